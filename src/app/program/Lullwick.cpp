@@ -1,0 +1,4 @@
+// Lullwick's start: until the settings window exists this opens nothing and exits.
+#include "ui/Program.h"
+
+int ProgramMain() { return 0; }

@@ -1,0 +1,136 @@
+// The four custom controls of the settings window: stepper, toggle, flat button and
+// segmented selector. Each is windowless, paints through a fresh TAAImage cleared to its
+// BackColor, and derives every inner size from its own height (nothing is scaled by the
+// screen density in here).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw/uDraw.h"
+#include "ui/Controls.h"
+#include "ui/ExtCtrls.h"
+
+// A bounded integer with round minus and plus buttons at its ends and the value with its
+// unit centred between them.
+class TStepper : public ui::TGraphicControl {
+ public:
+  explicit TStepper(ui::TComponent* AOwner);
+
+  int32_t Value() const { return Value_; }
+  int32_t MinValue = 0;
+  int32_t MaxValue = 100;
+  int32_t Step = 1;
+  const std::string& Suffix() const { return Suffix_; }
+  int32_t HoverPart() const { return HoverPart_; }
+  int32_t PressedPart() const { return PressedPart_; }
+  ui::TTimer* RepeatTimer() const { return RepeatTimer_; }
+  TColor BackColor = 0x2A170F;  // #0F172A
+  bool RightToLeft = false;
+  ui::TNotifyEvent OnChange;
+
+  void SetValue(int32_t NewValue);
+  void SetSuffix(const std::string& Text);
+  void StepBy(int32_t Direction);
+  int32_t PartAt(int X) const;
+
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseLeave() override;
+  bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, ui::TPoint MousePos) override;
+  void Paint() override;
+
+ private:
+  void RepeatTick(ui::TObject* Sender);
+  int32_t Value_ = 0;
+  std::string Suffix_;
+  int32_t HoverPart_ = 0;
+  int32_t PressedPart_ = 0;
+  ui::TTimer* RepeatTimer_ = nullptr;  // owned by the stepper (component ownership)
+};
+
+// An on/off switch with a caption; a click flips it and the knob slides in an eased animation.
+class TToggle : public ui::TGraphicControl {
+ public:
+  explicit TToggle(ui::TComponent* AOwner);
+
+  bool Checked() const { return Checked_; }
+  double KnobPos() const { return KnobPos_; }
+  ui::TTimer* AnimTimer() const { return AnimTimer_; }
+  bool Hover() const { return Hover_; }
+  const std::string& Caption() const { return Caption_; }
+  TColor BackColor = 0x2A170F;  // #0F172A
+  bool RightToLeft = false;
+  ui::TNotifyEvent OnChange;
+
+  void SetChecked(bool Value);
+  void SetCaption(const std::string& Text);
+
+  void Click() override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void Paint() override;
+
+ private:
+  void AnimTick(ui::TObject* Sender);
+  bool Checked_ = false;
+  double KnobPos_ = 0.0;
+  ui::TTimer* AnimTimer_ = nullptr;  // owned by the toggle
+  bool Hover_ = false;
+  std::string Caption_;
+};
+
+enum TFlatButtonStyle : int32_t { fbAccent = 0, fbOutline = 1, fbQuiet = 2 };
+
+// A borderless rounded push button in one of three styles.
+class TFlatButton : public ui::TGraphicControl {
+ public:
+  explicit TFlatButton(ui::TComponent* AOwner);
+
+  TFlatButtonStyle Style = fbOutline;
+  bool Hover() const { return Hover_; }
+  bool Pressed() const { return Pressed_; }
+  const std::string& Caption() const { return Caption_; }
+  TColor BackColor = 0x2A170F;  // #0F172A
+  bool RightToLeft = false;
+
+  void SetCaption(const std::string& Text);
+
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void Paint() override;
+
+ private:
+  bool Hover_ = false;
+  bool Pressed_ = false;
+  std::string Caption_;
+};
+
+// One of a few choices side by side in a rounded pill; never mirrored.
+class TSegmented : public ui::TGraphicControl {
+ public:
+  explicit TSegmented(ui::TComponent* AOwner);
+
+  const std::vector<std::string>& Items() const { return Items_; }
+  int32_t ItemIndex() const { return ItemIndex_; }
+  int32_t HoverIndex() const { return HoverIndex_; }
+  TColor BackColor = 0x2A170F;  // #0F172A
+  ui::TNotifyEvent OnChange;
+
+  void SetItems(const std::vector<std::string>& Texts);
+  void SetItemIndex(int32_t Index);
+  int32_t IndexAt(int X) const;
+
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void MouseLeave() override;
+  void Paint() override;
+
+ private:
+  std::vector<std::string> Items_;
+  int32_t ItemIndex_ = 0;
+  int32_t HoverIndex_ = -1;
+};

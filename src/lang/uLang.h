@@ -1,0 +1,56 @@
+// The interface texts and break tips in English, Albanian and Arabic, the language codes and
+// names, the process-wide current language, and their lookups. Pure data; no dependencies.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum TLang : int32_t { lgEnglish = 0, lgAlbanian = 1, lgArabic = 2 };
+constexpr int kLanguageCount = 3;
+
+enum TStr : int32_t {
+  sAppTitle, sNextBreakIn, sPaused, sOnBreak, sSummary, sMin, sSec, sSchedule, sFocusTime,
+  sBreakLength, sHeadsUp, sOptions, sAllowSkip, sSound, sAutostart, sMinToTray, sLanguage,
+  sPause, sResume, sBreakNow, sRestart, sQuitApp, sMenuShow, sMenuBreakNow, sMenuRestart,
+  sMenuQuit, sTrayNext, sTrayPaused, sTrayOnBreak, sWarnTitle, sWarnText, sStillRunning,
+  sAutostartFailed, sBreakTitle, sRemaining, sUnlockAuto, sEscAgain, sEscTwice, sByAuthor
+};
+constexpr int kStrCount = 39;
+constexpr int kTipCount = 10;
+
+extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
+extern const char* const LanguageNames[kLanguageCount];   // each in its own language
+extern const char* const LanguageStrings[kLanguageCount * kStrCount];  // [l * 39 + s]
+extern const char* const LanguageTips[kLanguageCount * kTipCount];     // [l * 10 + i]
+
+// The maker's web address: full (with scheme) and as a bare host name (a build-time setting).
+extern const char* const MakerSiteUrl;
+extern const char* const MakerSiteHost;
+
+extern TLang CurrentLanguage;  // initially lgEnglish
+
+std::string Tr(TStr id);
+std::string TipText(int32_t n);     // tip ((n rem 10) + 10) rem 10 of the current language
+bool IsRightToLeft();               // true only for Arabic
+int LanguageFromCode(std::string_view code);  // exact, case-sensitive; 0 when unknown
+
+// printf-style formatting of the table's format texts: "%d" takes the next argument as an
+// integer, "%s" as a string, "%%" is a percent sign; arguments are used strictly in order.
+// A placeholder whose argument is missing or of the other kind is kept as written, and
+// any other '%' sequence is copied unchanged, so no table text can misread its arguments.
+class TFormatArg {
+ public:
+  TFormatArg(int64_t v) : isInt_(true), int_(v) {}
+  TFormatArg(int v) : isInt_(true), int_(v) {}
+  TFormatArg(const std::string& s) : isInt_(false), str_(s) {}
+  TFormatArg(const char* s) : isInt_(false), str_(s ? s : "") {}
+  bool IsInt() const { return isInt_; }
+  int64_t Int() const { return int_; }
+  const std::string& Str() const { return str_; }
+
+ private:
+  bool isInt_;
+  int64_t int_ = 0;
+  std::string str_;
+};
+std::string FormatText(std::string_view format, std::initializer_list<TFormatArg> args);

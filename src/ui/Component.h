@@ -1,0 +1,35 @@
+// Components with owners: a component created with an owner is destroyed by it (the last
+// created first). Nothing else in the program deletes a component, except TForm::Release,
+// which defers the owner-independent destruction of a window until the current event returns.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;  // destroys every owned component, then leaves its owner
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+  const std::vector<TComponent*>& Components() const { return components_; }
+  // Destroys every owned component now, last created first. Derived destructors that own
+  // native state call it first, so owned children never see a half-destroyed owner.
+  void DestroyComponents();
+
+  std::string Name;
+
+ private:
+  TComponent* owner_ = nullptr;          // not owned
+  std::vector<TComponent*> components_;  // owned
+};
+
+}  // namespace ui

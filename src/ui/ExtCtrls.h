@@ -1,0 +1,71 @@
+// Timers and the notification-area icon.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ui/Component.h"
+#include "ui/Graphics.h"
+#include "ui/Types.h"
+
+namespace ui {
+
+class ITimerImpl;
+class ITrayImpl;
+class TPopupMenu;
+
+// A repeating timer on the user-interface thread. Changing Interval while it runs restarts
+// the wait: the next tick comes one new interval after the change.
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* AOwner);  // interval 1000 ms, enabled (as the platform's)
+  ~TTimer() override;
+
+  uint32_t Interval() const { return interval_; }
+  void SetInterval(uint32_t ms);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  TNotifyEvent OnTimer;
+
+  void HandleTick();  // called by the backend; guarded
+
+ private:
+  void Apply();
+  uint32_t interval_ = 1000;
+  bool enabled_ = true;
+  std::unique_ptr<ITimerImpl> impl_;
+};
+
+// The program's icon in the notification area, with its hint, balloon notices and menu.
+class TTrayIcon : public TComponent {
+ public:
+  explicit TTrayIcon(TComponent* AOwner);
+  ~TTrayIcon() override;
+
+  void SetIcon(const TRgba16Image& icon);
+  bool HasIcon() const { return hasIcon_; }
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& text);  // reaches the shell only when the text changes
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  TPopupMenu* PopUpMenu = nullptr;  // not owned; opened by a right click on the icon
+
+  std::string BalloonTitle;
+  std::string BalloonHint;
+  uint32_t BalloonTimeout = 3000;  // milliseconds
+  void ShowBalloonHint();          // shows the current title, text and time
+
+  TNotifyEvent OnClick;  // a left click on the icon (each click of a double click)
+
+  void HandleClick();  // called by the backend; guarded
+  const TRgba16Image& IconImage() const { return icon_; }
+
+ private:
+  TRgba16Image icon_;
+  bool hasIcon_ = false;
+  std::string hint_;
+  bool visible_ = false;
+  std::unique_ptr<ITrayImpl> impl_;
+};
+
+}  // namespace ui

@@ -1,0 +1,216 @@
+// Top-level windows (TForm), the screen with its monitors, and the application object.
+// A form keeps its properties itself and hands them to its native window (INativeWindow),
+// which the backend creates when the form is first shown.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+#include "ui/Controls.h"
+#include "ui/Graphics.h"
+#include "ui/Types.h"
+
+namespace ui {
+
+class INativeWindow;
+class ICanvasTarget;
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable };
+enum TBorderIcon : uint32_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = uint32_t;
+enum TFormStyle { fsNormal, fsStayOnTop, fsSystemStayOnTop };
+enum TShowInTaskBar { stDefault, stAlways, stNever };
+enum TPosition { poDesigned, poScreenCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+// Key is the virtual-key code; a handler sets it to 0 to consume the key.
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+
+class TForm : public TComponent {
+ public:
+  explicit TForm(TComponent* AOwner);  // an empty form, without any resource
+  ~TForm() override;  // destroys the owned components first, then the native window
+
+  // --- properties (may be set before or after the native window exists) ---
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& text);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle s);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons);
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle s);
+  TShowInTaskBar ShowInTaskBar() const { return showInTaskBar_; }
+  void SetShowInTaskBar(TShowInTaskBar s);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition p);
+  TColor Color() const { return color_; }
+  void SetColor(TColor c);
+  bool DoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool on);
+  void SetIcon(const TRgba16Image& icon);
+  const TRgba16Image* Icon() const { return icon_.get(); }
+
+  // Outer bounds in screen coordinates; with bsNone they are the client area.
+  TRect BoundsRect() const;
+  void SetBounds(int left, int top, int width, int height);
+  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientSize(int width, int height);
+  TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+
+  // The form's font; controls with ParentFont follow it.
+  TFont Font;
+
+  // --- showing and state ---
+  void Show();        // creates the native window if needed and shows it
+  void Hide();
+  void ShowOnTop();   // restore if minimized, make visible, bring to the front
+  void BringToFront();
+  bool Visible() const;
+  bool Active() const;  // the application's active window
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState s);
+  bool HandleAllocated() const { return native_ != nullptr; }
+  // Asks the form to close: CloseQuery decides; a closing main form ends the application,
+  // any other closing form is hidden.
+  void Close();
+  // Destroys the form once the event being handled has returned.
+  void Release();
+
+  void Invalidate();
+  // Repaint of one client rectangle; erase false keeps the background as it is.
+  void InvalidateRect(const TRect& r, bool erase);
+  // The canvas of the paint in progress (client coordinates); valid only inside OnPaint.
+  TCanvas& Canvas();
+
+  // Asked before any close; the default runs OnCloseQuery with CanClose starting true.
+  virtual bool CloseQuery();
+
+  TNotifyEvent OnPaint;
+  TKeyEvent OnKeyDown;
+  TCloseQueryEvent OnCloseQuery;
+
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  TControl* ControlAt(TPoint clientPoint) const;  // topmost visible control, enabled or not
+  TCursor CursorAt(TPoint clientPoint) const;
+  std::string HintAt(TPoint clientPoint) const;   // empty when no hint is to be shown
+  TControl* HoverControl() const { return hover_; }
+  TControl* CaptureControl() const { return capture_; }
+
+  // --- entry points for the backend; each runs its handlers inside the error guard ---
+  // Paints the update rectangle (client coordinates): Color, then OnPaint, then every
+  // visible control that meets it, clipped to its box.
+  void HandlePaint(ICanvasTarget& target, const TRect& updateRect);
+  void HandleMouseDown(TMouseButton button, TShiftState shift, TPoint clientPoint);
+  void HandleMouseMove(TShiftState shift, TPoint clientPoint);
+  void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint clientPoint);
+  void HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint clientPoint);
+  void HandleMouseLeaveWindow();
+  // Returns whether the key was consumed (the handler set it to 0).
+  bool HandleKeyDown(uint16_t key, TShiftState shift);
+  void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
+  void HandleMinimized();     // the user minimized the window
+  void HandleNativeBoundsChanged(const TRect& outer, TSize client);
+  void HandleNativeDestroyed();  // the native window went away underneath the form
+
+  INativeWindow* Native() const { return native_.get(); }
+
+ private:
+  friend class TControl;
+  void AddControl(TControl* c);
+  void RemoveControl(TControl* c);
+  void InvalidateControl(const TControl* c);
+  void LayoutAligned();
+  void EnsureNative();
+  void SetHover(TControl* c, TShiftState shift);
+
+  std::string caption_;
+  TBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  TFormStyle formStyle_ = fsNormal;
+  TShowInTaskBar showInTaskBar_ = stDefault;
+  TPosition position_ = poDesigned;
+  TColor color_ = 0xF0F0F0;
+  bool doubleBuffered_ = false;
+  std::unique_ptr<TRgba16Image> icon_;
+  TRect bounds_{0, 0, 320, 240};
+  TSize client_{320, 240};
+  bool clientSizeSet_ = false;
+  bool visible_ = false;
+  TWindowState windowState_ = wsNormal;
+
+  std::vector<TControl*> controls_;  // not owned (the owner is whoever created them)
+  TControl* hover_ = nullptr;        // not owned
+  TControl* capture_ = nullptr;      // not owned
+  uint32_t buttonsDown_ = 0;
+  TCanvas* canvas_ = nullptr;        // not owned; set during HandlePaint
+  std::unique_ptr<INativeWindow> native_;
+};
+
+struct TMonitor {
+  TRect BoundsRect;    // the whole monitor, task bar included, in virtual-screen coordinates
+  TRect WorkareaRect;  // without the task bar
+  bool Primary = false;
+  int PixelsPerInch = 96;
+};
+
+class TScreen {
+ public:
+  // The pixel density the program lays itself out for (the system's, read at start).
+  int PixelsPerInch() const;
+  // The monitors now attached, in the platform's order.
+  std::vector<TMonitor> Monitors() const;
+  int MonitorCount() const { return int(Monitors().size()); }
+};
+extern TScreen* Screen;
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  std::string Name = "Lullwick";  // the application's name, answered wherever one is needed
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& t);
+  bool Scaled = true;           // forms follow the screen's pixel density
+  bool ShowMainForm = true;     // Run shows the main form unless this is false
+  TForm* MainForm = nullptr;    // owned by the application once set through CreateForm
+
+  // Makes the form the main form (the first one made so) and takes ownership of it.
+  void CreateForm(TForm* form);
+  // Shows the main form (unless ShowMainForm is false) and processes messages until the
+  // main form has closed. Under the headless backend it returns at once.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  void Minimize();  // minimizes the main form and raises OnMinimize
+  void Restore();
+  TNotifyEvent OnMinimize;
+  void SetIcon(const TRgba16Image& icon);
+
+  // The report of an exception that escaped an event handler (a message box on Windows).
+  void ShowException(const std::string& message);
+  // Windows released during the current event; destroyed by ProcessReleases.
+  void QueueRelease(TForm* form);
+  void CancelRelease(TForm* form);
+  void ProcessReleases();
+
+ private:
+  std::string title_ = "Lullwick";
+  bool terminated_ = false;
+  std::vector<TForm*> releases_;  // owned by their owners; destroyed here when due
+};
+extern TApplication* Application;
+
+// Runs fn; an exception that escapes it goes to Application->ShowException and the
+// program goes on. Every event handler the toolkit calls runs inside this guard.
+void RunGuarded(const std::function<void()>& fn);
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+// Basic value types of the toolkit: colours, points, rectangles, the small enumerations
+// the program's code names (alignment, cursors, shift state...), and the notify event.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ui {
+
+class TObject;
+
+// The 32-bit colour word: red in bits 0-7, green 8-15, blue 16-23; the top byte is ignored.
+using TColor = uint32_t;
+constexpr TColor RGBToColor(int r, int g, int b) {
+  return TColor(r & 255) | (TColor(g & 255) << 8) | (TColor(b & 255) << 16);
+}
+// From the #RRGGBB notation used throughout the program's design.
+constexpr TColor HexColor(uint32_t rrggbb) {
+  return RGBToColor(int((rrggbb >> 16) & 255), int((rrggbb >> 8) & 255), int(rrggbb & 255));
+}
+constexpr int RedOf(TColor c) { return int(c & 255); }
+constexpr int GreenOf(TColor c) { return int((c >> 8) & 255); }
+constexpr int BlueOf(TColor c) { return int((c >> 16) & 255); }
+
+struct TPoint {
+  int X = 0, Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+struct TSize {
+  int Width = 0, Height = 0;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+// Half-open rectangle: a point is inside when Left <= X < Right and Top <= Y < Bottom.
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  constexpr int Width() const { return Right - Left; }
+  constexpr int Height() const { return Bottom - Top; }
+  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  constexpr bool Contains(TPoint p) const {
+    return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+  }
+  constexpr TRect Intersect(const TRect& o) const {
+    TRect r{Left > o.Left ? Left : o.Left, Top > o.Top ? Top : o.Top,
+            Right < o.Right ? Right : o.Right, Bottom < o.Bottom ? Bottom : o.Bottom};
+    if (r.IsEmpty()) return TRect{};
+    return r;
+  }
+  constexpr TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+constexpr TRect Bounds(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum TBrushStyle { bsSolid, bsClear };
+enum TFontQuality { fqDefault, fqAntialiased, fqNonAntialiased, fqCleartype };
+enum TCursor { crDefault, crHandPoint };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TAlign { alNone, alTop };
+
+// Font styles, a bit set.
+enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
+using TFontStyles = uint8_t;
+
+// Shift state, a bit set: modifier keys and the mouse buttons held during an event.
+enum TShiftStateFlag : uint32_t {
+  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32
+};
+using TShiftState = uint32_t;
+
+// Handler with one argument, the sender. Handlers are plain std::function values.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+}  // namespace ui
