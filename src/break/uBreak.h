@@ -34,7 +34,11 @@ TBreakGeometry ComputeBreakGeometry(int W, int H);
 void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
                          int S, double Fraction);
 
-class TRingRenderer;  // the fast, cached renderer (uBreak_Ring.cpp)
+// The ring's background tile (2S x 2S): the backdrop gradient of client rows Top.. of a
+// window H rows high, the faint teal glow and the white track of width T on radius R.
+void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H);
+
+class TRingRenderer;  // the fast, cached renderer (uBreak_Ring.h)
 
 class TBreakForm : public ui::TForm {
  public:

@@ -2,6 +2,7 @@
 // names, the process-wide current language, and their lookups. Pure data; no dependencies.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 

@@ -24,6 +24,10 @@ class TComponent : public TObject {
   // Destroys every owned component now, last created first. Derived destructors that own
   // native state call it first, so owned children never see a half-destroyed owner.
   void DestroyComponents();
+  // Moves a component under this owner (taking it from its previous owner, if any).
+  void InsertComponent(TComponent* c);
+  // Gives up ownership of c without destroying it; c is left without an owner.
+  void RemoveComponent(TComponent* c);
 
   std::string Name;
 

@@ -72,6 +72,7 @@ class TControl : public TComponent {
   void PaintOn(TCanvas& canvas);
 
  private:
+  friend class TForm;
   TForm* parent_ = nullptr;  // not owned
   TRect bounds_{};
   bool visible_ = true;

@@ -98,6 +98,12 @@ class TForm : public TComponent {
 
   const std::vector<TControl*>& Controls() const { return controls_; }
   TControl* ControlAt(TPoint clientPoint) const;  // topmost visible control, enabled or not
+  // Input rules: mouse events go to the topmost visible enabled control under the pointer;
+  // a press captures the pointer for that control until every button is up (moves and
+  // releases go to it, in its coordinates even outside it); while captured, only the
+  // capture control can be hovered, so leaving it raises MouseLeave and coming back
+  // MouseEnter. A left press and a left release over the same control call MouseUp, then
+  // Click. Wheel events go to the control under the pointer, ignoring capture.
   TCursor CursorAt(TPoint clientPoint) const;
   std::string HintAt(TPoint clientPoint) const;   // empty when no hint is to be shown
   TControl* HoverControl() const { return hover_; }
@@ -115,20 +121,28 @@ class TForm : public TComponent {
   // Returns whether the key was consumed (the handler set it to 0).
   bool HandleKeyDown(uint16_t key, TShiftState shift);
   void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
-  void HandleMinimized();     // the user minimized the window
+  // The user minimized the window (not called for the program's own SetWindowState or
+  // Application->Minimize); for the main form it raises Application->OnMinimize.
+  void HandleMinimized();
   void HandleNativeBoundsChanged(const TRect& outer, TSize client);
-  void HandleNativeDestroyed();  // the native window went away underneath the form
+  // The native window went away underneath the form: the form counts as hidden and drops
+  // hover and capture. The native object stays the form's (destroyed with it) and must
+  // cope with later calls. Destroying an INativeWindow never calls back into the form.
+  void HandleNativeDestroyed();
 
   INativeWindow* Native() const { return native_.get(); }
 
  private:
   friend class TControl;
+  friend class TPaintBox;
   void AddControl(TControl* c);
   void RemoveControl(TControl* c);
   void InvalidateControl(const TControl* c);
   void LayoutAligned();
   void EnsureNative();
   void SetHover(TControl* c, TShiftState shift);
+  void SyncFromNative();
+  TControl* InputTargetAt(TPoint clientPoint) const;  // topmost visible and enabled control
 
   std::string caption_;
   TBorderStyle borderStyle_ = bsSizeable;
@@ -148,6 +162,7 @@ class TForm : public TComponent {
   std::vector<TControl*> controls_;  // not owned (the owner is whoever created them)
   TControl* hover_ = nullptr;        // not owned
   TControl* capture_ = nullptr;      // not owned
+  TControl* leftDown_ = nullptr;     // not owned; where the left button went down
   uint32_t buttonsDown_ = 0;
   TCanvas* canvas_ = nullptr;        // not owned; set during HandlePaint
   std::unique_ptr<INativeWindow> native_;

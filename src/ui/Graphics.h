@@ -90,7 +90,7 @@ class TCanvas {
 
   ICanvasTarget* Target() const { return target_; }
   TPoint Origin() const { return origin_; }
-  TRect ClipRect() const { return clip_; }  // in this canvas's own coordinates
+  TRect ClipRect() const { return clip_.Offset(-origin_.X, -origin_.Y); }  // in this canvas's own coordinates
 
  private:
   ICanvasTarget* target_ = nullptr;  // not owned

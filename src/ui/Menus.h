@@ -8,23 +8,32 @@
 
 namespace ui {
 
+class TPopupMenu;
+
 class TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* AOwner);
+  ~TMenuItem() override;  // leaves the menu it was added to
   std::string Caption;
   bool Enabled = true;
   TNotifyEvent OnClick;
   bool IsSeparator() const { return Caption == "-"; }
   void HandleClick();  // called by the backend; raises OnClick when enabled; guarded
+
+ private:
+  friend class TPopupMenu;
+  TPopupMenu* menu_ = nullptr;  // not owned
 };
 
 class TPopupMenu : public TComponent {
  public:
   explicit TPopupMenu(TComponent* AOwner);
+  ~TPopupMenu() override;
   void Add(TMenuItem* item);  // appends; the item stays owned by its owner
   const std::vector<TMenuItem*>& Items() const { return items_; }
 
  private:
+  friend class TMenuItem;
   std::vector<TMenuItem*> items_;  // not owned
 };
 

@@ -1,4 +1,15 @@
-// Lullwick's start: until the settings window exists this opens nothing and exits.
+// Lullwick's start: names the application, makes the settings window its main form and runs
+// the message loop until Quit. The application owns and finally destroys the main form.
+#include "app/uMain.h"
+#include "ui/Forms.h"
 #include "ui/Program.h"
 
-int ProgramMain() { return 0; }
+int ProgramMain() {
+  ui::Application->Name = "Lullwick";
+  ui::Application->SetTitle("Lullwick");
+  ui::Application->Scaled = true;
+  MainForm = new TMainForm(ui::Application);
+  ui::Application->CreateForm(MainForm);
+  ui::Application->Run();
+  return 0;
+}

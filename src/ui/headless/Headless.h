@@ -8,11 +8,38 @@
 //   TextWidth(s)  = (number of Unicode code points of s) * h / 2, integer division.
 // Text does not put pixels into the buffer; it is recorded (TTextRecord) instead.
 // A TextRect places its text inside the box by the style: left/right/centre against the
-// box's edges ((box width - text width) / 2 from the left for centre, integer division) and
-// for tlCenter (box height - h) / 2 from the top; Pos is that top-left corner.
+// box's edges ((box width - text width) / 2 from the left for centre, integer division
+// truncating toward zero) and for tlCenter (box height - h) / 2 from the top, for tlBottom
+// box bottom - h; Pos is that top-left corner. Right-to-left reading does not change the
+// placement (alignment stays as given). Word breaking is recorded, not performed.
+// Only text that can show is recorded: its placed extent (at least 1 x 1) must meet the
+// clip of the paint, and with Clipping set also its box.
 //
-// Paths: '\' in a path is read as '/', so Windows-style paths work on real files here.
+// Paths: '\' in a path is read as '/', so Windows-style paths work on real files here. A
+// path with a drive letter ("C:\x") is put inside the session's private folder (see below).
 // The virtual wall clock starts at 2026-01-05 09:00:00.000 local time; ticks start at 0.
+//
+// What a fresh Session holds:
+//   - one monitor, primary, bounds (0, 0, 1920, 1080), work area (0, 0, 1920, 1040); 96 ppi;
+//   - a private temporary folder, deleted with the session: LOCALAPPDATA and the shell's
+//     local application-data folder are both "<folder>/AppData/Local" (which exists);
+//   - the executable "C:\Program Files\Lullwick\Lullwick.exe", no command-line arguments;
+//   - the registry key "Software\Microsoft\Windows\CurrentVersion\Run", empty;
+//   - no windows, timers, tray icon, hook, beeps, URLs, balloons or errors.
+// Only one Session may exist at a time; two in sequence share nothing.
+//
+// Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
+// SetWindowState). There is no frame: outer bounds and client area are the same rectangle.
+// Show makes a window visible and active (minimized and inactive when shown minimized);
+// ShowOnTop and BringToFront of a visible window restore it and make it active; hiding,
+// minimizing or destroying the active window leaves no window active. poScreenCenter centres
+// the window on the primary monitor's work area (the first monitor's when none is primary)
+// at its first show, integer division. InTaskBar: visible and stAlways, or visible and
+// stDefault with a border (not bsNone).
+//
+// Deferred releases (TForm::Release) run after every input call, paint, tray or menu action
+// of the Session, after each timer tick inside Advance, and at the end of Advance (so
+// Advance(0) runs releases queued outside any event).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -97,72 +124,98 @@ class Session {
   TForm* ActiveWindow() const;
 
   // --- input, in the form's client coordinates; deferred releases run after each ---
+  // The mouse buttons held down by the test are added to the shift state of every mouse
+  // event (ssLeft, ssRight, ssMiddle), as the window system reports them.
   void MouseDown(TForm& form, TPoint p, TMouseButton b = mbLeft, TShiftState s = 0);
   void MouseUp(TForm& form, TPoint p, TMouseButton b = mbLeft, TShiftState s = 0);
   void MouseMove(TForm& form, TPoint p, TShiftState s = 0);
   void Click(TForm& form, TPoint p);  // move, left down, left up at p
   void Wheel(TForm& form, TPoint p, int delta, TShiftState s = 0);
   void MouseLeaveWindow(TForm& form);
-  bool KeyDown(TForm& form, uint16_t key, TShiftState s = 0);  // true when consumed
+  // True when consumed. An Alt+F4 that is not consumed becomes a close request, as the
+  // system's default handling does.
+  bool KeyDown(TForm& form, uint16_t key, TShiftState s = 0);
   void RequestClose(TForm& form);  // the close button / Alt+F4 when not consumed
-  void UserMinimize(TForm& form);  // the minimize button
+  void UserMinimize(TForm& form);  // the minimize button: minimized, then HandleMinimized
 
   // --- painting ---
   TPaintResult Paint(TForm& form);                     // the whole client area
   TPaintResult PaintRect(TForm& form, const TRect& r); // only r, in r's coordinates
-  // The form painted whole, cropped to the control's box, in control coordinates.
+  // The form painted whole, cropped to the control's box, in control coordinates (painted
+  // as the update of that box: texts of neighbours that reach into it are included).
   TPaintResult PaintControl(TControl& control);
 
   // --- tray ---
-  TTrayIcon* Tray() const;  // the one tray icon made, or nullptr
+  TTrayIcon* Tray() const;  // the tray icon made last (while it lives), or nullptr
   int TrayHintUpdates() const;  // times a hint reached the "shell"
   const std::vector<TBalloon>& Balloons() const;
-  void ClickTray();
+  void ClickTray();  // a left click on the icon; nothing while the icon is not visible
   // The popup menu as the user would see it when opening it now.
   struct TMenuEntry { std::string Caption; bool Enabled; bool Separator; };
   std::vector<TMenuEntry> TrayMenu() const;
-  void ChooseTrayMenuItem(int index);  // as a click on the item (nothing when disabled)
+  // As a click on the item (nothing when disabled, a separator, out of range, or while the
+  // icon is not visible).
+  void ChooseTrayMenuItem(int index);
 
   // --- services ---
   int Beeps() const;
   const std::vector<std::string>& OpenedUrls() const;
-  void SetOpenUrlFails(bool fails);
-  void SetEnv(const std::string& name, const std::string& value);  // "" unsets
+  void SetOpenUrlFails(bool fails);  // OpenURL returns false and records nothing
+  // Names compare without case, as on Windows. "" unsets.
+  void SetEnv(const std::string& name, const std::string& value);
   void SetLocalAppData(const std::string& folder);  // the shell's folder; "" = none
   void SetExecutablePath(const std::string& path);  // default "C:\Program Files\Lullwick\Lullwick.exe"
   void SetCommandLine(const std::vector<std::string>& args);
 
-  // Registry: key path (case-insensitive) -> value name (case-insensitive) -> data.
+  // Registry: key path (case-insensitive) -> value name (case-insensitive) -> data. Paths
+  // ignore leading and trailing '\'; keys and names are listed as first written. A key
+  // opened read-only refuses writes (WriteString throws) and deletions (false). Deleting a
+  // missing value gives false. OpenKey with canCreate creates a missing key; without it, and
+  // OpenKeyReadOnly, fail on a missing key. The test's own RegistryValue and
+  // SetRegistryValue bypass the failure switches.
   std::map<std::string, std::map<std::string, std::string>> RegistryKeys() const;
   std::optional<std::string> RegistryValue(const std::string& key, const std::string& name) const;
   void SetRegistryValue(const std::string& key, const std::string& name, const std::string& data);
-  void SetRegistryWritesFail(bool fail);   // WriteString throws
+  void SetRegistryWritesFail(bool fail);   // WriteString throws ERegistryException
   void SetRegistryDeletesFail(bool fail);  // DeleteValue of an existing value fails
   void SetRegistryOpenFails(bool fail);    // every OpenKey/OpenKeyReadOnly fails
 
-  // Keyboard hook.
-  bool HookInstalled() const;
+  // Keyboard hook. Several hooks may be installed; they form a chain, the newest first,
+  // and CallNextKeyboardHook passes an event to the next one (0 after the last). Handles are
+  // never 0; unhooking an unknown or already removed handle gives false and counts nothing.
+  bool HookInstalled() const;   // at least one hook installed
   int HookInstallCount() const;   // successful installs
   int HookRemoveCount() const;
   int HookRefusedCount() const;
   void SetHookRefused(bool refuse);  // SetKeyboardHook returns 0 while set
   void SetCtrlDown(bool down);       // GetAsyncKeyState(VK_CONTROL)
-  // Passes one event through the installed hook; true when the hook swallowed it (returned
-  // non-zero without calling the next hook). message: 0x100 key down, 0x101 key up,
-  // 0x104 system key down, 0x105 system key up. Without a hook: false.
+  // Passes one event (code kHC_ACTION; scanCode 0, time = Ticks(), dwExtraInfo 0) through the
+  // newest hook; true when it swallowed it (returned non-zero without calling the next
+  // hook). message: 0x100 key down, 0x101 key up, 0x104 system key down, 0x105 system key
+  // up. Without a hook: false. GetAsyncKeyState reports Ctrl (VK_CONTROL, VK_LCONTROL,
+  // VK_RCONTROL) as set by SetCtrlDown; every other key is up.
   bool HookKey(uint32_t vk, uint32_t flags = 0, uintptr_t message = 0x100);
 
-  // Files (real files; '\' read as '/').
-  void SetFileWritesFail(bool fail);      // WriteFileAtomically throws before writing
-  void SetCrashBeforeReplace(bool crash); // writes the temporary file, then throws as a crash would end the write
+  // Files (real files; '\' read as '/'). WriteFileAtomically writes "<path>.tmp" in the
+  // same folder, flushes it to the disk, then renames it over the file (the folder must
+  // exist); a failure throws EFileError and leaves the old file as it was.
+  void SetFileWritesFail(bool fail);      // WriteFileAtomically throws EFileError before writing
+  // Writes and flushes the temporary file, then throws EFileError as a crash would end the
+  // write: the temporary file stays, the old file is untouched.
+  void SetCrashBeforeReplace(bool crash);
 
   // Errors that reached Application->ShowException.
   const std::vector<std::string>& Errors() const;
 
-  bool Terminated() const;
+  bool Terminated() const;  // Application->Terminate was called
+
+  // The application's title and whether an icon was given (TApplication::SetTitle/SetIcon).
+  const std::string& ApplicationTitle() const;
+  bool HasApplicationIcon() const;
+
+  class Impl;  // the backend behind the session (internal)
 
  private:
-  class Impl;
   Impl* impl_;  // owned by the installed backend
 };
 

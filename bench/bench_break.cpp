@@ -1,0 +1,116 @@
+// The break screen's per-frame cost: the ring rendered the plain way and the fast way, and
+// a whole ring-rectangle repaint of a break window, each beside a memcpy of the ring tile
+// measured in the same run (counter "x_memcpy": the frame's time over the memcpy's).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+#include "break/uBreak.h"
+#include "break/uBreak_Ring.h"
+#include "ui/headless/Headless.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+const int kSizes[][2] = {{1920, 1080}, {2560, 1440}, {3840, 2160}};
+const double kFractions[] = {1.0, 0.5, 0.01};
+
+struct TTile {
+  TBreakGeometry G;
+  std::unique_ptr<TAAImage> Base, Out;
+};
+
+TTile MakeTile(int W, int H) {
+  TTile t;
+  t.G = ComputeBreakGeometry(W, H);
+  t.Base = std::make_unique<TAAImage>(2 * t.G.S, 2 * t.G.S);
+  t.Out = std::make_unique<TAAImage>(2 * t.G.S, 2 * t.G.S);
+  FillRingBase(*t.Base, t.G.R, t.G.T, t.G.S, t.G.RingRect.Top, H);
+  return t;
+}
+
+// Seconds for one memcpy of the tile between two warm surfaces: the best of a few batches.
+double TileMemcpySeconds(const TAAImage& from, TAAImage& to) {
+  const size_t n = static_cast<size_t>(from.Width()) * from.Height() * 4;
+  double best = 1e9;
+  for (int batch = 0; batch < 7; ++batch) {
+    const auto t0 = TClock::now();
+    for (int k = 0; k < 40; ++k) {
+      std::memcpy(to.Pixels(), from.Pixels(), n);
+      benchmark::ClobberMemory();
+    }
+    best = std::min(best, std::chrono::duration<double>(TClock::now() - t0).count() / 40);
+  }
+  return best;
+}
+
+template <class Frame>
+void RunBesideMemcpy(benchmark::State& state, const TAAImage& from, TAAImage& to, Frame frame) {
+  frame();  // warm
+  const double copy = TileMemcpySeconds(from, to);
+  const auto t0 = TClock::now();
+  for (auto _ : state) {
+    frame();
+    benchmark::ClobberMemory();
+  }
+  const double per = std::chrono::duration<double>(TClock::now() - t0).count() /
+                     std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["memcpy_us"] = copy * 1e6;
+  state.counters["frame_us"] = per * 1e6;
+  state.counters["x_memcpy"] = per / copy;
+}
+
+void BM_RenderRingReference(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  const double f = kFractions[state.range(1)];
+  TTile t = MakeTile(W, H);
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    RenderRingReference(*t.Base, *t.Out, t.G.R, t.G.T, t.G.G, t.G.S, f);
+  });
+  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+}
+
+void BM_RenderRingFast(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  const double f = kFractions[state.range(1)];
+  TTile t = MakeTile(W, H);
+  TRingRenderer fast;
+  fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] { fast.Render(*t.Base, *t.Out, f); });
+  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+}
+
+// A clock tick's repaint: the ring rectangle of a break window, through the toolkit.
+void BM_BreakPaintRingRect(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  const double f = kFractions[state.range(1)];
+  ui::headless::Session session;
+  auto* w = new TBreakForm(ui::Application, {{0, 0, W, H}, {0, 0, W, H}, true, 96}, true);
+  const int total = 300;
+  w->StartCountdown(total, session.Now() + ui::SecondsToDays(total * f));
+  session.Paint(*w);  // builds the caches
+  TTile t = MakeTile(W, H);
+  const ui::TRect ring = w->RingRect;
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    benchmark::DoNotOptimize(session.PaintRect(*w, ring));
+  });
+  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+}
+
+void Cases(benchmark::internal::Benchmark* b) {
+  for (int s = 0; s < 3; ++s)
+    for (int f = 0; f < 3; ++f) b->Args({s, f});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_RenderRingReference)->Apply(Cases);
+BENCHMARK(BM_RenderRingFast)->Apply(Cases);
+BENCHMARK(BM_BreakPaintRingRect)->Apply(Cases);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,44 @@
+// The drawn application icon: a disc whose coverage decides the alpha, and hands that only
+// whiten the colour.
+#include "app/uAppIcon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/Numeric.h"
+
+namespace {
+double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+}  // namespace
+
+double SegmentDistance(double px, double py, double x1, double y1, double x2, double y2) {
+  double dx = x2 - x1, dy = y2 - y1;
+  double t = Clamp01(((px - x1) * dx + (py - y1) * dy) / (dx * dx + dy * dy));
+  double ex = px - (x1 + t * dx), ey = py - (y1 + t * dy);
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+uint16_t ChannelTo16(int from, int to, double t) {
+  return uint16_t(ui::RoundHalfEven((from + (to - from) * t) * 257.0) & 0xFFFF);
+}
+
+ui::TRgba16Image ComputeAppIcon() {
+  ui::TRgba16Image img;
+  img.SetSize(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      double cx = x + 0.5, cy = y + 0.5;
+      double d = std::sqrt((cx - 16) * (cx - 16) + (cy - 16) * (cy - 16));
+      double a = Clamp01(15.5 - d);
+      double h1 = Clamp01(2 - SegmentDistance(cx, cy, 16, 16, 23, 16));  // short hand, to 3
+      double h2 = Clamp01(2 - SegmentDistance(cx, cy, 16, 16, 16, 7));   // long hand, to 12
+      double m = std::max(h1, h2);
+      uint16_t* p = img.Pixel(x, y);
+      p[0] = ChannelTo16(20, 255, m);
+      p[1] = ChannelTo16(184, 255, m);
+      p[2] = ChannelTo16(166, 255, m);
+      p[3] = uint16_t(ui::RoundHalfEven(a * 65535.0));
+    }
+  }
+  return img;
+}

@@ -1,0 +1,230 @@
+// The settings window's make-up: its properties, every control with its colours and font,
+// the 96-dpi design grid scaled to the screen and mirrored for right-to-left languages, and
+// the one place every text of the window and the tray menu is set.
+#include "app/uMain.h"
+#include "lang/uLang.h"
+#include "ui/Numeric.h"
+#include "ui/Services.h"
+
+namespace {
+constexpr ui::TColor kWindowBack = ui::HexColor(0x0F172A);
+constexpr ui::TColor kText = ui::HexColor(0xE2E8F0);
+constexpr ui::TColor kMuted = ui::HexColor(0x64748B);
+constexpr ui::TColor kLinkHover = ui::HexColor(0x5EEAD4);
+constexpr ui::TColor kDivider = ui::HexColor(0x1E293B);
+}  // namespace
+
+int TMainForm::Scale(int v) const {
+  const int ppi = ui::Screen->PixelsPerInch();
+  if (ppi == 96) return v;
+  return int(ui::MulDivRound(v, ppi, 96));
+}
+
+ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
+  auto* l = new ui::TLabel(this);
+  l->SetParent(this);
+  l->AutoSize = false;
+  l->Layout = ui::tlCenter;
+  l->Transparent = true;
+  l->WordWrap = false;
+  l->ParentFont = false;
+  l->Font = Font;
+  l->Font.Height = 0;  // the size in points applies, converted at the screen's density
+  l->Font.Size = SizePt;
+  l->Font.Color = Color;
+  l->Font.Style = Bold ? ui::fsBold : 0;
+  return l;
+}
+
+TStepper* TMainForm::MakeStepper(int32_t Min, int32_t Max, int32_t Step) {
+  auto* s = new TStepper(this);
+  s->SetParent(this);
+  s->MinValue = Min;
+  s->MaxValue = Max;
+  s->Step = Step;
+  s->BackColor = kWindowBack;
+  return s;
+}
+
+TToggle* TMainForm::MakeToggle() {
+  auto* t = new TToggle(this);
+  t->SetParent(this);
+  t->BackColor = kWindowBack;
+  return t;
+}
+
+TFlatButton* TMainForm::MakeButton(TFlatButtonStyle Style, ui::TNotifyEvent OnClick) {
+  auto* b = new TFlatButton(this);
+  b->SetParent(this);
+  b->Style = Style;
+  b->BackColor = kWindowBack;
+  b->OnClick = std::move(OnClick);
+  return b;
+}
+
+void TMainForm::PlaceControl(ui::TControl* Control, int X, int Y, int W, int H) {
+  // Mirrored from the scaled values, so the right margin equals the scaled left margin.
+  const int left = RtlLayout ? ClientWidth() - Scale(X) - Scale(W) : Scale(X);
+  Control->SetBounds(left, Scale(Y), Scale(W), Scale(H));
+}
+
+void TMainForm::PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H) {
+  PlaceControl(Label, X, Y, W, H);
+  Label->BiDiMode = RtlLayout ? ui::bdRightToLeftReadingOnly : ui::bdLeftToRight;
+  Label->Alignment = RtlLayout ? ui::taRightJustify : ui::taLeftJustify;
+  Label->Invalidate();
+}
+
+void TMainForm::BuildControls() {
+  SetBorderStyle(ui::bsSingle);
+  SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+  SetPosition(ui::poScreenCenter);
+  SetColor(kWindowBack);
+  SetDoubleBuffered(true);  // the card repaints four times a second
+  Font.Height = 0;
+  Font.Size = 10;
+  Font.Color = kText;
+  SetClientSize(Scale(420), Scale(668));
+  OnCloseQuery = [this](ui::TObject* s, bool& can) { MainCloseQuery(s, can); };
+
+  StatusCard = new ui::TPaintBox(this);
+  StatusCard->SetParent(this);
+  StatusCard->SetBounds(0, 0, ClientWidth(), Scale(150));
+  StatusCard->SetAlign(ui::alTop);
+  StatusCard->OnPaint = [this](ui::TObject* s) { PaintStatusCard(s); };
+
+  ScheduleHeading = MakeLabel(kMuted, 8, true);
+  FocusLabel = MakeLabel(kText, 10, false);
+  BreakLabel = MakeLabel(kText, 10, false);
+  HeadsUpLabel = MakeLabel(kText, 10, false);
+  FocusStepper = MakeStepper(1, 480, 5);
+  BreakStepper = MakeStepper(1, 120, 1);
+  HeadsUpStepper = MakeStepper(0, 600, 15);
+
+  Divider = new ui::TShape(this);
+  Divider->SetParent(this);
+  Divider->Shape = ui::stRectangle;
+  Divider->Brush.Color = kDivider;
+  Divider->Brush.Style = ui::bsSolid;
+  Divider->Pen.Color = kDivider;
+
+  OptionsHeading = MakeLabel(kMuted, 8, true);
+  AllowSkipToggle = MakeToggle();
+  SoundToggle = MakeToggle();
+  AutostartToggle = MakeToggle();
+  MinToTrayToggle = MakeToggle();
+  LanguageLabel = MakeLabel(kText, 10, false);
+
+  LanguageSelector = new TSegmented(this);
+  LanguageSelector->SetParent(this);
+  LanguageSelector->BackColor = kWindowBack;
+  LanguageSelector->SetItems({LanguageNames[0], LanguageNames[1], LanguageNames[2]});
+
+  PauseButton = MakeButton(fbOutline, [this](ui::TObject* s) { PauseClick(s); });
+  BreakNowButton = MakeButton(fbAccent, [this](ui::TObject* s) { BreakNowClick(s); });
+  RestartButton = MakeButton(fbOutline, [this](ui::TObject* s) { RestartClick(s); });
+  QuitButton = MakeButton(fbQuiet, [this](ui::TObject* s) { QuitClick(s); });
+
+  BylineLabel = MakeLabel(kMuted, 9, false);
+  BylineLabel->Cursor = ui::crHandPoint;
+  BylineLabel->OnClick = [this](ui::TObject* s) { OpenMakerSite(s); };
+  BylineLabel->OnMouseEnter = [this](ui::TObject* s) { BylineEnter(s); };
+  BylineLabel->OnMouseLeave = [this](ui::TObject* s) { BylineLeave(s); };
+}
+
+void TMainForm::LayoutControls() {
+  PlaceLabel(ScheduleHeading, 24, 162, 372, 20);
+  PlaceLabel(FocusLabel, 24, 186, 200, 38);
+  PlaceControl(FocusStepper, 236, 186, 160, 38);
+  PlaceLabel(BreakLabel, 24, 230, 200, 38);
+  PlaceControl(BreakStepper, 236, 230, 160, 38);
+  PlaceLabel(HeadsUpLabel, 24, 274, 200, 38);
+  PlaceControl(HeadsUpStepper, 236, 274, 160, 38);
+  PlaceControl(Divider, 24, 324, 372, 1);
+  PlaceLabel(OptionsHeading, 24, 334, 372, 20);
+  PlaceControl(AllowSkipToggle, 24, 358, 372, 30);
+  PlaceControl(SoundToggle, 24, 390, 372, 30);
+  PlaceControl(AutostartToggle, 24, 422, 372, 30);
+  PlaceControl(MinToTrayToggle, 24, 454, 372, 30);
+  PlaceLabel(LanguageLabel, 24, 494, 140, 36);
+  PlaceControl(LanguageSelector, 166, 494, 230, 36);
+  PlaceControl(PauseButton, 24, 548, 116, 40);
+  PlaceControl(BreakNowButton, 152, 548, 116, 40);
+  PlaceControl(RestartButton, 280, 548, 116, 40);
+  PlaceControl(QuitButton, 24, 598, 372, 32);
+  PlaceLabel(BylineLabel, 24, 636, 372, 22);
+  BylineLabel->Alignment = ui::taCenter;  // centred in both directions
+  BylineLabel->Invalidate();
+}
+
+void TMainForm::ApplyLanguage() {
+  RtlLayout = IsRightToLeft();
+  SetCaption(Tr(sAppTitle));
+  ui::Application->SetTitle(Tr(sAppTitle));
+
+  ScheduleHeading->SetCaption(Tr(sSchedule));
+  FocusLabel->SetCaption(Tr(sFocusTime));
+  BreakLabel->SetCaption(Tr(sBreakLength));
+  HeadsUpLabel->SetCaption(Tr(sHeadsUp));
+  OptionsHeading->SetCaption(Tr(sOptions));
+  LanguageLabel->SetCaption(Tr(sLanguage));
+
+  FocusStepper->SetSuffix(MinutesUnit());
+  BreakStepper->SetSuffix(MinutesUnit());
+  HeadsUpStepper->SetSuffix(Tr(sSec));
+
+  AllowSkipToggle->SetCaption(Tr(sAllowSkip));
+  SoundToggle->SetCaption(Tr(sSound));
+  AutostartToggle->SetCaption(Tr(sAutostart));
+  MinToTrayToggle->SetCaption(Tr(sMinToTray));
+
+  BreakNowButton->SetCaption(Tr(sBreakNow));
+  RestartButton->SetCaption(Tr(sRestart));
+  QuitButton->SetCaption(Tr(sQuitApp));
+
+  ShowItem->Caption = Tr(sMenuShow);
+  BreakNowItem->Caption = Tr(sMenuBreakNow);
+  RestartItem->Caption = Tr(sMenuRestart);
+  QuitItem->Caption = Tr(sMenuQuit);
+  SiteItem->Caption = MakerSiteHost;
+
+  BylineLabel->SetCaption(Tr(sByAuthor));
+  BylineLabel->Hint = MakerSiteUrl;
+  BylineLabel->ShowHint = true;
+
+  for (TStepper* s : {FocusStepper, BreakStepper, HeadsUpStepper}) {
+    s->RightToLeft = RtlLayout;
+    s->Invalidate();
+  }
+  for (TToggle* t : {AllowSkipToggle, SoundToggle, AutostartToggle, MinToTrayToggle}) {
+    t->RightToLeft = RtlLayout;
+    t->Invalidate();
+  }
+  for (TFlatButton* b : {PauseButton, BreakNowButton, RestartButton, QuitButton}) {
+    b->RightToLeft = RtlLayout;
+    b->Invalidate();
+  }
+  LanguageSelector->SetItemIndex(CurrentLanguage);
+
+  LayoutControls();
+  RefreshStatus();
+  Invalidate();
+}
+
+void TMainForm::OpenMakerSite(ui::TObject*) {
+  // The program has no message of its own for this: a browser that cannot be started
+  // leaves nothing to show.
+  if (!ui::OpenURL(MakerSiteUrl)) return;
+}
+
+void TMainForm::BylineEnter(ui::TObject*) {
+  BylineLabel->Font.Color = kLinkHover;
+  BylineLabel->Font.Style = ui::fsUnderline;
+  BylineLabel->Invalidate();
+}
+
+void TMainForm::BylineLeave(ui::TObject*) {
+  BylineLabel->Font.Color = kMuted;
+  BylineLabel->Font.Style = 0;
+  BylineLabel->Invalidate();
+}

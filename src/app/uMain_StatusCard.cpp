@@ -1,0 +1,81 @@
+// The countdown card across the top of the window: a vertical gradient, the state heading,
+// the clock, the schedule summary and a pill progress bar. Stateless: everything is
+// recomputed on each paint, in device pixels of the card.
+#include "app/uMain.h"
+#include "draw/uDraw.h"
+#include "lang/uLang.h"
+#include "ui/Numeric.h"
+
+namespace {
+constexpr ui::TColor kTop = ui::HexColor(0x115E59);
+constexpr ui::TColor kBottom = ui::HexColor(0x0F172A);
+constexpr ui::TColor kHeading = ui::HexColor(0x5EEAD4);
+constexpr ui::TColor kClock = ui::HexColor(0xFFFFFF);
+constexpr ui::TColor kSummary = ui::HexColor(0x94A3B8);
+constexpr ui::TColor kTrack = ui::HexColor(0x1E293B);
+constexpr ui::TColor kFill = ui::HexColor(0x2DD4BF);
+}  // namespace
+
+void TMainForm::PaintStatusCard(ui::TObject*) {
+  ui::TCanvas& c = StatusCard->Canvas();
+  const int W = StatusCard->Width(), H = StatusCard->Height();
+  for (int y = 0; y < H; ++y) {
+    c.Pen.Color = GradientColor(kTop, kBottom, y, H);
+    c.Line(0, y, W, y);
+  }
+
+  const int32_t left = SecondsLeft();
+  std::string heading;
+  int32_t total;
+  switch (State) {
+    case tsWorking: heading = Tr(sNextBreakIn); total = WorkSeconds(); break;
+    case tsPaused: heading = Tr(sPaused); total = WorkSeconds(); break;
+    default: heading = Tr(sOnBreak); total = BreakTotal; break;
+  }
+  const ui::TAlignment align = RtlLayout ? ui::taRightJustify : ui::taLeftJustify;
+  c.Font.Quality = ui::fqAntialiased;
+
+  c.Font.Style = ui::fsBold;
+  c.Font.Height = Scale(12);
+  c.Font.Color = kHeading;
+  DrawTextInRect(c, {Scale(24), Scale(10), W - Scale(24), Scale(30)}, heading, align, RtlLayout);
+
+  c.Font.Height = Scale(56);
+  c.Font.Color = kClock;
+  // Digits keep their order in every language.
+  DrawTextInRect(c, {Scale(21), Scale(30), W - Scale(21), Scale(100)}, FormatClock(left), align,
+                 false);
+
+  c.Font.Style = 0;
+  c.Font.Height = Scale(13);
+  c.Font.Color = kSummary;
+  const std::string unit = MinutesUnit();
+  const std::string summary =
+      FormatText(Tr(sSummary), {FocusStepper->Value(), unit, BreakStepper->Value(), unit});
+  DrawTextInRect(c, {Scale(24), H - Scale(46), W - Scale(24), H - Scale(22)}, summary, align,
+                 RtlLayout);
+
+  const double p = total > 0 ? double(total - left) / double(total) : 0.0;
+  const int BH = Scale(6), BY = H - Scale(14), BW = W - Scale(48);
+  TAAImage bar(BW, BH);
+  // Pre-filled with the card's gradient under it, so the pill's soft edges blend into it.
+  uint8_t* px = bar.Pixels();
+  for (int r = 0; r < bar.Height(); ++r) {
+    const ui::TColor g = GradientColor(kTop, kBottom, BY + r, H);
+    for (int x = 0; x < bar.Width(); ++x) {
+      uint8_t* q = px + (size_t(r) * bar.Width() + x) * 4;
+      q[0] = uint8_t(ui::BlueOf(g));
+      q[1] = uint8_t(ui::GreenOf(g));
+      q[2] = uint8_t(ui::RedOf(g));
+      q[3] = 255;
+    }
+  }
+  bar.FillRoundRect(0, 0, BW, BH, BH / 2.0, kTrack, 1.0);
+  if (p > 0) {
+    int fw = int(ui::RoundHalfEven(BW * p));
+    if (fw < BH) fw = BH;  // never a sliver: at least a round dot
+    const int l = RtlLayout ? BW - fw : 0;
+    bar.FillRoundRect(l, 0, fw, BH, BH / 2.0, kFill, 1.0);
+  }
+  bar.DrawTo(c, Scale(24), BY);
+}

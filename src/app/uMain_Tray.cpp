@@ -1,0 +1,28 @@
+// The notification-area icon and its menu: the window's commands without opening it.
+#include "app/uMain.h"
+
+void TMainForm::BuildTray() {
+  TrayMenu = new ui::TPopupMenu(this);
+  auto item = [this](ui::TNotifyEvent onClick) {
+    auto* m = new ui::TMenuItem(TrayMenu);
+    if (onClick)
+      m->OnClick = std::move(onClick);
+    else
+      m->Caption.push_back('-');  // a separator
+    TrayMenu->Add(m);
+    return m;
+  };
+  ShowItem = item([this](ui::TObject* s) { ShowClick(s); });
+  PauseItem = item([this](ui::TObject* s) { PauseClick(s); });
+  BreakNowItem = item([this](ui::TObject* s) { BreakNowClick(s); });
+  RestartItem = item([this](ui::TObject* s) { RestartClick(s); });
+  item(nullptr);
+  SiteItem = item([this](ui::TObject* s) { OpenMakerSite(s); });
+  item(nullptr);
+  QuitItem = item([this](ui::TObject* s) { QuitClick(s); });
+
+  TrayIcon = new ui::TTrayIcon(this);
+  TrayIcon->PopUpMenu = TrayMenu;
+  TrayIcon->OnClick = [this](ui::TObject* s) { ShowClick(s); };
+  TrayIcon->SetHint("Lullwick");
+}

@@ -1,0 +1,177 @@
+// The INI document behind the settings file, its typed readers and the file's location.
+#include "app/uSettingsFile.h"
+
+#include <limits>
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// Concatenation by appends: GCC 12 misreports operator+ chains on strings (-Wrestrict).
+std::string Join(std::string_view a, std::string_view b, std::string_view c) {
+  std::string out;
+  out.reserve(a.size() + b.size() + c.size());
+  out.append(a).append(b).append(c);
+  return out;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+TSettingsFile::TLine TSettingsFile::Classify(std::string raw) {
+  TLine line;
+  line.Raw = std::move(raw);
+  std::string_view t = Trim(line.Raw);
+  if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+    line.Kind = 1;
+    line.Name = std::string(Trim(t.substr(1, t.size() - 2)));
+    return line;
+  }
+  if (!t.empty() && (t.front() == ';' || t.front() == '#')) return line;  // a comment
+  size_t eq = line.Raw.find('=');
+  if (eq == std::string::npos) return line;
+  std::string_view key = Trim(std::string_view(line.Raw).substr(0, eq));
+  if (key.empty()) return line;
+  line.Kind = 2;
+  line.Name = std::string(key);
+  line.ValueAt = eq + 1;
+  return line;
+}
+
+TSettingsFile::TSettingsFile(std::string_view text) {
+  if (text.substr(0, kBom.size()) == kBom) {
+    bom_ = true;
+    text.remove_prefix(kBom.size());
+  }
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    size_t end = nl == std::string_view::npos ? text.size() : nl;
+    size_t len = end - start;
+    if (len > 0 && text[start + len - 1] == '\r') --len;
+    lines_.push_back(Classify(std::string(text.substr(start, len))));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+}
+
+size_t TSettingsFile::FindSection(std::string_view section) const {
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].Kind == 1 && SameText(lines_[i].Name, section)) return i;
+  return std::string::npos;
+}
+
+size_t TSettingsFile::SectionEnd(size_t header) const {
+  size_t i = header + 1;
+  while (i < lines_.size() && lines_[i].Kind != 1) ++i;
+  return i;
+}
+
+std::optional<std::string> TSettingsFile::ReadString(std::string_view section,
+                                                     std::string_view key) const {
+  size_t h = FindSection(section);
+  if (h == std::string::npos) return std::nullopt;
+  size_t e = SectionEnd(h);
+  for (size_t i = h + 1; i < e; ++i) {
+    const TLine& l = lines_[i];
+    if (l.Kind == 2 && SameText(l.Name, key))
+      return std::string(Trim(std::string_view(l.Raw).substr(l.ValueAt)));
+  }
+  return std::nullopt;
+}
+
+void TSettingsFile::WriteString(std::string_view section, std::string_view key,
+                                std::string_view value) {
+  size_t h = FindSection(section);
+  if (h == std::string::npos) {
+    if (!lines_.empty() && !Trim(lines_.back().Raw).empty()) lines_.push_back(TLine{});
+    lines_.push_back(Classify(Join("[", section, "]")));
+    lines_.push_back(Classify(Join(key, "=", value)));
+    return;
+  }
+  size_t e = SectionEnd(h);
+  for (size_t i = h + 1; i < e; ++i) {
+    TLine& l = lines_[i];
+    if (l.Kind == 2 && SameText(l.Name, key)) {
+      l = Classify(Join(l.Name, "=", value));
+      return;
+    }
+  }
+  // After the section's last non-empty line, so the blank line before the next section stays.
+  size_t at = e;
+  while (at > h + 1 && Trim(lines_[at - 1].Raw).empty()) --at;
+  lines_.insert(lines_.begin() + std::ptrdiff_t(at),
+                Classify(Join(key, "=", value)));
+}
+
+std::string TSettingsFile::Text() const {
+  size_t total = bom_ ? kBom.size() : 0;
+  for (const TLine& l : lines_) total += l.Raw.size() + 2;
+  std::string out;
+  out.reserve(total);
+  if (bom_) out += kBom;
+  for (const TLine& l : lines_) {
+    out += l.Raw;
+    out += "\r\n";
+  }
+  return out;
+}
+
+int32_t ReadIntegerSetting(const std::optional<std::string>& value, int32_t def) {
+  if (!value) return def;
+  std::string_view s = *value;
+  bool negative = false;
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return def;
+  int64_t magnitude = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return def;
+    magnitude = magnitude * 10 + (s[i] - '0');
+    if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1) return def;
+  }
+  int64_t v = negative ? -magnitude : magnitude;
+  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min())
+    return def;
+  return int32_t(v);
+}
+
+bool ReadBoolSetting(const std::optional<std::string>& value, bool def) {
+  if (!value || value->empty()) return def;
+  return (*value)[0] == '1';
+}
+
+std::string SettingsFilePathFor(const std::string& localAppData, const std::string& shellFolder,
+                                const std::string& exePath, const std::string& appName) {
+  auto join = [](const std::string& folder, const std::string& tail) {
+    if (folder.empty()) return tail;
+    char last = folder.back();
+    return Join(folder, (last == '\\' || last == '/') ? "" : "\\", tail);
+  };
+  const std::string file = Join(appName, ".cfg", "");
+  if (!localAppData.empty()) return join(localAppData, "Lullwick\\Lullwick.cfg");
+  if (!shellFolder.empty()) return join(shellFolder, Join(appName, "\\", file));
+  return join(FolderOf(exePath), file);
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t p = path.find_last_of("\\/");
+  return p == std::string::npos ? std::string() : path.substr(0, p);
+}

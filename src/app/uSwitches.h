@@ -1,0 +1,8 @@
+// The command-line switch rule: "-name" or "--name" (the double-dash form may carry "=value"),
+// matched exactly, letter case included.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+bool HasSwitch(const std::vector<std::string>& args, std::string_view name);

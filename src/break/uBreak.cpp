@@ -1,0 +1,108 @@
+// The break window's logic: construction, the countdown arithmetic, the tip rotation, the
+// 100 ms clock with its repaint decision, the Esc-twice skip rule and the refused closes.
+#include "break/uBreak.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "break/uBreak_Ring.h"
+#include "ui/Services.h"
+
+int32_t TipSeed = 0;
+
+namespace {
+constexpr uint16_t kVK_ESCAPE = 27;
+constexpr uint16_t kVK_F4 = 115;
+constexpr double kEscWindowDays = 3.0 / 86400.0;
+}  // namespace
+
+std::string FormatCountdown(int32_t Seconds) {
+  if (Seconds < 0) Seconds = 0;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%.2d", static_cast<int>(Seconds / 60),
+                static_cast<int>(Seconds % 60));
+  return buf;
+}
+
+TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool Primary)
+    : ui::TForm(Owner) {
+  IsPrimary = Primary;
+  TotalSeconds = 1;
+  EndTime = ui::Now();
+  ShownTip = -1;
+  SetCaption("Break time");
+  SetBorderStyle(ui::bsNone);
+  SetFormStyle(ui::fsSystemStayOnTop);
+  SetShowInTaskBar(ui::stNever);
+  SetColor(ui::HexColor(0x0F172A));
+  SetDoubleBuffered(true);
+  SetBoundsRect(Monitor.BoundsRect);
+  OnPaint = [this](ui::TObject* Sender) { BreakPaint(Sender); };
+  OnKeyDown = [this](ui::TObject* Sender, uint16_t& Key, ui::TShiftState Shift) {
+    BreakKeyDown(Sender, Key, Shift);
+  };
+  Clock = new ui::TTimer(this);
+  Clock->SetInterval(100);
+  Clock->OnTimer = [this](ui::TObject* Sender) { ClockTick(Sender); };
+  Clock->SetEnabled(true);
+}
+
+TBreakForm::~TBreakForm() {
+  // No tick may reach a window whose caches are going away.
+  if (Clock) Clock->SetEnabled(false);
+  Backdrop.reset();
+  RingBase.reset();
+  RingImage.reset();
+  FastRing.reset();
+}
+
+void TBreakForm::StartCountdown(int32_t Seconds, ui::TDateTime EndsAt) {
+  TotalSeconds = Seconds >= 1 ? Seconds : 1;
+  EndTime = EndsAt;
+  Invalidate();
+}
+
+double TBreakForm::RemainingSeconds() const {
+  const double x = (EndTime - ui::Now()) * ui::kSecondsPerDay;
+  if (x < 0) return 0;
+  if (x > TotalSeconds) return TotalSeconds;
+  return x;
+}
+
+int32_t TBreakForm::CurrentTip() const {
+  const int64_t elapsed = static_cast<int64_t>(TotalSeconds - RemainingSeconds());
+  return static_cast<int32_t>((int64_t{TipSeed} + elapsed / 30) % 10);
+}
+
+bool TBreakForm::CloseQuery() { return ForceClose; }
+
+void TBreakForm::ClockTick(ui::TObject* /*Sender*/) {
+  if (!HandleAllocated()) return;
+  const bool pending = ui::Now() < EscDeadline;
+  const int32_t tip = CurrentTip();
+  if (pending == ShownEscPending && tip == ShownTip) {
+    InvalidateRect(RingRect, false);
+    return;
+  }
+  ShownEscPending = pending;
+  Invalidate();
+}
+
+void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, uint16_t& Key, ui::TShiftState Shift) {
+  if (Key == kVK_F4 && (Shift & ui::ssAlt)) {
+    Key = 0;
+    return;
+  }
+  if (Key != kVK_ESCAPE || !AllowSkip) return;
+  Key = 0;
+  const ui::TDateTime now = ui::Now();
+  if (now >= EscDeadline) {
+    EscDeadline = now + kEscWindowDays;
+    ShownEscPending = true;
+    Invalidate();
+    return;
+  }
+  // A second press within the window; a key repeat counts as one. The deadline stays, so
+  // a third press inside the same three seconds skips again.
+  if (OnSkip) OnSkip(this);
+}

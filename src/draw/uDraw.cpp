@@ -1,0 +1,169 @@
+// The pixel operations of the anti-aliased surface and the two colour blends. Nothing here
+// touches the toolkit beyond its header-only value types, so the file also builds alone.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "draw/uDraw.h"
+#include "ui/Numeric.h"
+
+namespace {
+
+// ui::RoundHalfEven for a value known to lie in 0..255 (a blend of two channels), without
+// its floating-point remainder: the same floor, the same comparisons with one half.
+inline uint8_t RoundChannel(double v) {
+  const int f = static_cast<int>(v);
+  const double d = v - f;
+  return static_cast<uint8_t>(d > 0.5 ? f + 1 : d < 0.5 ? f : f + (f & 1));
+}
+
+inline uint8_t BlendChannel(uint8_t old, int target, double alpha) {
+  return RoundChannel(old + (target - old) * alpha);
+}
+
+// Widening through float keeps the coverage bit-for-bit what the single-precision terms
+// of the edge distance give (pixel centres and the three clamped distance terms).
+inline double AsSingle(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+}  // namespace
+
+TAAImage::TAAImage(int AWidth, int AHeight)
+    : width_(std::max(AWidth, 1)),
+      height_(std::max(AHeight, 1)),
+      store_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0) {}
+
+TAAImage::~TAAImage() = default;
+
+void TAAImage::Clear(TColor color) {
+  const uint8_t px[4] = {static_cast<uint8_t>(ui::BlueOf(color)),
+                         static_cast<uint8_t>(ui::GreenOf(color)),
+                         static_cast<uint8_t>(ui::RedOf(color)), 255};
+  uint8_t* p = store_.data();
+  const size_t rowBytes = static_cast<size_t>(width_) * 4u;
+  for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(p + i, px, 4);
+  // Every further row is a copy of the first.
+  for (int y = 1; y < height_; ++y) std::memcpy(p + static_cast<size_t>(y) * rowBytes, p, rowBytes);
+}
+
+void TAAImage::BlendPixel(int X, int Y, TColor color, double alpha) {
+  if (!(alpha > 0) || X < 0 || X >= width_ || Y < 0 || Y >= height_) return;
+  uint8_t* p = store_.data() + (static_cast<size_t>(Y) * static_cast<size_t>(width_) + X) * 4u;
+  const int b = ui::BlueOf(color), g = ui::GreenOf(color), r = ui::RedOf(color);
+  if (alpha >= 1) {
+    p[0] = static_cast<uint8_t>(b);
+    p[1] = static_cast<uint8_t>(g);
+    p[2] = static_cast<uint8_t>(r);
+    return;
+  }
+  p[0] = BlendChannel(p[0], b, alpha);
+  p[1] = BlendChannel(p[1], g, alpha);
+  p[2] = BlendChannel(p[2], r, alpha);
+}
+
+void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radius, TColor color,
+                             double alpha) {
+  if (!(W > 0) || !(H > 0)) return;
+  radius = std::min(radius, std::min(W, H) / 2);
+  const double cx = X + W / 2, cy = Y + H / 2;
+  const double hx = W / 2 - radius, hy = H / 2 - radius;
+
+  // Bounding box clipped to the surface, decided in doubles so that far-off or non-finite
+  // shapes never reach an integer conversion.
+  const double x0 = std::max(0.0, std::floor(X)), x1 = std::min(std::ceil(X + W), width_ - 1.0);
+  const double y0 = std::max(0.0, std::floor(Y)), y1 = std::min(std::ceil(Y + H), height_ - 1.0);
+  if (!(y1 >= y0) || !(x1 >= x0)) return;
+  const int colFirst = static_cast<int>(x0), colLast = static_cast<int>(x1);
+  const int rowFirst = static_cast<int>(y0), rowLast = static_cast<int>(y1);
+
+  const uint8_t b = static_cast<uint8_t>(ui::BlueOf(color));
+  const uint8_t g = static_cast<uint8_t>(ui::GreenOf(color));
+  const uint8_t r = static_cast<uint8_t>(ui::RedOf(color));
+  const size_t stride = static_cast<size_t>(width_) * 4u;
+  // Corner pixels whose hypotenuse is certainly beyond half a pixel outside or inside the
+  // arc get coverage 0 or 1 whatever its last bit; only the ring between needs std::hypot.
+  // The relative margins dwarf the rounding of the squares, so the shortcut never changes
+  // a coverage.
+  const double outerSq = (radius + 0.5) * (radius + 0.5) * (1 + 1e-9);
+  const double innerSq = radius > 0.5 ? (radius - 0.5) * (radius - 0.5) * (1 - 1e-9) : -1.0;
+
+  uint8_t lut[3][256];
+  bool lutReady = false;
+  // The column terms are the same on every row: worked out once per band of columns.
+  constexpr int kBand = 256;
+  double dxs[kBand], outXs[kBand];
+  for (int bandFirst = colFirst; bandFirst <= colLast; bandFirst += kBand) {
+    const int bandLast = std::min(colLast, bandFirst + kBand - 1);
+    for (int x = bandFirst; x <= bandLast; ++x) {
+      const double dx = std::fabs(AsSingle(x + 0.5) - cx) - hx;
+      dxs[x - bandFirst] = dx;
+      outXs[x - bandFirst] = AsSingle(std::max(dx, 0.0));
+    }
+    for (int y = rowFirst; y <= rowLast; ++y) {
+      const double dy = std::fabs(AsSingle(y + 0.5) - cy) - hy;
+      const double outY = AsSingle(std::max(dy, 0.0));
+      uint8_t* p = store_.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(bandFirst) * 4u;
+      for (int i = 0; i <= bandLast - bandFirst; ++i, p += 4) {
+        const double dx = dxs[i], outX = outXs[i];
+        const double inside = AsSingle(std::min(std::max(dx, dy), 0.0));
+        double coverage;
+        if (outX == 0 || outY == 0) {
+          // hypot of a pair with a zero member is exactly the other member.
+          coverage = std::clamp(0.5 - ((outX + outY) + inside - radius), 0.0, 1.0);
+        } else {
+          // Beyond both straight parts the inside term is 0.
+          const double sq = outX * outX + outY * outY;
+          if (sq > outerSq) continue;
+          coverage = sq < innerSq ? 1.0
+                                  : std::clamp(0.5 - (std::hypot(outX, outY) + inside - radius), 0.0, 1.0);
+        }
+        const double a = coverage * alpha;
+        if (!(a > 0)) continue;
+        if (a >= 1) {
+          p[0] = b;
+          p[1] = g;
+          p[2] = r;
+        } else if (coverage == 1.0) {
+          // Fully covered under a partial alpha: every such pixel blends by the same amount,
+          // so the three channel blends are tabulated once per fill.
+          if (!lutReady) {
+            for (int v = 0; v < 256; ++v) {
+              lut[0][v] = BlendChannel(uint8_t(v), b, alpha);
+              lut[1][v] = BlendChannel(uint8_t(v), g, alpha);
+              lut[2][v] = BlendChannel(uint8_t(v), r, alpha);
+            }
+            lutReady = true;
+          }
+          p[0] = lut[0][p[0]];
+          p[1] = lut[1][p[1]];
+          p[2] = lut[2][p[2]];
+        } else {
+          p[0] = BlendChannel(p[0], b, a);
+          p[1] = BlendChannel(p[1], g, a);
+          p[2] = BlendChannel(p[2], r, a);
+        }
+      }
+    }
+  }
+}
+
+void TAAImage::FillCircle(double CX, double CY, double R, TColor color, double alpha) {
+  FillRoundRect(CX - R, CY - R, 2 * R, 2 * R, R, color, alpha);
+}
+
+void TAAImage::CopyFrom(const TAAImage& source) {
+  if (&source == this || source.width_ != width_ || source.height_ != height_) return;
+  std::memcpy(store_.data(), source.store_.data(), store_.size());
+}
+
+TColor LerpColor(TColor A, TColor B, double T) {
+  if (!(T >= 0)) T = 0;  // also a NaN: the start colour rather than an undefined channel
+  else if (T > 1) T = 1;
+  auto mix = [T](int a, int b) { return static_cast<int>(ui::RoundHalfEven(a + (b - a) * T)); };
+  return ui::RGBToColor(mix(ui::RedOf(A), ui::RedOf(B)), mix(ui::GreenOf(A), ui::GreenOf(B)),
+                        mix(ui::BlueOf(A), ui::BlueOf(B)));
+}
+
+TColor GradientColor(TColor A, TColor B, int I, int N) {
+  if (N > 1) return LerpColor(A, B, static_cast<double>(I) / (N - 1));
+  return A;
+}

@@ -1,0 +1,178 @@
+// TStepper: a bounded integer stepped by its end buttons (click, hold-to-repeat) and the
+// mouse wheel. Parts under the pointer: -1 minus button, 0 number area, +1 plus button.
+//
+//   event        state change                                   repeat timer
+//   left press   Pressed = part; a button steps at once          400 ms, on (buttons only)
+//   timer tick   the pressed part steps again                    60 ms from then on
+//   release      Pressed = 0                                     off
+//   leave        Hover = 0, Pressed = 0, cursor back to default  off
+//   wheel        one step up (delta > 0) or down (otherwise)     -
+#include <algorithm>
+#include <limits>
+
+#include "draw/uWidgets.h"
+
+namespace {
+constexpr TColor kOutline = ui::HexColor(0x334155);
+constexpr TColor kOutlineHover = ui::HexColor(0x475569);
+constexpr TColor kBody = ui::HexColor(0x1E293B);
+constexpr TColor kDimGlyph = ui::HexColor(0x64748B);
+constexpr TColor kPressedDisc = ui::HexColor(0x14B8A6);
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kGlyph = ui::HexColor(0xE2E8F0);
+constexpr TColor kUnit = ui::HexColor(0x94A3B8);
+constexpr uint32_t kFirstRepeatMs = 400;
+constexpr uint32_t kRepeatMs = 60;
+}  // namespace
+
+TStepper::TStepper(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
+  RepeatTimer_ = new ui::TTimer(this);  // owned through the component tree
+  RepeatTimer_->SetEnabled(false);
+  RepeatTimer_->OnTimer = [this](ui::TObject* Sender) { RepeatTick(Sender); };
+  SetBounds(0, 0, 160, 38);
+}
+
+void TStepper::SetValue(int32_t NewValue) {
+  int32_t v = NewValue;
+  if (v < MinValue) v = MinValue;
+  if (v > MaxValue) v = MaxValue;  // checked last, so the maximum wins when the bounds cross
+  if (v == Value_) return;
+  Value_ = v;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TStepper::SetSuffix(const std::string& Text) {
+  Suffix_ = Text;
+  Invalidate();
+}
+
+void TStepper::StepBy(int32_t Direction) {
+  // Widened so that a step past the 32-bit range lands on its end instead of wrapping.
+  int64_t target = int64_t(Value_) + int64_t(Direction) * int64_t(Step);
+  target = std::clamp<int64_t>(target, std::numeric_limits<int32_t>::min(),
+                               std::numeric_limits<int32_t>::max());
+  SetValue(static_cast<int32_t>(target));
+}
+
+int32_t TStepper::PartAt(int X) const {
+  const int W = Width(), H = Height();
+  if (X < H) return -1;
+  if (X >= W - H) return 1;
+  return 0;
+}
+
+void TStepper::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  ui::TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button != ui::mbLeft) return;
+  PressedPart_ = PartAt(X);
+  if (PressedPart_ != 0) {
+    StepBy(PressedPart_);
+    RepeatTimer_->SetInterval(kFirstRepeatMs);
+    RepeatTimer_->SetEnabled(true);
+  }
+  Invalidate();
+}
+
+void TStepper::RepeatTick(ui::TObject*) {
+  RepeatTimer_->SetInterval(kRepeatMs);
+  if (PressedPart_ != 0) StepBy(PressedPart_);
+}
+
+void TStepper::MouseMove(ui::TShiftState Shift, int X, int Y) {
+  ui::TGraphicControl::MouseMove(Shift, X, Y);
+  // While a button is held the control keeps hearing moves beyond its edges; out there
+  // nothing is hovered, or the hover look would stay after a release outside.
+  const bool inside = ClientRect().Contains({X, Y});
+  const int32_t p = inside ? PartAt(X) : 0;
+  if (p == HoverPart_) return;
+  HoverPart_ = p;
+  Cursor = p != 0 ? ui::crHandPoint : ui::crDefault;
+  Invalidate();
+}
+
+void TStepper::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
+  ui::TGraphicControl::MouseUp(Button, Shift, X, Y);
+  RepeatTimer_->SetEnabled(false);
+  PressedPart_ = 0;
+  Invalidate();
+}
+
+void TStepper::MouseLeave() {
+  ui::TGraphicControl::MouseLeave();
+  HoverPart_ = 0;
+  Cursor = ui::crDefault;
+  PressedPart_ = 0;
+  RepeatTimer_->SetEnabled(false);
+  Invalidate();
+}
+
+bool TStepper::DoMouseWheel(ui::TShiftState, int WheelDelta, ui::TPoint) {
+  // One notch or a whole flick: always exactly one step.
+  StepBy(WheelDelta > 0 ? 1 : -1);
+  return true;
+}
+
+void TStepper::Paint() {
+  const int W = Width(), H = Height();
+  ui::TCanvas& canvas = Canvas();
+  {
+    TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
+    img.Clear(BackColor);
+    img.FillRoundRect(0, 0, W, H, H / 2.0, HoverPart_ != 0 ? kOutlineHover : kOutline, 1.0);
+    img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, kBody, 1.0);
+
+    // Sizes in pixels of this control, all following its height.
+    const double BR = H / 2.0 - 5, CY = H / 2.0, GL = BR * 0.85;
+    const double GT = std::max(H / 16.0, 2.0);
+    for (int32_t part : {-1, 1}) {
+      const double CX = part < 0 ? H / 2.0 : W - H / 2.0;
+      const bool atBound = part < 0 ? Value_ <= MinValue : Value_ >= MaxValue;
+      TColor disc = kOutline, glyph = kGlyph;
+      if (atBound) {
+        disc = kBody;
+        glyph = kDimGlyph;
+      } else if (PressedPart_ == part) {
+        disc = kPressedDisc;
+        glyph = kWhite;
+      } else if (HoverPart_ == part) {
+        disc = kOutlineHover;
+        glyph = kWhite;
+      }
+      img.FillCircle(CX, CY, BR, disc, 1.0);
+      img.FillRoundRect(CX - GL / 2, CY - GT / 2, GL, GT, GT / 2, glyph, 1.0);
+      if (part > 0) img.FillRoundRect(CX - GT / 2, CY - GL / 2, GT, GL, GT / 2, glyph, 1.0);
+    }
+    img.DrawTo(canvas, 0, 0);
+  }
+
+  canvas.Brush.Style = ui::bsClear;
+  canvas.Font = EffectiveFont();
+  canvas.Font.Quality = ui::fqAntialiased;
+  const std::string N = std::to_string(Value_);
+  const std::string S = " " + Suffix_;
+  canvas.Font.Style = ui::fsBold;
+  const int NW = canvas.TextWidth(N);
+  const int TY = (H - canvas.TextHeight(N)) / 2;
+  canvas.Font.Style = 0;
+  const int SW = canvas.TextWidth(S);
+  // Number and unit are centred together across the whole control.
+  const int TX = (W - NW - SW) / 2;
+  auto number = [&](int x) {
+    canvas.Font.Style = ui::fsBold;
+    canvas.Font.Color = kWhite;
+    canvas.TextOut(x, TY, N);
+  };
+  auto unit = [&](int x, const std::string& text) {
+    canvas.Font.Style = 0;
+    canvas.Font.Color = kUnit;
+    canvas.TextOut(x, TY, text);
+  };
+  if (!RightToLeft) {
+    number(TX);
+    unit(TX + NW, S);
+  } else {
+    unit(TX, Suffix_ + " ");
+    number(TX + SW);
+  }
+}

@@ -1,0 +1,240 @@
+// The interface texts and break tips of the three languages, and their lookups. Every
+// text is stored exactly as it is shown (UTF-8, no direction marks); right-to-left display
+// of the Arabic texts is the text renderer's and the layout's business.
+#include "lang/uLang.h"
+
+#include "MakerSite.h"
+
+const char* const LanguageCodes[kLanguageCount] = {"en", "sq", "ar"};
+const char* const LanguageNames[kLanguageCount] = {"English", "Shqip", "العربية"};
+
+const char* const MakerSiteUrl = LULLWICK_MAKER_URL;
+const char* const MakerSiteHost = LULLWICK_MAKER_HOST;
+
+// Row per language, column per TStr.
+const char* const LanguageStrings[kLanguageCount * kStrCount] = {
+    // English
+    "Lullwick",  // sAppTitle
+    "NEXT BREAK IN",  // sNextBreakIn
+    "PAUSED",  // sPaused
+    "ON A BREAK",  // sOnBreak
+    "%d %s of focus, then a %d %s rest",  // sSummary
+    "min",  // sMin
+    "sec",  // sSec
+    "SCHEDULE",  // sSchedule
+    "Focus time",  // sFocusTime
+    "Break length",  // sBreakLength
+    "Heads-up",  // sHeadsUp
+    "OPTIONS",  // sOptions
+    "Allow skipping (press Esc twice)",  // sAllowSkip
+    "Beep when a break starts and ends",  // sSound
+    "Start with the system",  // sAutostart
+    "Minimize to the tray",  // sMinToTray
+    "Language",  // sLanguage
+    "Pause",  // sPause
+    "Resume",  // sResume
+    "Break now",  // sBreakNow
+    "Restart",  // sRestart
+    "Quit Lullwick",  // sQuitApp
+    "Show Lullwick",  // sMenuShow
+    "Take a break now",  // sMenuBreakNow
+    "Restart work timer",  // sMenuRestart
+    "Quit",  // sMenuQuit
+    "Lullwick: next break in %s",  // sTrayNext
+    "Lullwick: paused",  // sTrayPaused
+    "Lullwick: on a break",  // sTrayOnBreak
+    "Break coming up",  // sWarnTitle
+    "Your screen will be covered in %d seconds. Save your work and wrap up.",  // sWarnText
+    "Lullwick is still running in the tray.",  // sStillRunning
+    "Could not change the startup setting.",  // sAutostartFailed
+    "Time for a break",  // sBreakTitle
+    "remaining",  // sRemaining
+    "Your screen will unlock automatically",  // sUnlockAuto
+    "Press Esc again to skip this break",  // sEscAgain
+    "Press Esc twice to skip (but you deserve this break)",  // sEscTwice
+    "by " LULLWICK_MAKER_HOST,  // sByAuthor
+    // Albanian
+    "Lullwick",  // sAppTitle
+    "PUSHIMI I RADHËS PAS",  // sNextBreakIn
+    "NË PAUZË",  // sPaused
+    "NË PUSHIM",  // sOnBreak
+    "%d %s punë, pastaj %d %s pushim",  // sSummary
+    "min",  // sMin
+    "sek",  // sSec
+    "ORARI",  // sSchedule
+    "Koha e punës",  // sFocusTime
+    "Gjatësia e pushimit",  // sBreakLength
+    "Paralajmërimi",  // sHeadsUp
+    "OPSIONET",  // sOptions
+    "Lejo kapërcimin (shtyp Esc dy herë)",  // sAllowSkip
+    "Tingull kur pushimi fillon dhe mbaron",  // sSound
+    "Nis bashkë me sistemin",  // sAutostart
+    "Minimizo në zonën e njoftimeve",  // sMinToTray
+    "Gjuha",  // sLanguage
+    "Pauzë",  // sPause
+    "Vazhdo",  // sResume
+    "Pushim tani",  // sBreakNow
+    "Rinis",  // sRestart
+    "Mbyll programin",  // sQuitApp
+    "Shfaq programin",  // sMenuShow
+    "Bëj pushim tani",  // sMenuBreakNow
+    "Rinis kohëmatësin e punës",  // sMenuRestart
+    "Dil",  // sMenuQuit
+    "Pushimi i radhës pas %s",  // sTrayNext
+    "Kohëmatësi është në pauzë",  // sTrayPaused
+    "Në pushim",  // sTrayOnBreak
+    "Pushimi po afron",  // sWarnTitle
+    "Ekrani do të mbulohet pas %d sekondash. Ruaje punën dhe përfundo.",  // sWarnText
+    "Programi vazhdon të punojë në zonën e njoftimeve.",  // sStillRunning
+    "Cilësimi i nisjes nuk u ndryshua dot.",  // sAutostartFailed
+    "Koha për pushim",  // sBreakTitle
+    "mbetur",  // sRemaining
+    "Ekrani do të zhbllokohet automatikisht",  // sUnlockAuto
+    "Shtyp Esc përsëri për ta kapërcyer pushimin",  // sEscAgain
+    "Shtyp Esc dy herë për ta kapërcyer (por e meriton këtë pushim)",  // sEscTwice
+    "nga " LULLWICK_MAKER_HOST,  // sByAuthor
+    // Arabic
+    "Lullwick",  // sAppTitle
+    "الاستراحة التالية بعد",  // sNextBreakIn
+    "متوقف مؤقتًا",  // sPaused
+    "في استراحة",  // sOnBreak
+    "%d %s من التركيز، ثم %d %s من الراحة",  // sSummary
+    "دقيقة",  // sMin
+    "ثانية",  // sSec
+    "الجدول",  // sSchedule
+    "وقت التركيز",  // sFocusTime
+    "مدة الاستراحة",  // sBreakLength
+    "تنبيه مسبق",  // sHeadsUp
+    "الخيارات",  // sOptions
+    "السماح بالتخطي (اضغط Esc مرتين)",  // sAllowSkip
+    "صوت عند بدء الاستراحة وانتهائها",  // sSound
+    "التشغيل مع بدء النظام",  // sAutostart
+    "التصغير إلى منطقة الإشعارات",  // sMinToTray
+    "اللغة",  // sLanguage
+    "إيقاف مؤقت",  // sPause
+    "استئناف",  // sResume
+    "استراحة الآن",  // sBreakNow
+    "إعادة البدء",  // sRestart
+    "إنهاء البرنامج",  // sQuitApp
+    "إظهار البرنامج",  // sMenuShow
+    "خذ استراحة الآن",  // sMenuBreakNow
+    "إعادة تشغيل مؤقت العمل",  // sMenuRestart
+    "إنهاء",  // sMenuQuit
+    "الاستراحة التالية بعد %s",  // sTrayNext
+    "المؤقت متوقف",  // sTrayPaused
+    "في استراحة",  // sTrayOnBreak
+    "الاستراحة قادمة",  // sWarnTitle
+    "ستُغطّى الشاشة بعد %d ثانية. احفظ عملك واستعد.",  // sWarnText
+    "لا يزال البرنامج يعمل في منطقة الإشعارات.",  // sStillRunning
+    "تعذّر تغيير إعداد التشغيل مع النظام.",  // sAutostartFailed
+    "حان وقت الاستراحة",  // sBreakTitle
+    "متبقية",  // sRemaining
+    "ستُفتح الشاشة تلقائيًا",  // sUnlockAuto
+    "اضغط Esc مرة أخرى لتخطي الاستراحة",  // sEscAgain
+    "اضغط Esc مرتين للتخطي (لكنك تستحق هذه الاستراحة)",  // sEscTwice
+    "من تطوير " LULLWICK_MAKER_HOST,  // sByAuthor
+};
+
+// Row per language, ten tips each.
+const char* const LanguageTips[kLanguageCount * kTipCount] = {
+    // English
+    "Look at something far away and let your eyes relax.",
+    "Stand up, roll your shoulders and stretch your back.",
+    "Drink a glass of water.",
+    "Take five slow, deep breaths.",
+    "Walk around for a minute or two.",
+    "Unclench your jaw and drop your shoulders.",
+    "Blink slowly a few times. Screens dry out your eyes.",
+    "Open a window and get some fresh air.",
+    "Stretch your wrists and fingers.",
+    "Look out of the window. Notice three things you see.",
+    // Albanian
+    "Shiko diçka larg dhe lëri sytë të çlodhen.",
+    "Ngrihu, rrotullo shpatullat dhe shtrije shpinën.",
+    "Pi një gotë ujë.",
+    "Merr pesë frymëmarrje të ngadalta dhe të thella.",
+    "Ec për një a dy minuta.",
+    "Lëshoje nofullën dhe uli shpatullat.",
+    "Mbylli sytë ngadalë disa herë. Ekranet i thajnë sytë.",
+    "Hape dritaren dhe merr pak ajër të pastër.",
+    "Shtrij kyçet dhe gishtat e duarve.",
+    "Shiko nga dritarja. Vëre tri gjëra që sheh.",
+    // Arabic
+    "انظر إلى شيء بعيد ودع عينيك ترتاحان.",
+    "قف، وحرّك كتفيك، ومدّد ظهرك.",
+    "اشرب كوبًا من الماء.",
+    "خذ خمسة أنفاس بطيئة وعميقة.",
+    "تمشَّ لدقيقة أو دقيقتين.",
+    "أرخِ فكّك وأنزل كتفيك.",
+    "ارمش ببطء عدة مرات، فالشاشات تجفف العينين.",
+    "افتح النافذة واستنشق بعض الهواء النقي.",
+    "مدّد معصميك وأصابعك.",
+    "انظر من النافذة ولاحظ ثلاثة أشياء تراها.",
+};
+
+TLang CurrentLanguage = lgEnglish;
+
+namespace {
+// A stored language outside the enumeration reads as English rather than past the tables.
+int LanguageIndex() {
+  int l = static_cast<int>(CurrentLanguage);
+  return (l >= 0 && l < kLanguageCount) ? l : static_cast<int>(lgEnglish);
+}
+}  // namespace
+
+std::string Tr(TStr id) {
+  int s = static_cast<int>(id);
+  if (s < 0 || s >= kStrCount) return std::string();
+  return LanguageStrings[LanguageIndex() * kStrCount + s];
+}
+
+std::string TipText(int32_t n) {
+  // Truncating remainder in 64 bits, then shifted into 0..9: a floored modulo by 10.
+  int64_t k = ((static_cast<int64_t>(n) % 10) + 10) % 10;
+  return LanguageTips[LanguageIndex() * kTipCount + static_cast<int>(k)];
+}
+
+bool IsRightToLeft() { return CurrentLanguage == lgArabic; }
+
+int LanguageFromCode(std::string_view code) {
+  for (int l = 0; l < kLanguageCount; ++l)
+    if (code == LanguageCodes[l]) return l;
+  return lgEnglish;
+}
+
+std::string FormatText(std::string_view format, std::initializer_list<TFormatArg> args) {
+  std::string out;
+  out.reserve(format.size() + 16);
+  auto next = args.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    char c = format[i];
+    if (c != '%' || i + 1 >= format.size()) {
+      out += c;
+      continue;
+    }
+    char kind = format[i + 1];
+    if (kind == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    if (kind != 'd' && kind != 's') {
+      out += c;  // not a placeholder of ours: copied as written
+      continue;
+    }
+    ++i;
+    // Each placeholder is bound to the next argument; a missing argument or one of the
+    // other kind leaves the placeholder visible instead of misreading anything.
+    const TFormatArg* arg = next != args.end() ? &*next : nullptr;
+    if (next != args.end()) ++next;
+    if (kind == 'd' && arg && arg->IsInt())
+      out += std::to_string(arg->Int());
+    else if (kind == 's' && arg && !arg->IsInt())
+      out += arg->Str();
+    else {
+      out += '%';
+      out += kind;
+    }
+  }
+  return out;
+}

@@ -1,0 +1,100 @@
+// The application object (main form, run loop, minimize, deferred releases, error report),
+// the screen, and the guard every event handler runs in.
+#include <algorithm>
+#include <exception>
+
+#include "ui/Backend.h"
+#include "ui/Forms.h"
+
+namespace ui {
+
+int TScreen::PixelsPerInch() const { return Backend().PixelsPerInch(); }
+
+std::vector<TMonitor> TScreen::Monitors() const { return Backend().Monitors(); }
+
+// ---------------------------------------------------------------------------------------
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  // Forms unregister their releases while they go, so the list must still be here.
+  DestroyComponents();
+  releases_.clear();
+  MainForm = nullptr;
+}
+
+void TApplication::SetTitle(const std::string& t) {
+  title_ = t;
+  Backend().SetApplicationTitle(t);
+}
+
+void TApplication::CreateForm(TForm* form) {
+  if (!form) return;
+  InsertComponent(form);
+  if (!MainForm) MainForm = form;
+}
+
+void TApplication::Run() {
+  if (MainForm && ShowMainForm) MainForm->Show();
+  if (!terminated_) Backend().RunMessageLoop();
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  Backend().QuitMessageLoop();
+}
+
+void TApplication::Minimize() {
+  if (MainForm) MainForm->SetWindowState(wsMinimized);
+  if (OnMinimize) RunGuarded([&] { OnMinimize(this); });
+}
+
+void TApplication::Restore() {
+  if (MainForm && MainForm->WindowState() == wsMinimized) MainForm->SetWindowState(wsNormal);
+}
+
+void TApplication::SetIcon(const TRgba16Image& icon) { Backend().SetApplicationIcon(icon); }
+
+void TApplication::ShowException(const std::string& message) { Backend().ReportError(message); }
+
+void TApplication::QueueRelease(TForm* form) {
+  if (form && std::find(releases_.begin(), releases_.end(), form) == releases_.end())
+    releases_.push_back(form);
+}
+
+void TApplication::CancelRelease(TForm* form) {
+  releases_.erase(std::remove(releases_.begin(), releases_.end(), form), releases_.end());
+}
+
+void TApplication::ProcessReleases() {
+  // One at a time from the front: a destructor may release or cancel other forms.
+  while (!releases_.empty()) {
+    TForm* f = releases_.front();
+    releases_.erase(releases_.begin());
+    delete f;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+
+void RunGuarded(const std::function<void()>& fn) {
+  std::string message;
+  try {
+    fn();
+    return;
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "Unknown error";
+  }
+  if (Application) {
+    try {
+      Application->ShowException(message);
+    } catch (...) {
+      // The report itself failed: there is nowhere left to tell, and the program goes on.
+    }
+  }
+}
+
+}  // namespace ui

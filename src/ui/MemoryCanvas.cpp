@@ -1,0 +1,95 @@
+// The software rasterizer over a BGRX buffer: exact fills, lines and blits, all clipped.
+// Text puts no pixels here; it is measured with the fixed metrics of the in-memory toolkit.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "ui/Backend.h"
+#include "ui/Internal.h"
+
+namespace ui {
+
+TMemoryCanvasTarget::TMemoryCanvasTarget(uint8_t* bgrx, int width, int height)
+    : pixels_(bgrx), width_(std::max(width, 0)), height_(std::max(height, 0)),
+      clip_{0, 0, width_, height_} {
+  if (!pixels_) width_ = height_ = 0, clip_ = {};
+}
+
+void TMemoryCanvasTarget::SetClip(const TRect& clip) {
+  clip_ = clip.Intersect({0, 0, width_, height_});
+}
+
+void TMemoryCanvasTarget::FillRect(const TRect& r, TColor color) {
+  const TRect f = r.Intersect(clip_);
+  if (f.IsEmpty()) return;
+  const uint8_t b = uint8_t(BlueOf(color)), g = uint8_t(GreenOf(color)), rd = uint8_t(RedOf(color));
+  for (int y = f.Top; y < f.Bottom; ++y) {
+    uint8_t* p = pixels_ + (size_t(y) * width_ + f.Left) * 4;
+    for (int x = f.Left; x < f.Right; ++x, p += 4) {
+      p[0] = b;
+      p[1] = g;
+      p[2] = rd;
+    }
+  }
+}
+
+void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
+  // Horizontal and vertical lines are the common case: fill them as one-pixel rectangles.
+  if (y1 == y2) {
+    if (x1 < x2) FillRect({x1, y1, x2, y1 + 1}, color);
+    else if (x1 > x2) FillRect({x2 + 1, y1, x1 + 1, y1 + 1}, color);
+    return;
+  }
+  if (x1 == x2) {
+    if (y1 < y2) FillRect({x1, y1, x1 + 1, y2}, color);
+    else FillRect({x1, y2 + 1, x1 + 1, y1 + 1}, color);
+    return;
+  }
+  // Bresenham, stopping before the end point.
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy, x = x1, y = y1;
+  const uint8_t b = uint8_t(BlueOf(color)), g = uint8_t(GreenOf(color)), rd = uint8_t(RedOf(color));
+  while (x != x2 || y != y2) {
+    if (clip_.Contains({x, y})) {
+      uint8_t* p = pixels_ + (size_t(y) * width_ + x) * 4;
+      p[0] = b;
+      p[1] = g;
+      p[2] = rd;
+    }
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+}
+
+void TMemoryCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* bgrx,
+                               int strideBytes) {
+  if (!bgrx) return;
+  const TRect f = Bounds(x, y, width, height).Intersect(clip_);
+  if (f.IsEmpty()) return;
+  for (int row = f.Top; row < f.Bottom; ++row) {
+    const uint8_t* s = bgrx + size_t(row - y) * size_t(strideBytes) + size_t(f.Left - x) * 4;
+    uint8_t* d = pixels_ + (size_t(row) * width_ + f.Left) * 4;
+    for (int col = f.Left; col < f.Right; ++col, s += 4, d += 4) std::memcpy(d, s, 3);
+  }
+}
+
+TSize TMemoryCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
+  const int h = font.PixelHeight();
+  return {detail::CodePointCount(text) * h / 2, h};
+}
+
+void TMemoryCanvasTarget::TextOut(int, int, const std::string&, const TFont&, bool) {}
+
+void TMemoryCanvasTarget::TextRect(const TRect&, const std::string&, const TFont&,
+                                   const TTextStyle&) {}
+
+int detail::CodePointCount(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+// The canvas target of a headless paint: pixels through the software rasterizer, text
+// recorded; shift moves target coordinates into the buffer (for painting a part).
+#pragma once
+#include <vector>
+
+#include "ui/Backend.h"
+#include "ui/headless/Headless.h"
+
+namespace ui::headless {
+
+class TRecordingTarget : public TMemoryCanvasTarget {
+ public:
+  TRecordingTarget(uint8_t* bgrx, int width, int height, TPoint shift);
+  void SetClip(const TRect& clip) override;
+  void FillRect(const TRect& r, TColor color) override;
+  void Line(int x1, int y1, int x2, int y2, TColor color) override;
+  void Blit(int x, int y, int width, int height, const uint8_t* bgrx, int strideBytes) override;
+  void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
+  void TextRect(const TRect& box, const std::string& text, const TFont& font,
+                const TTextStyle& style) override;
+  std::vector<TTextRecord> TakeTexts() { return std::move(texts_); }
+
+ private:
+  void Record(TTextRecord rec, const TSize& extent);
+  TPoint shift_;
+  TRect rawClip_{};  // unshifted
+  std::vector<TTextRecord> texts_;
+};
+
+}  // namespace ui::headless

@@ -1,0 +1,26 @@
+// Fonts for the GDI canvas: the system's message-font face at a pixel height and style,
+// created once per (height, style, quality) and kept for the life of the backend.
+#pragma once
+#include "ui/win32/WinApi.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "ui/Graphics.h"
+#include "ui/win32/WinHandles.h"
+
+namespace ui::win32 {
+
+class TFontCache {
+ public:
+  TFontCache();
+  HFONT Get(const TFont& font);  // never null: falls back to the stock GUI font
+  const std::wstring& Face() const { return face_; }
+
+ private:
+  std::wstring face_;
+  std::map<std::tuple<int, int, int>, TFontHandle> fonts_;  // (pixel height, style, quality)
+};
+
+}  // namespace ui::win32

@@ -1,0 +1,19 @@
+// Timer ids are handed out by the backend, which routes WM_TIMER back to the TTimer.
+#include "ui/win32/WinTimer.h"
+
+#include "ui/win32/WinBackend.h"
+
+namespace ui::win32 {
+
+TWin32Timer::TWin32Timer(TTimer& timer) : id_(Win32().AddTimer(&timer)) {}
+
+TWin32Timer::~TWin32Timer() { Win32().RemoveTimer(id_); }
+
+void TWin32Timer::Start(uint32_t intervalMs) {
+  SetTimer(Win32().Helper(), id_, intervalMs < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : intervalMs,
+           nullptr);
+}
+
+void TWin32Timer::Stop() { KillTimer(Win32().Helper(), id_); }
+
+}  // namespace ui::win32

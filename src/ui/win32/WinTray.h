@@ -1,0 +1,41 @@
+// The notification-area icon: Shell_NotifyIconW on the helper window, re-added when the
+// shell restarts, with the popup menu built from the tray's menu at the moment it opens.
+#pragma once
+#include "ui/win32/WinApi.h"
+#include <shellapi.h>
+
+#include <string>
+
+#include "ui/Backend.h"
+#include "ui/win32/WinHandles.h"
+
+namespace ui::win32 {
+
+class TWin32Tray : public ITrayImpl {
+ public:
+  explicit TWin32Tray(TTrayIcon& tray);
+  ~TWin32Tray() override;
+
+  void SetIcon(const TRgba16Image& icon) override;
+  void SetHint(const std::string& text) override;
+  void SetVisible(bool visible) override;
+  void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override;
+
+  // From the helper window: a mouse event on the icon (the low word of the callback's
+  // lParam), and the shell's restart.
+  void OnNotify(UINT event);
+  void OnShellRestarted();
+
+ private:
+  NOTIFYICONDATAW Base(UINT flags) const;
+  void Add();
+  void OpenMenu();
+
+  TTrayIcon& tray_;  // not owned; it owns this
+  UINT id_;
+  bool added_ = false;
+  TIconHandle icon_;
+  std::wstring hint_;
+};
+
+}  // namespace ui::win32

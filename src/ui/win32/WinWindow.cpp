@@ -1,0 +1,478 @@
+// Native windows for forms. The core owns every decision (closing, what a key does, which
+// control is under the pointer); this file only turns messages into calls and back.
+#include "ui/win32/WinWindow.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "ui/win32/WinBackend.h"
+#include "ui/win32/WinCanvas.h"
+#include "ui/win32/WinIcon.h"
+#include "ui/win32/WinText.h"
+
+namespace ui::win32 {
+
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"Lullwick.Frame";   // windows with a border and caption
+constexpr wchar_t kPopupClass[] = L"Lullwick.Popup";   // borderless windows
+
+struct TStyles {
+  DWORD style = 0, exStyle = 0;
+  HWND owner = nullptr;
+};
+
+TStyles StylesOf(const TForm& form) {
+  TStyles s;
+  TBorderIcons icons = form.BorderIcons();
+  switch (form.BorderStyle()) {
+    case bsNone:
+      s.style = WS_POPUP | WS_CLIPCHILDREN;
+      break;
+    case bsSingle:
+    case bsSizeable:
+      s.style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+      if (form.BorderStyle() == bsSizeable) s.style |= WS_THICKFRAME;
+      if (icons & biSystemMenu) {
+        s.style |= WS_SYSMENU;
+        if (icons & biMinimize) s.style |= WS_MINIMIZEBOX;
+        if (icons & biMaximize) s.style |= WS_MAXIMIZEBOX;
+      }
+      break;
+  }
+  if (form.FormStyle() != fsNormal) s.exStyle |= WS_EX_TOPMOST;
+  switch (form.ShowInTaskBar()) {
+    case stNever:
+      // An owned window never gets a task-bar button; the hidden helper is the owner.
+      s.owner = Win32().Helper();
+      break;
+    case stAlways:
+      s.exStyle |= WS_EX_APPWINDOW;
+      break;
+    case stDefault:
+      break;
+  }
+  return s;
+}
+
+void RegisterClasses(WNDPROC proc) {
+  static bool done = false;
+  if (done) return;
+  HINSTANCE inst = GetModuleHandleW(nullptr);
+  for (const wchar_t* name : {kFrameClass, kPopupClass}) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = nullptr;  // the core paints the background itself
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
+  }
+  done = true;
+}
+
+RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
+
+}  // namespace
+
+// --- back buffer ---
+
+HDC TBackBuffer::Prepare(HDC reference, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (dc_ && width == width_ && height == height_) return dc_.get();
+  Reset();
+  TMemoryDc dc(CreateCompatibleDC(reference));
+  TBitmapHandle bmp(CreateCompatibleBitmap(reference, width, height));
+  if (!dc || !bmp) return nullptr;
+  oldBitmap_ = SelectObject(dc.get(), bmp.get());
+  dc_ = std::move(dc);
+  bitmap_ = std::move(bmp);
+  width_ = width;
+  height_ = height;
+  return dc_.get();
+}
+
+void TBackBuffer::Reset() {
+  // The bitmap must leave the DC before either is deleted.
+  if (dc_ && oldBitmap_) SelectObject(dc_.get(), oldBitmap_);
+  oldBitmap_ = nullptr;
+  bitmap_.reset();
+  dc_.reset();
+  width_ = height_ = 0;
+}
+
+// --- creation and properties ---
+
+TWin32Window::TWin32Window(TForm& form) : form_(form) {
+  RegisterClasses(&TWin32Window::WndProc);
+  TStyles s = StylesOf(form);
+  TRect b = form.BoundsRect();
+  std::wstring caption = Widen(form.Caption());
+  hwnd_ = CreateWindowExW(s.exStyle, form.BorderStyle() == bsNone ? kPopupClass : kFrameClass,
+                          caption.c_str(), s.style, b.Left, b.Top, b.Width(), b.Height(),
+                          s.owner, nullptr, GetModuleHandleW(nullptr), this);
+  if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
+  if (form.Icon()) {
+    SetIcon(*form.Icon());
+  } else {
+    if (HICON big = Win32().AppIconBig()) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(big));
+    if (HICON small = Win32().AppIconSmall()) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(small));
+  }
+  created_ = true;
+}
+
+TWin32Window::~TWin32Window() {
+  destroying_ = true;
+  tooltip_.reset();
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void TWin32Window::SetCaption(const std::string& text) {
+  SetWindowTextW(hwnd_, Widen(text).c_str());
+}
+
+void TWin32Window::ApplyStyle() {
+  TStyles s = StylesOf(form_);
+  DWORD visible = GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(s.style | visible));
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(s.exStyle & ~WS_EX_TOPMOST));
+  SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, LONG_PTR(s.owner));
+  // Topmost is a z-order band, changed only through SetWindowPos.
+  SetWindowPos(hwnd_, (s.exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TWin32Window::SetBounds(const TRect& outer) {
+  SetWindowPos(hwnd_, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Window::SetClientSize(TSize client) {
+  // The frame's thickness is whatever the window has now: outer minus client.
+  RECT w{}, c{};
+  GetWindowRect(hwnd_, &w);
+  GetClientRect(hwnd_, &c);
+  int fw = (w.right - w.left) - (c.right - c.left);
+  int fh = (w.bottom - w.top) - (c.bottom - c.top);
+  SetWindowPos(hwnd_, nullptr, 0, 0, client.Width + fw, client.Height + fh,
+               SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+TRect TWin32Window::Bounds() const {
+  RECT w{};
+  GetWindowRect(hwnd_, &w);
+  return {int(w.left), int(w.top), int(w.right), int(w.bottom)};
+}
+
+TSize TWin32Window::ClientSize() const {
+  RECT c{};
+  GetClientRect(hwnd_, &c);
+  return {int(c.right - c.left), int(c.bottom - c.top)};
+}
+
+void TWin32Window::SetIcon(const TRgba16Image& icon) {
+  TIconHandle big = MakeIcon(icon, GetSystemMetrics(SM_CXICON));
+  TIconHandle small = MakeIcon(icon, GetSystemMetrics(SM_CXSMICON));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(big.get()));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(small.get()));
+  // The window now shows the new icons; the old ones may go.
+  iconBig_ = std::move(big);
+  iconSmall_ = std::move(small);
+}
+
+// --- showing ---
+
+void TWin32Window::Show(TWindowState state) {
+  if (!shownOnce_ && form_.Position() == poScreenCenter) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi)) {
+      TRect b = Bounds();
+      const RECT& wa = mi.rcWork;
+      int x = wa.left + ((wa.right - wa.left) - b.Width()) / 2;
+      int y = wa.top + ((wa.bottom - wa.top) - b.Height()) / 2;
+      SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  shownOnce_ = true;
+  int cmd = state == wsMinimized ? SW_SHOWMINIMIZED : state == wsMaximized ? SW_SHOWMAXIMIZED
+                                                                           : SW_SHOW;
+  if (state == wsNormal && IsIconic(hwnd_)) cmd = SW_RESTORE;
+  ShowWindow(hwnd_, cmd);
+  ReportBounds();
+}
+
+void TWin32Window::Hide() { ShowWindow(hwnd_, SW_HIDE); }
+
+void TWin32Window::ShowOnTop() {
+  if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+  if (!IsWindowVisible(hwnd_)) Show(wsNormal);
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  ForceForeground();
+}
+
+// Windows lets a background process take the foreground only when it has received the last
+// input event. The common workarounds: attaching our input queue to the foreground thread
+// (AttachThreadInput) can block us behind a hung program; a simulated Alt press can stay
+// stuck or open a menu in the program beneath. We send one press and release of an
+// unassigned virtual key in a single SendInput call: no program reacts to that key, the
+// release cannot be separated from the press, and afterwards the last input is ours, so the
+// second SetForegroundWindow is allowed.
+void TWin32Window::ForceForeground() {
+  if (GetForegroundWindow() == hwnd_) return;
+  if (SetForegroundWindow(hwnd_) && GetForegroundWindow() == hwnd_) return;
+  constexpr WORD kUnassignedKey = 0xE8;
+  INPUT in[2]{};
+  in[0].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = kUnassignedKey;
+  in[1] = in[0];
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+  SetForegroundWindow(hwnd_);
+  SetActiveWindow(hwnd_);
+}
+
+void TWin32Window::BringToFront() {
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (IsWindowVisible(hwnd_)) ForceForeground();
+}
+
+void TWin32Window::Minimize() { ShowWindow(hwnd_, SW_MINIMIZE); }
+void TWin32Window::Restore() { ShowWindow(hwnd_, SW_RESTORE); }
+bool TWin32Window::IsVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
+bool TWin32Window::IsActive() const { return GetActiveWindow() == hwnd_; }
+bool TWin32Window::IsMinimized() const { return IsIconic(hwnd_) != FALSE; }
+
+void TWin32Window::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }
+
+void TWin32Window::InvalidateRect(const TRect& r, bool erase) {
+  RECT rc = ToRECT(r);
+  ::InvalidateRect(hwnd_, &rc, erase ? TRUE : FALSE);
+}
+
+// --- messages ---
+
+void TWin32Window::ReportBounds() {
+  if (!created_ || destroying_) return;
+  form_.HandleNativeBoundsChanged(Bounds(), ClientSize());
+}
+
+void TWin32Window::Paint() {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd_, &ps);
+  if (!dc) return;
+  TRect update{int(ps.rcPaint.left), int(ps.rcPaint.top), int(ps.rcPaint.right),
+               int(ps.rcPaint.bottom)};
+  if (!update.IsEmpty()) {
+    TSize client = ClientSize();
+    HDC mem = form_.DoubleBuffered() ? buffer_.Prepare(dc, client.Width, client.Height) : nullptr;
+    if (mem) {
+      {
+        TGdiCanvasTarget target(mem, Win32().Fonts());
+        target.SetClip(update);
+        form_.HandlePaint(target, update);
+      }
+      BitBlt(dc, update.Left, update.Top, update.Width(), update.Height(), mem, update.Left,
+             update.Top, SRCCOPY);
+    } else {
+      TGdiCanvasTarget target(dc, Win32().Fonts());
+      target.SetClip(update);
+      form_.HandlePaint(target, update);
+    }
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+TShiftState TWin32Window::KeyShift() const {
+  TShiftState s = 0;
+  if (GetKeyState(VK_SHIFT) & 0x8000) s |= ssShift;
+  if (GetKeyState(VK_MENU) & 0x8000) s |= ssAlt;
+  if (GetKeyState(VK_CONTROL) & 0x8000) s |= ssCtrl;
+  return s;
+}
+
+TShiftState TWin32Window::MouseShift(WPARAM keys) const {
+  TShiftState s = 0;
+  if (keys & MK_SHIFT) s |= ssShift;
+  if (keys & MK_CONTROL) s |= ssCtrl;
+  if (GetKeyState(VK_MENU) & 0x8000) s |= ssAlt;
+  if (keys & MK_LBUTTON) s |= ssLeft;
+  if (keys & MK_RBUTTON) s |= ssRight;
+  if (keys & MK_MBUTTON) s |= ssMiddle;
+  return s;
+}
+
+void TWin32Window::ButtonDown(TMouseButton b, WPARAM wParam, LPARAM lParam) {
+  // Capture keeps the moves and the release coming while the button is held outside.
+  if (buttonsDown_++ == 0) SetCapture(hwnd_);
+  form_.HandleMouseDown(b, MouseShift(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+}
+
+void TWin32Window::ButtonUp(TMouseButton b, WPARAM wParam, LPARAM lParam) {
+  TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (buttonsDown_ > 0 && --buttonsDown_ == 0 && GetCapture() == hwnd_) ReleaseCapture();
+  form_.HandleMouseUp(b, MouseShift(wParam), p);
+  // Released outside: no move will follow here, so the pointer has left.
+  if (buttonsDown_ == 0 && !form_.ClientRect().Contains(p)) {
+    trackingLeave_ = false;
+    form_.HandleMouseLeaveWindow();
+  }
+}
+
+void TWin32Window::UpdateHint(TPoint client) {
+  std::wstring hint = Widen(form_.HintAt(client));
+  if (hint == hintText_) return;
+  hintText_ = hint;
+  if (!tooltip_) {
+    if (hint.empty()) return;
+    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr));
+    if (!tooltip_) return;
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = hwnd_;
+    ti.uId = UINT_PTR(hwnd_);
+    ti.lpszText = const_cast<wchar_t*>(hintText_.c_str());
+    SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, LPARAM(&ti));
+    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  // One tool covers the client area; its text follows the control under the pointer.
+  SendMessageW(tooltip_.get(), TTM_POP, 0, 0);
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V2_SIZE;
+  ti.hwnd = hwnd_;
+  ti.uId = UINT_PTR(hwnd_);
+  ti.lpszText = const_cast<wchar_t*>(hintText_.c_str());
+  SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, LPARAM(&ti));
+  SendMessageW(tooltip_.get(), TTM_ACTIVATE, hintText_.empty() ? FALSE : TRUE, 0);
+}
+
+LRESULT CALLBACK TWin32Window::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<TWin32Window*>(cs->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(self));
+  }
+  auto* self = reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  // No exception may unwind through the system's frames.
+  try {
+    return self->OnMessage(msg, wParam, lParam);
+  } catch (const std::exception& e) {
+    if (Application) Application->ShowException(e.what());
+  } catch (...) {
+    if (Application) Application->ShowException("Unknown error");
+  }
+  return 0;
+}
+
+LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers the background itself
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_CLOSE:
+      form_.HandleCloseRequest();  // the core decides; it may hide, keep or end
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);
+        form_.HandleMinimized();
+        return r;
+      }
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      swallowChar_ = form_.HandleKeyDown(uint16_t(wParam), KeyShift());
+      // A consumed system key must not reach DefWindowProc, which would turn Alt+F4 into a
+      // close and Alt+Space into the system menu.
+      if (swallowChar_) return 0;
+      break;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (swallowChar_) {
+        swallowChar_ = false;
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN: ButtonDown(mbLeft, wParam, lParam); return 0;
+    case WM_RBUTTONDOWN: ButtonDown(mbRight, wParam, lParam); return 0;
+    case WM_MBUTTONDOWN: ButtonDown(mbMiddle, wParam, lParam); return 0;
+    case WM_LBUTTONUP: ButtonUp(mbLeft, wParam, lParam); return 0;
+    case WM_RBUTTONUP: ButtonUp(mbRight, wParam, lParam); break;  // DefWindowProc: WM_CONTEXTMENU
+    case WM_MBUTTONUP: ButtonUp(mbMiddle, wParam, lParam); return 0;
+    case WM_CAPTURECHANGED:
+      if (HWND(lParam) != hwnd_) buttonsDown_ = 0;
+      return 0;
+    case WM_MOUSEMOVE: {
+      if (!trackingLeave_) {
+        TRACKMOUSEEVENT t{};
+        t.cbSize = sizeof(t);
+        t.dwFlags = TME_LEAVE;
+        t.hwndTrack = hwnd_;
+        trackingLeave_ = TrackMouseEvent(&t) != FALSE;
+      }
+      TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      form_.HandleMouseMove(MouseShift(wParam), p);
+      UpdateHint(p);
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      // While a button is held the capture still reports moves; the release settles it.
+      if (buttonsDown_ == 0) form_.HandleMouseLeaveWindow();
+      return 0;
+    case WM_MOUSEWHEEL: {
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates
+      ScreenToClient(hwnd_, &pt);
+      form_.HandleMouseWheel(MouseShift(GET_KEYSTATE_WPARAM(wParam)), GET_WHEEL_DELTA_WPARAM(wParam),
+                             {int(pt.x), int(pt.y)});
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT) {
+        POINT pt{};
+        GetCursorPos(&pt);
+        ScreenToClient(hwnd_, &pt);
+        TCursor c = form_.CursorAt({int(pt.x), int(pt.y)});
+        SetCursor(LoadCursorW(nullptr, c == crHandPoint ? IDC_HAND : IDC_ARROW));
+        return TRUE;
+      }
+      break;
+    case WM_WINDOWPOSCHANGED: {
+      auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (!(wp->flags & SWP_NOSIZE) || !(wp->flags & SWP_NOMOVE)) ReportBounds();
+      break;  // DefWindowProc sends WM_SIZE and WM_MOVE
+    }
+    case WM_DPICHANGED:
+      // The program lays itself out once for the system density; keep the pixel size.
+      return 0;
+    case WM_DESTROY:
+      if (!destroying_) {
+        // Destroyed from outside (its owner went away): the form must forget us.
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        destroying_ = true;
+        hwnd_ = nullptr;
+        form_.HandleNativeDestroyed();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+}  // namespace ui::win32

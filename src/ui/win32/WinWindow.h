@@ -1,0 +1,80 @@
+// A form's native window: styles from the form's properties, a back buffer kept per client
+// size, and the translation of window messages into the form's Handle* entry points.
+#pragma once
+#include "ui/win32/WinApi.h"
+
+#include <string>
+
+#include "ui/Backend.h"
+#include "ui/win32/WinHandles.h"
+
+namespace ui::win32 {
+
+// A memory DC with a bitmap of one client size; recreated only when that size changes, so
+// painting allocates nothing per frame.
+class TBackBuffer {
+ public:
+  ~TBackBuffer() { Reset(); }
+  HDC Prepare(HDC reference, int width, int height);  // null when the system refuses
+  void Reset();
+
+ private:
+  TMemoryDc dc_;
+  TBitmapHandle bitmap_;
+  HGDIOBJ oldBitmap_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+class TWin32Window : public INativeWindow {
+ public:
+  explicit TWin32Window(TForm& form);  // creates the window (hidden); throws when refused
+  ~TWin32Window() override;
+
+  void SetCaption(const std::string& text) override;
+  void ApplyStyle() override;
+  void SetBounds(const TRect& outer) override;
+  void SetClientSize(TSize client) override;
+  TRect Bounds() const override;
+  TSize ClientSize() const override;
+  void SetIcon(const TRgba16Image& icon) override;
+  void Show(TWindowState state) override;
+  void Hide() override;
+  void ShowOnTop() override;
+  void BringToFront() override;
+  void Minimize() override;
+  void Restore() override;
+  bool IsVisible() const override;
+  bool IsActive() const override;
+  bool IsMinimized() const override;
+  void Invalidate() override;
+  void InvalidateRect(const TRect& r, bool erase) override;
+
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void Paint();
+  void ReportBounds();
+  void UpdateHint(TPoint client);
+  void ForceForeground();
+  TShiftState KeyShift() const;
+  TShiftState MouseShift(WPARAM keys) const;
+  void ButtonDown(TMouseButton b, WPARAM wParam, LPARAM lParam);
+  void ButtonUp(TMouseButton b, WPARAM wParam, LPARAM lParam);
+
+  TForm& form_;              // not owned; it owns this
+  HWND hwnd_ = nullptr;      // owned: destroyed by the destructor
+  bool destroying_ = false;  // our own DestroyWindow is running
+  bool created_ = false;     // creation finished: bound changes reach the form from then on
+  bool shownOnce_ = false;
+  bool trackingLeave_ = false;
+  bool swallowChar_ = false;  // a consumed key's character message is dropped too
+  int buttonsDown_ = 0;
+  TBackBuffer buffer_;
+  TIconHandle iconBig_, iconSmall_;
+  TWindow tooltip_;
+  std::wstring hintText_;
+};
+
+}  // namespace ui::win32

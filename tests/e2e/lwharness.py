@@ -1,0 +1,465 @@
+"""End-to-end harness: Windows programs under Wine on a virtual two-monitor X display.
+
+A Session starts, for one test, a display (Xvfb with a nested Xephyr: two monitors side by
+side, 1920x1080 at 0,0 and 1280x1024 at 1920,0), a private copy of a Wine prefix made once
+below build/, and the programs the test runs; it screenshots, reads pixels, moves, clicks
+and types through xdotool, and reads and writes the prefix's files and registry. Leaving the
+session stops only what it started. Every wait has a bound; screenshots stay below
+build/e2e-shots/<test>/ for a human to look at.
+
+Wine limits the tests design around: keys from xdotool reach a low-level keyboard hook only
+while a Wine window has the X input focus (Window.key focuses first); the hook's flags do
+not carry the Alt bit; there is no real per-monitor pixel-density change; the foreground
+lock is not simulated. Without a window manager a Wine window's X window is its client area,
+so client coordinates are X-window coordinates.
+
+Python 3 standard library only.
+"""
+
+import contextlib
+import fcntl
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+BUILD = ROOT / "build"
+E2E_DIR = BUILD / "e2e"
+SHOTS_DIR = BUILD / "e2e-shots"
+BASE_PREFIX = E2E_DIR / "wine-base"
+BASE_READY = "2"  # bump when the base prefix's set-up changes
+
+MONITORS = ((1920, 1080, 0, 0), (1280, 1024, 1920, 0))  # width, height, left, top
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
+class HarnessError(RuntimeError):
+    pass
+
+
+def wait_until(predicate, timeout, what, interval=0.1):
+    """Polls predicate until it returns a true value (returned) or timeout seconds pass."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise HarnessError(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def _run(args, env=None, timeout=60, check=True, input_bytes=None):
+    try:
+        r = subprocess.run(args, env=env, input=input_bytes, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=timeout)
+    except subprocess.TimeoutExpired as e:
+        raise HarnessError(f"{args[0]} did not finish within {timeout} s") from e
+    if check and r.returncode != 0:
+        raise HarnessError(f"{' '.join(map(str, args))} failed ({r.returncode}): "
+                           f"{r.stderr.decode(errors='replace').strip()}")
+    return r
+
+
+def _stop_process(proc, grace=5):
+    """Stops a process we started (its whole process group), bounded."""
+    if proc is None or proc.poll() is not None:
+        return
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(proc.pid, signal.SIGTERM)
+    try:
+        proc.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait(timeout=grace)
+
+
+def _start_server(args, env, what):
+    """Starts an X server with -displayfd and returns (process, ":N")."""
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(args + ["-displayfd", str(write_fd)], env=env,
+                            pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+    os.close(write_fd)
+    number = b""
+    deadline = time.monotonic() + 20
+    try:
+        os.set_blocking(read_fd, False)
+        while not number.endswith(b"\n"):
+            if proc.poll() is not None:
+                raise HarnessError(f"{what} exited at start ({proc.returncode})")
+            if time.monotonic() >= deadline:
+                raise HarnessError(f"{what} gave no display number within 20 s")
+            try:
+                chunk = os.read(read_fd, 16)
+                if chunk == b"":
+                    if not number:
+                        time.sleep(0.05)
+                        continue
+                    break
+                number += chunk
+            except BlockingIOError:
+                time.sleep(0.05)
+    except BaseException:
+        _stop_process(proc)
+        raise
+    finally:
+        os.close(read_fd)
+    return proc, ":" + number.decode().strip()
+
+
+class Display:
+    """Xvfb with a nested Xephyr that shows Wine two monitors side by side."""
+
+    def __init__(self, monitors=MONITORS):
+        self.monitors = monitors
+        self.outer = self.inner = None
+        self._xvfb = self._xephyr = None
+
+    def start(self):
+        width = max(m[2] + m[0] for m in self.monitors)
+        height = max(m[3] + m[1] for m in self.monitors)
+        env = dict(os.environ)
+        self._xvfb, self.outer = _start_server(
+            ["Xvfb", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"], env, "Xvfb")
+        env["DISPLAY"] = self.outer
+        screens = []
+        for w, h, x, y in self.monitors:
+            screens += ["-screen", f"{w}x{h}+{x}+{y}"]
+        try:
+            self._xephyr, self.inner = _start_server(
+                ["Xephyr", "+xinerama"] + screens + ["-nolisten", "tcp"], env, "Xephyr")
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def stop(self):
+        _stop_process(self._xephyr)
+        _stop_process(self._xvfb)
+        self._xephyr = self._xvfb = None
+
+    @property
+    def display(self):
+        return self.inner
+
+
+def _wine_env(prefix, display=None):
+    env = dict(os.environ)
+    env.update(WINE_ENV)
+    env["WINEPREFIX"] = str(prefix)
+    if display:
+        env["DISPLAY"] = display
+    else:
+        env.pop("DISPLAY", None)
+    return env
+
+
+def _configure_prefix(prefix):
+    """Registry set-up every Lullwick prefix needs: two monitors without XRandR, and fonts
+    that carry Arabic glyphs for the dialog faces."""
+    lines = ["Windows Registry Editor Version 5.00", "",
+             r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]", '"UseXRandR"="N"', "",
+             r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
+    for face in ("MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "Segoe UI"):
+        lines.append(f'"{face}"="DejaVu Sans"')
+    reg = Path(prefix) / "drive_c" / "lullwick-setup.reg"
+    reg.write_text("\r\n".join(lines) + "\r\n", encoding="utf-16")
+    env = _wine_env(prefix)
+    _run(["wine", "regedit", "/S", "C:\\lullwick-setup.reg"], env=env, timeout=120)
+    reg.unlink()
+    _run(["wineserver", "-w"], env=env, timeout=120, check=False)
+    user_reg = (Path(prefix) / "user.reg").read_text(encoding="utf-8", errors="replace")
+    if '"UseXRandR"="N"' not in user_reg:
+        raise HarnessError(f"the set-up of {prefix} did not reach its registry")
+
+
+def prepare_prefix(prefix):
+    """Makes a Wine prefix once (no Mono or Gecko installers) and configures it; reused
+    while its marker says it is ready. Safe against parallel callers (a file lock)."""
+    prefix = Path(prefix)
+    prefix.parent.mkdir(parents=True, exist_ok=True)
+    marker = prefix / ".lullwick-ready"
+    with open(str(prefix) + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if marker.exists() and marker.read_text().strip() == BASE_READY:
+            return prefix
+        shutil.rmtree(prefix, ignore_errors=True)
+        prefix.mkdir(parents=True)
+        env = _wine_env(prefix)
+        _run(["wineboot", "-i"], env=env, timeout=300, check=False)
+        _run(["wineserver", "-w"], env=env, timeout=300, check=False)
+        (prefix / "drive_c").mkdir(exist_ok=True)
+        _configure_prefix(prefix)
+        marker.write_text(BASE_READY)
+    return prefix
+
+
+def _copy_prefix(base, dest):
+    """A private prefix: the Windows folder hard-linked (Wine never writes there in place),
+    everything else copied, so registry and user files start fresh for each test."""
+    shutil.rmtree(dest, ignore_errors=True)
+    dest.mkdir(parents=True)
+    for item in base.iterdir():
+        target = dest / item.name
+        if item.name == "drive_c":
+            target.mkdir()
+            for sub in item.iterdir():
+                if sub.name == "windows" and sub.is_dir():
+                    _run(["cp", "-al", str(sub), str(target / sub.name)], timeout=120)
+                elif sub.is_dir() and not sub.is_symlink():
+                    shutil.copytree(sub, target / sub.name, symlinks=True)
+                else:
+                    shutil.copy2(sub, target / sub.name, follow_symlinks=False)
+        elif item.is_dir() and not item.is_symlink():
+            shutil.copytree(item, target, symlinks=True)
+        else:
+            shutil.copy2(item, target, follow_symlinks=False)
+
+
+class Image:
+    """A screenshot's pixels (RGB) read from a binary PPM."""
+
+    def __init__(self, path):
+        data = Path(path).read_bytes()
+        m = re.match(rb"P6\s+(?:#[^\n]*\s+)*(\d+)\s+(\d+)\s+(\d+)\s", data)
+        if not m or int(m.group(3)) != 255:
+            raise HarnessError(f"{path}: not an 8-bit binary PPM")
+        self.width, self.height = int(m.group(1)), int(m.group(2))
+        self._pixels = data[m.end():]
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise HarnessError(f"pixel ({x}, {y}) outside the {self.width}x{self.height} image")
+        i = (y * self.width + x) * 3
+        return tuple(self._pixels[i:i + 3])
+
+    def region(self, left, top, width, height):
+        """Every pixel of the rectangle, row by row."""
+        return [self.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+
+
+def hex_rgb(rrggbb):
+    return ((rrggbb >> 16) & 255, (rrggbb >> 8) & 255, rrggbb & 255)
+
+
+class Window:
+    """A program's top-level window as X sees it (its client area, see the module notes)."""
+
+    def __init__(self, session, xid, title):
+        self.session, self.xid, self.title = session, xid, title
+
+    def geometry(self):
+        """(left, top, width, height) of the client area in root coordinates."""
+        out = self.session.xdotool("getwindowgeometry", "--shell", self.xid).stdout.decode()
+        v = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+
+    def has_focus(self):
+        r = self.session.xdotool("getwindowfocus", check=False)
+        return r.stdout.decode().strip() == self.xid
+
+    def focus(self, timeout=10):
+        """Gives the window the X input focus and waits until it has it."""
+        def focused():
+            if self.has_focus():
+                return True
+            self.session.xdotool("windowfocus", self.xid, check=False)
+            time.sleep(0.2)
+            return self.has_focus()
+        wait_until(focused, timeout, f"the input focus on {self.title!r}")
+        time.sleep(0.1)
+
+    def move(self, x, y):
+        self.session.xdotool("mousemove", "--window", self.xid, str(x), str(y))
+        time.sleep(0.1)
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.session.xdotool("click", str(button))
+        time.sleep(0.1)
+
+    def key(self, *keys):
+        """Focuses the window, then types each X key name (e.g. "a", "Escape", "alt+F4")."""
+        self.focus()
+        for k in keys:
+            self.session.xdotool("key", k)
+            time.sleep(0.05)
+
+    def exists(self):
+        return self.xid in self.session.find_windows(self.title, visible_only=True)
+
+
+class Program:
+    def __init__(self, proc, exe):
+        self.proc, self.exe = proc, exe
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=20):
+        """The exit code, once the program has ended within timeout seconds."""
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired as e:
+            raise HarnessError(f"{self.exe} still running after {timeout} s") from e
+
+    def stop(self):
+        _stop_process(self.proc)
+
+
+class Session:
+    """One test's display, prefix and programs. Use as a context manager.
+
+    name: the test's name (its prefix and screenshot folder); ppi: the pixel density for the
+    run (the prefix's LogPixels), None for Wine's default of 96.
+    """
+
+    def __init__(self, name, ppi=None, monitors=MONITORS):
+        self.name = re.sub(r"[^A-Za-z0-9_.-]", "_", name)
+        self.ppi = ppi
+        self.display = Display(monitors)
+        self.prefix = E2E_DIR / "prefixes" / self.name
+        self.shots = SHOTS_DIR / self.name
+        self.programs = []
+        self._shot_count = 0
+
+    # --- lifetime ---
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def start(self):
+        base = prepare_prefix(BASE_PREFIX)
+        _copy_prefix(base, self.prefix)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        self.shots.mkdir(parents=True, exist_ok=True)
+        if self.ppi is not None:
+            self.reg_set(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(int(self.ppi)))
+        self.display.start()
+
+    def close(self):
+        for p in self.programs:
+            p.stop()
+        # Only this prefix's wineserver: WINEPREFIX names it.
+        with contextlib.suppress(HarnessError):
+            _run(["wineserver", "-k"], env=self.env(), timeout=20, check=False)
+        self.display.stop()
+
+    def env(self, extra=None):
+        env = _wine_env(self.prefix, self.display.display)
+        if extra:
+            env.update(extra)
+        return env
+
+    # --- programs ---
+    def start_program(self, exe, args=(), env=None):
+        exe = Path(exe)
+        if not exe.is_file():
+            raise HarnessError(f"{exe} does not exist (build the windows preset first)")
+        log = open(self.shots / f"{exe.stem}.log", "ab")
+        proc = subprocess.Popen(["wine", str(exe)] + [str(a) for a in args], env=self.env(env),
+                                stdout=log, stderr=log, start_new_session=True)
+        log.close()
+        program = Program(proc, exe)
+        self.programs.append(program)
+        return program
+
+    # --- X ---
+    def xdotool(self, *args, timeout=10, check=True):
+        return _run(["xdotool"] + [str(a) for a in args], env=self.env(), timeout=timeout,
+                    check=check)
+
+    def find_windows(self, title, visible_only=True):
+        args = ["search"] + (["--onlyvisible"] if visible_only else []) + ["--name",
+                                                                            f"^{re.escape(title)}$"]
+        r = self.xdotool(*args, check=False)
+        return [line.strip() for line in r.stdout.decode().split() if line.strip()]
+
+    def wait_window(self, title, timeout=30):
+        """The visible window with exactly this title, once it is there."""
+        def found():
+            ids = self.find_windows(title)
+            return ids[-1] if ids else None
+        return Window(self, wait_until(found, timeout, f"a window titled {title!r}"), title)
+
+    def wait_window_gone(self, title, timeout=15):
+        wait_until(lambda: not self.find_windows(title), timeout, f"{title!r} to disappear")
+
+    def screenshot(self, label):
+        """Saves the whole display as build/e2e-shots/<test>/NN-label.png; returns its Image."""
+        self._shot_count += 1
+        png = self.shots / f"{self._shot_count:02d}-{label}.png"
+        _run(["/usr/bin/import", "-display", self.display.display, "-window", "root", str(png)],
+             env=self.env(), timeout=30)
+        with tempfile.TemporaryDirectory() as tmp:
+            ppm = Path(tmp) / "shot.ppm"
+            _run(["/usr/bin/convert", str(png), "-depth", "8", f"ppm:{ppm}"], timeout=30)
+            return Image(ppm)
+
+    # --- prefix files ---
+    def local_appdata(self):
+        """The Windows user's AppData\\Local folder inside the prefix."""
+        users = self.prefix / "drive_c" / "users"
+        for user in sorted(users.iterdir()) if users.is_dir() else []:
+            if user.name != "Public" and (user / "AppData" / "Local").is_dir():
+                return user / "AppData" / "Local"
+        raise HarnessError(f"no user AppData\\Local below {users}")
+
+    def read_local(self, relative):
+        """A file below AppData\\Local as text, or None when it does not exist."""
+        path = self.local_appdata() / Path(*relative.replace("\\", "/").split("/"))
+        return path.read_text(encoding="utf-8") if path.is_file() else None
+
+    def write_local(self, relative, text):
+        path = self.local_appdata() / Path(*relative.replace("\\", "/").split("/"))
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+
+    def unix_to_windows(self, path):
+        """A Linux path as the program sees it (through Wine's Z: drive)."""
+        return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+    # --- registry ---
+    def wine(self, *args, timeout=60, check=True):
+        return _run(["wine"] + [str(a) for a in args], env=self.env(), timeout=timeout, check=check)
+
+    def reg_query(self, key, name):
+        """The data of a registry value as `wine reg query` prints it, or None."""
+        r = self.wine("reg", "query", key, "/v", name, check=False)
+        if r.returncode != 0:
+            return None
+        for line in r.stdout.decode(errors="replace").splitlines():
+            parts = re.split(r"\s{2,}|\t", line.strip(), maxsplit=2)
+            if len(parts) >= 2 and parts[0].lower() == name.lower() and parts[1].startswith("REG_"):
+                return parts[2] if len(parts) == 3 else ""
+        return None
+
+    def reg_set(self, key, name, kind, data):
+        self.wine("reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f")
+
+    def reg_delete(self, key, name):
+        self.wine("reg", "delete", key, "/v", name, "/f", check=False)
+
+
+def read_report(path):
+    """A key=value report file as a dict ({} while it does not exist yet)."""
+    try:
+        text = Path(path).read_text(encoding="utf-8")
+    except FileNotFoundError:
+        return {}
+    return dict(line.split("=", 1) for line in text.splitlines() if "=" in line)

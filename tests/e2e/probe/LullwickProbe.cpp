@@ -1,0 +1,269 @@
+// The probe: one run of the toolkit's native parts driven from outside. Its command line is
+// the report's path; the report (key=value lines, rewritten after every event) tells the
+// harness what the program saw: monitors and window bounds, keys, hook calls, clicks, ticks.
+//
+// Keys on the main window: C opens one borderless topmost cover per monitor and installs a
+// keyboard hook that swallows both Windows keys; Esc on a cover closes the covers and removes
+// the hook; Alt+F4 is consumed (the window must stay); Q closes the program.
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/Backend.h"
+#include "ui/Controls.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/Menus.h"
+#include "ui/Program.h"
+#include "ui/Services.h"
+
+using namespace ui;
+
+namespace {
+
+constexpr uint16_t kVkEscape = 0x1B, kVkF4 = 0x73, kVkLWin = 0x5B, kVkRWin = 0x5C;
+
+// The blitted pattern: four 16 x 16 quadrants with these colours, at kPatternOrigin.
+constexpr TPoint kPatternOrigin{16, 16};
+constexpr uint8_t kQuadrants[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0x12, 0x34, 0x56}};
+constexpr TColor kCoverColors[2] = {HexColor(0x203040), HexColor(0x405020)};
+
+std::string RectText(const TRect& r) {
+  return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) +
+         "," + std::to_string(r.Bottom);
+}
+
+struct TReport {
+  std::string path;
+  std::map<std::string, std::string> values;
+  void Set(const std::string& key, const std::string& value) {
+    values[key] = value;
+    Flush();
+  }
+  void Append(const std::string& key, const std::string& value) {
+    std::string& v = values[key];
+    v += (v.empty() ? "" : " ") + value;
+    Flush();
+  }
+  void Flush() {
+    if (path.empty()) return;
+    std::string text;
+    for (auto& [k, v] : values) text += k + "=" + v + "\n";
+    WriteFileAtomically(path, text);
+  }
+};
+TReport Report;
+
+THookHandle Hook = 0;
+
+intptr_t ProbeHookProc(int code, uintptr_t wParam, intptr_t lParam) {
+  if (code == kHC_ACTION) {
+    auto* e = reinterpret_cast<const TKeyboardHookEvent*>(lParam);
+    bool swallow = e->vkCode == kVkLWin || e->vkCode == kVkRWin;
+    char item[32];
+    std::snprintf(item, sizeof item, "%02X:%s:%s", unsigned(e->vkCode),
+                  (wParam == 0x100 || wParam == 0x104) ? "down" : "up", swallow ? "swallowed" : "passed");
+    Report.Append("hook", item);
+    if (swallow) return 1;
+  }
+  return CallNextKeyboardHook(Hook, code, wParam, lParam);
+}
+
+// A windowless control that counts what reaches it.
+class TProbeBox : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  int clicks = 0;
+  void Click() override {
+    ++clicks;
+    Report.Set("clicks", std::to_string(clicks));
+  }
+  void MouseEnter() override { Report.Append("box_mouse", "enter"); }
+  void MouseLeave() override { Report.Append("box_mouse", "leave"); }
+  void Paint() override {
+    TCanvas& c = Canvas();
+    c.Brush.Color = HexColor(0x14B8A6);
+    c.Pen.Color = HexColor(0xFFFFFF);
+    c.Rectangle(ClientRect());
+  }
+};
+
+class TProbeForm : public TForm {
+ public:
+  explicit TProbeForm(TComponent* owner) : TForm(owner) {
+    SetCaption("Lullwick Probe");
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetPosition(poScreenCenter);
+    SetColor(HexColor(0x0F172A));
+    SetDoubleBuffered(true);
+    SetClientSize(480, 300);
+    OnPaint = [this](TObject*) { PaintPattern(); };
+    OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { MainKey(key, shift); };
+    OnCloseQuery = [](TObject*, bool& canClose) {
+      Report.Append("closequery", "1");
+      canClose = true;
+    };
+
+    arabic = new TLabel(this);
+    arabic->SetParent(this);
+    arabic->SetBounds(16, 64, 448, 48);
+    arabic->Font.Height = 32;
+    arabic->Font.Quality = fqAntialiased;
+    arabic->Font.Color = HexColor(0xFFFFFF);
+    arabic->ParentFont = false;
+    arabic->Alignment = taRightJustify;
+    arabic->BiDiMode = bdRightToLeft;
+    arabic->SetCaption("حان وقت الاستراحة");
+
+    latin = new TLabel(this);
+    latin->SetParent(this);
+    latin->SetBounds(16, 120, 448, 40);
+    latin->Font.Height = 28;
+    latin->Font.Quality = fqAntialiased;
+    latin->Font.Color = HexColor(0xE2E8F0);
+    latin->ParentFont = false;
+    latin->SetCaption("Anti-aliased text 0123");
+
+    box = new TProbeBox(this);
+    box->SetParent(this);
+    box->SetBounds(16, 200, 120, 60);
+    box->Cursor = crHandPoint;
+    box->Hint = "Probe box";
+    box->ShowHint = true;
+
+    timer = new TTimer(this);
+    timer->SetInterval(50);
+    timer->OnTimer = [this](TObject*) { Tick(); };
+
+    menu = new TPopupMenu(this);
+    auto* item = new TMenuItem(this);
+    item->Caption = "Probe item";
+    menu->Add(item);
+
+    tray = new TTrayIcon(this);
+    TRgba16Image icon;
+    icon.SetSize(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint16_t* p = icon.Pixel(x, y);
+        p[0] = 0x1414; p[1] = 0xB8B8; p[2] = 0xA6A6; p[3] = 0xFFFF;
+      }
+    SetIcon(icon);
+    tray->SetIcon(icon);
+    tray->SetHint("Lullwick Probe");
+    tray->PopUpMenu = menu;
+    tray->OnClick = [](TObject*) { Report.Append("tray", "click"); };
+    tray->SetVisible(true);
+    tray->BalloonTitle = "Lullwick Probe";
+    tray->BalloonHint = "Balloon text";
+    tray->BalloonTimeout = 2000;
+    tray->ShowBalloonHint();
+  }
+
+  void ReportStart() {
+    Report.Set("ppi", std::to_string(Screen->PixelsPerInch()));
+    std::vector<TMonitor> mons = Screen->Monitors();
+    Report.Set("monitors", std::to_string(mons.size()));
+    for (size_t i = 0; i < mons.size(); ++i) {
+      Report.Set("monitor" + std::to_string(i), RectText(mons[i].BoundsRect) + " work=" +
+                                                    RectText(mons[i].WorkareaRect) + " primary=" +
+                                                    (mons[i].Primary ? "1" : "0"));
+    }
+    Report.Set("main_bounds", RectText(BoundsRect()));
+    Report.Set("main_client", std::to_string(ClientWidth()) + "x" + std::to_string(ClientHeight()));
+    Report.Set("arabic_width", std::to_string(Canvas().TextWidth("حان وقت الاستراحة")));
+    Report.Set("started", "1");
+  }
+
+ private:
+  void PaintPattern() {
+    std::vector<uint8_t> px(32 * 32 * 4, 0x77);  // the fourth byte must not matter
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const uint8_t* q = kQuadrants[(y / 16) * 2 + x / 16];
+        uint8_t* d = &px[size_t(y * 32 + x) * 4];
+        d[0] = q[2]; d[1] = q[1]; d[2] = q[0];
+      }
+    Canvas().DrawPixels(kPatternOrigin.X, kPatternOrigin.Y, 32, 32, px.data(), 32 * 4);
+  }
+
+  void MainKey(uint16_t& key, TShiftState shift) {
+    Report.Append("main_keys", std::to_string(key) + ((shift & ssAlt) ? "+alt" : ""));
+    if (key == kVkF4 && (shift & ssAlt)) {
+      key = 0;  // consumed: the window must not close
+    } else if (key == 'C') {
+      OpenCovers();
+    } else if (key == 'Q') {
+      Close();
+    }
+  }
+
+  void OpenCovers() {
+    if (!covers.empty()) return;
+    std::vector<TMonitor> mons = Screen->Monitors();
+    for (size_t i = 0; i < mons.size(); ++i) {
+      auto* f = new TForm(this);
+      f->SetCaption("Lullwick Probe Cover " + std::to_string(i));
+      f->SetBorderStyle(bsNone);
+      f->SetFormStyle(fsSystemStayOnTop);
+      f->SetShowInTaskBar(stNever);
+      f->SetColor(kCoverColors[i % 2]);
+      f->SetDoubleBuffered(true);
+      f->SetBoundsRect(mons[i].BoundsRect);
+      f->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { CoverKey(key); };
+      f->Show();
+      covers.push_back(f);
+      Report.Set("cover" + std::to_string(i), RectText(f->BoundsRect()));
+    }
+    covers.front()->ShowOnTop();
+    Hook = SetKeyboardHook(&ProbeHookProc);
+    Report.Set("hook_installed", Hook ? "1" : "0");
+  }
+
+  void CoverKey(uint16_t& key) {
+    Report.Append("cover_keys", std::to_string(key));
+    if (key != kVkEscape) return;
+    key = 0;
+    if (Hook) UnhookKeyboardHook(Hook);
+    Hook = 0;
+    for (TForm* f : covers) {
+      f->Hide();
+      f->Release();  // we are inside one of their key handlers
+    }
+    covers.clear();
+    Report.Set("covers_closed", "1");
+  }
+
+  void Tick() {
+    ++ticks;
+    if (ticks == 5) timer->SetInterval(100);  // a running timer takes a new interval
+    if (ticks % 5 == 0) Report.Set("ticks", std::to_string(ticks));
+  }
+
+  TLabel* arabic = nullptr;
+  TLabel* latin = nullptr;
+  TProbeBox* box = nullptr;
+  TTimer* timer = nullptr;
+  TPopupMenu* menu = nullptr;
+  TTrayIcon* tray = nullptr;
+  std::vector<TForm*> covers;  // not owned: this form owns them
+  int ticks = 0;
+};
+
+}  // namespace
+
+int ProgramMain() {
+  std::vector<std::string> args = CommandLineArgs();
+  if (!args.empty()) Report.path = args[0];
+  Application->SetTitle("Lullwick Probe");
+  auto* form = new TProbeForm(Application);
+  Application->CreateForm(form);
+  form->Show();
+  form->ReportStart();
+  Application->Run();
+  if (Hook) UnhookKeyboardHook(Hook);
+  Report.Set("exited", "1");
+  return 0;
+}

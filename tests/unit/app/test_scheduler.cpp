@@ -1,0 +1,377 @@
+// The work / pause / break cycle in virtual time: every command in every state, the tick's
+// deadlines, the heads-up notice, sleep and clock jumps, monitors and demo timing.
+#include <functional>
+
+#include "AppFixture.h"
+#include "system/uKeyboardGuard.h"
+
+namespace {
+
+constexpr uint16_t kVkEscape = 0x1B;
+
+ui::TMonitor Monitor(int left, bool primary) {
+  ui::TMonitor m;
+  m.BoundsRect = ui::Bounds(left, 0, 1280, 1024);
+  m.WorkareaRect = ui::Bounds(left, 0, 1280, 984);
+  m.Primary = primary;
+  return m;
+}
+
+class Scheduler : public AppTest {
+ protected:
+  // Puts the freshly started window into a state, 10 s into its work period.
+  void Enter(TTimerState s) {
+    Seconds(10);
+    if (s == tsPaused) form->PauseClick(nullptr);
+    if (s == tsOnBreak) form->BreakNowClick(nullptr);
+    ASSERT_EQ(form->State, s);
+  }
+};
+
+// --- the state table: one cell per command and state ---
+
+struct Command {
+  const char* name;
+  std::function<void(TMainForm&)> act;
+  TTimerState after[3];  // started in tsWorking, tsPaused, tsOnBreak
+};
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> rows = {
+      {"Pause", [](TMainForm& f) { f.PauseClick(nullptr); }, {tsPaused, tsWorking, tsOnBreak}},
+      {"PauseItem", [](TMainForm& f) { f.PauseItem->HandleClick(); }, {tsPaused, tsWorking, tsOnBreak}},
+      {"BreakNow", [](TMainForm& f) { f.BreakNowClick(nullptr); }, {tsOnBreak, tsOnBreak, tsOnBreak}},
+      {"BreakNowItem", [](TMainForm& f) { f.BreakNowItem->HandleClick(); }, {tsOnBreak, tsOnBreak, tsOnBreak}},
+      {"Restart", [](TMainForm& f) { f.RestartClick(nullptr); }, {tsWorking, tsWorking, tsOnBreak}},
+      {"Show", [](TMainForm& f) { f.ShowClick(nullptr); }, {tsWorking, tsPaused, tsOnBreak}},
+      {"Quit", [](TMainForm& f) { f.QuitClick(nullptr); }, {tsWorking, tsPaused, tsOnBreak}},
+      {"Skip", [](TMainForm& f) { f.BreakSkipped(nullptr); }, {tsWorking, tsPaused, tsWorking}},
+      {"FocusTime", [](TMainForm& f) { f.FocusStepper->SetValue(45); }, {tsWorking, tsPaused, tsOnBreak}},
+  };
+  return rows;
+}
+
+class StateTable : public Scheduler,
+                   public ::testing::WithParamInterface<std::tuple<size_t, TTimerState>> {};
+
+TEST_P(StateTable, Cell) {
+  const auto [row, start] = GetParam();
+  const Command& c = Commands()[row];
+  Start();
+  Enter(start);
+  const double workEnd = form->WorkEnd, breakEnd = form->BreakEnd;
+  const int32_t pausedLeft = form->PausedLeft;
+  c.act(*form);
+  EXPECT_EQ(form->State, c.after[start]);
+  const std::string name = c.name;
+
+  if (start == tsOnBreak && form->State == tsOnBreak) {
+    EXPECT_EQ(form->BreakEnd, breakEnd);  // the running break is untouched
+    EXPECT_EQ(form->BreakForms.size(), 1u);
+    EXPECT_FALSE(session.Terminated());
+  }
+  if (name == "Restart" && start != tsOnBreak) { EXPECT_EQ(form->SecondsLeft(), 40 * 60); }
+  if (name == "FocusTime") {
+    if (start == tsWorking) { EXPECT_EQ(form->SecondsLeft(), 45 * 60); }  // a new full period
+    if (start == tsPaused) { EXPECT_EQ(form->PausedLeft, 45 * 60); }       // the full new length
+    if (start == tsOnBreak) { EXPECT_EQ(form->PausedLeft, pausedLeft); }
+  }
+  if ((name == "Pause" || name == "PauseItem") && start == tsWorking) {
+    EXPECT_EQ(form->PausedLeft, 40 * 60 - 10);
+  }
+  if ((name == "Pause" || name == "PauseItem") && start == tsPaused) {
+    EXPECT_EQ(form->SecondsLeft(), 40 * 60 - 10);  // resumes where it froze
+  }
+  if (name == "Skip" && start != tsOnBreak) { EXPECT_EQ(form->WorkEnd, workEnd); }
+  if (name == "Quit") { EXPECT_EQ(session.Terminated(), start != tsOnBreak); }
+  if (form->State == tsOnBreak) { EXPECT_FALSE(form->PauseButton->Enabled()); }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, StateTable,
+    ::testing::Combine(::testing::Range(size_t(0), Commands().size()),
+                       ::testing::Values(tsWorking, tsPaused, tsOnBreak)),
+    [](const auto& info) {
+      return std::string(Commands()[std::get<0>(info.param)].name) + "_from_" +
+             std::to_string(int(std::get<1>(info.param)));
+    });
+
+// --- the cycle under the tick ---
+
+TEST_F(Scheduler, AFullCycleOnTheTick) {
+  WriteCfg("[Timer]\r\nWorkMinutes=1\r\nBreakMinutes=1\r\nWarnSeconds=0\r\n");
+  Start();
+  Seconds(59.25);
+  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->SecondsLeft(), 1);
+  Seconds(0.5);  // under half a second left: the break starts
+  ASSERT_EQ(form->State, tsOnBreak);
+  EXPECT_EQ(form->BreakTotal, 60);
+  EXPECT_EQ(session.Beeps(), 1);
+  ASSERT_EQ(form->BreakForms.size(), 1u);
+  EXPECT_TRUE(session.HookInstalled());
+  EXPECT_TRUE(session.Info(*form->BreakForms[0]).Visible);
+  EXPECT_GE(TipSeed, 0);
+  EXPECT_LE(TipSeed, 999);
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: on a break");
+
+  Seconds(60);
+  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->SecondsLeft(), 60);
+  EXPECT_TRUE(form->BreakForms.empty());
+  EXPECT_FALSE(session.HookInstalled());
+  EXPECT_EQ(session.Beeps(), 2);
+  // The break windows were released: only the settings window is left.
+  EXPECT_EQ(session.Windows().size(), 1u);
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 01:00");
+}
+
+TEST_F(Scheduler, SoundOffPlaysNothing) {
+  WriteCfg("[Timer]\r\nSound=0\r\n");
+  Start();
+  form->BreakNowClick(nullptr);
+  form->BreakSkipped(nullptr);
+  EXPECT_EQ(session.Beeps(), 0);
+}
+
+TEST_F(Scheduler, SkipWithEscTwiceAndASecondReportDoesNothing) {
+  WriteCfg("[Timer]\r\nAllowSkip=1\r\n");
+  Start();
+  form->BreakNowClick(nullptr);
+  ASSERT_EQ(form->BreakForms.size(), 1u);
+  TBreakForm* w = form->BreakForms[0];
+  EXPECT_TRUE(w->AllowSkip);
+  session.KeyDown(*w, kVkEscape);
+  EXPECT_EQ(form->State, tsOnBreak);
+  session.KeyDown(*w, kVkEscape);
+  EXPECT_EQ(form->State, tsWorking);
+  const double workEnd = form->WorkEnd;
+  Seconds(1);
+  form->BreakSkipped(nullptr);  // late or repeated report
+  EXPECT_EQ(form->WorkEnd, workEnd);
+  EXPECT_EQ(form->State, tsWorking);
+}
+
+TEST_F(Scheduler, ChangesDuringABreakWaitForTheNextOne) {
+  Start();
+  form->BreakNowClick(nullptr);
+  form->BreakStepper->SetValue(9);
+  form->FocusStepper->SetValue(20);
+  EXPECT_EQ(form->BreakTotal, 5 * 60);
+  EXPECT_EQ(form->SecondsLeft(), 5 * 60);
+  EXPECT_NE(ReadCfg().find("BreakMinutes=9"), std::string::npos);  // saved at once
+  form->BreakSkipped(nullptr);
+  EXPECT_EQ(form->SecondsLeft(), 20 * 60);
+  form->BreakNowClick(nullptr);
+  EXPECT_EQ(form->BreakTotal, 9 * 60);
+}
+
+TEST_F(Scheduler, BreakNowWhilePausedDropsTheRemainder) {
+  Start();
+  Enter(tsPaused);
+  form->BreakNowClick(nullptr);
+  form->BreakSkipped(nullptr);
+  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->SecondsLeft(), 40 * 60);
+}
+
+// --- heads-up notice ---
+
+TEST_F(Scheduler, HeadsUpShownOnceWithTheSecondsActuallyLeft) {
+  WriteCfg("[Timer]\r\nWorkMinutes=1\r\nWarnSeconds=60\r\n");
+  Start();
+  Seconds(0.25);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  EXPECT_EQ(session.Balloons()[0].Title, "Break coming up");
+  EXPECT_EQ(session.Balloons()[0].Text,
+            "Your screen will be covered in 60 seconds. Save your work and wrap up.");
+  EXPECT_EQ(session.Balloons()[0].Timeout, 8000u);
+  Seconds(30);
+  EXPECT_EQ(session.Balloons().size(), 1u);
+  // A pause after the notice: resuming does not show it again.
+  form->PauseClick(nullptr);
+  form->PauseClick(nullptr);
+  Seconds(1);
+  EXPECT_EQ(session.Balloons().size(), 1u);
+  // The next period gets its own notice.
+  Seconds(30);
+  ASSERT_EQ(form->State, tsOnBreak);
+  form->BreakSkipped(nullptr);
+  Seconds(0.25);
+  EXPECT_EQ(session.Balloons().size(), 2u);
+}
+
+TEST_F(Scheduler, HeadsUpAtTheDefaultTimeAndNeverWhenZero) {
+  Start();
+  Seconds(40 * 60 - 61);
+  EXPECT_TRUE(session.Balloons().empty());
+  Seconds(1.5);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  EXPECT_NE(session.Balloons()[0].Text.find(" 60 "), std::string::npos);
+
+  form->HeadsUpStepper->SetValue(0);
+  form->RestartClick(nullptr);
+  Seconds(40 * 60);
+  EXPECT_EQ(session.Balloons().size(), 1u);
+}
+
+TEST_F(Scheduler, PausedBeforeTheNoticeAndResumedInsideItsWindow) {
+  Start();
+  Seconds(40 * 60 - 100);
+  form->PauseClick(nullptr);
+  EXPECT_EQ(form->PausedLeft, 100);
+  form->HeadsUpStepper->SetValue(120);
+  Seconds(5);
+  EXPECT_TRUE(session.Balloons().empty());  // nothing while paused
+  form->PauseClick(nullptr);
+  Seconds(0.25);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  EXPECT_NE(session.Balloons()[0].Text.find(" 100 "), std::string::npos);
+}
+
+TEST_F(Scheduler, FocusChangeWhileWorkingAllowsANewNotice) {
+  WriteCfg("[Timer]\r\nWorkMinutes=1\r\n");
+  Start();
+  Seconds(0.25);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  form->FocusStepper->SetValue(2);
+  EXPECT_FALSE(form->WarnShown);
+  Seconds(60.25);
+  EXPECT_EQ(session.Balloons().size(), 2u);
+}
+
+// --- sleep and clock jumps ---
+
+struct Jump {
+  const char* name;
+  TTimerState start;
+  int breakMinutes;
+  double seconds;
+  TTimerState after;
+  int leftAfter;  // SecondsLeft after the next tick; -1: not checked
+  bool breakWindows;
+};
+
+class Jumps : public Scheduler, public ::testing::WithParamInterface<Jump> {};
+
+TEST_P(Jumps, TickAfterTheGap) {
+  const Jump& j = GetParam();
+  WriteCfg("[Timer]\r\nWorkMinutes=20\r\nWarnSeconds=0\r\nBreakMinutes=" +
+           std::to_string(j.breakMinutes) + "\r\n");
+  Start();
+  Enter(j.start);
+  const int beeps = session.Beeps();
+  session.JumpWallClock(j.seconds);
+  Seconds(0.25);
+  EXPECT_EQ(form->State, j.after);
+  if (j.leftAfter >= 0) { EXPECT_EQ(form->SecondsLeft(), j.leftAfter); }
+  EXPECT_EQ(!form->BreakForms.empty(), j.breakWindows);
+  if (j.start == tsOnBreak && j.after == tsWorking) { EXPECT_EQ(session.Beeps(), beeps + 1); }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, Jumps,
+    ::testing::Values(
+        // Asleep 10 minutes with 5-minute breaks: a new full period, no break.
+        Jump{"SleepWhileWorking", tsWorking, 5, 600, tsWorking, 20 * 60, false},
+        // Asleep 10 minutes during a break: it ends at once.
+        Jump{"SleepDuringBreak", tsOnBreak, 5, 600, tsWorking, 20 * 60, false},
+        // 3 minutes with 10-minute breaks is shorter than a break: nothing special.
+        Jump{"ShortSleep", tsWorking, 10, 180, tsWorking, 20 * 60 - 10 - 180, false},
+        // Under the 120 s floor, even with 1-minute breaks: nothing special.
+        Jump{"UnderTheFloor", tsWorking, 1, 119.5, tsWorking, 20 * 60 - 130, false},
+        // Over the floor but shorter than the break: nothing special either.
+        Jump{"UnderTheBreakLength", tsOnBreak, 10, 300, tsOnBreak, 10 * 60 - 300, true},
+        // The clock moves on an hour with hour-long breaks: treated like a sleep.
+        Jump{"ClockForwardHour", tsWorking, 60, 3600, tsWorking, 20 * 60, false},
+        // The clock moves back: the time left grows by as much.
+        Jump{"ClockBack", tsWorking, 5, -3600, tsWorking, 20 * 60 - 10 + 3600, false},
+        Jump{"ClockBackOnBreak", tsOnBreak, 5, -600, tsOnBreak, 5 * 60 + 600, true},
+        // Paused: nothing, the frozen remainder stays.
+        Jump{"SleepWhilePaused", tsPaused, 5, 600, tsPaused, 20 * 60 - 10, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scheduler, ShortSleepAcrossTheDeadlineStartsTheBreakWithoutANotice) {
+  WriteCfg("[Timer]\r\nWorkMinutes=5\r\nWarnSeconds=15\r\n");
+  Start();
+  Seconds(5 * 60 - 30);
+  session.JumpWallClock(90);
+  Seconds(0.25);
+  EXPECT_EQ(form->State, tsOnBreak);
+  EXPECT_TRUE(session.Balloons().empty());
+}
+
+// --- monitors and the focus window ---
+
+TEST_F(Scheduler, TheSecondMonitorPrimaryGetsTheFocusAndTheGuard) {
+  session.SetMonitors({Monitor(0, false), Monitor(1280, true)});
+  Start();
+  form->BreakNowClick(nullptr);
+  ASSERT_EQ(form->BreakForms.size(), 2u);
+  EXPECT_FALSE(form->BreakForms[0]->IsPrimary);
+  EXPECT_TRUE(form->BreakForms[1]->IsPrimary);
+  EXPECT_EQ(session.Info(*form->BreakForms[0]).Bounds, ui::Bounds(0, 0, 1280, 1024));
+  EXPECT_EQ(session.Info(*form->BreakForms[1]).Bounds, ui::Bounds(1280, 0, 1280, 1024));
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[1]);
+  EXPECT_EQ(session.HookInstallCount(), 1);
+
+  // Another program takes the focus: the next tick brings the primary window back, and
+  // the guard, already in place, is not installed again.
+  session.Activate(nullptr);
+  Seconds(0.25);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[1]);
+  EXPECT_EQ(session.HookInstallCount(), 1);
+  // A break window that has the focus is left alone.
+  session.Activate(form->BreakForms[0]);
+  Seconds(0.25);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[0]);
+}
+
+TEST_F(Scheduler, NoMonitorFlaggedPrimaryTheFirstWindowStandsIn) {
+  session.SetMonitors({Monitor(0, false), Monitor(1280, false)});
+  Start();
+  form->BreakNowClick(nullptr);
+  ASSERT_EQ(form->BreakForms.size(), 2u);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[0]);
+  EXPECT_TRUE(session.HookInstalled());
+  session.Activate(nullptr);
+  Seconds(0.25);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[0]);
+}
+
+TEST_F(Scheduler, AGuardRefusedByTheSystemIsRetriedOnTheTick) {
+  session.SetHookRefused(true);
+  Start();
+  form->BreakNowClick(nullptr);
+  EXPECT_FALSE(session.HookInstalled());
+  session.SetHookRefused(false);
+  Seconds(0.25);
+  EXPECT_TRUE(session.HookInstalled());
+}
+
+// --- demo mode, clock texts ---
+
+TEST_F(Scheduler, DemoModeCountsMinutesAsSeconds) {
+  Start({"--demo"});
+  EXPECT_EQ(form->SecondsPerMinute, 1);
+  EXPECT_EQ(form->WorkSeconds(), 40);
+  EXPECT_EQ(form->FocusStepper->Suffix(), "sec");
+  EXPECT_EQ(form->BreakStepper->Suffix(), "sec");
+  EXPECT_EQ(form->HeadsUpStepper->Suffix(), "sec");
+  Seconds(0.25);
+  ASSERT_EQ(session.Balloons().size(), 1u);  // the heads-up is due at once
+  EXPECT_NE(session.Balloons()[0].Text.find(" 40 "), std::string::npos);
+  Seconds(39.5);
+  ASSERT_EQ(form->State, tsOnBreak);
+  EXPECT_EQ(form->BreakTotal, 5);
+  Seconds(5);
+  EXPECT_EQ(form->State, tsWorking);
+}
+
+TEST(SchedulerText, FormatClock) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {-5, "00:00"}, {0, "00:00"},       {59, "00:59"},      {2400, "40:00"},
+      {3599, "59:59"}, {3600, "1:00:00"}, {3661, "1:01:01"}, {28800, "8:00:00"}};
+  for (const auto& [s, text] : cases) EXPECT_EQ(TMainForm::FormatClock(s), text) << s;
+}
+
+}  // namespace

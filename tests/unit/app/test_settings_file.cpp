@@ -1,0 +1,97 @@
+// The INI document and the typed readers, without any window: parsing, case-insensitive
+// lookups, in-place updates, new files in their fixed order, and hostile input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/uSettingsFile.h"
+
+namespace {
+
+TEST(SettingsFile, NewFileGetsSectionsInOrderWithOneEmptyLineBetween) {
+  TSettingsFile f;
+  f.WriteString("Timer", "WorkMinutes", "40");
+  f.WriteString("Timer", "BreakMinutes", "5");
+  f.WriteString("Window", "MinimizeToTray", "1");
+  f.WriteString("Window", "Language", "en");
+  EXPECT_EQ(f.Text(),
+            "[Timer]\r\nWorkMinutes=40\r\nBreakMinutes=5\r\n\r\n"
+            "[Window]\r\nMinimizeToTray=1\r\nLanguage=en\r\n");
+}
+
+TEST(SettingsFile, LookupsIgnoreLetterCaseAndUpdatesKeepTheLineAndItsCase) {
+  TSettingsFile f("[timer]\nworkminutes = 25\nOther=x\n");
+  EXPECT_EQ(f.ReadString("Timer", "WorkMinutes"), "25");
+  f.WriteString("Timer", "WorkMinutes", "30");
+  EXPECT_EQ(f.Text(), "[timer]\r\nworkminutes=30\r\nOther=x\r\n");
+}
+
+TEST(SettingsFile, UnknownSectionsKeysAndLinesSurviveARewrite) {
+  const std::string text =
+      "; a comment\r\n[Extra]\r\nFoo=bar\r\nno equals here\r\n\r\n[Timer]\r\nCustom=7\r\n"
+      "\r\n[Window]\r\nLanguage=sq\r\n";
+  TSettingsFile f(text);
+  f.WriteString("Timer", "Sound", "1");   // new key: after the section's last line
+  f.WriteString("Window", "Language", "ar");
+  EXPECT_EQ(f.Text(),
+            "; a comment\r\n[Extra]\r\nFoo=bar\r\nno equals here\r\n\r\n[Timer]\r\nCustom=7\r\n"
+            "Sound=1\r\n\r\n[Window]\r\nLanguage=ar\r\n");
+}
+
+TEST(SettingsFile, ReadsAnyLineEndsAByteOrderMarkAndDuplicatesFirstWins) {
+  TSettingsFile f("\xEF\xBB\xBF[Timer]\r\nA=1\nA=2\r\n[Timer]\nB=3\n[Window]\r\nC=\t x \r\n");
+  EXPECT_EQ(f.ReadString("Timer", "A"), "1");
+  EXPECT_EQ(f.ReadString("Timer", "B"), std::nullopt);  // only the first section counts
+  EXPECT_EQ(f.ReadString("Window", "C"), "x");
+  EXPECT_EQ(f.ReadString("Window", "D"), std::nullopt);
+  EXPECT_EQ(f.ReadString("Nope", "A"), std::nullopt);
+  f.WriteString("Timer", "A", "9");
+  EXPECT_EQ(f.Text().substr(0, 3), "\xEF\xBB\xBF");  // the mark is kept
+  EXPECT_EQ(f.Text().find("A=9\r\nA=2\r\n") != std::string::npos, true);
+}
+
+TEST(SettingsFile, NulBytesLongLinesAndKeysBeforeAnySectionAreHarmless) {
+  const char raw[] = "[Timer]\nWork\0Minutes=5\nWorkMinutes=6\n";
+  std::string text(raw, sizeof raw - 1);
+  text += "Big=" + std::string(1 << 20, 'x') + "\n";
+  TSettingsFile g("WorkMinutes=3\n[Timer]\nWarnSeconds=15\n");
+  EXPECT_EQ(g.ReadString("Timer", "WorkMinutes"), std::nullopt);
+  EXPECT_EQ(g.ReadString("Timer", "WarnSeconds"), "15");
+  TSettingsFile f(text);
+  EXPECT_EQ(f.ReadString("Timer", "WorkMinutes"), "6");
+  EXPECT_EQ(f.ReadString("Timer", "Big").value_or("").size(), size_t(1) << 20);
+}
+
+TEST(SettingsFile, TypedReaders) {
+  struct Int { std::optional<std::string> in; int32_t want; };
+  for (const Int& c : std::vector<Int>{{std::nullopt, 40}, {"", 40}, {"abc", 40}, {"42", 42},
+                                       {"-5", -5}, {"+7", 7}, {"1000", 1000}, {"4x", 40},
+                                       {"-", 40}, {"2147483647", 2147483647},
+                                       {"2147483648", 40}, {"-2147483648", INT32_MIN},
+                                       {"99999999999999999999", 40}})
+    EXPECT_EQ(ReadIntegerSetting(c.in, 40), c.want) << (c.in ? *c.in : "<missing>");
+  struct Bool { std::optional<std::string> in; bool def, want; };
+  for (const Bool& c : std::vector<Bool>{{std::nullopt, true, true}, {"", true, true},
+                                         {"", false, false}, {"1", false, true},
+                                         {"10", false, true}, {"1abc", false, true},
+                                         {"0", true, false}, {"2", true, false},
+                                         {"true", true, false}, {"yes", true, false}})
+    EXPECT_EQ(ReadBoolSetting(c.in, c.def), c.want) << (c.in ? *c.in : "<missing>");
+}
+
+TEST(SettingsFile, PathRule) {
+  struct Case { std::string env, shell, exe, want; };
+  const std::vector<Case> cases = {
+      {"C:\\Users\\u\\AppData\\Local", "S", "E", "C:\\Users\\u\\AppData\\Local\\Lullwick\\Lullwick.cfg"},
+      {"C:\\Local\\", "S", "E", "C:\\Local\\Lullwick\\Lullwick.cfg"},
+      {"C:/Local/", "S", "E", "C:/Local/Lullwick\\Lullwick.cfg"},
+      {"", "D:\\Shell", "E", "D:\\Shell\\Lullwick\\Lullwick.cfg"},
+      {"", "", "C:\\Apps\\Lullwick.exe", "C:\\Apps\\Lullwick.cfg"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SettingsFilePathFor(c.env, c.shell, c.exe, "Lullwick"), c.want) << c.env;
+  EXPECT_EQ(FolderOf("C:\\a\\b.cfg"), "C:\\a");
+  EXPECT_EQ(FolderOf("b.cfg"), "");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The tray menu's captions and states per language and scheduler state, and the balloon
+// of a start-with-system change that fails.
+#include "AppFixture.h"
+
+namespace {
+
+using Entry = ui::headless::Session::TMenuEntry;
+
+struct MenuCase {
+  TLang lang;
+  TTimerState state;
+};
+class TrayMenu : public AppTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(TrayMenu, CaptionsAndStates) {
+  const MenuCase c = GetParam();
+  WriteCfg(std::string("[Window]\r\nLanguage=") + LanguageCodes[c.lang] + "\r\n");
+  Start();
+  if (c.state == tsPaused) form->PauseClick(nullptr);
+  if (c.state == tsOnBreak) form->BreakNowClick(nullptr);
+  Seconds(0.25);
+  const bool onBreak = c.state == tsOnBreak;
+  const std::vector<std::pair<std::string, bool>> want = {
+      {Tr(sMenuShow), true},
+      {Tr(c.state == tsPaused ? sResume : sPause), !onBreak},
+      {Tr(sMenuBreakNow), !onBreak},
+      {Tr(sMenuRestart), true},
+      {"-", true},
+      {MakerSiteHost, true},
+      {"-", true},
+      {Tr(sMenuQuit), true}};
+  const std::vector<Entry> menu = session.TrayMenu();
+  ASSERT_EQ(menu.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(menu[i].Caption, want[i].first) << i;
+    EXPECT_EQ(menu[i].Separator, want[i].first == "-") << i;
+    if (!menu[i].Separator) { EXPECT_EQ(menu[i].Enabled, want[i].second) << i; }
+  }
+  EXPECT_EQ(form->PauseButton->Caption(), want[1].first);
+  EXPECT_EQ(form->PauseButton->Enabled(), !onBreak);
+  EXPECT_EQ(form->BreakNowButton->Enabled(), !onBreak);
+  EXPECT_TRUE(form->RestartButton->Enabled());
+  EXPECT_TRUE(form->QuitButton->Enabled());
+  const std::string hint = session.Tray()->Hint();
+  if (c.state == tsWorking) { EXPECT_EQ(hint, FormatText(Tr(sTrayNext), {std::string("40:00")})); }
+  if (c.state == tsPaused) { EXPECT_EQ(hint, Tr(sTrayPaused)); }
+  if (onBreak) { EXPECT_EQ(hint, Tr(sTrayOnBreak)); }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, TrayMenu,
+    ::testing::Values(MenuCase{lgEnglish, tsWorking}, MenuCase{lgEnglish, tsPaused},
+                      MenuCase{lgEnglish, tsOnBreak}, MenuCase{lgAlbanian, tsWorking},
+                      MenuCase{lgAlbanian, tsPaused}, MenuCase{lgArabic, tsOnBreak},
+                      MenuCase{lgArabic, tsPaused}),
+    [](const auto& info) {
+      return std::string(LanguageCodes[info.param.lang]) + "_" +
+             std::to_string(int(info.param.state));
+    });
+
+TEST_F(AppTest, TrayCommandsReachTheScheduler) {
+  Start();
+  session.ChooseTrayMenuItem(1);
+  EXPECT_EQ(form->State, tsPaused);
+  session.ChooseTrayMenuItem(3);  // restart
+  EXPECT_EQ(form->State, tsWorking);
+  session.ChooseTrayMenuItem(5);  // the maker's site
+  EXPECT_EQ(session.OpenedUrls(), std::vector<std::string>{MakerSiteUrl});
+  session.ChooseTrayMenuItem(2);
+  EXPECT_EQ(form->State, tsOnBreak);
+  session.ChooseTrayMenuItem(3);  // restart does nothing during a break
+  EXPECT_EQ(form->State, tsOnBreak);
+}
+
+}  // namespace

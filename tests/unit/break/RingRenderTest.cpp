@@ -1,0 +1,91 @@
+// The fast ring renderer against the plain per-pixel one, byte for byte, over the worked
+// window sizes, odd sizes and one very large tile, at the fractions where the sweep's end
+// lies on an axis or next to one, near-empty and near-full rings, and a fixed random sample.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "break/uBreak.h"
+#include "break/uBreak_Ring.h"
+
+namespace {
+
+struct TTile {
+  TBreakGeometry G;
+  std::unique_ptr<TAAImage> Base;
+};
+
+TTile MakeTile(int W, int H) {
+  TTile t;
+  t.G = ComputeBreakGeometry(W, H);
+  t.Base = std::make_unique<TAAImage>(2 * t.G.S, 2 * t.G.S);
+  FillRingBase(*t.Base, t.G.R, t.G.T, t.G.S, t.G.RingRect.Top, H);
+  return t;
+}
+
+std::vector<double> EdgeFractions() {
+  std::vector<double> f = {0, 1, 0.5, 0.25, 0.75, std::nextafter(0.0, 1.0), 1e-12, 1e-6,
+                           std::nextafter(1.0, 0.0), 1 - 1e-9, 0.01, 0.99};
+  for (double q : {0.25, 0.5, 0.75}) {
+    f.push_back(std::nextafter(q, 0.0));
+    f.push_back(std::nextafter(q, 1.0));
+  }
+  return f;
+}
+
+// Renders both ways and reports the first differing pixel with the size and the fraction.
+void ExpectSameRing(const TTile& t, TRingRenderer& fast, double fraction, int W, int H) {
+  const int side = 2 * t.G.S;
+  TAAImage ref(side, side), out(side, side);
+  RenderRingReference(*t.Base, ref, t.G.R, t.G.T, t.G.G, t.G.S, fraction);
+  fast.Render(*t.Base, out, fraction);
+  const size_t n = static_cast<size_t>(side) * side * 4;
+  if (std::memcmp(ref.Pixels(), out.Pixels(), n) == 0) return;
+  size_t i = 0;
+  while (ref.Pixels()[i] == out.Pixels()[i]) ++i;
+  const size_t px = i / 4;
+  ADD_FAILURE() << "window " << W << " x " << H << ", fraction " << std::hexfloat << fraction
+                << std::defaultfloat << " (" << fraction << "): first difference at tile pixel ("
+                << px % side << ", " << px / side << "), byte " << i % 4 << ": reference "
+                << int(ref.Pixels()[i]) << ", fast " << int(out.Pixels()[i]);
+}
+
+TEST(RingRender, FastMatchesReferenceOnEveryTestedSizeAndFraction) {
+  const int sizes[][2] = {{1920, 1080}, {1366, 768}, {2560, 1440}, {1080, 1920},
+                          {300, 200},   {301, 199}};
+  std::mt19937_64 rng(20260105);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  for (const auto& size : sizes) {
+    const TTile t = MakeTile(size[0], size[1]);
+    TRingRenderer fast;
+    fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
+    std::vector<double> fractions = EdgeFractions();
+    for (int k = 0; k < 12; ++k) fractions.push_back(uniform(rng));
+    for (double f : fractions) ExpectSameRing(t, fast, f, size[0], size[1]);
+  }
+}
+
+TEST(RingRender, FastMatchesReferenceOnAVeryLargeTile) {
+  const TTile t = MakeTile(7680, 4320);
+  TRingRenderer fast;
+  fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
+  for (double f : {0.5, std::nextafter(0.25, 1.0), 0.8321}) ExpectSameRing(t, fast, f, 7680, 4320);
+}
+
+TEST(RingRender, RenderWithoutMatchingPreparationStillDrawsTheRing) {
+  // A renderer prepared for another tile falls back to the plain rendering.
+  const TTile small = MakeTile(300, 200), big = MakeTile(1366, 768);
+  TRingRenderer fast;
+  fast.Prepare(*small.Base, small.G.R, small.G.T, small.G.G, small.G.S);
+  TAAImage ref(2 * small.G.S, 2 * small.G.S), out(2 * small.G.S, 2 * small.G.S);
+  RenderRingReference(*small.Base, ref, small.G.R, small.G.T, small.G.G, small.G.S, 0.3);
+  fast.Render(*small.Base, out, 0.3);
+  EXPECT_EQ(std::memcmp(ref.Pixels(), out.Pixels(), size_t(4) * ref.Width() * ref.Height()), 0);
+  TAAImage wrong(2 * big.G.S, 2 * big.G.S);
+  fast.Render(*big.Base, wrong, 0.3);  // must not read or write past either surface
+}
+
+}  // namespace
