@@ -74,6 +74,7 @@ void BM_RenderRingReference(benchmark::State& state) {
   state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
 }
 
+// A whole frame drawn from the caches, whatever the surface held before.
 void BM_RenderRingFast(benchmark::State& state) {
   const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
   const double f = kFractions[state.range(1)];
@@ -81,6 +82,22 @@ void BM_RenderRingFast(benchmark::State& state) {
   TRingRenderer fast;
   fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] { fast.Render(*t.Base, *t.Out, f); });
+  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+}
+
+// The window's frame: the ring image updated from the previous tick's, one tick (0.1 s of
+// a 300 s break) apart, back and forth around the fraction.
+void BM_RenderRingNext(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  const double f = kFractions[state.range(1)];
+  TTile t = MakeTile(W, H);
+  TRingRenderer fast;
+  fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
+  const double step = 0.1 / 300;
+  int k = 0;
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    fast.RenderNext(*t.Base, *t.Out, (k++ & 1) ? f - step : f);
+  });
   state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
 }
 
@@ -109,6 +126,7 @@ void Cases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RenderRingReference)->Apply(Cases);
 BENCHMARK(BM_RenderRingFast)->Apply(Cases);
+BENCHMARK(BM_RenderRingNext)->Apply(Cases);
 BENCHMARK(BM_BreakPaintRingRect)->Apply(Cases);
 
 }  // namespace

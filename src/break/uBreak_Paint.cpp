@@ -61,7 +61,8 @@ void TBreakForm::PrepareCaches() {
 void TBreakForm::RenderRing(double Fraction) {
   if (!RingBase || !RingImage) return;
   if (FastRing && FastRing->Prepared()) {
-    FastRing->Render(*RingBase, *RingImage, Fraction);
+    // Only RenderRing writes RingImage, so it still holds the previous frame.
+    FastRing->RenderNext(*RingBase, *RingImage, Fraction);
   } else {
     RenderRingReference(*RingBase, *RingImage, RingRadius, RingThickness, GlowWidth, RingHalf,
                         Fraction);

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "break/uBreak.h"
 #include "ui/Numeric.h"
 
@@ -146,12 +150,16 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   inner2_ = band.Inner2;
   outer2_ = band.Outer2;
   s_ = S;
-  reach_ = half_ + g_ + 1;  // beyond Half + G from a cap neither stroke nor glow remains
+  // From 0.92 G beyond the stroke's edge the glow is below 0.0018 (K <= 0.08), under the
+  // 0.002 that is ever drawn; one pixel more covers the rounding of the reach's bounds.
+  reach_ = half_ + 0.92 * g_ + 1;
   const int side = 2 * S;
   swept_.reset();
   cap0_.reset();
   bandCols_.assign(static_cast<size_t>(side) * 2, TSpan{});
   spans_.assign(static_cast<size_t>(side) * 2, TSpan{});
+  next_.assign(static_cast<size_t>(side) * 2, TSpan{});
+  last_ = nullptr;
   if (Base.Width() != side || Base.Height() != side || side <= 0) return;
 
   swept_ = std::make_unique<TAAImage>(side, side);
@@ -247,62 +255,211 @@ inline int RoundChannel(double v) {
   return static_cast<int>((v + kShift) - kShift);
 }
 
+// One cap pixel from its background bytes. A blend with coverage 0 keeps the channel and
+// one with coverage 1 gives the colour exactly, so both blends run as plain arithmetic.
 inline void ShadeCapPixel(uint8_t* out, const uint8_t* base, double Dist, const int* bgr,
                           double Half, double G) {
   const double E = std::clamp(Half - Dist + 0.5, 0.0, 1.0);
   const double F = std::max(Dist - Half, 0.0);
   const double K = std::clamp(1 - F / G, 0.0, 1.0);
   const double Glow = K * K * 0.28;
-  const bool draw = E > 0 || Glow > 0.002;
-  const double glowAlpha = draw ? (1 - E) * Glow : 0.0;
-  for (int c = 0; c < 3; ++c) {
-    const int old = base[c];
-    const int mid = RoundChannel(old + (bgr[c] - old) * glowAlpha);
-    out[c] = static_cast<uint8_t>(RoundChannel(mid + (bgr[c] - mid) * E));
+  std::memcpy(out, base, 4);
+  if (!(E > 0 || Glow > 0.002)) return;
+  const double glowAlpha = (1 - E) * Glow;
+  if (E > 0) {
+    for (int c = 0; c < 3; ++c) {
+      const int mid = RoundChannel(base[c] + (bgr[c] - base[c]) * glowAlpha);
+      out[c] = static_cast<uint8_t>(RoundChannel(mid + (bgr[c] - mid) * E));
+    }
+  } else {
+    for (int c = 0; c < 3; ++c)
+      out[c] = static_cast<uint8_t>(RoundChannel(base[c] + (bgr[c] - base[c]) * glowAlpha));
   }
-  out[3] = base[3];
 }
 
-void TRingRenderer::DrawCap(const TAAImage& Base, TAAImage& Out, double capX, double capY,
-                            double theta, double p1x, double p1y, bool alone) const {
+// A squared distance this much larger than another keeps its square root larger too.
+constexpr double kClearlyFarther = 1 + 1e-9;
+
+void TRingRenderer::ShadeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j,
+                               const TCapFrame& f) const {
   const int side = 2 * s_;
-  const ui::TRect box = CapBox(capX, capY);
-  const uint8_t* base = Base.Pixels();
-  uint8_t* out = Out.Pixels();
-  TRingShade c0, c1;
-  SetArcColour(c0, 0);
-  SetArcColour(c1, theta / kTwoPi);
-  const int bgr0[3] = {c0.Blue, c0.Green, c0.Red};
-  const int bgr1[3] = {c1.Blue, c1.Green, c1.Red};
+  const double DX = j + 0.5 - s_, DY = i + 0.5 - s_;
+  const size_t at = (static_cast<size_t>(i) * side + j) * 4;
+  const double d0 = DX * DX + (DY + r_) * (DY + r_);
+  const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
+  bool first;
+  if (d1 > d0 * kClearlyFarther) first = true;
+  else if (d0 > d1 * kClearlyFarther) first = false;
+  else first = std::sqrt(d1) > std::sqrt(d0);
+  if (first) {
+    // The 12 o'clock cap is the nearer, so this pixel lies within its reach and its box.
+    if (j >= cap0Box_.Left && j < cap0Box_.Right && i >= cap0Box_.Top && i < cap0Box_.Bottom) {
+      std::memcpy(Out.Pixels() + at,
+                  cap0_->Pixels() + (static_cast<size_t>(i - cap0Box_.Top) * cap0_->Width() +
+                                     (j - cap0Box_.Left)) * 4,
+                  4);
+    } else {
+      ShadeCapPixel(Out.Pixels() + at, Base.Pixels() + at, std::sqrt(d0), f.Bgr0, half_, g_);
+    }
+    return;
+  }
+  ShadeCapPixel(Out.Pixels() + at, Base.Pixels() + at, std::sqrt(d1), f.Bgr1, half_, g_);
+}
+
+void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j,
+                                   const TCapFrame& f) const {
+  const double DX = j + 0.5 - s_, DY = i + 0.5 - s_;
+  const double Q = DX * DX + DY * DY;
+  if (Q < inner2_ || Q > outer2_) return;
+  const double d0 = DX * DX + (DY + r_) * (DY + r_);
+  const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
+  if (d1 > d0 * kClearlyFarther) return;  // the fixed cap's cached pixel is already there
+  ShadeCapAt(Base, Out, i, j, f);
+}
+
+template <class Fn>
+void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
+  const int side = 2 * s_;
+  for (int i = std::max(box.Top, 0); i < std::min(box.Bottom, side); ++i) {
+    for (int h = 0; h < 2; ++h) {
+      const TSpan& in = spans_[static_cast<size_t>(i) * 2 + h];
+      const int first = h == 0 ? 0 : s_, last = h == 0 ? s_ : side;
+      auto piece = [&](int from, int to) {
+        from = std::max(from, box.Left);
+        to = std::min(to, box.Right);
+        if (to > from) fn(i, from, to);
+      };
+      if (in.Lo >= in.Hi) {
+        piece(first, last);
+      } else {
+        piece(first, in.Lo);
+        piece(in.Hi, last);
+      }
+    }
+  }
+}
+
+void TRingRenderer::DrawCaps(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const {
+  // Every pixel around 12 o'clock first as if that cap were the nearer (the cached cap);
+  // the free end's cap then overwrites the pixels that are nearer to it. A pixel nearer to
+  // the fixed cap but within the free cap's reach lies within the fixed cap's box too.
+  const int side = 2 * s_;
+  const int cw = cap0_->Width();
+  ForOutsideSegments(cap0Box_, [&](int i, int from, int to) {
+    std::memcpy(Out.Pixels() + (static_cast<size_t>(i) * side + from) * 4,
+                cap0_->Pixels() + (static_cast<size_t>(i - cap0Box_.Top) * cw + (from - cap0Box_.Left)) * 4,
+                static_cast<size_t>(to - from) * 4);
+  });
+  DrawFreeCap(Base, Out, f);
+}
+
+#if defined(__SSE2__)
+// Two neighbouring pixels of one row that are clearly nearer the free end, in the band
+// and outside the sweep: the scalar arithmetic of ShadeCapPixel lane by lane (the packed
+// operations round exactly as the scalar ones do).
+inline void ShadeFreeCapPair(uint8_t* out, const uint8_t* base, __m128d d1, const int* bgr,
+                             double Half, double G) {
+  const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
+  const __m128d D = _mm_sqrt_pd(d1);
+  const __m128d E = _mm_min_pd(_mm_max_pd(_mm_add_pd(_mm_sub_pd(_mm_set1_pd(Half), D), _mm_set1_pd(0.5)), zero), one);
+  const __m128d F = _mm_max_pd(_mm_sub_pd(D, _mm_set1_pd(Half)), zero);
+  const __m128d K = _mm_min_pd(_mm_max_pd(_mm_sub_pd(one, _mm_div_pd(F, _mm_set1_pd(G))), zero), one);
+  const __m128d Glow = _mm_mul_pd(_mm_mul_pd(K, K), _mm_set1_pd(0.28));
+  const __m128d draw = _mm_or_pd(_mm_cmpgt_pd(E, zero), _mm_cmpgt_pd(Glow, _mm_set1_pd(0.002)));
+  const __m128d glowAlpha = _mm_and_pd(draw, _mm_mul_pd(_mm_sub_pd(one, E), Glow));
+  const __m128d shift = _mm_set1_pd(4503599627370496.0);  // 2^52: see RoundChannel
+  std::memcpy(out, base, 8);
+  for (int c = 0; c < 3; ++c) {
+    const __m128d col = _mm_set1_pd(bgr[c]);
+    const __m128d old = _mm_set_pd(base[4 + c], base[c]);
+    __m128d mid = _mm_add_pd(old, _mm_mul_pd(_mm_sub_pd(col, old), glowAlpha));
+    mid = _mm_sub_pd(_mm_add_pd(mid, shift), shift);
+    __m128d v = _mm_add_pd(mid, _mm_mul_pd(_mm_sub_pd(col, mid), E));
+    v = _mm_sub_pd(_mm_add_pd(v, shift), shift);
+    const __m128i n = _mm_cvttpd_epi32(v);
+    out[c] = static_cast<uint8_t>(_mm_cvtsi128_si32(n));
+    out[4 + c] = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(n, 4)));
+  }
+}
+#endif
+
+void TRingRenderer::DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const {
+  const int side = 2 * s_;
+  const ui::TRect box = CapBox(f.P1x, f.P1y);
   for (int i = box.Top; i < box.Bottom; ++i) {
     const double DY = i + 0.5 - s_;
-    const double dy = DY - capY;
+    const double dy = DY - f.P1y;
     const double w2 = reach_ * reach_ - dy * dy;
     if (w2 < 0) continue;
     const double w = std::sqrt(w2);
-    const int colFirst = static_cast<int>(std::max(std::ceil(capX - w + s_ - 0.5), 0.0));
-    const int colLast = static_cast<int>(std::min(std::floor(capX + w + s_ - 0.5), side - 1.0));
-    const TSpan& left = spans_[static_cast<size_t>(i) * 2];
-    const TSpan& right = spans_[static_cast<size_t>(i) * 2 + 1];
-    for (int j = colFirst; j <= colLast; ++j) {
-      const TSpan& in = j < s_ ? left : right;
-      if (j >= in.Lo && j < in.Hi) continue;  // inside the sweep: the swept ring holds it
-      const double DX = j + 0.5 - s_;
-      const double Q = DX * DX + DY * DY;
-      if (Q < inner2_ || Q > outer2_) continue;
-      const size_t at = (static_cast<size_t>(i) * side + j) * 4;
-      // From the background each time, so a pixel in reach of both caps comes out the same.
-      const double D1 = std::sqrt((DX - p1x) * (DX - p1x) + (DY - p1y) * (DY - p1y));
-      if (alone) {
-        // Far from the other cap only this one can be the nearer.
-        ShadeCapPixel(out + at, base + at, D1, bgr1, half_, g_);
-        continue;
+    const int colFirst = static_cast<int>(std::max(std::ceil(f.P1x - w + s_ - 0.5), 0.0));
+    const int colEnd = static_cast<int>(std::min(std::floor(f.P1x + w + s_ - 0.5), side - 1.0)) + 1;
+    for (int h = 0; h < 2; ++h) {
+      const TSpan& in = spans_[static_cast<size_t>(i) * 2 + h];
+      const int first = std::max(h == 0 ? 0 : s_, colFirst), last = std::min(h == 0 ? s_ : side, colEnd);
+      // The row's outside pieces within the disc: before and after the inside span.
+      const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
+                                {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
+      for (const auto& piece : pieces) {
+        int j = piece[0];
+#if defined(__SSE2__)
+        const double dyP1 = DY - f.P1y, dyP0 = DY + r_;
+        for (; j + 1 < piece[1]; j += 2) {
+          const __m128d DX = _mm_set_pd(j + 1 + 0.5 - s_, j + 0.5 - s_);
+          const __m128d Q = _mm_add_pd(_mm_mul_pd(DX, DX), _mm_set1_pd(DY * DY));
+          const __m128d dx1 = _mm_sub_pd(DX, _mm_set1_pd(f.P1x));
+          const __m128d d1 = _mm_add_pd(_mm_mul_pd(dx1, dx1), _mm_set1_pd(dyP1 * dyP1));
+          const __m128d d0 = _mm_add_pd(_mm_mul_pd(DX, DX), _mm_set1_pd(dyP0 * dyP0));
+          const __m128d ok = _mm_and_pd(
+              _mm_and_pd(_mm_cmpge_pd(Q, _mm_set1_pd(inner2_)), _mm_cmple_pd(Q, _mm_set1_pd(outer2_))),
+              _mm_cmpgt_pd(d0, _mm_mul_pd(d1, _mm_set1_pd(kClearlyFarther))));
+          if (_mm_movemask_pd(ok) != 3) {
+            // A pixel off the band or not clearly nearer the free end: one at a time.
+            for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
+            continue;
+          }
+          const size_t at = (static_cast<size_t>(i) * side + j) * 4;
+          ShadeFreeCapPair(Out.Pixels() + at, Base.Pixels() + at, d1, f.Bgr1, half_, g_);
+        }
+#endif
+        for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, f);
       }
-      const double D0 = std::sqrt(DX * DX + (DY + r_) * (DY + r_));
-      const bool first = D1 > D0;
-      ShadeCapPixel(out + at, base + at, first ? D0 : D1, first ? bgr0 : bgr1, half_, g_);
     }
   }
+}
+
+void TRingRenderer::ComputeSpans(double Fraction, std::vector<TSpan>& spans) const {
+  const int side = 2 * s_;
+  const double theta = Fraction * kTwoPi;
+  const double cosT = std::cos(theta), sinT = std::sin(theta);
+  for (int i = 0; i < side; ++i) {
+    for (int h = 0; h < 2; ++h) {
+      const size_t at = static_cast<size_t>(i) * 2 + h;
+      TSpan& in = spans[at];
+      if (!(Fraction > 0) || bandCols_[at].Lo == bandCols_[at].Hi) {
+        in = {0, 0};  // nothing inside, or no band pixel on this half-row to take
+        continue;
+      }
+      SplitHalfRow(i, h == 0 ? 0 : s_, h == 0 ? s_ : side, theta, cosT, sinT, in);
+    }
+  }
+}
+
+TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
+  TCapFrame f;
+  const double theta = Fraction * kTwoPi;
+  f.Theta = theta;
+  f.P1x = r_ * std::sin(theta);
+  f.P1y = -r_ * std::cos(theta);
+  // Caps show where something lies outside the sweep: from just above 0 to just below 1.
+  f.Present = Fraction > 0 && theta < kTwoPi;
+  TRingShade c0, c1;
+  SetArcColour(c0, 0);
+  SetArcColour(c1, theta / kTwoPi);
+  const int b0[3] = {c0.Blue, c0.Green, c0.Red}, b1[3] = {c1.Blue, c1.Green, c1.Red};
+  std::copy(b0, b0 + 3, f.Bgr0);
+  std::copy(b1, b1 + 3, f.Bgr1);
+  return f;
 }
 
 // Copies byte ranges of the output from one of two sources, joining a range that starts
@@ -334,37 +491,34 @@ class TSpanCopier {
   size_t start_ = 0, end_ = 0;
 };
 
-void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
+bool TRingRenderer::Fits(const TAAImage& Base, const TAAImage& Out) const {
   const int side = 2 * s_;
-  if (!swept_ || Base.Width() != side || Base.Height() != side || Out.Width() != side ||
-      Out.Height() != side) {
+  return swept_ && Base.Width() == side && Base.Height() == side && Out.Width() == side &&
+         Out.Height() == side;
+}
+
+void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
+  last_ = nullptr;
+  if (!Fits(Base, Out)) {
     RenderRingReference(Base, Out, r_, half_ * 2, g_, s_, Fraction);
     return;
   }
-  if (!(Fraction > 0)) {
-    Out.CopyFrom(Base);
-    return;
-  }
-  const double theta = Fraction * kTwoPi;
-  const double cosT = std::cos(theta), sinT = std::sin(theta);
+  ComputeSpans(Fraction, spans_);
+  const int side = 2 * s_;
   {
-    // Each row: the band pixels inside the sweep from the swept ring, those outside from
-    // the background; pixels off the band are equal in both and join either neighbour.
+    // Each row: the band pixels inside the sweep from the swept ring, the rest from the
+    // background; pixels off the band are equal in both and join either neighbour.
     enum { kBase = 0, kSwept = 1 };
     TSpanCopier copy(Out.Pixels(), Base.Pixels(), swept_->Pixels());
-    int source = kSwept;
+    int source = kBase;
     for (int i = 0; i < side; ++i) {
       const size_t row = static_cast<size_t>(i) * side;
-      size_t done = row;  // first byte-pixel of the row not yet given a source
+      size_t done = row;  // first pixel of the row not yet given to a copy
       for (int h = 0; h < 2; ++h) {
         const size_t at = static_cast<size_t>(i) * 2 + h;
         const TSpan& band = bandCols_[at];
-        TSpan& in = spans_[at];
-        if (band.Lo == band.Hi) {
-          in = {0, 0};  // no band pixel on this half-row: nothing to take from the swept ring
-          continue;
-        }
-        SplitHalfRow(i, h == 0 ? 0 : s_, h == 0 ? s_ : side, theta, cosT, sinT, in);
+        const TSpan& in = spans_[at];
+        if (band.Lo == band.Hi) continue;
         const int lo = std::clamp(in.Lo, band.Lo, band.Hi), hi = std::clamp(in.Hi, band.Lo, band.Hi);
         // The band's pieces of this half, left to right: outside, inside, outside.
         const int cuts[4] = {band.Lo, lo, hi, band.Hi};
@@ -381,38 +535,61 @@ void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction)
       copy.Add(source, done * 4, (row + side) * 4);
     }
   }
-  if (theta >= kTwoPi) return;  // a closed ring has no caps
-  const double p1x = r_ * std::sin(theta), p1y = -r_ * std::cos(theta);
-  const double apart = std::sqrt(p1x * p1x + (p1y + r_) * (p1y + r_));
-  const bool far = apart > 2 * reach_ + 2;
-  if (far) {
-    // The cap at 12 o'clock is the nearer one all around it: copy its cached pixels,
-    // where they lie outside the sweep.
-    const int cw = cap0_->Width();
-    auto copyCached = [&](int i, int from, int to) {
-      from = std::max(from, cap0Box_.Left);
-      to = std::min(to, cap0Box_.Right);
-      if (to <= from) return;
-      std::memcpy(Out.Pixels() + (static_cast<size_t>(i) * side + from) * 4,
-                  cap0_->Pixels() + (static_cast<size_t>(i - cap0Box_.Top) * cw + (from - cap0Box_.Left)) * 4,
-                  static_cast<size_t>(to - from) * 4);
-    };
-    for (int i = cap0Box_.Top; i < cap0Box_.Bottom; ++i) {
-      for (int h = 0; h < 2; ++h) {
-        const TSpan& in = spans_[static_cast<size_t>(i) * 2 + h];
-        const int first = h == 0 ? 0 : s_, last = h == 0 ? s_ : side;
-        if (in.Lo >= in.Hi) {
-          copyCached(i, first, last);
-        } else {
-          copyCached(i, first, in.Lo);
-          copyCached(i, in.Hi, last);
-        }
+  const TCapFrame f = CapFrame(Fraction);
+  if (f.Present) DrawCaps(Base, Out, f);
+  last_ = &Out;
+  lastCaps_ = f;
+}
+
+void TRingRenderer::RenderNext(const TAAImage& Base, TAAImage& Out, double Fraction) {
+  if (last_ != &Out || !Fits(Base, Out)) {
+    Render(Base, Out, Fraction);
+    return;
+  }
+  const int side = 2 * s_;
+  ComputeSpans(Fraction, next_);
+  uint8_t* out = Out.Pixels();
+  const uint8_t* base = Base.Pixels();
+  const uint8_t* swept = swept_->Pixels();
+  auto copyRow = [&](const uint8_t* from, int i, int lo, int hi) {
+    if (hi <= lo) return;
+    const size_t at = (static_cast<size_t>(i) * side + lo) * 4;
+    std::memcpy(out + at, from + at, static_cast<size_t>(hi - lo) * 4);
+  };
+  // Only the band pixels that changed sides of the sweep's end change source.
+  for (int i = 0; i < side; ++i) {
+    for (int h = 0; h < 2; ++h) {
+      const size_t at = static_cast<size_t>(i) * 2 + h;
+      const TSpan& band = bandCols_[at];
+      if (band.Lo == band.Hi) continue;
+      const TSpan& was = spans_[at];
+      const TSpan& now = next_[at];
+      const int wLo = std::clamp(was.Lo, band.Lo, band.Hi), wHi = std::clamp(was.Hi, band.Lo, band.Hi);
+      const int nLo = std::clamp(now.Lo, band.Lo, band.Hi), nHi = std::clamp(now.Hi, band.Lo, band.Hi);
+      if (wLo == nLo && wHi == nHi) continue;
+      if (wHi <= wLo) {
+        copyRow(swept, i, nLo, nHi);
+      } else if (nHi <= nLo) {
+        copyRow(base, i, wLo, wHi);
+      } else {
+        // Both intervals non-empty: what left the sweep to the background, what entered
+        // it from the swept ring.
+        copyRow(base, i, wLo, std::min(wHi, nLo));
+        copyRow(base, i, std::max(wLo, nHi), wHi);
+        copyRow(swept, i, nLo, std::min(nHi, wLo));
+        copyRow(swept, i, std::max(nLo, wHi), nHi);
       }
     }
-  } else {
-    DrawCap(Base, Out, 0, -r_, theta, p1x, p1y, false);
   }
-  DrawCap(Base, Out, p1x, p1y, theta, p1x, p1y, far);
+  spans_.swap(next_);
+  // The last frame's caps go back to the background where they now lie outside the sweep.
+  if (lastCaps_.Present) {
+    for (const ui::TRect& box : {CapBox(0, -r_), CapBox(lastCaps_.P1x, lastCaps_.P1y)})
+      ForOutsideSegments(box, [&](int i, int from, int to) { copyRow(base, i, from, to); });
+  }
+  const TCapFrame f = CapFrame(Fraction);
+  if (f.Present) DrawCaps(Base, Out, f);
+  lastCaps_ = f;
 }
 
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H) {

@@ -79,6 +79,37 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
   const uint8_t g = static_cast<uint8_t>(ui::GreenOf(color));
   const uint8_t r = static_cast<uint8_t>(ui::RedOf(color));
   const size_t stride = static_cast<size_t>(width_) * 4u;
+
+  // Fully covered pixels under a partial alpha all blend by the same amount: their three
+  // channel blends are tabulated once per fill, when first needed.
+  uint8_t lut[3][256];
+  bool lutReady = false;
+  auto put = [&](uint8_t* p, double coverage) {
+    const double a = coverage * alpha;
+    if (!(a > 0)) return;  // zero coverage: the pixel is left alone
+    if (a >= 1) {
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+    } else if (coverage == 1.0) {
+      if (!lutReady) {
+        for (int v = 0; v < 256; ++v) {
+          lut[0][v] = BlendChannel(uint8_t(v), b, alpha);
+          lut[1][v] = BlendChannel(uint8_t(v), g, alpha);
+          lut[2][v] = BlendChannel(uint8_t(v), r, alpha);
+        }
+        lutReady = true;
+      }
+      p[0] = lut[0][p[0]];
+      p[1] = lut[1][p[1]];
+      p[2] = lut[2][p[2]];
+    } else {
+      p[0] = BlendChannel(p[0], b, a);
+      p[1] = BlendChannel(p[1], g, a);
+      p[2] = BlendChannel(p[2], r, a);
+    }
+  };
+
   // Corner pixels whose hypotenuse is certainly beyond half a pixel outside or inside the
   // arc get coverage 0 or 1 whatever its last bit; only the ring between needs std::hypot.
   // The relative margins dwarf the rounding of the squares, so the shortcut never changes
@@ -86,23 +117,47 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
   const double outerSq = (radius + 0.5) * (radius + 0.5) * (1 + 1e-9);
   const double innerSq = radius > 0.5 ? (radius - 0.5) * (radius - 0.5) * (1 - 1e-9) : -1.0;
 
-  uint8_t lut[3][256];
-  bool lutReady = false;
   // The column terms are the same on every row: worked out once per band of columns.
   constexpr int kBand = 256;
   double dxs[kBand], outXs[kBand];
   for (int bandFirst = colFirst; bandFirst <= colLast; bandFirst += kBand) {
-    const int bandLast = std::min(colLast, bandFirst + kBand - 1);
-    for (int x = bandFirst; x <= bandLast; ++x) {
-      const double dx = std::fabs(AsSingle(x + 0.5) - cx) - hx;
-      dxs[x - bandFirst] = dx;
-      outXs[x - bandFirst] = AsSingle(std::max(dx, 0.0));
+    const int n = std::min(colLast, bandFirst + kBand - 1) - bandFirst + 1;
+    // Columns within the straight part horizontally (dx <= 0) form one run [runFirst, runEnd),
+    // since dx falls and then rises across the shape.
+    int runFirst = n, runEnd = n;
+    for (int i = 0; i < n; ++i) {
+      const double dx = std::fabs(AsSingle(bandFirst + i + 0.5) - cx) - hx;
+      dxs[i] = dx;
+      outXs[i] = AsSingle(std::max(dx, 0.0));
+      if (dx <= 0) {
+        if (runFirst == n) runFirst = i;
+        runEnd = i + 1;
+      }
     }
+
     for (int y = rowFirst; y <= rowLast; ++y) {
       const double dy = std::fabs(AsSingle(y + 0.5) - cy) - hy;
       const double outY = AsSingle(std::max(dy, 0.0));
-      uint8_t* p = store_.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(bandFirst) * 4u;
-      for (int i = 0; i <= bandLast - bandFirst; ++i, p += 4) {
+      uint8_t* row = store_.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(bandFirst) * 4u;
+
+      // Over the run the coverage is one value for the whole row: above or below the straight
+      // part (dy > 0) the inside term is 0 and the outside term is outY; within it the
+      // distance is at most -radius, so a radius of half a pixel or more covers fully.
+      int spanFirst = runFirst, spanEnd = runEnd;
+      if (dy > 0) {
+        const double coverage = std::clamp(0.5 - (outY - radius), 0.0, 1.0);
+        for (int i = spanFirst; i < spanEnd; ++i) put(row + i * 4, coverage);
+      } else if (radius >= 0.5) {
+        for (int i = spanFirst; i < spanEnd; ++i) put(row + i * 4, 1.0);
+      } else {
+        spanFirst = spanEnd = n;  // thin corners: every pixel on its own
+      }
+
+      for (int i = 0; i < n; ++i) {
+        if (i == spanFirst) {
+          i = spanEnd - 1;
+          continue;
+        }
         const double dx = dxs[i], outX = outXs[i];
         const double inside = AsSingle(std::min(std::max(dx, dy), 0.0));
         double coverage;
@@ -116,31 +171,7 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
           coverage = sq < innerSq ? 1.0
                                   : std::clamp(0.5 - (std::hypot(outX, outY) + inside - radius), 0.0, 1.0);
         }
-        const double a = coverage * alpha;
-        if (!(a > 0)) continue;
-        if (a >= 1) {
-          p[0] = b;
-          p[1] = g;
-          p[2] = r;
-        } else if (coverage == 1.0) {
-          // Fully covered under a partial alpha: every such pixel blends by the same amount,
-          // so the three channel blends are tabulated once per fill.
-          if (!lutReady) {
-            for (int v = 0; v < 256; ++v) {
-              lut[0][v] = BlendChannel(uint8_t(v), b, alpha);
-              lut[1][v] = BlendChannel(uint8_t(v), g, alpha);
-              lut[2][v] = BlendChannel(uint8_t(v), r, alpha);
-            }
-            lutReady = true;
-          }
-          p[0] = lut[0][p[0]];
-          p[1] = lut[1][p[1]];
-          p[2] = lut[2][p[2]];
-        } else {
-          p[0] = BlendChannel(p[0], b, a);
-          p[1] = BlendChannel(p[1], g, a);
-          p[2] = BlendChannel(p[2], r, a);
-        }
+        put(row + i * 4, coverage);
       }
     }
   }

@@ -14,7 +14,6 @@ TScreen* Screen = nullptr;
 namespace {
 std::unique_ptr<IBackend> g_backend;
 std::unique_ptr<ICanvasTarget> g_measureTarget;  // made by g_backend
-TCanvas* g_measureCanvas = nullptr;              // owned
 }  // namespace
 
 std::unique_ptr<ICanvasTarget> IBackend::CreateMemoryTarget(uint8_t* bgrx, int width, int height) {
@@ -43,20 +42,15 @@ IBackend& Backend() {
 
 bool HasBackend() { return g_backend != nullptr; }
 
-TCanvas& detail::MeasuringCanvas(const TFont& font) {
-  if (!g_measureTarget) {
-    g_measureTarget = Backend().CreateMemoryTarget(nullptr, 0, 0);
-    g_measureCanvas = new TCanvas(g_measureTarget.get(), {0, 0}, {});
+TCanvas& detail::IdleCanvas(std::unique_ptr<TCanvas>& slot, const TFont& font) {
+  if (!g_measureTarget) g_measureTarget = Backend().CreateMemoryTarget(nullptr, 0, 0);
+  if (!slot) {
+    slot = std::make_unique<TCanvas>(g_measureTarget.get(), TPoint{0, 0}, TRect{});
+    slot->Font = font;
   }
-  *g_measureCanvas = TCanvas(g_measureTarget.get(), {0, 0}, {});
-  g_measureCanvas->Font = font;
-  return *g_measureCanvas;
+  return *slot;
 }
 
-void detail::ResetMeasuringCanvas() {
-  delete g_measureCanvas;
-  g_measureCanvas = nullptr;
-  g_measureTarget.reset();
-}
+void detail::ResetMeasuringCanvas() { g_measureTarget.reset(); }
 
 }  // namespace ui

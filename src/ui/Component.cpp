@@ -15,12 +15,13 @@ TComponent::~TComponent() {
 }
 
 void TComponent::DestroyComponents() {
-  // Each destructor takes its component out of components_ (through RemoveComponent), so
-  // the list stays valid even when a child destroys siblings or adds new components.
+  // Taken out of the list before it goes, so the list stays valid even when a destructor
+  // destroys siblings or adds new components.
   while (!components_.empty()) {
     TComponent* c = components_.back();
+    components_.pop_back();
+    c->owner_ = nullptr;
     delete c;
-    if (!components_.empty() && components_.back() == c) components_.pop_back();
   }
 }
 

@@ -76,7 +76,7 @@ void TControl::Invalidate() {
 TCanvas& TControl::Canvas() {
   if (canvas_) return *canvas_;
   // Outside a paint the canvas can only measure text.
-  return detail::MeasuringCanvas(EffectiveFont());
+  return detail::IdleCanvas(idleCanvas_, EffectiveFont());
 }
 
 void TControl::MouseDown(TMouseButton, TShiftState, int, int) {}

@@ -2,6 +2,7 @@
 // through it. The input rules (hit testing, enter/leave, capture, the click rule, disabled
 // controls, wheel routing, cursors) are the form's, written once in Forms.cpp.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "ui/Component.h"
@@ -78,6 +79,7 @@ class TControl : public TComponent {
   bool visible_ = true;
   bool enabled_ = true;
   TCanvas* canvas_ = nullptr;  // not owned; set during PaintOn
+  std::unique_ptr<TCanvas> idleCanvas_;  // owned; Canvas() outside a paint
 };
 
 // The base of the program's custom controls.

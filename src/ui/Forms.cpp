@@ -211,7 +211,7 @@ void TForm::InvalidateRect(const TRect& r, bool erase) {
 
 TCanvas& TForm::Canvas() {
   if (canvas_) return *canvas_;
-  return detail::MeasuringCanvas(Font);
+  return detail::IdleCanvas(idleCanvas_, Font);
 }
 
 // --- controls ------------------------------------------------------------------------------

@@ -165,6 +165,7 @@ class TForm : public TComponent {
   TControl* leftDown_ = nullptr;     // not owned; where the left button went down
   uint32_t buttonsDown_ = 0;
   TCanvas* canvas_ = nullptr;        // not owned; set during HandlePaint
+  std::unique_ptr<TCanvas> idleCanvas_;  // owned; Canvas() outside a paint
   std::unique_ptr<INativeWindow> native_;
 };
 

@@ -86,7 +86,8 @@ int TCanvas::TextHeight(const std::string& text) { return TextExtent(text).Heigh
 TSize TCanvas::TextExtent(const std::string& text) {
   if (target_) return target_->TextExtent(text, Resolved(Font));
   if (!HasBackend()) return {};
-  return detail::MeasuringCanvas(Font).TextExtent(text);
+  std::unique_ptr<TCanvas> measurer;
+  return detail::IdleCanvas(measurer, Font).TextExtent(text);
 }
 
 void TCanvas::TextRect(const TRect& r, int, int, const std::string& text, const TTextStyle& style) {
@@ -107,17 +108,21 @@ void TBitmap::SetSize(int width, int height) {
   height_ = height;
   pixels_.assign(size_t(width) * size_t(height) * 4, 0);
   for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
-  // The buffer moved: the canvas is rebuilt over it, keeping its font, pen and brush.
-  TCanvas old = canvas_ ? *canvas_ : TCanvas();
-  if (HasBackend())
-    target_ = Backend().CreateMemoryTarget(pixels_.data(), width_, height_);
-  else
-    target_ = std::make_unique<TMemoryCanvasTarget>(pixels_.data(), width_, height_);
-  canvas_ = std::make_unique<TCanvas>(target_.get(), TPoint{0, 0}, TRect{0, 0, width_, height_});
-  canvas_->Font = old.Font;
-  canvas_->Pen = old.Pen;
-  canvas_->Brush = old.Brush;
-  canvas_->TextStyle = old.TextStyle;
+  // The buffer moved: the same canvas object is bound to it anew (references to it stay
+  // good), keeping its font, pen and brush.
+  auto target = HasBackend() ? Backend().CreateMemoryTarget(pixels_.data(), width_, height_)
+                             : std::make_unique<TMemoryCanvasTarget>(pixels_.data(), width_, height_);
+  TCanvas fresh(target.get(), TPoint{0, 0}, TRect{0, 0, width_, height_});
+  if (canvas_) {
+    fresh.Font = canvas_->Font;
+    fresh.Pen = canvas_->Pen;
+    fresh.Brush = canvas_->Brush;
+    fresh.TextStyle = canvas_->TextStyle;
+    *canvas_ = fresh;
+  } else {
+    canvas_ = std::make_unique<TCanvas>(fresh);
+  }
+  target_ = std::move(target);
 }
 
 TCanvas& TBitmap::Canvas() {

@@ -1,12 +1,16 @@
 // Toolkit-private helpers shared by the portable core's source files; not for the program.
 #pragma once
+#include <memory>
+#include <string>
+
 #include "ui/Graphics.h"
 
 namespace ui::detail {
 
-// A canvas for measuring text outside a paint (drawing on it does nothing), in font.
-// Bound to the installed backend; valid until the next call or SetBackend.
-TCanvas& MeasuringCanvas(const TFont& font);
+// The canvas an element hands out outside a paint: it measures text (drawing on it does
+// nothing) and keeps its font, pen and brush between calls, as a control's canvas does.
+// Made in slot on first use with the given font.
+TCanvas& IdleCanvas(std::unique_ptr<TCanvas>& slot, const TFont& font);
 // Frees the measuring target; called whenever the backend changes.
 void ResetMeasuringCanvas();
 

@@ -31,8 +31,8 @@ ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build"
 E2E_DIR = BUILD / "e2e"
 SHOTS_DIR = BUILD / "e2e-shots"
-BASE_PREFIX = E2E_DIR / "wine-base"
-BASE_READY = "2"  # bump when the base prefix's set-up changes
+BASE_READY = "4"  # bump when the base prefix's set-up changes: a new version, a new folder
+BASE_PREFIX = E2E_DIR / f"wine-base-{BASE_READY}"
 
 MONITORS = ((1920, 1080, 0, 0), (1280, 1024, 1920, 0))  # width, height, left, top
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
@@ -204,6 +204,12 @@ def prepare_prefix(prefix):
 def _copy_prefix(base, dest):
     """A private prefix: the Windows folder hard-linked (Wine never writes there in place),
     everything else copied, so registry and user files start fresh for each test."""
+    with open(str(base) + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_SH)  # never while the base is being made
+        _copy_tree(base, dest)
+
+
+def _copy_tree(base, dest):
     shutil.rmtree(dest, ignore_errors=True)
     dest.mkdir(parents=True)
     for item in base.iterdir():
@@ -267,14 +273,17 @@ class Window:
 
     def focus(self, timeout=10):
         """Gives the window the X input focus and waits until it has it."""
+        # X may already have moved the focus here by itself (another window went away)
+        # without Wine activating the window: click(), which activates it, is then needed.
+        if self.has_focus():
+            time.sleep(0.1)
+            return
         def focused():
-            if self.has_focus():
-                return True
             self.session.xdotool("windowfocus", self.xid, check=False)
             time.sleep(0.2)
             return self.has_focus()
         wait_until(focused, timeout, f"the input focus on {self.title!r}")
-        time.sleep(0.1)
+        time.sleep(0.3)  # Wine activates the window on the focus event, a moment later
 
     def move(self, x, y):
         self.session.xdotool("mousemove", "--window", self.xid, str(x), str(y))

@@ -119,6 +119,7 @@ class ProbeTest(unittest.TestCase):
         s.wait_window_gone("Lullwick Probe Cover 0")
         s.screenshot("covers-closed")
 
+        main.click(300, 20)  # Wine does not activate a window the X focus fell back to
         main.key("q")
         self.assertEqual(program.wait_exit(20), 0)
         r = self.report()

@@ -31,8 +31,9 @@
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
 // SetWindowState). There is no frame: outer bounds and client area are the same rectangle.
 // Show makes a window visible and active (minimized and inactive when shown minimized);
-// ShowOnTop and BringToFront of a visible window restore it and make it active; hiding,
-// minimizing or destroying the active window leaves no window active. poScreenCenter centres
+// ShowOnTop shows and restores the window and makes it active; BringToFront and a restore
+// make a visible, unminimized window active; hiding, minimizing or destroying the active
+// window leaves no window active. poScreenCenter centres
 // the window on the primary monitor's work area (the first monitor's when none is primary)
 // at its first show, integer division. InTaskBar: visible and stAlways, or visible and
 // stDefault with a border (not bsNone).
@@ -71,7 +72,7 @@ struct TPaintResult {
   int Width = 0, Height = 0;
   std::vector<uint8_t> Pixels;     // BGRX, rows top to bottom
   std::vector<TTextRecord> Texts;  // in drawing order, in the painted area's coordinates
-  TColor PixelAt(int x, int y) const;  // colour word (red low byte)
+  TColor PixelAt(int x, int y) const;  // colour word (red low byte); 0 outside the buffer
   // The first recorded text equal to text, or nullptr.
   const TTextRecord* FindText(const std::string& text) const;
 };

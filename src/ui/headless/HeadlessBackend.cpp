@@ -1,5 +1,5 @@
 // The in-memory backend's clock, timers, tray icon and the running of deferred releases.
-#include <ctime>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ui/headless/HeadlessImpl.h"

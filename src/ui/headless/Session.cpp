@@ -1,7 +1,7 @@
 // The test's handle on the in-memory toolkit: installs a fresh backend, steers it (clock,
 // screen, input, tray, services) and reads back what the program did.
 #include <algorithm>
-#include <cmath>
+#include <cctype>
 #include <stdexcept>
 
 #include "ui/headless/HeadlessImpl.h"
@@ -223,12 +223,12 @@ const std::vector<std::string>& Session::OpenedUrls() const { return impl_->Urls
 void Session::SetOpenUrlFails(bool fails) { impl_->UrlFails = fails; }
 
 void Session::SetEnv(const std::string& name, const std::string& value) {
-  for (auto it = impl_->Env.begin(); it != impl_->Env.end();) {
-    std::string a = it->first, b = name;
-    std::transform(a.begin(), a.end(), a.begin(), ::tolower);
-    std::transform(b.begin(), b.end(), b.begin(), ::tolower);
-    it = a == b ? impl_->Env.erase(it) : std::next(it);
-  }
+  const auto lower = [](std::string v) {
+    for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return v;
+  };
+  for (auto it = impl_->Env.begin(); it != impl_->Env.end();)
+    it = lower(it->first) == lower(name) ? impl_->Env.erase(it) : std::next(it);
   if (!value.empty()) impl_->Env[name] = value;
 }
 

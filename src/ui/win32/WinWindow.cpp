@@ -44,8 +44,9 @@ TStyles StylesOf(const TForm& form) {
   if (form.FormStyle() != fsNormal) s.exStyle |= WS_EX_TOPMOST;
   switch (form.ShowInTaskBar()) {
     case stNever:
-      // An owned window never gets a task-bar button; the hidden helper is the owner.
-      s.owner = Win32().Helper();
+      // A tool window gets no task-bar button. Not an owned window: when an owned window
+      // closes, the system activates its owner, and a hidden owner would take the keyboard.
+      s.exStyle |= WS_EX_TOOLWINDOW;
       break;
     case stAlways:
       s.exStyle |= WS_EX_APPWINDOW;

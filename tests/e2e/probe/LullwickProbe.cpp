@@ -173,7 +173,12 @@ class TProbeForm : public TForm {
     }
     Report.Set("main_bounds", RectText(BoundsRect()));
     Report.Set("main_client", std::to_string(ClientWidth()) + "x" + std::to_string(ClientHeight()));
-    Report.Set("arabic_width", std::to_string(Canvas().TextWidth("حان وقت الاستراحة")));
+    // Measured with the label's font: the harness compares it with the drawn ink.
+    TCanvas& measure = Canvas();
+    measure.Font = arabic->Font;
+    Report.Set("arabic_width", std::to_string(measure.TextWidth(arabic->Caption())));
+    measure.Font = latin->Font;
+    Report.Set("latin_width", std::to_string(measure.TextWidth(latin->Caption())));
     Report.Set("started", "1");
   }
 
@@ -232,6 +237,7 @@ class TProbeForm : public TForm {
       f->Hide();
       f->Release();  // we are inside one of their key handlers
     }
+
     covers.clear();
     Report.Set("covers_closed", "1");
   }

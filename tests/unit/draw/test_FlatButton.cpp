@@ -73,7 +73,7 @@ TEST_F(FlatButtonTest, FlagsFollowEnterPressReleaseAndLeave) {
   EXPECT_TRUE(btn->Hover());
   EXPECT_FALSE(btn->Pressed());
   Up(btn, 10, 10);
-  EXPECT_EQ(clicks, 0);  // the press was not seen through to a release over the button... 
+  EXPECT_EQ(clicks, 1);  // pressed and released over the button: the platform's click
   EXPECT_EQ(enters, 2);
   EXPECT_EQ(leaves, 1);
 }

@@ -1,0 +1,72 @@
+"""The custom controls on the Win32 toolkit: LullwickGallery.exe under Wine, screenshot.
+
+Shows each control in its rest, hover, pressed and disabled looks and mirrored, saves the
+screenshot below build/e2e-shots/gallery/ for a human to look at, and checks a pixel of each
+state colour against the colour the look is meant to have.
+
+    PYTHONPATH=tests/e2e python3 tests/e2e/gallery/gallery_shots.py --exe <dir>/LullwickGallery.exe
+"""
+
+import argparse
+import sys
+import unittest
+
+import lwharness as lw
+
+EXE = None
+TITLE = "Lullwick Gallery"
+COLUMN, LEFT = 200, 20  # the gallery's grid: one column per look
+
+
+def col(state, x):
+    return LEFT + state * COLUMN + x
+
+
+class GalleryTest(unittest.TestCase):
+    def test_every_look(self):
+        with lw.Session("gallery") as s:
+            s.start_program(EXE)
+            win = s.wait_window(TITLE)
+            lw.wait_until(lambda: s.screenshot("waiting").pixel(*win.geometry()[:2]) ==
+                          lw.hex_rgb(0x0F172A), 20, "the gallery to be painted")
+            left, top, _, _ = win.geometry()
+            shot = s.screenshot("gallery")
+
+            def at(x, y):
+                return shot.pixel(left + x, top + y)
+
+            # (what, x, y, colour) in the gallery's client coordinates.
+            checks = [
+                ("stepper plus disc at rest", col(0, 141), 48, 0x334155),
+                ("stepper plus disc hovered", col(1, 141), 48, 0x475569),
+                ("stepper plus disc pressed", col(2, 141), 48, 0x14B8A6),
+                ("stepper outline hovered", col(1, 80), 40, 0x475569),
+                ("toggle track off", col(0, 180), 105, 0x334155),
+                ("toggle track hovered", col(1, 180), 105, 0x475466),
+                ("toggle track on", col(2, 150), 105, 0x14B8A6),
+                ("accent button at rest", col(0, 58), 142, 0x2DD4BF),
+                ("accent button hovered", col(1, 58), 142, 0x5EEAD4),
+                ("accent button pressed", col(2, 58), 142, 0x14B8A6),
+                ("accent button disabled", col(3, 58), 142, 0x1E293B),
+                ("outline button at rest", col(0, 58), 194, 0x1E293B),
+                ("outline button edge at rest", col(0, 58), 186, 0x334155),
+                ("outline button hovered", col(1, 58), 194, 0x283548),
+                ("outline button pressed", col(2, 58), 194, 0x0F172A),
+                ("quiet button hovered", col(1, 58), 246, 0x1E293B),
+                ("quiet button at rest", col(0, 58), 246, 0x0F172A),
+                ("segment hovered", col(1, 158), 295, 0x2B374B),
+                ("segment selected", col(0, 32), 295, 0x2DD4BF),
+                ("segment selected last", col(2, 158), 295, 0x2DD4BF),
+                ("segment body", col(0, 95), 295, 0x1E293B),
+            ]
+            for what, x, y, colour in checks:
+                with self.subTest(what):
+                    self.assertEqual(at(x, y), lw.hex_rgb(colour), f"{what} at ({x}, {y})")
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    args, rest = parser.parse_known_args()
+    EXE = args.exe
+    unittest.main(argv=[sys.argv[0]] + rest)

@@ -1,0 +1,128 @@
+"""Lullwick.exe's settings window end to end: its size and centring, pixels at text-free
+points in English, Albanian, Arabic and at 150 %, the countdown moving, closing into the
+tray and coming back from it, and Quit ending the process with the settings written.
+"""
+
+import argparse
+import sys
+import time
+import unittest
+
+import lwharness as lw
+
+EXE = None
+TITLE = "Lullwick"
+BACK = lw.hex_rgb(0x0F172A)
+CARD_TOP = lw.hex_rgb(0x115E59)
+TRACK = lw.hex_rgb(0x1E293B)
+FILL = lw.hex_rgb(0x2DD4BF)
+DISC = lw.hex_rgb(0x14B8A6)
+DEFAULT_FILE = ("[Timer]\r\nWorkMinutes=40\r\nBreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n"
+                "Sound=1\r\n\r\n[Window]\r\nMinimizeToTray=1\r\nTrayTipShown={tip}\r\n"
+                "Language={lang}\r\n")
+
+
+def near(a, b, tol=24):
+    return all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def cfg_bytes(s):
+    path = s.local_appdata() / "Lullwick" / "Lullwick.cfg"
+    return path.read_bytes() if path.is_file() else None
+
+
+class WindowTest(unittest.TestCase):
+    def session(self, name, ppi=None):
+        s = lw.Session(name, ppi=ppi)
+        s.__enter__()
+        self.addCleanup(s.__exit__, None, None, None)
+        return s
+
+    def start(self, s, language=None):
+        if language:
+            s.write_local("Lullwick\\Lullwick.cfg", f"[Window]\r\nLanguage={language}\r\n")
+        program = s.start_program(EXE)
+        window = s.wait_window(TITLE, timeout=60)
+        time.sleep(1.5)  # a few ticks: the bar shows its first dot
+        return program, window
+
+    def check_layout(self, s, window, label, scale, rtl):
+        """Pixels where no text is: background, card, divider, and the bar's end dot."""
+        def sc(v):
+            return int(v * scale + 0.5)
+        left, top, width, height = window.geometry()
+        self.assertEqual((width, height), (sc(420), sc(668)))
+        shot = s.screenshot(label)
+        at = lambda x, y: shot.pixel(left + x, top + y)
+        self.assertEqual(at(2, 0), CARD_TOP)
+        self.assertEqual(at(width - 3, sc(150) - 1), BACK)
+        self.assertEqual(at(sc(10), sc(320)), BACK)                 # left margin
+        self.assertEqual(at(width - sc(10), sc(540)), BACK)         # right margin
+        self.assertEqual(at(width // 2, sc(324)), TRACK)            # divider
+        bar_y = sc(150) - sc(14) + sc(6) // 2
+        self.assertEqual(at(width // 2, bar_y), TRACK)              # empty track mid-way
+        start_dot = at(sc(24) + sc(3), bar_y)
+        end_dot = at(width - sc(24) - sc(3) - 1, bar_y)
+        filled, empty = (end_dot, start_dot) if rtl else (start_dot, end_dot)
+        self.assertTrue(near(filled, FILL), f"{label}: fill dot {filled}")
+        self.assertEqual(empty, TRACK, f"{label}: the other end")
+        return shot, (left, top, width, height)
+
+    def test_english_countdown_tray_and_quit(self):
+        s = self.session("app-window-en")
+        program, window = self.start(s)
+        self.assertIsNone(cfg_bytes(s), "loading never writes the file")
+        shot, (left, top, width, height) = self.check_layout(s, window, "english", 1.0, False)
+        with self.subTest("centred on the primary monitor"):
+            self.assertLessEqual(abs(left + width // 2 - 960), 8)
+        with self.subTest("the tray icon shows the drawn disc"):
+            tray = s.find_windows("Wine System Tray")
+            self.assertTrue(tray)
+            tx, ty, tw, th = lw.Window(s, tray[0], "tray").geometry()
+            pixels = shot.region(tx, ty, min(tw, 24), th)
+            self.assertTrue(any(near(p, DISC, 10) for p in pixels))
+        with self.subTest("the countdown moves"):
+            clock = lambda img: img.region(left + 24, top + 40, 200, 50)
+            time.sleep(1.2)
+            later = s.screenshot("english-later")
+            self.assertNotEqual(clock(shot), clock(later))
+
+        window.key("alt+F4")
+        lw.wait_until(lambda: not s.find_windows(TITLE), 15, "the window to hide")
+        self.assertTrue(program.running(), "closing never ends the program")
+        data = lw.wait_until(lambda: cfg_bytes(s), 10, "the file after the tray tip")
+        self.assertEqual(data.decode(), DEFAULT_FILE.format(tip=1, lang="en"))
+        s.screenshot("hidden-in-tray")
+
+        tray = lw.Window(s, s.find_windows("Wine System Tray")[0], "tray")
+        tray.click(10, 10)
+        window = s.wait_window(TITLE, timeout=15)
+        s.screenshot("back-from-tray")
+
+        window.click(210, 614)  # Quit
+        self.assertEqual(program.wait_exit(20), 0)
+        self.assertEqual(cfg_bytes(s).decode(), DEFAULT_FILE.format(tip=1, lang="en"))
+
+    def test_albanian_and_arabic(self):
+        for lang, rtl in (("sq", False), ("ar", True)):
+            with self.subTest(lang), lw.Session(f"app-window-{lang}") as s:
+                program, window = self.start(s, lang)
+                self.check_layout(s, window, lang, 1.0, rtl)
+                window.click(210, 614)
+                self.assertEqual(program.wait_exit(20), 0)
+                self.assertIn(f"Language={lang}\r\n", cfg_bytes(s).decode())
+
+    def test_150_percent(self):
+        s = self.session("app-window-150", ppi=144)
+        program, window = self.start(s)
+        self.check_layout(s, window, "scaled-150", 1.5, False)
+        window.click(315, 921)  # Quit at 150 %
+        self.assertEqual(program.wait_exit(20), 0)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    args, rest = parser.parse_known_args()
+    EXE = args.exe
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
