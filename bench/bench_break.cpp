@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "break/uBreak.h"
 #include "break/uBreak_Ring.h"
 #include "ui/headless/Headless.h"
+#include "ui/headless/HeadlessPaint.h"
 
 namespace {
 
@@ -101,7 +103,8 @@ void BM_RenderRingNext(benchmark::State& state) {
   state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
 }
 
-// A clock tick's repaint: the ring rectangle of a break window, through the toolkit.
+// A clock tick's repaint: the ring rectangle of a break window, through the toolkit (the
+// in-memory backend's own buffer and rasterizer included).
 void BM_BreakPaintRingRect(benchmark::State& state) {
   const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
   const double f = kFractions[state.range(1)];
@@ -112,8 +115,37 @@ void BM_BreakPaintRingRect(benchmark::State& state) {
   session.Paint(*w);  // builds the caches
   TTile t = MakeTile(W, H);
   const ui::TRect ring = w->RingRect;
+  // One clock tick apart, back and forth, so every frame draws a moved ring.
+  int k = 0;
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    session.JumpWallClock((k++ & 1) ? -0.1 : 0.1);
     benchmark::DoNotOptimize(session.PaintRect(*w, ring));
+  });
+  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+}
+
+// The same repaint composed the way a double-buffered window can compose it: into a
+// persistent buffer the size of the update rectangle (the ring's tile), so that nothing is
+// allocated per frame and the frame's memory stays warm. The toolkit's whole paint runs:
+// BreakPaint with the tile's blit and every text that meets the rectangle.
+void BM_BreakPaintIntoBackBuffer(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  const double f = kFractions[state.range(1)];
+  ui::headless::Session session;
+  auto* w = new TBreakForm(ui::Application, {{0, 0, W, H}, {0, 0, W, H}, true, 96}, true);
+  const int total = 300;
+  w->StartCountdown(total, session.Now() + ui::SecondsToDays(total * f));
+  session.Paint(*w);  // builds the caches
+  const ui::TRect ring = w->RingRect;
+  std::vector<uint8_t> back(size_t(ring.Width()) * ring.Height() * 4, 255);
+  ui::headless::TRecordingTarget target(back.data(), ring.Width(), ring.Height(),
+                                        {ring.Left, ring.Top});
+  TTile t = MakeTile(W, H);
+  int k = 0;
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    session.JumpWallClock((k++ & 1) ? -0.1 : 0.1);
+    w->HandlePaint(target, ring);
+    benchmark::DoNotOptimize(target.TakeTexts());
   });
   state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
 }
@@ -128,6 +160,7 @@ BENCHMARK(BM_RenderRingReference)->Apply(Cases);
 BENCHMARK(BM_RenderRingFast)->Apply(Cases);
 BENCHMARK(BM_RenderRingNext)->Apply(Cases);
 BENCHMARK(BM_BreakPaintRingRect)->Apply(Cases);
+BENCHMARK(BM_BreakPaintIntoBackBuffer)->Apply(Cases);
 
 }  // namespace
 

@@ -24,7 +24,8 @@ ui::TForm* MakeForm() {
   return form;
 }
 
-// Paints the control `make` builds, at range(0) x range(1) and range(2) pixels per inch, and a TShape of the same box in turn.
+// Paints the control `make` builds, at range(0) x range(1) and range(2) pixels per inch,
+// and a TShape of the same box in turn.
 void PaintAgainstShape(benchmark::State& state,
                        const std::function<ui::TControl*(ui::TForm*)>& make) {
   const int w = int(state.range(0)), h = int(state.range(1)), ppi = int(state.range(2));

@@ -212,9 +212,10 @@ void TMainForm::ApplyLanguage() {
 }
 
 void TMainForm::OpenMakerSite(ui::TObject*) {
-  // The program has no message of its own for this: a browser that cannot be started
-  // leaves nothing to show.
-  if (!ui::OpenURL(MakerSiteUrl)) return;
+  // A browser that cannot be started leaves nothing to undo, and the program has no message
+  // of its own for it: the result is checked and deliberately dropped.
+  const bool opened = ui::OpenURL(MakerSiteUrl);
+  (void)opened;
 }
 
 void TMainForm::BylineEnter(ui::TObject*) {

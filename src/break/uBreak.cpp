@@ -36,6 +36,7 @@ TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool 
   SetShowInTaskBar(ui::stNever);
   SetColor(ui::HexColor(0x0F172A));
   SetDoubleBuffered(true);
+  SetOpaquePaint(true);  // BreakPaint covers the backdrop and the ring tile itself
   SetBoundsRect(Monitor.BoundsRect);
   OnPaint = [this](ui::TObject* Sender) { BreakPaint(Sender); };
   OnKeyDown = [this](ui::TObject* Sender, uint16_t& Key, ui::TShiftState Shift) {

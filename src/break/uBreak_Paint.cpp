@@ -79,7 +79,11 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
   const int CY = (RingRect.Top + RingRect.Bottom) / 2;
   const double R = RingRadius, T = RingThickness;
 
-  canvas.Draw(0, 0, *Backdrop);
+  // The clock's repaint lies within the ring's tile, which covers the backdrop opaquely.
+  const ui::TRect clip = canvas.ClipRect();
+  const bool withinRing = clip.Left >= RingRect.Left && clip.Top >= RingRect.Top &&
+                          clip.Right <= RingRect.Right && clip.Bottom <= RingRect.Bottom;
+  if (!withinRing) canvas.Draw(0, 0, *Backdrop);
   const double left = RemainingSeconds();
   RenderRing(left / TotalSeconds);
   RingImage->DrawTo(canvas, RingRect.Left, RingRect.Top);

@@ -245,9 +245,6 @@ void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, dou
   span = atFirst ? TSpan{first, k} : TSpan{k, last};
 }
 
-// One cap pixel from its background bytes, written without branches on the coverages: a
-// blend with coverage 0 keeps the channel and one with coverage 1 gives the colour exactly,
-// the surface's rule in both cases.
 // RoundHalfEven for a channel value in [0, 256), without a call or a branch: once 2^52 is
 // added no fraction bits remain, and the addition itself rounds to nearest, halves to even.
 inline int RoundChannel(double v) {
@@ -410,9 +407,12 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapF
           const __m128d dx1 = _mm_sub_pd(DX, _mm_set1_pd(f.P1x));
           const __m128d d1 = _mm_add_pd(_mm_mul_pd(dx1, dx1), _mm_set1_pd(dyP1 * dyP1));
           const __m128d d0 = _mm_add_pd(_mm_mul_pd(DX, DX), _mm_set1_pd(dyP0 * dyP0));
-          const __m128d ok = _mm_and_pd(
-              _mm_and_pd(_mm_cmpge_pd(Q, _mm_set1_pd(inner2_)), _mm_cmple_pd(Q, _mm_set1_pd(outer2_))),
-              _mm_cmpgt_pd(d0, _mm_mul_pd(d1, _mm_set1_pd(kClearlyFarther))));
+          const __m128d band =
+              _mm_and_pd(_mm_cmpge_pd(Q, _mm_set1_pd(inner2_)), _mm_cmple_pd(Q, _mm_set1_pd(outer2_)));
+          const __m128d farther = _mm_set1_pd(kClearlyFarther);
+          const __m128d ok = _mm_and_pd(band, _mm_cmpgt_pd(d0, _mm_mul_pd(d1, farther)));
+          // Both clearly nearer the fixed cap: its cached pixels are already in place.
+          if (_mm_movemask_pd(_mm_and_pd(band, _mm_cmpgt_pd(d1, _mm_mul_pd(d0, farther)))) == 3) continue;
           if (_mm_movemask_pd(ok) != 3) {
             // A pixel off the band or not clearly nearer the free end: one at a time.
             for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
@@ -582,12 +582,14 @@ void TRingRenderer::RenderNext(const TAAImage& Base, TAAImage& Out, double Fract
     }
   }
   spans_.swap(next_);
-  // The last frame's caps go back to the background where they now lie outside the sweep.
-  if (lastCaps_.Present) {
-    for (const ui::TRect& box : {CapBox(0, -r_), CapBox(lastCaps_.P1x, lastCaps_.P1y)})
-      ForOutsideSegments(box, [&](int i, int from, int to) { copyRow(base, i, from, to); });
-  }
+  // The last frame's caps go back to the background where they now lie outside the sweep
+  // (the fixed cap's box is rewritten whole whenever this frame has caps).
   const TCapFrame f = CapFrame(Fraction);
+  if (lastCaps_.Present) {
+    auto reset = [&](int i, int from, int to) { copyRow(base, i, from, to); };
+    if (!f.Present) ForOutsideSegments(cap0Box_, reset);
+    ForOutsideSegments(CapBox(lastCaps_.P1x, lastCaps_.P1y), reset);
+  }
   if (f.Present) DrawCaps(Base, Out, f);
   lastCaps_ = f;
 }

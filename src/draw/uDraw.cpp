@@ -9,16 +9,8 @@
 
 namespace {
 
-// ui::RoundHalfEven for a value known to lie in 0..255 (a blend of two channels), without
-// its floating-point remainder: the same floor, the same comparisons with one half.
-inline uint8_t RoundChannel(double v) {
-  const int f = static_cast<int>(v);
-  const double d = v - f;
-  return static_cast<uint8_t>(d > 0.5 ? f + 1 : d < 0.5 ? f : f + (f & 1));
-}
-
 inline uint8_t BlendChannel(uint8_t old, int target, double alpha) {
-  return RoundChannel(old + (target - old) * alpha);
+  return static_cast<uint8_t>(ui::RoundHalfEven(old + (target - old) * alpha));
 }
 
 // Widening through float keeps the coverage bit-for-bit what the single-precision terms
@@ -110,6 +102,21 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
     }
   };
 
+  // A run of pixels sharing one coverage: the same choices as put, made once for the run.
+  auto putSpan = [&](uint8_t* row, int first, int end, double coverage) {
+    if (first >= end) return;
+    const double a = coverage * alpha;
+    if (a >= 1) {
+      for (uint8_t* p = row + first * 4; p != row + end * 4; p += 4) {
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+      }
+    } else {
+      for (int i = first; i < end; ++i) put(row + i * 4, coverage);
+    }
+  };
+
   // Corner pixels whose hypotenuse is certainly beyond half a pixel outside or inside the
   // arc get coverage 0 or 1 whatever its last bit; only the ring between needs std::hypot.
   // The relative margins dwarf the rounding of the squares, so the shortcut never changes
@@ -145,10 +152,9 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
       // distance is at most -radius, so a radius of half a pixel or more covers fully.
       int spanFirst = runFirst, spanEnd = runEnd;
       if (dy > 0) {
-        const double coverage = std::clamp(0.5 - (outY - radius), 0.0, 1.0);
-        for (int i = spanFirst; i < spanEnd; ++i) put(row + i * 4, coverage);
+        putSpan(row, spanFirst, spanEnd, std::clamp(0.5 - (outY - radius), 0.0, 1.0));
       } else if (radius >= 0.5) {
-        for (int i = spanFirst; i < spanEnd; ++i) put(row + i * 4, 1.0);
+        putSpan(row, spanFirst, spanEnd, 1.0);
       } else {
         spanFirst = spanEnd = n;  // thin corners: every pixel on its own
       }

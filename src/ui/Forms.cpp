@@ -259,7 +259,7 @@ void TForm::HandlePaint(ICanvasTarget& target, const TRect& updateRect) {
   const TRect update = updateRect.Intersect(ClientRect());
   if (update.IsEmpty()) return;
   target.SetClip(update);
-  target.FillRect(update, color_);
+  if (!opaquePaint_ || !OnPaint) target.FillRect(update, color_);
   {
     TCanvas canvas(&target, {0, 0}, update);
     canvas.Font = Font;

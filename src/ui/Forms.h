@@ -52,6 +52,11 @@ class TForm : public TComponent {
   void SetColor(TColor c);
   bool DoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool on);
+  // The paint handler covers every pixel it is asked to paint, so the toolkit skips filling
+  // the update rectangle with Color first (a full-screen window repainting ten times a
+  // second saves one fill of each repaint). Only honoured while OnPaint is set.
+  bool OpaquePaint() const { return opaquePaint_; }
+  void SetOpaquePaint(bool on) { opaquePaint_ = on; }
   void SetIcon(const TRgba16Image& icon);
   const TRgba16Image* Icon() const { return icon_.get(); }
 
@@ -152,6 +157,7 @@ class TForm : public TComponent {
   TPosition position_ = poDesigned;
   TColor color_ = 0xF0F0F0;
   bool doubleBuffered_ = false;
+  bool opaquePaint_ = false;
   std::unique_ptr<TRgba16Image> icon_;
   TRect bounds_{0, 0, 320, 240};
   TSize client_{320, 240};

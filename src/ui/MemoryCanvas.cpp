@@ -3,11 +3,62 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ui/Backend.h"
 #include "ui/Internal.h"
 
 namespace ui {
+
+namespace {
+
+// The rasterizer writes the three colour bytes of a pixel and keeps the fourth. These two
+// row loops carry every fill and blit, so they work four pixels at a time where SSE2 is
+// there (every x86-64 processor) and a pixel at a time elsewhere.
+constexpr uint32_t kColourBytes = 0x00FFFFFFu;
+
+void CopyColourBytes(uint8_t* d, const uint8_t* s, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + size_t(i) * 4));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4),
+                     _mm_or_si128(_mm_and_si128(dst, keep), _mm_andnot_si128(keep, src)));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t sv, dv;
+    std::memcpy(&sv, s + size_t(i) * 4, 4);
+    std::memcpy(&dv, d + size_t(i) * 4, 4);
+    dv = (dv & ~kColourBytes) | (sv & kColourBytes);
+    std::memcpy(d + size_t(i) * 4, &dv, 4);
+  }
+}
+
+void FillColourBytes(uint8_t* d, uint32_t px, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
+  const __m128i colour = _mm_set1_epi32(int(px & kColourBytes));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4),
+                     _mm_or_si128(_mm_and_si128(dst, keep), colour));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t dv;
+    std::memcpy(&dv, d + size_t(i) * 4, 4);
+    dv = (dv & ~kColourBytes) | (px & kColourBytes);
+    std::memcpy(d + size_t(i) * 4, &dv, 4);
+  }
+}
+
+}  // namespace
 
 TMemoryCanvasTarget::TMemoryCanvasTarget(uint8_t* bgrx, int width, int height)
     : pixels_(bgrx), width_(std::max(width, 0)), height_(std::max(height, 0)),
@@ -22,15 +73,10 @@ void TMemoryCanvasTarget::SetClip(const TRect& clip) {
 void TMemoryCanvasTarget::FillRect(const TRect& r, TColor color) {
   const TRect f = r.Intersect(clip_);
   if (f.IsEmpty()) return;
-  const uint8_t b = uint8_t(BlueOf(color)), g = uint8_t(GreenOf(color)), rd = uint8_t(RedOf(color));
-  for (int y = f.Top; y < f.Bottom; ++y) {
-    uint8_t* p = pixels_ + (size_t(y) * width_ + f.Left) * 4;
-    for (int x = f.Left; x < f.Right; ++x, p += 4) {
-      p[0] = b;
-      p[1] = g;
-      p[2] = rd;
-    }
-  }
+  const uint32_t px = uint32_t(BlueOf(color)) | (uint32_t(GreenOf(color)) << 8) |
+                      (uint32_t(RedOf(color)) << 16);
+  for (int y = f.Top; y < f.Bottom; ++y)
+    FillColourBytes(pixels_ + (size_t(y) * width_ + f.Left) * 4, px, f.Width());
 }
 
 void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
@@ -68,11 +114,9 @@ void TMemoryCanvasTarget::Blit(int x, int y, int width, int height, const uint8_
   if (!bgrx) return;
   const TRect f = Bounds(x, y, width, height).Intersect(clip_);
   if (f.IsEmpty()) return;
-  for (int row = f.Top; row < f.Bottom; ++row) {
-    const uint8_t* s = bgrx + size_t(row - y) * size_t(strideBytes) + size_t(f.Left - x) * 4;
-    uint8_t* d = pixels_ + (size_t(row) * width_ + f.Left) * 4;
-    for (int col = f.Left; col < f.Right; ++col, s += 4, d += 4) std::memcpy(d, s, 3);
-  }
+  for (int row = f.Top; row < f.Bottom; ++row)
+    CopyColourBytes(pixels_ + (size_t(row) * width_ + f.Left) * 4,
+                    bgrx + size_t(row - y) * size_t(strideBytes) + size_t(f.Left - x) * 4, f.Width());
 }
 
 TSize TMemoryCanvasTarget::TextExtent(const std::string& text, const TFont& font) {

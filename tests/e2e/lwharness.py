@@ -338,6 +338,7 @@ class Session:
         self.shots = SHOTS_DIR / self.name
         self.programs = []
         self._shot_count = 0
+        self._lock = None
 
     # --- lifetime ---
     def __enter__(self):
@@ -353,6 +354,10 @@ class Session:
         return False
 
     def start(self):
+        # Two runs of the same test share its prefix and screenshot folder: the later waits.
+        E2E_DIR.joinpath("prefixes").mkdir(parents=True, exist_ok=True)
+        self._lock = open(E2E_DIR / "prefixes" / f"{self.name}.lock", "w")
+        wait_until(lambda: self._try_lock(), 900, f"another run of {self.name!r} to end", 0.5)
         base = prepare_prefix(BASE_PREFIX)
         _copy_prefix(base, self.prefix)
         shutil.rmtree(self.shots, ignore_errors=True)
@@ -361,6 +366,13 @@ class Session:
             self.reg_set(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(int(self.ppi)))
         self.display.start()
 
+    def _try_lock(self):
+        try:
+            fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
+
     def close(self):
         for p in self.programs:
             p.stop()
@@ -368,6 +380,9 @@ class Session:
         with contextlib.suppress(HarnessError):
             _run(["wineserver", "-k"], env=self.env(), timeout=20, check=False)
         self.display.stop()
+        if self._lock is not None:
+            self._lock.close()  # releases the run's lock
+            self._lock = None
 
     def env(self, extra=None):
         env = _wine_env(self.prefix, self.display.display)
@@ -405,6 +420,18 @@ class Session:
             ids = self.find_windows(title)
             return ids[-1] if ids else None
         return Window(self, wait_until(found, timeout, f"a window titled {title!r}"), title)
+
+    def visible_windows(self):
+        """Ids of every visible window, named or not (menus and tooltips have no name)."""
+        r = self.xdotool("search", "--onlyvisible", "--name", "", check=False)
+        return set(r.stdout.decode().split())
+
+    def click_at(self, x, y, button=1):
+        """A click at root-window (virtual-screen) coordinates."""
+        self.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.1)
+        self.xdotool("click", str(button))
+        time.sleep(0.1)
 
     def wait_window_gone(self, title, timeout=15):
         wait_until(lambda: not self.find_windows(title), timeout, f"{title!r} to disappear")
@@ -459,7 +486,14 @@ class Session:
         return None
 
     def reg_set(self, key, name, kind, data):
-        self.wine("reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f")
+        # reg.exe now and then fails while a fresh prefix's wineserver is still starting
+        # under load: a few bounded attempts.
+        for attempt in range(4):
+            r = self.wine("reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f", check=False)
+            if r.returncode == 0:
+                return
+            time.sleep(1 + attempt)
+        raise HarnessError(f"wine reg add {key} /v {name} failed ({r.returncode})")
 
     def reg_delete(self, key, name):
         self.wine("reg", "delete", key, "/v", name, "/f", check=False)

@@ -27,11 +27,11 @@ class BreakTest(unittest.TestCase):
 
             lw.wait_until(lambda: len(s.find_windows(BREAK)) == 2, 20, "two break windows")
             started = time.monotonic()
-            # Both windows painted (the second may come up a moment later).
-            shot = lw.wait_until(
-                lambda: (lambda img: img if img.pixel(2560, 1019) != (0, 0, 0) else None)(
-                    s.screenshot("break")), 10, "the second monitor's break window to paint",
-                interval=0.5)
+            def both_painted():  # the second window may paint a moment later
+                img = s.screenshot("break")
+                return img if img.pixel(2560, 1019) != (0, 0, 0) else None
+            shot = lw.wait_until(both_painted, 10, "the second monitor's break window to paint",
+                                 interval=0.5)
             geometries = sorted(lw.Window(s, x, BREAK).geometry() for x in s.find_windows(BREAK))
             with self.subTest("one window per monitor, at its bounds"):
                 self.assertEqual(geometries, [(0, 0, 1920, 1080), (1920, 0, 1280, 1024)])
@@ -44,7 +44,9 @@ class BreakTest(unittest.TestCase):
                     self.assertNotEqual(shot.pixel(x, y), (0, 0, 0), (x, y))
 
             # Quit is refused while the break is on (a click on its place hits the cover).
-            lw.Window(s, s.find_windows(BREAK)[0], BREAK).click(ml + 210, mt + 614)
+            covers = [lw.Window(s, x, BREAK) for x in s.find_windows(BREAK)]
+            primary = next(w for w in covers if w.geometry()[:2] == (0, 0))
+            primary.click(ml + 210, mt + 614)
             time.sleep(0.5)
             self.assertTrue(program.running())
 

@@ -118,6 +118,8 @@ class WindowTest(unittest.TestCase):
         self.check_layout(s, window, "scaled-150", 1.5, False)
         window.click(315, 921)  # Quit at 150 %
         self.assertEqual(program.wait_exit(20), 0)
+        # Quit writes the file even when nothing was changed.
+        self.assertEqual(cfg_bytes(s).decode(), DEFAULT_FILE.format(tip=0, lang="en"))
 
 
 if __name__ == "__main__":

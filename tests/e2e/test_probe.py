@@ -20,8 +20,10 @@ COVER_COLORS = (lw.hex_rgb(0x203040), lw.hex_rgb(0x405020))
 
 
 class ProbeTest(unittest.TestCase):
+    PPI = None
+
     def setUp(self):
-        self.session = lw.Session("probe")
+        self.session = lw.Session("probe" if self.PPI is None else f"probe-{self.PPI}ppi", ppi=self.PPI)
         self.session.__enter__()
         self.addCleanup(self.session.__exit__, None, None, None)
         self.report_path = self.session.shots / "report.txt"
@@ -35,10 +37,29 @@ class ProbeTest(unittest.TestCase):
 
     def test_probe_session(self):
         s = self.session
-        program = s.start_program(EXE, [s.unix_to_windows(self.report_path)])
+        program = s.start_program(EXE, [s.unix_to_windows(self.report_path), "two words"],
+                                  env={"LULLWICK_PROBE_ENV": "h\u00e9llo w\u00f6rld"})
         main = s.wait_window(MAIN)
         self.wait_report("the start report", lambda r: r.get("started") == "1")
         r = self.report()
+
+        with self.subTest("services"):
+            self.assertTrue(r["exe"].endswith("\\LullwickProbe.exe"), r["exe"])
+            self.assertTrue(r["localappdata"].endswith("\\AppData\\Local"), r["localappdata"])
+            self.assertEqual(r["env_probe"], "h\u00e9llo w\u00f6rld")
+            self.assertEqual(r["env_missing"], "empty")
+            self.assertEqual(r["args"], "2 two words")
+            self.assertEqual(r["file_roundtrip"], "1")
+            self.assertEqual(r["file_missing"], "none")
+            self.assertTrue(r["file_bad_folder"].startswith("EFileError "), r["file_bad_folder"])
+            data = s.local_appdata() / "LullwickProbe" / "a" / "b"
+            self.assertEqual(sorted(p.name for p in data.iterdir()), ["data.bin"],
+                             "a temporary file was left behind")
+            self.assertEqual(r["reg_open_missing"], "0")
+            self.assertEqual(r["reg"], "created read deleted gone deleted-again")
+            self.assertIsNone(s.reg_query(r"HKCU\Software\LullwickProbe", "Name"))
+            self.assertEqual(r["open_url_rejects"], "1")
+            self.assertEqual(r["now_plausible"], "1")
 
         with self.subTest("monitors in the system's order"):
             self.assertEqual(r["monitors"], "2")
@@ -71,12 +92,21 @@ class ProbeTest(unittest.TestCase):
             between = [c for c in latin if c not in (BACKGROUND, text_color)]
             self.assertGreater(len(between), 5, "edge pixels between text and background")
 
-        with self.subTest("right-to-left Arabic: ink on the right, none at the left edge"):
-            ink = [(x, y) for y in range(top + 64, top + 112) for x in range(left + 16, left + 464)
+        with self.subTest("shaped Arabic, right-aligned by the width it is measured at"):
+            ink = [x - left for y in range(top + 64, top + 112) for x in range(left + 16, left + 480)
                    if shot.pixel(x, y) != BACKGROUND]
             self.assertTrue(ink, "the Arabic label drew nothing")
-            self.assertGreater(max(x for x, _ in ink), left + 300)
-            self.assertGreater(min(x for x, _ in ink), left + 16 + 60)
+            measured = int(r["arabic_width"])
+            drawn = max(ink) - min(ink) + 1
+            # Joined letters are far narrower than their isolated forms: the measurement
+            # must be of the shaped text, within the glyphs' side bearings.
+            self.assertLessEqual(abs(measured - drawn), 8, f"measured {measured}, drawn {drawn}")
+            self.assertGreaterEqual(max(ink), 464 - 8, "not flush with the right edge")
+            self.assertLess(max(ink), 464)
+        with self.subTest("Latin text measured as drawn"):
+            ink = [x - left for y in range(top + 120, top + 160) for x in range(left + 16, left + 480)
+                   if shot.pixel(x, y) != BACKGROUND]
+            self.assertLessEqual(abs(int(r["latin_width"]) - (max(ink) - min(ink) + 1)), 8)
 
         main.key("a", "Escape", "alt+F4")
         self.wait_report("the keys", lambda r: "115+alt" in r.get("main_keys", ""))
@@ -86,11 +116,36 @@ class ProbeTest(unittest.TestCase):
             self.assertNotIn("closequery", self.report())
             self.assertTrue(main.exists())
 
+        before = s.visible_windows()
         main.click(76, 230)
-        main.move(300, 20)
         self.wait_report("the click", lambda r: r.get("clicks") == "1")
+        main.move(80, 234)  # a press hides tooltips; a move arms it again
+        with self.subTest("the control's hint shows as a tooltip while the pointer rests"):
+            def tooltip():
+                for xid in s.visible_windows() - before:
+                    tx, ty, _, _ = lw.Window(s, xid, "").geometry()
+                    if abs(tx - (left + 76)) < 200 and abs(ty - (top + 230)) < 200:
+                        return xid
+                return None
+            lw.wait_until(tooltip, 10, "a tooltip beside the pointer")
+            s.screenshot("tooltip")
+        main.move(300, 20)
         self.assertEqual(self.report().get("box_mouse"), "enter leave")
 
+        tray = s.wait_window("Wine System Tray")  # Wine's stand-in notification area
+        tray.click(8, 10)
+        self.wait_report("the tray click", lambda r: r.get("tray") == "click")
+        before = s.visible_windows()
+        tray.click(8, 10, button=3)
+        menu = lw.wait_until(lambda: list(s.visible_windows() - before), 10, "the tray menu")[0]
+        s.screenshot("tray-menu")
+        menu_window = lw.Window(s, menu, "")
+        mx, my, mw, mh = menu_window.geometry()
+        s.click_at(mx + 30, my + 10)
+        self.wait_report("the menu item", lambda r: "menu" in r)
+        self.assertEqual(self.report()["menu"], "item")
+
+        main.click(300, 20)  # the menu took the foreground: activate the window again
         main.key("c")
         self.wait_report("the covers", lambda r: "cover1" in r and "hook_installed" in r)
         r = self.report()
@@ -126,6 +181,22 @@ class ProbeTest(unittest.TestCase):
         self.assertEqual(r.get("closequery"), "1")
         self.assertEqual(r.get("exited"), "1")
         self.assertGreaterEqual(int(r.get("ticks", "0")), 5, "the timer ticked")
+
+
+class PixelDensityTest(ProbeTest):
+    """The density set for a run through the prefix is what the screen reports."""
+    PPI = 144
+
+    def test_probe_session(self):
+        s = self.session
+        program = s.start_program(EXE, [s.unix_to_windows(self.report_path)])
+        main = s.wait_window(MAIN)
+        self.wait_report("the start report", lambda r: r.get("started") == "1")
+        self.assertEqual(self.report()["ppi"], "144")
+        s.screenshot("main-window-144ppi")
+        main.click(300, 20)
+        main.key("q")
+        self.assertEqual(program.wait_exit(20), 0)
 
 
 if __name__ == "__main__":

@@ -153,10 +153,13 @@ void TWin32Backend::SetApplicationTitle(const std::string& title) {
 }
 
 void TWin32Backend::SetApplicationIcon(const TRgba16Image& icon) {
+  // The old icons are destroyed only once no window shows them any more.
+  TIconHandle oldBig = std::move(appIconBig_), oldSmall = std::move(appIconSmall_);
   appIconBig_ = MakeIcon(icon, GetSystemMetrics(SM_CXICON));
   appIconSmall_ = MakeIcon(icon, GetSystemMetrics(SM_CXSMICON));
   SendMessageW(helper_.get(), WM_SETICON, ICON_BIG, LPARAM(appIconBig_.get()));
   SendMessageW(helper_.get(), WM_SETICON, ICON_SMALL, LPARAM(appIconSmall_.get()));
+  for (TWin32Window* w : windows_) w->UseApplicationIcon();
 }
 
 void TWin32Backend::ReportError(const std::string& message) {

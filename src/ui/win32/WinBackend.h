@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ui/Backend.h"
@@ -15,6 +16,7 @@
 namespace ui::win32 {
 
 class TWin32Tray;
+class TWin32Window;
 
 // Private messages of the helper window.
 constexpr UINT kMsgReleases = WM_APP + 1;
@@ -68,6 +70,8 @@ class TWin32Backend : public IBackend {
   UINT AddTray(TWin32Tray* tray);     // a fresh tray icon id
   void RemoveTray(UINT id);
   TWin32Tray* FindTray(UINT id) const;  // null once that icon is gone
+  void AddWindow(TWin32Window* w) { windows_.insert(w); }
+  void RemoveWindow(TWin32Window* w) { windows_.erase(w); }
 
  private:
   static LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -84,6 +88,7 @@ class TWin32Backend : public IBackend {
   std::map<UINT, TTimer*> timers_;      // not owned
   UINT nextTrayId_ = 1;
   std::map<UINT, TWin32Tray*> trays_;   // not owned
+  std::set<TWin32Window*> windows_;     // not owned: every form's native window
   std::map<HHOOK, THookOwner> hooks_;   // owned: hooks left installed go with the backend
 };
 

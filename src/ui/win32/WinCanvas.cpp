@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "ui/win32/WinShaping.h"
 #include "ui/win32/WinText.h"
 
 namespace ui::win32 {
@@ -81,6 +82,9 @@ TSize TGdiCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
     return {0, int(tm.tmHeight)};
   }
   GetTextExtentPoint32W(dc_, w.c_str(), int(w.size()), &size);
+  if (NeedsShaping(w)) {
+    if (std::optional<int> shaped = ShapedWidth(dc_, w, true)) size.cx = *shaped;
+  }
   return {int(size.cx), int(size.cy)};
 }
 
@@ -117,6 +121,26 @@ void TGdiCanvasTarget::TextRect(const TRect& box, const std::string& text, const
   std::wstring w = Widen(text);
   if (w.empty()) return;
   UseFont(font);
+  if (NeedsShaping(w) && !style.Wordbreak && !style.EndEllipsis && !style.ExpandTabs &&
+      w.find_first_of(style.ShowPrefix ? L"\r\n&" : L"\r\n") == std::wstring::npos) {
+    // One line of shaped text is placed by its shaped width: DrawTextW may align by the
+    // letters' isolated widths, which puts joined text off centre or short of the edge.
+    if (std::optional<int> shaped = ShapedWidth(dc_, w, style.RightToLeft)) {
+      TEXTMETRICW tm{};
+      GetTextMetricsW(dc_, &tm);
+      int width = *shaped, height = int(tm.tmHeight);
+      int x = style.Alignment == taLeftJustify    ? box.Left
+              : style.Alignment == taRightJustify ? box.Right - width
+                                                  : box.Left + (box.Width() - width) / 2;
+      int y = style.Layout == tlTop      ? box.Top
+              : style.Layout == tlBottom ? box.Bottom - height
+                                         : box.Top + (box.Height() - height) / 2;
+      RECT clip{box.Left, box.Top, box.Right, box.Bottom};
+      UINT options = (style.RightToLeft ? ETO_RTLREADING : 0) | (style.Clipping ? ETO_CLIPPED : 0);
+      ExtTextOutW(dc_, x, y, options, &clip, w.c_str(), UINT(w.size()), nullptr);
+      return;
+    }
+  }
   UINT flags = DrawTextFlags(style);
   RECT rc{box.Left, box.Top, box.Right, box.Bottom};
   if (!style.SingleLine && style.Layout != tlTop) {
@@ -135,9 +159,12 @@ void TGdiCanvasTarget::TextRect(const TRect& box, const std::string& text, const
 namespace ui::win32 {
 
 TWin32MemoryTarget::TWin32MemoryTarget(uint8_t* bgrx, int width, int height, TFontCache& fonts)
-    : TMemoryCanvasTarget(bgrx, width, height), fonts_(fonts), dc_(CreateCompatibleDC(nullptr)) {}
+    : TMemoryCanvasTarget(bgrx, width, height), fonts_(fonts) {}
 
 TSize TWin32MemoryTarget::TextExtent(const std::string& text, const TFont& font) {
+  // Bitmaps are made for every custom-drawn paint and most never measure text: the DC
+  // comes with the first measurement.
+  if (!dc_) dc_.reset(CreateCompatibleDC(nullptr));
   if (!dc_) return TMemoryCanvasTarget::TextExtent(text, font);
   TGdiCanvasTarget measure(dc_.get(), fonts_);
   return measure.TextExtent(text, font);

@@ -25,10 +25,8 @@ class TGdiCanvasTarget : public ICanvasTarget {
   void TextRect(const TRect& box, const std::string& text, const TFont& font,
                 const TTextStyle& style) override;
 
-  // DrawTextW flags for a style (exposed for the text-layout rule's own checks).
-  static UINT DrawTextFlags(const TTextStyle& style);
-
  private:
+  static UINT DrawTextFlags(const TTextStyle& style);  // DrawTextW's flags for a style
   void UseFont(const TFont& font);
 
   HDC dc_;
@@ -50,7 +48,7 @@ class TWin32MemoryTarget : public TMemoryCanvasTarget {
 
  private:
   TFontCache& fonts_;  // not owned
-  TMemoryDc dc_;       // screen-compatible, for measuring only
+  TMemoryDc dc_;       // screen-compatible, for measuring only; made on first use
 };
 
 }  // namespace ui::win32

@@ -20,7 +20,6 @@ constexpr wchar_t kPopupClass[] = L"Lullwick.Popup";   // borderless windows
 
 struct TStyles {
   DWORD style = 0, exStyle = 0;
-  HWND owner = nullptr;
 };
 
 TStyles StylesOf(const TForm& form) {
@@ -113,18 +112,16 @@ TWin32Window::TWin32Window(TForm& form) : form_(form) {
   std::wstring caption = Widen(form.Caption());
   hwnd_ = CreateWindowExW(s.exStyle, form.BorderStyle() == bsNone ? kPopupClass : kFrameClass,
                           caption.c_str(), s.style, b.Left, b.Top, b.Width(), b.Height(),
-                          s.owner, nullptr, GetModuleHandleW(nullptr), this);
+                          nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
-  if (form.Icon()) {
-    SetIcon(*form.Icon());
-  } else {
-    if (HICON big = Win32().AppIconBig()) SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(big));
-    if (HICON small = Win32().AppIconSmall()) SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(small));
-  }
+  if (form.Icon()) SetIcon(*form.Icon());
+  else UseApplicationIcon();
+  Win32().AddWindow(this);
   created_ = true;
 }
 
 TWin32Window::~TWin32Window() {
+  Win32().RemoveWindow(this);
   destroying_ = true;
   tooltip_.reset();
   if (hwnd_) {
@@ -142,7 +139,6 @@ void TWin32Window::ApplyStyle() {
   DWORD visible = GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
   SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(s.style | visible));
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(s.exStyle & ~WS_EX_TOPMOST));
-  SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, LONG_PTR(s.owner));
   // Topmost is a z-order band, changed only through SetWindowPos.
   SetWindowPos(hwnd_, (s.exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -184,6 +180,13 @@ void TWin32Window::SetIcon(const TRgba16Image& icon) {
   // The window now shows the new icons; the old ones may go.
   iconBig_ = std::move(big);
   iconSmall_ = std::move(small);
+  ownIcon_ = true;
+}
+
+void TWin32Window::UseApplicationIcon() {
+  if (ownIcon_ || !hwnd_) return;
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(Win32().AppIconBig()));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(Win32().AppIconSmall()));
 }
 
 // --- showing ---

@@ -50,6 +50,8 @@ class TWin32Window : public INativeWindow {
   void InvalidateRect(const TRect& r, bool erase) override;
 
   HWND Handle() const { return hwnd_; }
+  // Shows the application's icon unless the form has one of its own.
+  void UseApplicationIcon();
 
  private:
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -69,7 +71,8 @@ class TWin32Window : public INativeWindow {
   bool created_ = false;     // creation finished: bound changes reach the form from then on
   bool shownOnce_ = false;
   bool trackingLeave_ = false;
-  bool swallowChar_ = false;  // a consumed key's character message is dropped too
+  bool swallowChar_ = false;
+  bool ownIcon_ = false;      // the form set an icon: the application's does not replace it  // a consumed key's character message is dropped too
   int buttonsDown_ = 0;
   TBackBuffer buffer_;
   TIconHandle iconBig_, iconSmall_;

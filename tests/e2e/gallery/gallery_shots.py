@@ -64,6 +64,36 @@ class GalleryTest(unittest.TestCase):
                     self.assertEqual(at(x, y), lw.hex_rgb(colour), f"{what} at ({x}, {y})")
 
 
+    def test_real_pointer(self):
+        """Hover, press and click through Wine's own mouse input on the rest column."""
+        with lw.Session("gallery_pointer") as s:
+            s.start_program(EXE)
+            win = s.wait_window(TITLE)
+            lw.wait_until(lambda: s.screenshot("waiting").pixel(*win.geometry()[:2]) ==
+                          lw.hex_rgb(0x0F172A), 20, "the gallery to be painted")
+            left, top, _, _ = win.geometry()
+
+            def at(label, x, y):
+                return s.screenshot(label).pixel(left + x, top + y)
+
+            plus = (col(0, 141), 59)
+            win.move(*plus)
+            lw.wait_until(lambda: at("plus-hovered", plus[0], 48) == lw.hex_rgb(0x475569), 5,
+                          "the hovered plus disc")
+            s.xdotool("mousedown", "1")
+            lw.wait_until(lambda: at("plus-pressed", plus[0], 48) == lw.hex_rgb(0x14B8A6), 5,
+                          "the pressed plus disc")
+            s.xdotool("mouseup", "1")
+            lw.wait_until(lambda: at("plus-released", plus[0], 48) == lw.hex_rgb(0x475569), 5,
+                          "the plus disc back to hovered")
+
+            win.click(col(0, 60), 105)  # the toggle's caption: a click anywhere flips it
+            win.move(810, 450)
+            lw.wait_until(lambda: at("toggle-on", col(0, 150), 105) == lw.hex_rgb(0x14B8A6), 5,
+                          "the toggle's track turned teal")
+            self.assertEqual(at("knob-right", col(0, 176), 105), (255, 255, 255))
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)

@@ -6,6 +6,7 @@
 // keyboard hook that swallows both Windows keys; Esc on a cover closes the covers and removes
 // the hook; Alt+F4 is consumed (the window must stay); Q closes the program.
 #include <cstdio>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,7 +44,8 @@ struct TReport {
   }
   void Append(const std::string& key, const std::string& value) {
     std::string& v = values[key];
-    v += (v.empty() ? "" : " ") + value;
+    if (!v.empty()) v += ' ';
+    v += value;
     Flush();
   }
   void Flush() {
@@ -140,7 +142,16 @@ class TProbeForm : public TForm {
     menu = new TPopupMenu(this);
     auto* item = new TMenuItem(this);
     item->Caption = "Probe item";
+    item->OnClick = [](TObject*) { Report.Append("menu", "item"); };
     menu->Add(item);
+    auto* separator = new TMenuItem(this);
+    separator->Caption.assign(1, '-');  // "-": a separator
+    menu->Add(separator);
+    auto* disabled = new TMenuItem(this);
+    disabled->Caption = "Disabled item";
+    disabled->Enabled = false;
+    disabled->OnClick = [](TObject*) { Report.Append("menu", "disabled"); };
+    menu->Add(disabled);
 
     tray = new TTrayIcon(this);
     TRgba16Image icon;
@@ -258,6 +269,54 @@ class TProbeForm : public TForm {
   int ticks = 0;
 };
 
+// The services, each reported as what it returned.
+void ReportServices() {
+  Report.Set("exe", ExecutablePath());
+  Report.Set("localappdata", LocalAppDataFolder());
+  Report.Set("env_probe", GetEnvironmentVariable("LULLWICK_PROBE_ENV"));
+  Report.Set("env_missing", GetEnvironmentVariable("LULLWICK_PROBE_UNSET") .empty() ? "empty" : "set");
+  std::vector<std::string> args = CommandLineArgs();
+  Report.Set("args", std::to_string(args.size()) + (args.size() > 1 ? " " + args[1] : ""));
+
+  std::string folder = LocalAppDataFolder() + "\\LullwickProbe\\a\\b";
+  std::string file = folder + "\\data.bin";
+  std::string bytes("line one\r\n\0binary\xff", 18);
+  try {
+    ForceDirectories(folder);
+    WriteFileAtomically(file, "old");
+    WriteFileAtomically(file, bytes);
+    std::optional<std::string> back = ReadFileBytes(file);
+    Report.Set("file_roundtrip", back && *back == bytes ? "1" : "0");
+  } catch (const EFileError& e) {
+    Report.Set("file_roundtrip", std::string("error ") + e.what());
+  }
+  Report.Set("file_missing", ReadFileBytes(folder + "\\none.bin") ? "read" : "none");
+  try {
+    WriteFileAtomically(folder + "\\no-such-folder\\x.bin", "x");
+    Report.Set("file_bad_folder", "written");
+  } catch (const EFileError& e) {
+    Report.Set("file_bad_folder", std::string("EFileError ") + e.what());
+  }
+
+  TRegistry reg;
+  std::string key = "Software\\LullwickProbe";
+  Report.Set("reg_open_missing", reg.OpenKeyReadOnly(key) ? "1" : "0");
+  bool created = reg.OpenKey(key, true);
+  reg.WriteString("Name", "value \xd8\xad");  // an Arabic letter: UTF-8 through UTF-16
+  std::optional<std::string> read = reg.ReadString("Name");
+  Report.Set("reg", std::string(created ? "created" : "refused") + " " +
+                        (read && *read == "value \xd8\xad" ? "read" : "lost") + " " +
+                        (reg.DeleteValue("Name") ? "deleted" : "kept") + " " +
+                        (reg.ValueExists("Name") ? "exists" : "gone") + " " +
+                        (reg.DeleteValue("Name") ? "deleted-again" : "failed-again"));
+  reg.CloseKey();
+
+  Report.Set("open_url_rejects", !OpenURL("C:\\windows\\system32\\calc.exe") &&
+                                         !OpenURL("file:///C:/windows") ? "1" : "0");
+  TDateTime now = Now();
+  Report.Set("now_plausible", now > 46000 && now < 80000 ? "1" : "0");  // years 2025 to 2119
+}
+
 }  // namespace
 
 int ProgramMain() {
@@ -267,6 +326,7 @@ int ProgramMain() {
   auto* form = new TProbeForm(Application);
   Application->CreateForm(form);
   form->Show();
+  ReportServices();
   form->ReportStart();
   Application->Run();
   if (Hook) UnhookKeyboardHook(Hook);

@@ -52,6 +52,7 @@ struct Density {
   int ppi;
   bool arabic;
 };
+void PrintTo(const Density& c, std::ostream* os) { *os << c.ppi << (c.arabic ? " dpi, Arabic" : " dpi"); }
 class Layout : public AppTest, public ::testing::WithParamInterface<Density> {};
 
 TEST_P(Layout, EveryControlOnTheGrid) {

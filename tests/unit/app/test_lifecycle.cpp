@@ -1,6 +1,7 @@
 // Start-up and the window's life: the start switches, hiding into the tray with its
 // one-time tip, closing and minimizing with and without the tray option, Show and Quit.
 #include "AppFixture.h"
+#include "app/uAppIcon.h"
 #include "system/uKeyboardGuard.h"
 
 namespace {
@@ -17,6 +18,11 @@ TEST_F(Lifecycle, StartsShownWithTheTrayIconReady) {
   ASSERT_NE(session.Tray(), nullptr);
   EXPECT_TRUE(session.Tray()->Visible());
   EXPECT_TRUE(session.Tray()->HasIcon());
+  // The drawn icon, the same for the tray and the window.
+  const ui::TRgba16Image icon = ComputeAppIcon();
+  EXPECT_EQ(session.Tray()->IconImage().Data, icon.Data);
+  ASSERT_NE(form->Icon(), nullptr);
+  EXPECT_EQ(form->Icon()->Data, icon.Data);
   EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 40:00");
   EXPECT_EQ(form->Ticker->Interval(), 250u);
   EXPECT_TRUE(form->Ticker->Enabled());
@@ -44,6 +50,7 @@ struct HideCase {
   bool trayOption;
   bool close;  // close request, else the minimize button
 };
+void PrintTo(const HideCase& c, std::ostream* os) { *os << c.name; }
 class Hiding : public Lifecycle, public ::testing::WithParamInterface<HideCase> {};
 
 TEST_P(Hiding, CloseAndMinimizeNeverEndTheProgram) {

@@ -250,6 +250,7 @@ struct Jump {
   int leftAfter;  // SecondsLeft after the next tick; -1: not checked
   bool breakWindows;
 };
+void PrintTo(const Jump& c, std::ostream* os) { *os << c.name; }
 
 class Jumps : public Scheduler, public ::testing::WithParamInterface<Jump> {};
 

@@ -11,6 +11,7 @@ struct ReadCase {
   const char* file;
   std::function<bool(TMainForm&)> holds;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class Reading : public AppTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -157,6 +158,7 @@ struct FailCase {
   int failure;   // 0 write, 1 delete, 2 open
   bool afterHeadsUp;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 class AutostartFailure : public Autostart, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(AutostartFailure, TheToggleReturnsAndTheNoticeKeepsTheCurrentTime) {

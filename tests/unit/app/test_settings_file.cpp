@@ -62,6 +62,18 @@ TEST(SettingsFile, NulBytesLongLinesAndKeysBeforeAnySectionAreHarmless) {
   EXPECT_EQ(f.ReadString("Timer", "Big").value_or("").size(), size_t(1) << 20);
 }
 
+TEST(SettingsFile, AFileOfSeveralMegabytesWithManyLines) {
+  std::string text = "[Timer]\n";
+  for (int i = 0; i < 200000; ++i) text += "Key" + std::to_string(i) + "=value\n";
+  text += "[Window]\nLanguage=ar\n";
+  TSettingsFile f(text);
+  EXPECT_EQ(f.ReadString("Window", "Language"), "ar");
+  EXPECT_EQ(f.ReadString("Timer", "Key199999"), "value");
+  f.WriteString("Timer", "WorkMinutes", "40");  // added after the section's last key
+  const std::string out = f.Text();
+  EXPECT_NE(out.find("Key199999=value\r\nWorkMinutes=40\r\n[Window]"), std::string::npos);
+}
+
 TEST(SettingsFile, TypedReaders) {
   struct Int { std::optional<std::string> in; int32_t want; };
   for (const Int& c : std::vector<Int>{{std::nullopt, 40}, {"", 40}, {"abc", 40}, {"42", 42},

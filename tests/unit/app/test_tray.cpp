@@ -10,6 +10,7 @@ struct MenuCase {
   TLang lang;
   TTimerState state;
 };
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << LanguageCodes[c.lang] << " state " << int(c.state); }
 class TrayMenu : public AppTest, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(TrayMenu, CaptionsAndStates) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "break/uBreak.h"
@@ -73,6 +74,33 @@ TEST(RingRender, FastMatchesReferenceOnAVeryLargeTile) {
   TRingRenderer fast;
   fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
   for (double f : {0.5, std::nextafter(0.25, 1.0), 0.8321}) ExpectSameRing(t, fast, f, 7680, 4320);
+}
+
+// The window's way: each frame updates the previous one in place. A break running down,
+// then jumps (to empty, to full, back and forth across the caps and the axes).
+TEST(RingRender, FrameByFrameUpdatesMatchTheReference) {
+  for (const auto& size : {std::pair{1366, 768}, std::pair{301, 199}}) {
+    const TTile t = MakeTile(size.first, size.second);
+    TRingRenderer fast;
+    fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
+    std::vector<double> fractions;
+    for (int k = 0; k <= 120; ++k) fractions.push_back(1.0 - k / 120.0);
+    for (double f : {1e-4, 0.0, 1.0, 0.9999, 0.5, std::nextafter(0.5, 1.0), 0.25, 0.0, 0.75,
+                     0.02, 0.98, 0.3, 0.7})
+      fractions.push_back(f);
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    for (int k = 0; k < 20; ++k) fractions.push_back(uniform(rng));
+
+    const int side = 2 * t.G.S;
+    TAAImage ref(side, side), out(side, side);
+    for (double f : fractions) {
+      RenderRingReference(*t.Base, ref, t.G.R, t.G.T, t.G.G, t.G.S, f);
+      fast.RenderNext(*t.Base, out, f);
+      ASSERT_EQ(std::memcmp(ref.Pixels(), out.Pixels(), size_t(4) * side * side), 0)
+          << "window " << size.first << " x " << size.second << ", frame at fraction " << f;
+    }
+  }
 }
 
 TEST(RingRender, RenderWithoutMatchingPreparationStillDrawsTheRing) {
