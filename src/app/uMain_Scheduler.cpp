@@ -118,6 +118,13 @@ void TMainForm::Tick(ui::TObject*) {
     }
     if (left == 0) StartBreak();
   } else if (State == tsOnBreak) {
+    // A clock set back during a break would stretch the break by as much (a daylight-saving
+    // change could hold every screen for an extra hour, skipping or not): a break never has
+    // more left than its own length.
+    if (ui::DaysToSeconds(BreakEnd - ui::Now()) > double(BreakTotal)) {
+      BreakEnd = ui::Now() + ui::SecondsToDays(BreakTotal);
+      for (TBreakForm* f : BreakForms) f->StartCountdown(BreakTotal, BreakEnd);
+    }
     const int32_t left = SecondsLeft();
     bool anyActive = false;
     for (TBreakForm* f : BreakForms) anyActive = anyActive || f->Active();

@@ -286,10 +286,27 @@ INSTANTIATE_TEST_SUITE_P(
         Jump{"ClockForwardHour", tsWorking, 60, 3600, tsWorking, 20 * 60, false},
         // The clock moves back: the time left grows by as much.
         Jump{"ClockBack", tsWorking, 5, -3600, tsWorking, 20 * 60 - 10 + 3600, false},
-        Jump{"ClockBackOnBreak", tsOnBreak, 5, -600, tsOnBreak, 5 * 60 + 600, true},
+        // On a break the time left never exceeds the break's length: the screens are not
+        // held longer because the clock went back.
+        Jump{"ClockBackOnBreak", tsOnBreak, 5, -600, tsOnBreak, 5 * 60, true},
         // Paused: nothing, the frozen remainder stays.
         Jump{"SleepWhilePaused", tsPaused, 5, 600, tsPaused, 20 * 60 - 10, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scheduler, ABreakWhoseClockWentBackEndsAfterItsLengthOnEveryWindow) {
+  WriteCfg("[Timer]\r\nBreakMinutes=5\r\n");
+  Start();
+  form->BreakNowClick(nullptr);
+  Seconds(60);
+  session.JumpWallClock(-3600);  // a daylight-saving change, say
+  Seconds(0.25);
+  ASSERT_EQ(form->State, tsOnBreak);
+  EXPECT_EQ(form->SecondsLeft(), 5 * 60);
+  for (TBreakForm* f : form->BreakForms) EXPECT_NEAR(f->RemainingSeconds(), 5 * 60, 0.5);
+  Seconds(5 * 60);
+  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_TRUE(form->BreakForms.empty());
+}
 
 TEST_F(Scheduler, ShortSleepAcrossTheDeadlineStartsTheBreakWithoutANotice) {
   WriteCfg("[Timer]\r\nWorkMinutes=5\r\nWarnSeconds=15\r\n");
