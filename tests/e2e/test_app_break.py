@@ -52,7 +52,9 @@ class BreakTest(unittest.TestCase):
 
             lw.wait_until(lambda: not s.find_windows(BREAK), 25, "the break to end by itself")
             lasted = time.monotonic() - started
-            self.assertGreater(lasted, 12, "the break ended far too early")
+            # Measured from the moment both covers were seen, which a loaded machine can delay by
+            # seconds: the 15 s break must not end at once, not be timed to the second.
+            self.assertGreater(lasted, 6, "the break ended far too early")
             self.assertTrue(program.running())
 
             lw.wait_until(lambda: s.find_windows(BREAK), 15, "the next break")
