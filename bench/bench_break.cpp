@@ -103,9 +103,11 @@ void BM_RenderRingNext(benchmark::State& state) {
   state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
 }
 
-// A clock tick's repaint: the ring rectangle of a break window, through the toolkit (the
-// in-memory backend's own buffer and rasterizer included).
-void BM_BreakPaintRingRect(benchmark::State& state) {
+// A break window on a W x H monitor with its caches built, and one clock tick's repaint of
+// its ring rectangle, back and forth around the fraction so every frame draws a moved ring.
+// paint(session, window, ring) runs one repaint.
+template <class Paint>
+void RunRingRepaint(benchmark::State& state, Paint paint) {
   const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
   const double f = kFractions[state.range(1)];
   ui::headless::Session session;
@@ -114,40 +116,38 @@ void BM_BreakPaintRingRect(benchmark::State& state) {
   w->StartCountdown(total, session.Now() + ui::SecondsToDays(total * f));
   session.Paint(*w);  // builds the caches
   TTile t = MakeTile(W, H);
-  const ui::TRect ring = w->RingRect;
-  // One clock tick apart, back and forth, so every frame draws a moved ring.
+  auto frame = paint(session, *w, w->RingRect);
   int k = 0;
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
     session.JumpWallClock((k++ & 1) ? -0.1 : 0.1);
-    benchmark::DoNotOptimize(session.PaintRect(*w, ring));
+    frame();
   });
   state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
 }
 
-// The same repaint composed the way a double-buffered window can compose it: into a
-// persistent buffer the size of the update rectangle (the ring's tile), so that nothing is
-// allocated per frame and the frame's memory stays warm. The toolkit's whole paint runs:
-// BreakPaint with the tile's blit and every text that meets the rectangle.
-void BM_BreakPaintIntoBackBuffer(benchmark::State& state) {
-  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
-  const double f = kFractions[state.range(1)];
-  ui::headless::Session session;
-  auto* w = new TBreakForm(ui::Application, {{0, 0, W, H}, {0, 0, W, H}, true, 96}, true);
-  const int total = 300;
-  w->StartCountdown(total, session.Now() + ui::SecondsToDays(total * f));
-  session.Paint(*w);  // builds the caches
-  const ui::TRect ring = w->RingRect;
-  std::vector<uint8_t> back(size_t(ring.Width()) * ring.Height() * 4, 255);
-  ui::headless::TRecordingTarget target(back.data(), ring.Width(), ring.Height(),
-                                        {ring.Left, ring.Top});
-  TTile t = MakeTile(W, H);
-  int k = 0;
-  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
-    session.JumpWallClock((k++ & 1) ? -0.1 : 0.1);
-    w->HandlePaint(target, ring);
-    benchmark::DoNotOptimize(target.TakeTexts());
+// Through the in-memory backend's own paint of a rectangle (a fresh buffer per frame).
+void BM_BreakPaintRingRect(benchmark::State& state) {
+  RunRingRepaint(state, [](ui::headless::Session& session, TBreakForm& w, ui::TRect ring) {
+    return [&session, &w, ring] { benchmark::DoNotOptimize(session.PaintRect(w, ring)); };
   });
-  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+}
+
+// Composed the way a double-buffered window can compose it: into a persistent buffer the
+// size of the update rectangle (the ring's tile), so that nothing is allocated per frame
+// and the frame's memory stays warm. The toolkit's whole paint runs: BreakPaint with the
+// tile's blit and every text that meets the rectangle.
+void BM_BreakPaintIntoBackBuffer(benchmark::State& state) {
+  std::vector<uint8_t> back;
+  std::unique_ptr<ui::headless::TRecordingTarget> target;
+  RunRingRepaint(state, [&](ui::headless::Session&, TBreakForm& w, ui::TRect ring) {
+    back.assign(size_t(ring.Width()) * ring.Height() * 4, 255);
+    target = std::make_unique<ui::headless::TRecordingTarget>(back.data(), ring.Width(),
+                                                              ring.Height(), ui::TPoint{ring.Left, ring.Top});
+    return [&w, &target, ring] {
+      w.HandlePaint(*target, ring);
+      benchmark::DoNotOptimize(target->TakeTexts());
+    };
+  });
 }
 
 void Cases(benchmark::internal::Benchmark* b) {

@@ -7,15 +7,7 @@
 
 namespace ui {
 
-namespace {
-// Binds a canvas to a control for the length of one Paint, also when Paint throws.
-struct CanvasBinding {
-  TCanvas*& slot;
-  TCanvas* previous;
-  CanvasBinding(TCanvas*& s, TCanvas* c) : slot(s), previous(s) { slot = c; }
-  ~CanvasBinding() { slot = previous; }
-};
-}  // namespace
+using detail::CanvasBinding;
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -10,14 +10,7 @@
 
 namespace ui {
 
-namespace {
-struct CanvasBinding {
-  TCanvas*& slot;
-  TCanvas* previous;
-  CanvasBinding(TCanvas*& s, TCanvas* c) : slot(s), previous(s) { slot = c; }
-  ~CanvasBinding() { slot = previous; }
-};
-}  // namespace
+using detail::CanvasBinding;
 
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -14,6 +14,17 @@ TCanvas& IdleCanvas(std::unique_ptr<TCanvas>& slot, const TFont& font);
 // Frees the measuring target; called whenever the backend changes.
 void ResetMeasuringCanvas();
 
+// Binds a canvas to an element's slot for the length of one paint, also when the paint
+// throws, restoring what the slot held before.
+struct CanvasBinding {
+  TCanvas*& slot;
+  TCanvas* previous;
+  CanvasBinding(TCanvas*& s, TCanvas* c) : slot(s), previous(s) { slot = c; }
+  ~CanvasBinding() { slot = previous; }
+  CanvasBinding(const CanvasBinding&) = delete;
+  CanvasBinding& operator=(const CanvasBinding&) = delete;
+};
+
 // Code points of a UTF-8 text (each lead or single byte counts once).
 int CodePointCount(const std::string& text);
 
