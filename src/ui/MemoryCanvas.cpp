@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "ui/Backend.h"
 #include "ui/Internal.h"
@@ -19,8 +22,28 @@ namespace {
 // there (every x86-64 processor) and a pixel at a time elsewhere.
 constexpr uint32_t kColourBytes = 0x00FFFFFFu;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LW_HAVE_AVX2_PATH 1
+// The same copy 32 bytes at a time, for processors with AVX2 (picked once at run time).
+__attribute__((target("avx2"))) int CopyColourBytesAvx2(uint8_t* d, const uint8_t* s, int n) {
+  const __m256i keep = _mm256_set1_epi32(int(~kColourBytes));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + size_t(i) * 4));
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + size_t(i) * 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + size_t(i) * 4),
+                        _mm256_blendv_epi8(src, dst, keep));
+  }
+  return i;
+}
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 void CopyColourBytes(uint8_t* d, const uint8_t* s, int n) {
   int i = 0;
+#if defined(LW_HAVE_AVX2_PATH)
+  if (kHaveAvx2) i = CopyColourBytesAvx2(d, s, n);
+#endif
 #if defined(__SSE2__)
   const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
   for (; i + 4 <= n; i += 4) {
