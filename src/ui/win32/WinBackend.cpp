@@ -77,10 +77,19 @@ TWin32Backend::TWin32Backend() {
   gBackend = this;
   // A hidden top-level window, not a message-only one: the shell's "TaskbarCreated"
   // broadcast reaches top-level windows only. It also owns the windows kept off the task bar.
-  helper_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, kHelperClass, L"Lullwick", WS_POPUP, 0, 0, 0,
-                                0, nullptr, nullptr, inst, this));
-  if (!helper_) throw std::runtime_error("Cannot create the helper window: " +
-                                         SystemMessage(GetLastError()));
+  // A desktop that is still starting (seen with Wine on a busy machine, started at logon)
+  // can refuse the first window for a moment: try a few times before giving up.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !helper_; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    helper_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, kHelperClass, L"Lullwick", WS_POPUP, 0, 0,
+                                  0, 0, nullptr, nullptr, inst, this));
+    if (!helper_) error = GetLastError();
+  }
+  if (!helper_) {
+    gBackend = nullptr;
+    throw std::runtime_error("Cannot create the helper window: " + SystemMessage(error));
+  }
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 }
 
