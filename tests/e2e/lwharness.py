@@ -16,6 +16,7 @@ so client coordinates are X-window coordinates.
 Python 3 standard library only.
 """
 
+import argparse
 import contextlib
 import fcntl
 import os
@@ -23,8 +24,10 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -506,3 +509,21 @@ def read_report(path):
     except FileNotFoundError:
         return {}
     return dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
+
+
+def session_for(test, name, ppi=None):
+    """A Session entered for one unittest test and left by its clean-up, also on failure."""
+    s = Session(name, ppi=ppi)
+    s.__enter__()
+    test.addCleanup(s.__exit__, None, None, None)
+    return s
+
+
+def run_tests(script_globals, verbosity=2):
+    """Every e2e script's command line: --exe PATH becomes the script's EXE, the rest goes to
+    unittest. Call as run_tests(globals()) from the script's __main__ block."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    args, rest = parser.parse_known_args()
+    script_globals["EXE"] = args.exe
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=verbosity)

@@ -7,10 +7,8 @@ from the start-with-system entry; breaks in demo mode (a minute lasts a second);
 at 150 %.
 """
 
-import argparse
 import os
 import re
-import sys
 import time
 import unittest
 
@@ -286,10 +284,7 @@ def balloons(s, before):
 
 class AcceptanceTest(unittest.TestCase):
     def session(self, name, ppi=None):
-        s = lw.Session(name, ppi=ppi)
-        s.__enter__()
-        self.addCleanup(s.__exit__, None, None, None)
-        return s
+        return lw.session_for(self, name, ppi)
 
     def assert_clock_moves(self, app, label):
         first = app.shot(label).clock()
@@ -534,8 +529,4 @@ class AcceptanceTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    args, rest = parser.parse_known_args()
-    EXE = args.exe
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    lw.run_tests(globals())

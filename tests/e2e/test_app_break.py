@@ -3,8 +3,6 @@ on each monitor at its bounds, the break ending by itself, the next one skipped 
 twice, and Quit, which is refused during a break, ending the process between breaks.
 """
 
-import argparse
-import sys
 import time
 import unittest
 
@@ -74,8 +72,4 @@ class BreakTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    args, rest = parser.parse_known_args()
-    EXE = args.exe
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    lw.run_tests(globals())

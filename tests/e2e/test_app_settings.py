@@ -4,8 +4,6 @@ value under the Run key appearing and disappearing with its toggle, holding the 
 path of the running executable.
 """
 
-import argparse
-import sys
 import time
 import unittest
 
@@ -77,8 +75,4 @@ class SettingsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    args, rest = parser.parse_known_args()
-    EXE = args.exe
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    lw.run_tests(globals())

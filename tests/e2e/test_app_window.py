@@ -3,8 +3,6 @@ points in English, Albanian, Arabic and at 150 %, the countdown moving, closing 
 tray and coming back from it, and Quit ending the process with the settings written.
 """
 
-import argparse
-import sys
 import time
 import unittest
 
@@ -33,10 +31,7 @@ def cfg_bytes(s):
 
 class WindowTest(unittest.TestCase):
     def session(self, name, ppi=None):
-        s = lw.Session(name, ppi=ppi)
-        s.__enter__()
-        self.addCleanup(s.__exit__, None, None, None)
-        return s
+        return lw.session_for(self, name, ppi)
 
     def start(self, s, language=None):
         if language:
@@ -123,8 +118,4 @@ class WindowTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    args, rest = parser.parse_known_args()
-    EXE = args.exe
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    lw.run_tests(globals())

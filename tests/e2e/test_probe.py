@@ -6,8 +6,6 @@ a close), a click on a windowless control, one topmost cover per monitor at its 
 keyboard hook swallowing a Windows key while Esc reaches the window, and a clean exit.
 """
 
-import argparse
-import sys
 import unittest
 
 import lwharness as lw
@@ -200,8 +198,4 @@ class PixelDensityTest(ProbeTest):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    args, rest = parser.parse_known_args()
-    EXE = args.exe
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    lw.run_tests(globals())

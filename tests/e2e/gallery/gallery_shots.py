@@ -7,8 +7,6 @@ state colour against the colour the look is meant to have.
     PYTHONPATH=tests/e2e python3 tests/e2e/gallery/gallery_shots.py --exe <dir>/LullwickGallery.exe
 """
 
-import argparse
-import sys
 import unittest
 
 import lwharness as lw
@@ -95,8 +93,4 @@ class GalleryTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    args, rest = parser.parse_known_args()
-    EXE = args.exe
-    unittest.main(argv=[sys.argv[0]] + rest)
+    lw.run_tests(globals(), verbosity=1)
