@@ -417,8 +417,9 @@ class Session:
         r = self.xdotool(*args, check=False)
         return [line.strip() for line in r.stdout.decode().split() if line.strip()]
 
-    def wait_window(self, title, timeout=30):
-        """The visible window with exactly this title, once it is there."""
+    def wait_window(self, title, timeout=60):
+        """The visible window with exactly this title, once it is there. A program's first
+        window in a fresh prefix can take half a minute on a machine busy with other tests."""
         def found():
             ids = self.find_windows(title)
             return ids[-1] if ids else None
