@@ -26,7 +26,7 @@ TEST_F(Lifecycle, StartsShownWithTheTrayIconReady) {
   EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 40:00");
   EXPECT_EQ(form->Ticker->Interval(), 250u);
   EXPECT_TRUE(form->Ticker->Enabled());
-  EXPECT_EQ(form->SecondsPerMinute, 60);
+  EXPECT_EQ(form->SecondsPerMinute(), 60);
   EXPECT_FALSE(CfgExists());  // loading never writes
 }
 
@@ -110,7 +110,7 @@ TEST_F(Lifecycle, ShowAndQuitAreRefusedDuringABreak) {
   session.ChooseTrayMenuItem(7);  // Quit
   form->QuitClick(nullptr);
   EXPECT_FALSE(session.Terminated());
-  EXPECT_FALSE(form->Quitting);
+  EXPECT_FALSE(form->Quitting());
   EXPECT_FALSE(CfgExists());
   form->BreakSkipped(nullptr);
   session.ChooseTrayMenuItem(0);
@@ -159,7 +159,7 @@ TEST(LifecycleEnd, DestroyedDuringABreakLeavesNoGuardBehind) {
     ui::Application->CreateForm(form);
     form->BreakNowClick(nullptr);
     ASSERT_TRUE(GuardActive);
-    ASSERT_EQ(form->BreakForms.size(), 1u);
+    ASSERT_EQ(form->BreakForms().size(), 1u);
   }  // the application destroys the main form and, with it, the break window
   EXPECT_FALSE(GuardActive);
   EXPECT_EQ(HookHandle, 0u);
