@@ -239,6 +239,23 @@ TEST_F(Scheduler, FocusChangeWhileWorkingAllowsANewNotice) {
   EXPECT_EQ(session.Balloons().size(), 2u);
 }
 
+TEST_F(Scheduler, FocusChangeWhilePausedAfterTheNoticeReArmsIt) {
+  WriteCfg("[Timer]\r\nWorkMinutes=1\r\n");
+  Start();
+  Seconds(0.25);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  form->PauseClick(nullptr);
+  form->FocusStepper->SetValue(2);  // a new, whole period waits in the pause
+  EXPECT_EQ(form->PausedLeft(), 120);
+  EXPECT_FALSE(form->WarnShown());
+  form->PauseClick(nullptr);
+  Seconds(59);
+  EXPECT_EQ(session.Balloons().size(), 1u);
+  Seconds(2);
+  ASSERT_EQ(session.Balloons().size(), 2u);
+  EXPECT_NE(session.Balloons()[1].Text.find(" 60 "), std::string::npos);
+}
+
 // --- sleep and clock jumps ---
 
 struct Jump {
