@@ -110,8 +110,11 @@ class TMainForm : public ui::TForm {
   void QuitClick(ui::TObject* Sender);
 
   // --- layout and texts (uMain_Layout.cpp); lengths are 96-dpi design pixels ---
+  // A design length in device pixels at the layout's density: v itself at 96, otherwise
+  // v x density / 96 rounded half away from zero. The density is the screen's unless the
+  // window had to be scaled down to fit its monitor (FittingPixelsPerInch).
   int Scale(int v) const;
-  int ScalePixelsPerInch() const { return ScalePpi_; }  // the density Scale lays out for
+  int ScalePixelsPerInch() const { return ScalePpi_; }
   bool RtlLayout() const { return RtlLayout_; }
   void ApplyLanguage();
   void OpenMakerSite(ui::TObject* Sender);

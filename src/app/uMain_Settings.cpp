@@ -94,10 +94,8 @@ void TMainForm::SettingChanged(ui::TObject* Sender) {
 
 void TMainForm::LanguageChanged(ui::TObject*) {
   if (Loading_) return;
-  int32_t index = LanguageSelector->ItemIndex();
-  if (index < 0) index = 0;
-  if (index > 2) index = 2;
-  Settings_.Language = TLang(index);
+  const TSettingRow& row = SettingRowOf(&TSettings::Language);
+  SetSettingValue(row, Settings_, ClampToRow(row, LanguageSelector->ItemIndex()));
   CurrentLanguage = Settings_.Language;
   // Every text and the mirroring first, so a failed save reports in the new language.
   ApplyLanguage();

@@ -57,6 +57,7 @@ std::span<const TSettingRow> SettingRows() { return kRows; }
 
 const TSettingRow& SettingRowOf(int32_t TSettings::*field) { return RowOf(field); }
 const TSettingRow& SettingRowOf(bool TSettings::*field) { return RowOf(field); }
+const TSettingRow& SettingRowOf(TLang TSettings::*field) { return RowOf(field); }
 
 int32_t SettingValue(const TSettingRow& row, const TSettings& settings) {
   return std::visit(

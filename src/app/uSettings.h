@@ -70,6 +70,7 @@ std::span<const TSettingRow> SettingRows();
 // The row of a field; every field has exactly one.
 const TSettingRow& SettingRowOf(int32_t TSettings::*field);
 const TSettingRow& SettingRowOf(bool TSettings::*field);
+const TSettingRow& SettingRowOf(TLang TSettings::*field);
 
 // The field's value as an integer (booleans 0 or 1, a language its TLang), and back.
 int32_t SettingValue(const TSettingRow& row, const TSettings& settings);
