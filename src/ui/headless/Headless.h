@@ -29,7 +29,8 @@
 // Only one Session may exist at a time; two in sequence share nothing.
 //
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
-// SetWindowState). There is no frame: outer bounds and client area are the same rectangle.
+// SetWindowState). There is no frame: outer bounds and client area are the same rectangle
+// (FrameSize is 0 x 0).
 // Show makes a window visible and active (minimized and inactive when shown minimized);
 // ShowOnTop shows and restores the window and makes it active; BringToFront and a restore
 // make a visible, unminimized window active; hiding, minimizing or destroying the active
