@@ -27,18 +27,18 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   const int32_t left = SecondsLeft();
   std::string heading;
   int32_t total;
-  switch (State) {
+  switch (State_) {
     case tsWorking: heading = Tr(sNextBreakIn); total = WorkSeconds(); break;
     case tsPaused: heading = Tr(sPaused); total = WorkSeconds(); break;
-    default: heading = Tr(sOnBreak); total = BreakTotal; break;
+    default: heading = Tr(sOnBreak); total = BreakTotal_; break;
   }
-  const ui::TAlignment align = RtlLayout ? ui::taRightJustify : ui::taLeftJustify;
+  const ui::TAlignment align = RtlLayout_ ? ui::taRightJustify : ui::taLeftJustify;
   c.Font.Quality = ui::fqAntialiased;
 
   c.Font.Style = ui::fsBold;
   c.Font.Height = Scale(12);
   c.Font.Color = kHeading;
-  DrawTextInRect(c, {Scale(24), Scale(10), W - Scale(24), Scale(30)}, heading, align, RtlLayout);
+  DrawTextInRect(c, {Scale(24), Scale(10), W - Scale(24), Scale(30)}, heading, align, RtlLayout_);
 
   c.Font.Height = Scale(56);
   c.Font.Color = kClock;
@@ -51,9 +51,9 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   c.Font.Color = kSummary;
   const std::string unit = MinutesUnit();
   const std::string summary =
-      FormatText(Tr(sSummary), {FocusStepper->Value(), unit, BreakStepper->Value(), unit});
+      FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
   DrawTextInRect(c, {Scale(24), H - Scale(46), W - Scale(24), H - Scale(22)}, summary, align,
-                 RtlLayout);
+                 RtlLayout_);
 
   const double p = total > 0 ? double(total - left) / double(total) : 0.0;
   const int BH = Scale(6), BY = H - Scale(14), BW = W - Scale(48);
@@ -74,7 +74,7 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   if (p > 0) {
     int fw = int(ui::RoundHalfEven(BW * p));
     if (fw < BH) fw = BH;  // never a sliver: at least a round dot
-    const int l = RtlLayout ? BW - fw : 0;
+    const int l = RtlLayout_ ? BW - fw : 0;
     bar.FillRoundRect(l, 0, fw, BH, BH / 2.0, kFill, 1.0);
   }
   bar.DrawTo(c, Scale(24), BY);

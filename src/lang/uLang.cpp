@@ -53,6 +53,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Press Esc again to skip this break",  // sEscAgain
     "Press Esc twice to skip (but you deserve this break)",  // sEscTwice
     "by " LULLWICK_MAKER_HOST,  // sByAuthor
+    "The settings could not be saved to %s.",  // sSaveFailed
+    "The settings file %s could not be read, so Lullwick uses the default settings and does not save over the file.",  // sReadFailed
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -93,6 +95,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Shtyp Esc përsëri për ta kapërcyer pushimin",  // sEscAgain
     "Shtyp Esc dy herë për ta kapërcyer (por e meriton këtë pushim)",  // sEscTwice
     "nga " LULLWICK_MAKER_HOST,  // sByAuthor
+    "Cilësimet nuk u ruajtën dot në %s.",  // sSaveFailed
+    "Skedari i cilësimeve %s nuk u lexua dot, prandaj Lullwick përdor cilësimet e paracaktuara dhe nuk e mbishkruan skedarin.",  // sReadFailed
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -133,6 +137,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "اضغط Esc مرة أخرى لتخطي الاستراحة",  // sEscAgain
     "اضغط Esc مرتين للتخطي (لكنك تستحق هذه الاستراحة)",  // sEscTwice
     "من تطوير " LULLWICK_MAKER_HOST,  // sByAuthor
+    "تعذّر حفظ الإعدادات في %s.",  // sSaveFailed
+    "تعذّرت قراءة ملف الإعدادات %s، لذلك يستخدم Lullwick الإعدادات الافتراضية ولا يكتب فوق الملف.",  // sReadFailed
 };
 
 // Row per language, ten tips each.

@@ -56,7 +56,11 @@ void TApplication::Restore() {
 
 void TApplication::SetIcon(const TRgba16Image& icon) { Backend().SetApplicationIcon(icon); }
 
-void TApplication::ShowException(const std::string& message) { Backend().ReportError(message); }
+void TApplication::ShowException(const std::string& message) { ShowError(message, false); }
+
+void TApplication::ShowError(const std::string& message, bool rightToLeft) {
+  Backend().ReportError(message, rightToLeft);
+}
 
 void TApplication::QueueRelease(TForm* form) {
   if (form && std::find(releases_.begin(), releases_.end(), form) == releases_.end())

@@ -108,10 +108,14 @@ class IBackend {
   virtual void PostReleases() = 0;      // have Application->ProcessReleases run after the current event
   virtual void SetApplicationTitle(const std::string& title) = 0;
   virtual void SetApplicationIcon(const TRgba16Image& icon) = 0;
-  virtual void ReportError(const std::string& message) = 0;
+  // A modal error report; rightToLeft lays the message out for a right-to-left language.
+  virtual void ReportError(const std::string& message, bool rightToLeft) = 0;
 
   // screen
   virtual int PixelsPerInch() = 0;
+  // What the native frame of a window with this form's border style and icons adds to its
+  // client area (outer minus client), in device pixels at PixelsPerInch.
+  virtual TSize FrameSize(const TForm& form) = 0;
   virtual std::vector<TMonitor> Monitors() = 0;
 
   // services (see Services.h)

@@ -75,6 +75,15 @@ int TForm::ClientWidth() const { return native_ ? native_->ClientSize().Width : 
 
 int TForm::ClientHeight() const { return native_ ? native_->ClientSize().Height : client_.Height; }
 
+TSize TForm::FrameSize() const {
+  if (native_) {
+    const TRect outer = native_->Bounds();
+    const TSize client = native_->ClientSize();
+    return {outer.Width() - client.Width, outer.Height() - client.Height};
+  }
+  return Backend().FrameSize(*this);
+}
+
 void TForm::SetBounds(int left, int top, int width, int height) {
   const TRect r = Bounds(left, top, std::max(width, 0), std::max(height, 0));
   if (native_) {

@@ -68,6 +68,8 @@ class TForm : public TComponent {
   int ClientHeight() const;
   void SetClientSize(int width, int height);
   TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+  // Outer minus client size: the native window's frame, also before the window exists.
+  TSize FrameSize() const;
 
   // The form's font; controls with ParentFont follow it.
   TFont Font;
@@ -219,6 +221,9 @@ class TApplication : public TComponent {
 
   // The report of an exception that escaped an event handler (a message box on Windows).
   void ShowException(const std::string& message);
+  // The same report for a failure the program describes itself, in the interface's
+  // language; rightToLeft lays it out for a right-to-left language.
+  void ShowError(const std::string& message, bool rightToLeft);
   // Windows released during the current event; destroyed by ProcessReleases.
   void QueueRelease(TForm* form);
   void CancelRelease(TForm* form);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/DateTime.h"
@@ -26,18 +27,28 @@ std::string ExecutablePath();             // full path of the running executable
 std::vector<std::string> CommandLineArgs();  // the arguments after the program's own path
 
 // --- files ---
+// what() is the whole report in English; Reason() is the system's own text for the cause
+// (in the system's language; "" when the system gave none), for messages of the program's own.
 class EFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EFileError(const std::string& what, std::string reason = {})
+      : std::runtime_error(what), reason_(std::move(reason)) {}
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
-// The whole file, or nothing when it does not exist or cannot be read.
+// The whole file; nothing when it does not exist (nor its folder). A file that exists but
+// cannot be read (locked, denied, a folder in its place, too large) throws EFileError.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // Creates the folder and every missing parent; throws EFileError when it cannot.
 void ForceDirectories(const std::string& path);
 // Replaces the file's content in one step: the bytes go to a temporary file in the same
 // folder, are flushed to the disk, and the temporary file then replaces the old one, so a
 // crash leaves either the old file or the new one. Throws EFileError on any failure, with
-// the old file left as it was.
+// the old file left as it was. Temporary files that earlier writes of the same file left in
+// its folder (a crash, a killed process) are removed first; only names this function makes
+// for that file are touched, and never a file another write is still holding open.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // --- per-user registry (HKEY_CURRENT_USER) ---

@@ -73,6 +73,27 @@ class SettingsTest(unittest.TestCase):
             self.assertTrue(text.startswith("[Extra]\r\nNote=keep me\r\n\r\n[timer]\r\n"
                                             "workminutes=25\r\nBreakMinutes=5\r\n"), text)
 
+    def test_a_notepad_unicode_file_stays_unicode(self):
+        with lw.Session("app-settings-utf16") as s:
+            folder = s.local_appdata() / "Lullwick"
+            folder.mkdir(parents=True, exist_ok=True)
+            (folder / "Lullwick.cfg").write_bytes(
+                "[Timer]\r\nWorkMinutes=25\r\nSound=0\r\n; \u00e9t\u00e9\r\n".encode("utf-16"))
+            program = s.start_program(EXE)
+            window = s.wait_window(TITLE, timeout=60)
+            time.sleep(1)
+            window.click(*toggle_centre(390))  # sound on
+            lw.wait_until(lambda: "Sound=1".encode("utf-16-le") in (cfg_bytes(s) or b""), 10,
+                          "the file after the change")
+            data = cfg_bytes(s)
+            self.assertEqual(data[:2], b"\xff\xfe")
+            self.assertEqual(data[2:].decode("utf-16-le"),
+                             "[Timer]\r\nWorkMinutes=25\r\nSound=1\r\n; \u00e9t\u00e9\r\n"
+                             "BreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n\r\n[Window]\r\n"
+                             "MinimizeToTray=1\r\nTrayTipShown=0\r\nLanguage=en\r\n")
+            window.click(210, 614)
+            self.assertEqual(program.wait_exit(20), 0)
+
 
 if __name__ == "__main__":
     lw.run_tests(globals())

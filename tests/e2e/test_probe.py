@@ -33,8 +33,17 @@ class ProbeTest(unittest.TestCase):
     def wait_report(self, what, predicate, timeout=15):
         return lw.wait_until(lambda: predicate(self.report()), timeout, what)
 
+    # Leftovers in the probe's file folder before it runs: the probe's writes remove their
+    # own stale temporary files (and the old GetTempFileName ones), never anyone else's.
+    STALE = ["data.bin.0000ABCD.tmp", "lw1F.tmp", "LW2A3B.TMP"]
+    FOREIGN = ["data.bin.tmp", "lw12345.tmp", "notes.tmp", "other.bin.0000ABCD.tmp"]
+
     def test_probe_session(self):
         s = self.session
+        data = s.local_appdata() / "LullwickProbe" / "a" / "b"
+        data.mkdir(parents=True, exist_ok=True)
+        for name in self.STALE + self.FOREIGN:
+            (data / name).write_bytes(b"left behind")
         program = s.start_program(EXE, [s.unix_to_windows(self.report_path), "two words"],
                                   env={"LULLWICK_PROBE_ENV": "h\u00e9llo w\u00f6rld"})
         main = s.wait_window(MAIN)
@@ -49,10 +58,11 @@ class ProbeTest(unittest.TestCase):
             self.assertEqual(r["args"], "2 two words")
             self.assertEqual(r["file_roundtrip"], "1")
             self.assertEqual(r["file_missing"], "none")
+            self.assertEqual(r["file_folder_read"], "EFileError")  # exists, cannot be read
             self.assertTrue(r["file_bad_folder"].startswith("EFileError "), r["file_bad_folder"])
-            data = s.local_appdata() / "LullwickProbe" / "a" / "b"
-            self.assertEqual(sorted(p.name for p in data.iterdir()), ["data.bin"],
-                             "a temporary file was left behind")
+            self.assertEqual(sorted(p.name for p in data.iterdir()),
+                             sorted(["data.bin"] + self.FOREIGN),
+                             "a temporary file was left behind, or someone else's removed")
             self.assertEqual(r["reg_open_missing"], "0")
             self.assertEqual(r["reg"], "created read deleted gone deleted-again")
             self.assertIsNone(s.reg_query(r"HKCU\Software\LullwickProbe", "Name"))
@@ -185,8 +195,17 @@ class PixelDensityTest(ProbeTest):
     """The density set for a run through the prefix is what the screen reports."""
     PPI = 144
 
+    # Leftovers in the probe's file folder before it runs: the probe's writes remove their
+    # own stale temporary files (and the old GetTempFileName ones), never anyone else's.
+    STALE = ["data.bin.0000ABCD.tmp", "lw1F.tmp", "LW2A3B.TMP"]
+    FOREIGN = ["data.bin.tmp", "lw12345.tmp", "notes.tmp", "other.bin.0000ABCD.tmp"]
+
     def test_probe_session(self):
         s = self.session
+        data = s.local_appdata() / "LullwickProbe" / "a" / "b"
+        data.mkdir(parents=True, exist_ok=True)
+        for name in self.STALE + self.FOREIGN:
+            (data / name).write_bytes(b"left behind")
         program = s.start_program(EXE, [s.unix_to_windows(self.report_path)])
         main = s.wait_window(MAIN)
         self.wait_report("the start report", lambda r: r.get("started") == "1")

@@ -29,7 +29,8 @@
 // Only one Session may exist at a time; two in sequence share nothing.
 //
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
-// SetWindowState). There is no frame: outer bounds and client area are the same rectangle.
+// SetWindowState). There is no frame: outer bounds and client area are the same rectangle
+// (FrameSize is 0 x 0).
 // Show makes a window visible and active (minimized and inactive when shown minimized);
 // ShowOnTop shows and restores the window and makes it active; BringToFront and a restore
 // make a visible, unminimized window active; hiding, minimizing or destroying the active
@@ -197,16 +198,24 @@ class Session {
   // VK_RCONTROL) as set by SetCtrlDown; every other key is up.
   bool HookKey(uint32_t vk, uint32_t flags = 0, uintptr_t message = 0x100);
 
-  // Files (real files; '\' read as '/'). WriteFileAtomically writes "<path>.tmp" in the
-  // same folder, flushes it to the disk, then renames it over the file (the folder must
-  // exist); a failure throws EFileError and leaves the old file as it was.
+  // Files (real files; '\' read as '/'). WriteFileAtomically first removes the temporary
+  // files earlier writes of the same file left ("<name>.<8 hex digits>.tmp" beside it), then
+  // writes a fresh one of that pattern, flushes it to the disk and renames it over the file
+  // (the folder must exist); a failure throws EFileError and leaves the old file as it was.
+  // EFileError's Reason() is the C library's text for the cause ("Permission denied" for
+  // the switches below).
   void SetFileWritesFail(bool fail);      // WriteFileAtomically throws EFileError before writing
   // Writes and flushes the temporary file, then throws EFileError as a crash would end the
   // write: the temporary file stays, the old file is untouched.
   void SetCrashBeforeReplace(bool crash);
+  // ReadFileBytes of a path that exists throws EFileError, as for a file locked by another
+  // program; a missing file still reads as missing.
+  void SetFileReadsFail(bool fail);
 
-  // Errors that reached Application->ShowException.
+  // Errors that reached Application->ShowException or ShowError, and for each whether it
+  // was to be laid out right to left.
   const std::vector<std::string>& Errors() const;
+  const std::vector<bool>& ErrorsRightToLeft() const;
 
   bool Terminated() const;  // Application->Terminate was called
 

@@ -50,8 +50,12 @@ class Session::Impl : public IBackend {
   void PostReleases() override { ReleasesPosted = true; }
   void SetApplicationTitle(const std::string& title) override { AppTitle = title; }
   void SetApplicationIcon(const TRgba16Image&) override { AppIconSet = true; }
-  void ReportError(const std::string& message) override { Errors.push_back(message); }
+  void ReportError(const std::string& message, bool rightToLeft) override {
+    Errors.push_back(message);
+    ErrorsRightToLeft.push_back(rightToLeft);
+  }
   int PixelsPerInch() override { return Ppi; }
+  TSize FrameSize(const TForm&) override { return {}; }  // headless windows have no frame
   std::vector<TMonitor> Monitors() override { return MonitorList; }
   TDateTime Now() override;
   uint64_t TickCount() override { return ElapsedMs; }
@@ -106,6 +110,7 @@ class Session::Impl : public IBackend {
   std::string AppTitle;
   bool AppIconSet = false;
   std::vector<std::string> Errors;
+  std::vector<bool> ErrorsRightToLeft;
 
   // services
   int BeepCount = 0;
@@ -128,7 +133,8 @@ class Session::Impl : public IBackend {
   bool HookEndReached = false;
   THookHandle HookTopCalledNext = 0;
 
-  bool FileWritesFail = false, CrashBeforeReplace = false;
+  bool FileWritesFail = false, CrashBeforeReplace = false, FileReadsFail = false;
+  uint32_t NextTempId = 0;  // the hex part of the next temporary file's name
 
   TShiftState ButtonsHeld = 0;  // mouse buttons the test holds down
 };

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ui/headless/HeadlessImpl.h"
 
@@ -160,16 +159,61 @@ std::string Session::Impl::MapPath(const std::string& path) const {
   return p;
 }
 
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
+  const std::string reason = std::strerror(error);
+  throw EFileError(what + " \"" + path + "\": " + reason, reason);
+}
+
+// "<name>.<8 hex digits>.tmp": the temporary files WriteFileAtomically makes for <name>.
+bool IsTempNameFor(const std::string& entry, const std::string& name) {
+  constexpr size_t kHex = 8;
+  if (entry.size() != name.size() + 1 + kHex + 4) return false;
+  if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.') return false;
+  if (entry.compare(entry.size() - 4, 4, ".tmp") != 0) return false;
+  for (size_t i = name.size() + 1; i < name.size() + 1 + kHex; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(entry[i]))) return false;
+  return true;
+}
+
+void WriteAll(int fd, const std::string& bytes, const std::string& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail("Unable to write to", path, n < 0 ? errno : EIO);
+    done += size_t(n);
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> Session::Impl::ReadFileBytes(const std::string& path) {
   const std::string real = MapPath(path);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(real, ec)) return std::nullopt;
-  std::ifstream in(real, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return out.str();
+  const auto status = std::filesystem::status(real, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+  if (FileReadsFail) Fail("Unable to read", path, EACCES);
+  if (ec) Fail("Unable to read", path, ec.value());
+  if (status.type() == std::filesystem::file_type::directory) Fail("Unable to read", path, EISDIR);
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("Unable to read", path, errno);
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      Fail("Unable to read", path, error);
+    }
+    if (n == 0) break;
+    bytes.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return bytes;
 }
 
 void Session::Impl::ForceDirectories(const std::string& path) {
@@ -178,48 +222,52 @@ void Session::Impl::ForceDirectories(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(real, ec);
   if (ec || !std::filesystem::is_directory(real, ec))
-    throw EFileError("Unable to create directory \"" + path + "\"");
+    Fail("Unable to create directory", path, ec ? ec.value() : ENOTDIR);
 }
-
-namespace {
-void WriteAll(int fd, const std::string& bytes, const std::string& path) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EFileError("Unable to write to \"" + path + "\": " + std::strerror(errno));
-    done += size_t(n);
-  }
-}
-}  // namespace
 
 void Session::Impl::WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  if (FileWritesFail) throw EFileError("Unable to create file \"" + path + "\"");
-  const std::string real = MapPath(path);
-  const std::string temp = real + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw EFileError("Unable to create file \"" + path + "\": " + std::strerror(errno));
+  if (FileWritesFail) Fail("Unable to create file", path, EACCES);
+  const std::filesystem::path real = MapPath(path);
+  const std::filesystem::path folder = real.has_parent_path() ? real.parent_path() : ".";
+  const std::string name = real.filename().string();
+  // Leftovers of interrupted writes of this file; one process only here, so none is in use.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::error_code ignored;
+    if (IsTempNameFor(entry.path().filename().string(), name) && entry.is_regular_file(ignored))
+      std::filesystem::remove(entry.path(), ignored);
+  }
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", NextTempId++);
+    temp = (folder / (name + "." + hex + ".tmp")).string();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) Fail("Unable to create file", path, errno);
   try {
     WriteAll(fd, bytes, path);
-    if (::fsync(fd) != 0) throw EFileError("Unable to flush \"" + path + "\": " + std::strerror(errno));
+    if (::fsync(fd) != 0) Fail("Unable to flush", path, errno);
   } catch (...) {
     ::close(fd);
     ::unlink(temp.c_str());
     throw;
   }
   if (::close(fd) != 0) {
+    const int error = errno;
     ::unlink(temp.c_str());
-    throw EFileError("Unable to write to \"" + path + "\"");
+    Fail("Unable to write to", path, error);
   }
   if (CrashBeforeReplace) throw EFileError("Write of \"" + path + "\" interrupted before the replace");
   if (::rename(temp.c_str(), real.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
+    const int error = errno;
     ::unlink(temp.c_str());
-    throw EFileError("Unable to replace \"" + path + "\": " + why);
+    Fail("Unable to replace", path, error);
   }
   // The rename itself reaches the disk with the folder's entry.
-  const std::string folder = std::filesystem::path(real).parent_path().string();
-  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

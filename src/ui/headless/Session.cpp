@@ -290,8 +290,10 @@ bool Session::HookKey(uint32_t vk, uint32_t flags, uintptr_t message) {
 
 void Session::SetFileWritesFail(bool fail) { impl_->FileWritesFail = fail; }
 void Session::SetCrashBeforeReplace(bool crash) { impl_->CrashBeforeReplace = crash; }
+void Session::SetFileReadsFail(bool fail) { impl_->FileReadsFail = fail; }
 
 const std::vector<std::string>& Session::Errors() const { return impl_->Errors; }
+const std::vector<bool>& Session::ErrorsRightToLeft() const { return impl_->ErrorsRightToLeft; }
 
 bool Session::Terminated() const { return Application && Application->Terminated(); }
 

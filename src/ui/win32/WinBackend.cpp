@@ -171,10 +171,13 @@ void TWin32Backend::SetApplicationIcon(const TRgba16Image& icon) {
   for (TWin32Window* w : windows_) w->UseApplicationIcon();
 }
 
-void TWin32Backend::ReportError(const std::string& message) {
+void TWin32Backend::ReportError(const std::string& message, bool rightToLeft) {
   HWND owner = GetActiveWindow();
-  MessageBoxW(owner, Widen(message).c_str(), Widen(title_).c_str(), MB_OK | MB_ICONERROR);
+  const UINT direction = rightToLeft ? MB_RTLREADING | MB_RIGHT : 0;
+  MessageBoxW(owner, Widen(message).c_str(), Widen(title_).c_str(), MB_OK | MB_ICONERROR | direction);
 }
+
+TSize TWin32Backend::FrameSize(const TForm& form) { return FrameSizeOf(form, systemPpi_); }
 
 std::vector<TMonitor> TWin32Backend::Monitors() {
   struct TCollect {

@@ -37,9 +37,10 @@ class TWin32Backend : public IBackend {
   void PostReleases() override;
   void SetApplicationTitle(const std::string& title) override;
   void SetApplicationIcon(const TRgba16Image& icon) override;
-  void ReportError(const std::string& message) override;
+  void ReportError(const std::string& message, bool rightToLeft) override;
 
   int PixelsPerInch() override { return systemPpi_; }
+  TSize FrameSize(const TForm& form) override;
   std::vector<TMonitor> Monitors() override;
 
   TDateTime Now() override;

@@ -77,6 +77,20 @@ RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 }  // namespace
 
+TSize FrameSizeOf(const TForm& form, int ppi) {
+  const TStyles s = StylesOf(form);
+  RECT r{0, 0, 0, 0};
+  // The frame's metrics at a given density exist from Windows 10 1607 on; before that (and
+  // under an older Wine) the system's own density is the only one.
+  using TAdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<TAdjustForDpi>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  const BOOL ok = adjustForDpi ? adjustForDpi(&r, s.style, FALSE, s.exStyle, UINT(ppi))
+                               : AdjustWindowRectEx(&r, s.style, FALSE, s.exStyle);
+  if (!ok) return {};
+  return {int(r.right - r.left), int(r.bottom - r.top)};
+}
+
 // --- back buffer ---
 
 HDC TBackBuffer::Prepare(HDC reference, int width, int height) {

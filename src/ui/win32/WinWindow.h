@@ -25,6 +25,9 @@ class TBackBuffer {
   int width_ = 0, height_ = 0;
 };
 
+// Outer minus client size of a window with this form's styles at ppi pixels per inch.
+TSize FrameSizeOf(const TForm& form, int ppi);
+
 class TWin32Window : public INativeWindow {
  public:
   explicit TWin32Window(TForm& form);  // creates the window (hidden); throws when refused

@@ -292,6 +292,11 @@ void ReportServices() {
   }
   Report.Set("file_missing", ReadFileBytes(folder + "\\none.bin") ? "read" : "none");
   try {
+    Report.Set("file_folder_read", ReadFileBytes(folder) ? "read" : "none");
+  } catch (const EFileError& e) {
+    Report.Set("file_folder_read", e.Reason().empty() ? "EFileError without a reason" : "EFileError");
+  }
+  try {
     WriteFileAtomically(folder + "\\no-such-folder\\x.bin", "x");
     Report.Set("file_bad_folder", "written");
   } catch (const EFileError& e) {

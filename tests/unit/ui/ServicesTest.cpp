@@ -1,8 +1,11 @@
 // Services of the in-memory toolkit: registry, keyboard hook, files and environment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "ui/Services.h"
 #include "ui/headless/Headless.h"
@@ -122,6 +125,15 @@ TEST(KeyboardHook, RefusalAndCtrlState) {
   EXPECT_EQ(GetAsyncKeyState(0x10), 0);  // Shift is up
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(Files, AtomicWriteReplacesTheFileOrLeavesItAlone) {
   Session s;
   const std::string folder = GetEnvironmentVariable("LOCALAPPDATA") + "\\Lullwick";
@@ -137,13 +149,64 @@ TEST(Files, AtomicWriteReplacesTheFileOrLeavesItAlone) {
   s.SetFileWritesFail(false);
   s.SetCrashBeforeReplace(true);
   EXPECT_THROW(WriteFileAtomically(file, "new"), EFileError);
+  EXPECT_THROW(WriteFileAtomically(file, "newer"), EFileError);
   EXPECT_EQ(ReadFileBytes(file), "[Timer]\r\nWorkMinutes=40\r\n");
-  EXPECT_EQ(ReadFileBytes(file + ".tmp"), "new");  // what the crash left behind
+  // What the crash left behind: one temporary file, the earlier one already removed.
+  const std::string real = std::filesystem::path(GetEnvironmentVariable("LOCALAPPDATA")) / "Lullwick";
+  std::vector<std::string> left = Entries(real);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0], "Lullwick.cfg");
+  EXPECT_EQ(left[1].size(), std::string("Lullwick.cfg.00000000.tmp").size()) << left[1];
+  EXPECT_EQ(ReadFileBytes(folder + "\\" + left[1]), "newer");
   s.SetCrashBeforeReplace(false);
   WriteFileAtomically(file, "new");
   EXPECT_EQ(ReadFileBytes(file), "new");
+  EXPECT_EQ(Entries(real), std::vector<std::string>{"Lullwick.cfg"});
+}
 
-  EXPECT_FALSE(ReadFileBytes(folder).has_value());  // a folder is not a file
+TEST(Files, OnlyTheTargetsOwnLeftoversAreRemoved) {
+  Session s;
+  const std::string folder = GetEnvironmentVariable("LOCALAPPDATA") + "/Lullwick";
+  ForceDirectories(folder);
+  const std::vector<std::string> others = {
+      "Lullwick.cfg.tmp",         "Lullwick.cfg.1234.tmp",  "Lullwick.cfg.0000000G.tmp",
+      "Other.cfg.0000000A.tmp",   "notes.tmp",              "Lullwick.cfg.0000000A.tmp.bak",
+      "xLullwick.cfg.0000000A.tmp"};
+  for (const std::string& n : others) std::ofstream(folder + "/" + n) << "someone's";
+  std::ofstream(folder + "/Lullwick.cfg.DEADBEEF.tmp") << "ours, stale";
+  std::filesystem::create_directory(folder + "/Lullwick.cfg.0000000B.tmp");  // a folder: kept
+  WriteFileAtomically(folder + "/Lullwick.cfg", "x");
+  std::vector<std::string> want = others;
+  want.push_back("Lullwick.cfg");
+  want.push_back("Lullwick.cfg.0000000B.tmp");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Entries(folder), want);
+}
+
+TEST(Files, AFileThatExistsButCannotBeReadIsNotAMissingOne) {
+  Session s;
+  const std::string folder = GetEnvironmentVariable("LOCALAPPDATA") + "\\Lullwick";
+  ForceDirectories(folder);
+  WriteFileAtomically(folder + "\\a.cfg", "1");
+  try {
+    (void)ReadFileBytes(folder);  // a folder in the file's place
+    ADD_FAILURE() << "a folder read as a file";
+  } catch (const EFileError& e) {
+    EXPECT_FALSE(e.Reason().empty());
+    EXPECT_NE(std::string(e.what()).find(e.Reason()), std::string::npos);
+  }
+  s.SetFileReadsFail(true);
+  try {
+    (void)ReadFileBytes(folder + "\\a.cfg");
+    ADD_FAILURE() << "the refused read went through";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Reason(), "Permission denied");
+  }
+  // Still missing: a file that is not there, or whose folder is a file.
+  EXPECT_FALSE(ReadFileBytes(folder + "\\none.cfg").has_value());
+  EXPECT_FALSE(ReadFileBytes(folder + "\\a.cfg\\b.cfg").has_value());
+  s.SetFileReadsFail(false);
+  EXPECT_EQ(ReadFileBytes(folder + "\\a.cfg"), "1");
 }
 
 TEST(Files, EachSessionHasItsOwnProfileFolder) {
