@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint16_t kEsc = 27, kF4 = 115;
+constexpr ui::TKey kEsc = ui::kKeyEscape, kF4 = ui::kKeyF4;
 
 class BreakWindowTest : public ::testing::Test {
  protected:

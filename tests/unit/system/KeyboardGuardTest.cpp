@@ -1,5 +1,5 @@
 // The keyboard guard: which key events it swallows (as a rule and through the installed
-// hook), and its off / on / refused states with the retry of a refused hook.
+// filter), and its off / on / refused states with the retry of a refused filter.
 #include <gtest/gtest.h>
 
 #include "system/uKeyboardGuard.h"
@@ -20,13 +20,15 @@ class KeyboardGuardTest : public ::testing::Test {
 
 struct TKeyCase {
   const char* Name;
-  uint32_t Vk;
+  ui::TKey Key;
   bool Alt, Ctrl;
   bool Swallowed;
 };
 
-constexpr uint32_t kLWin = 0x5B, kRWin = 0x5C, kApps = 0x5D, kTab = 0x09, kEsc = 0x1B,
-                   kSpace = 0x20, kF4 = 0x73, kDelete = 0x2E, kAltKey = 0x12, kA = 0x41;
+constexpr ui::TKey kLWin = ui::kKeyLeftWin, kRWin = ui::kKeyRightWin, kApps = ui::kKeyApps,
+                   kTab = ui::kKeyTab, kEsc = ui::kKeyEscape, kSpace = ui::kKeySpace,
+                   kF4 = ui::kKeyF4, kDelete = ui::kKeyDelete, kAltKey = ui::kKeyAlt,
+                   kA = ui::TKey('A');
 
 const TKeyCase kKeyCases[] = {
     {"left Windows key", kLWin, false, false, true},
@@ -53,73 +55,61 @@ const TKeyCase kKeyCases[] = {
 
 TEST_F(KeyboardGuardTest, SwallowsExactlyTheSwitchingAndClosingKeys) {
   InstallKeyboardGuard();
-  ASSERT_TRUE(session.HookInstalled());
-  // Key down, key up, system key down, system key up: the kind of event plays no part.
-  const uintptr_t messages[] = {0x100, 0x101, 0x104, 0x105};
+  ASSERT_TRUE(session.KeyFilterInstalled());
+  // The filter never learns whether an event is a press or a release: both are decided alike.
   for (const TKeyCase& c : kKeyCases) {
-    EXPECT_EQ(GuardSwallows(c.Vk, c.Alt, c.Ctrl), c.Swallowed) << c.Name;
-    session.SetCtrlDown(c.Ctrl);
-    for (uintptr_t m : messages)
-      EXPECT_EQ(session.HookKey(c.Vk, c.Alt ? ui::kLLKHF_ALTDOWN : 0u, m), c.Swallowed)
-          << c.Name << ", message 0x" << std::hex << m;
+    EXPECT_EQ(GuardSwallows(c.Key, c.Alt, c.Ctrl), c.Swallowed) << c.Name;
+    EXPECT_EQ(session.FilterKey(c.Key, c.Alt, c.Ctrl), c.Swallowed) << c.Name;
   }
 }
 
 TEST_F(KeyboardGuardTest, InstallsOnceAndRemovesCompletely) {
   RemoveKeyboardGuard();  // nothing installed: nothing to do
-  EXPECT_EQ(session.HookRemoveCount(), 0);
+  EXPECT_EQ(session.KeyFilterRemoveCount(), 0);
 
   InstallKeyboardGuard();
   InstallKeyboardGuard();  // re-asserted on every tick of a break
   EXPECT_TRUE(GuardActive);
   EXPECT_NE(HookHandle, 0u);
-  EXPECT_EQ(session.HookInstallCount(), 1);
+  EXPECT_EQ(session.KeyFilterInstallCount(), 1);
 
   RemoveKeyboardGuard();
   EXPECT_FALSE(GuardActive);
   EXPECT_EQ(HookHandle, 0u);
-  EXPECT_FALSE(session.HookInstalled());
-  EXPECT_EQ(session.HookRemoveCount(), 1);
+  EXPECT_FALSE(session.KeyFilterInstalled());
+  EXPECT_EQ(session.KeyFilterRemoveCount(), 1);
 
   RemoveKeyboardGuard();
-  EXPECT_EQ(session.HookRemoveCount(), 1);
-  EXPECT_FALSE(session.HookKey(kLWin));  // no hook: keys pass
+  EXPECT_EQ(session.KeyFilterRemoveCount(), 1);
+  EXPECT_FALSE(session.FilterKey(kLWin));  // no filter: keys pass
 }
 
-TEST_F(KeyboardGuardTest, RefusedHookIsRetriedByTheNextInstall) {
-  session.SetHookRefused(true);
+TEST_F(KeyboardGuardTest, RefusedFilterIsRetriedByTheNextInstall) {
+  session.SetKeyFilterRefused(true);
   InstallKeyboardGuard();
   EXPECT_TRUE(GuardActive);
   EXPECT_EQ(HookHandle, 0u);
-  EXPECT_EQ(session.HookRefusedCount(), 1);
-  EXPECT_FALSE(session.HookKey(kLWin));  // the break runs unfiltered meanwhile
+  EXPECT_EQ(session.KeyFilterRefusedCount(), 1);
+  EXPECT_FALSE(session.FilterKey(kLWin));  // the break runs unfiltered meanwhile
 
   InstallKeyboardGuard();
-  EXPECT_EQ(session.HookRefusedCount(), 2);
+  EXPECT_EQ(session.KeyFilterRefusedCount(), 2);
 
-  session.SetHookRefused(false);
+  session.SetKeyFilterRefused(false);
   InstallKeyboardGuard();
   EXPECT_NE(HookHandle, 0u);
-  EXPECT_TRUE(session.HookKey(kLWin));
+  EXPECT_TRUE(session.FilterKey(kLWin));
 }
 
 TEST_F(KeyboardGuardTest, RemovingARefusedGuardTurnsItOff) {
-  session.SetHookRefused(true);
+  session.SetKeyFilterRefused(true);
   InstallKeyboardGuard();
   RemoveKeyboardGuard();
   EXPECT_FALSE(GuardActive);
-  EXPECT_EQ(session.HookRemoveCount(), 0);
-  session.SetHookRefused(false);
+  EXPECT_EQ(session.KeyFilterRemoveCount(), 0);
+  session.SetKeyFilterRefused(false);
   InstallKeyboardGuard();  // a fresh start after the refusal
-  EXPECT_TRUE(session.HookInstalled());
-}
-
-TEST_F(KeyboardGuardTest, PassesEventsThatAreNotActions) {
-  InstallKeyboardGuard();
-  ui::TKeyboardHookEvent event{kLWin, 0, 0, 0, 0};
-  // A code other than HC_ACTION goes to the next hook whatever the key.
-  EXPECT_NE(KeyboardGuardProc(3, 0x100, reinterpret_cast<intptr_t>(&event)), 1);
-  EXPECT_EQ(KeyboardGuardProc(ui::kHC_ACTION, 0x100, reinterpret_cast<intptr_t>(&event)), 1);
+  EXPECT_TRUE(session.KeyFilterInstalled());
 }
 
 }  // namespace
