@@ -12,6 +12,7 @@
 namespace {
 
 using ui::HexColor;
+using ui::TColor;
 using ui::headless::TPaintResult;
 using ui::headless::TTextRecord;
 
