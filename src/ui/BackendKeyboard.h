@@ -1,7 +1,9 @@
 // The backend's keyboard filter (see InstallKeyFilter in ui/Services.h for what a filter
-// sees). Windows: a low-level keyboard hook that asks the filters and chains the event on
-// itself. Elsewhere: whatever gives the program the keys first, for example a keyboard grab
-// of its focused window.
+// sees and decides). Windows: one low-level keyboard hook that reads the event's key and
+// Alt flag and the Ctrl state, asks the filters, and chains the event on itself. Where the
+// platform has no system-wide hook: a keyboard grab for the program's focused window, held
+// while any filter is installed (and taken again when one of the program's windows regains
+// the focus), with the keys no filter swallows delivered to that window as usual.
 #pragma once
 #include "ui/Services.h"
 

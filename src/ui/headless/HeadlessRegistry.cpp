@@ -1,17 +1,10 @@
 // The per-user registry in memory: keys and values compare without case, as on Windows.
-#include <cctype>
-
 #include "ui/Services.h"
 #include "ui/headless/HeadlessServices.h"
 
 namespace ui::headless {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Trimmed(const std::string& path) {
   size_t b = path.find_first_not_of('\\'), e = path.find_last_not_of('\\');

@@ -5,12 +5,10 @@
 
 namespace ui::headless {
 
-namespace {
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
-}  // namespace
 
 THeadlessClock::THeadlessClock() : StartDate(EncodeDateTime(2026, 1, 5, 9, 0, 0, 0)) {}
 

@@ -11,6 +11,9 @@
 
 namespace ui::headless {
 
+// ASCII lower case: environment and registry names compare without case, as on Windows.
+std::string Lower(std::string s);
+
 // Virtual time: ticks move only when the test advances them; the wall clock moves with
 // them and also jumps on its own.
 class THeadlessClock : public IClock {

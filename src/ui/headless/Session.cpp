@@ -260,13 +260,9 @@ const std::vector<std::string>& Session::OpenedUrls() const { return impl_->Shel
 void Session::SetOpenUrlFails(bool fails) { impl_->Shell->UrlFails = fails; }
 
 void Session::SetEnv(const std::string& name, const std::string& value) {
-  const auto lower = [](std::string v) {
-    for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return v;
-  };
   auto& env = impl_->Environment->Env;
   for (auto it = env.begin(); it != env.end();)
-    it = lower(it->first) == lower(name) ? env.erase(it) : std::next(it);
+    it = Lower(it->first) == Lower(name) ? env.erase(it) : std::next(it);
   if (!value.empty()) env[name] = value;
 }
 
