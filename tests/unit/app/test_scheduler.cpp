@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr ui::TKey kVkEscape = ui::kKeyEscape;
-
 ui::TMonitor Monitor(int left, bool primary) {
   ui::TMonitor m;
   m.BoundsRect = ui::Bounds(left, 0, 1280, 1024);
@@ -140,9 +138,9 @@ TEST_F(Scheduler, SkipWithEscTwiceAndASecondReportDoesNothing) {
   ASSERT_EQ(form->BreakForms.size(), 1u);
   TBreakForm* w = form->BreakForms[0];
   EXPECT_TRUE(w->AllowSkip);
-  session.KeyDown(*w, kVkEscape);
+  session.KeyDown(*w, ui::kKeyEscape);
   EXPECT_EQ(form->State, tsOnBreak);
-  session.KeyDown(*w, kVkEscape);
+  session.KeyDown(*w, ui::kKeyEscape);
   EXPECT_EQ(form->State, tsWorking);
   const double workEnd = form->WorkEnd;
   Seconds(1);

@@ -25,32 +25,27 @@ struct TKeyCase {
   bool Swallowed;
 };
 
-constexpr ui::TKey kLWin = ui::kKeyLeftWin, kRWin = ui::kKeyRightWin, kApps = ui::kKeyApps,
-                   kTab = ui::kKeyTab, kEsc = ui::kKeyEscape, kSpace = ui::kKeySpace,
-                   kF4 = ui::kKeyF4, kDelete = ui::kKeyDelete, kAltKey = ui::kKeyAlt,
-                   kA = ui::TKey('A');
-
 const TKeyCase kKeyCases[] = {
-    {"left Windows key", kLWin, false, false, true},
-    {"left Windows key with Ctrl", kLWin, false, true, true},
-    {"right Windows key", kRWin, false, false, true},
-    {"right Windows key with Alt", kRWin, true, false, true},
-    {"menu key", kApps, false, false, true},
-    {"Tab", kTab, false, false, false},
-    {"Ctrl+Tab", kTab, false, true, false},
-    {"Alt+Tab", kTab, true, false, true},
-    {"Esc", kEsc, false, false, false},
-    {"Alt+Esc", kEsc, true, false, true},
-    {"Ctrl+Esc", kEsc, false, true, true},
-    {"Space", kSpace, false, false, false},
-    {"Ctrl+Space", kSpace, false, true, false},
-    {"Alt+Space", kSpace, true, false, true},
-    {"F4", kF4, false, false, false},
-    {"Ctrl+F4", kF4, false, true, false},
-    {"Alt+F4", kF4, true, false, true},
-    {"Ctrl+Alt+Del", kDelete, true, true, false},
-    {"Alt alone", kAltKey, true, false, false},
-    {"Ctrl+Alt+A", kA, true, true, false},
+    {"left Windows key", ui::kKeyLeftWin, false, false, true},
+    {"left Windows key with Ctrl", ui::kKeyLeftWin, false, true, true},
+    {"right Windows key", ui::kKeyRightWin, false, false, true},
+    {"right Windows key with Alt", ui::kKeyRightWin, true, false, true},
+    {"menu key", ui::kKeyApps, false, false, true},
+    {"Tab", ui::kKeyTab, false, false, false},
+    {"Ctrl+Tab", ui::kKeyTab, false, true, false},
+    {"Alt+Tab", ui::kKeyTab, true, false, true},
+    {"Esc", ui::kKeyEscape, false, false, false},
+    {"Alt+Esc", ui::kKeyEscape, true, false, true},
+    {"Ctrl+Esc", ui::kKeyEscape, false, true, true},
+    {"Space", ui::kKeySpace, false, false, false},
+    {"Ctrl+Space", ui::kKeySpace, false, true, false},
+    {"Alt+Space", ui::kKeySpace, true, false, true},
+    {"F4", ui::kKeyF4, false, false, false},
+    {"Ctrl+F4", ui::kKeyF4, false, true, false},
+    {"Alt+F4", ui::kKeyF4, true, false, true},
+    {"Ctrl+Alt+Del", ui::kKeyDelete, true, true, false},
+    {"Alt alone", ui::kKeyAlt, true, false, false},
+    {"Ctrl+Alt+A", ui::TKey('A'), true, true, false},
 };
 
 TEST_F(KeyboardGuardTest, SwallowsExactlyTheSwitchingAndClosingKeys) {
@@ -81,7 +76,7 @@ TEST_F(KeyboardGuardTest, InstallsOnceAndRemovesCompletely) {
 
   RemoveKeyboardGuard();
   EXPECT_EQ(session.KeyFilterRemoveCount(), 1);
-  EXPECT_FALSE(session.FilterKey(kLWin));  // no filter: keys pass
+  EXPECT_FALSE(session.FilterKey(ui::kKeyLeftWin));  // no filter: keys pass
 }
 
 TEST_F(KeyboardGuardTest, RefusedFilterIsRetriedByTheNextInstall) {
@@ -90,7 +85,7 @@ TEST_F(KeyboardGuardTest, RefusedFilterIsRetriedByTheNextInstall) {
   EXPECT_TRUE(GuardActive);
   EXPECT_EQ(HookHandle, 0u);
   EXPECT_EQ(session.KeyFilterRefusedCount(), 1);
-  EXPECT_FALSE(session.FilterKey(kLWin));  // the break runs unfiltered meanwhile
+  EXPECT_FALSE(session.FilterKey(ui::kKeyLeftWin));  // the break runs unfiltered meanwhile
 
   InstallKeyboardGuard();
   EXPECT_EQ(session.KeyFilterRefusedCount(), 2);
@@ -98,7 +93,7 @@ TEST_F(KeyboardGuardTest, RefusedFilterIsRetriedByTheNextInstall) {
   session.SetKeyFilterRefused(false);
   InstallKeyboardGuard();
   EXPECT_NE(HookHandle, 0u);
-  EXPECT_TRUE(session.FilterKey(kLWin));
+  EXPECT_TRUE(session.FilterKey(ui::kKeyLeftWin));
 }
 
 TEST_F(KeyboardGuardTest, RemovingARefusedGuardTurnsItOff) {
