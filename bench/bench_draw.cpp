@@ -8,6 +8,8 @@
 
 #include "draw/uDraw.h"
 
+using ui::TColor;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -45,9 +45,7 @@ void TMainForm::SetFontPoints(ui::TFont& Font, int SizePt) const {
 ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
   auto* l = new ui::TLabel(this);
   l->SetParent(this);
-  l->AutoSize = false;
   l->Layout = ui::tlCenter;
-  l->Transparent = true;
   l->WordWrap = false;
   l->ParentFont = false;
   l->Font = Font;
@@ -134,7 +132,6 @@ void TMainForm::BuildControls() {
 
   Divider = new ui::TShape(this);
   Divider->SetParent(this);
-  Divider->Shape = ui::stRectangle;
   Divider->Brush.Color = kDivider;
   Divider->Brush.Style = ui::bsSolid;
   Divider->Pen.Color = kDivider;

@@ -11,8 +11,6 @@
 int32_t TipSeed = 0;
 
 namespace {
-constexpr uint16_t kVK_ESCAPE = 27;
-constexpr uint16_t kVK_F4 = 115;
 constexpr double kEscWindowDays = 3.0 / 86400.0;
 }  // namespace
 
@@ -39,7 +37,7 @@ TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool 
   SetOpaquePaint(true);  // BreakPaint covers the backdrop and the ring tile itself
   SetBoundsRect(Monitor.BoundsRect);
   OnPaint = [this](ui::TObject* Sender) { BreakPaint(Sender); };
-  OnKeyDown = [this](ui::TObject* Sender, uint16_t& Key, ui::TShiftState Shift) {
+  OnKeyDown = [this](ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift) {
     BreakKeyDown(Sender, Key, Shift);
   };
   Clock = new ui::TTimer(this);
@@ -89,13 +87,13 @@ void TBreakForm::ClockTick(ui::TObject* /*Sender*/) {
   Invalidate();
 }
 
-void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, uint16_t& Key, ui::TShiftState Shift) {
-  if (Key == kVK_F4 && (Shift & ui::ssAlt)) {
-    Key = 0;
+void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, ui::TKey& Key, ui::TShiftState Shift) {
+  if (Key == ui::kKeyF4 && (Shift & ui::ssAlt)) {
+    Key = ui::kKeyNone;
     return;
   }
-  if (Key != kVK_ESCAPE || !AllowSkip) return;
-  Key = 0;
+  if (Key != ui::kKeyEscape || !AllowSkip) return;
+  Key = ui::kKeyNone;
   const ui::TDateTime now = ui::Now();
   if (now >= EscDeadline) {
     EscDeadline = now + kEscWindowDays;

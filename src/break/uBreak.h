@@ -71,7 +71,7 @@ class TBreakForm : public ui::TForm {
 
   // Event handlers (public so tests can drive them directly).
   void ClockTick(ui::TObject* Sender);
-  void BreakKeyDown(ui::TObject* Sender, uint16_t& Key, ui::TShiftState Shift);
+  void BreakKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
   void BreakPaint(ui::TObject* Sender);
   void PrepareCaches();
   void RenderRing(double Fraction);

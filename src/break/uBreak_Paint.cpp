@@ -9,6 +9,8 @@
 #include "ui/Numeric.h"
 #include "ui/Services.h"
 
+using ui::TColor;
+
 namespace {
 const TColor kBackTop = ui::HexColor(0x0F172A);
 const TColor kBackBottom = ui::HexColor(0x134E4A);

@@ -13,6 +13,8 @@
 #include "break/uBreak.h"
 #include "ui/Numeric.h"
 
+using ui::TColor;
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925286766559;

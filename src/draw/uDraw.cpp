@@ -7,6 +7,8 @@
 #include "draw/uDraw.h"
 #include "ui/Numeric.h"
 
+using ui::TColor;
+
 namespace {
 
 inline uint8_t BlendChannel(uint8_t old, int target, double alpha) {

@@ -9,8 +9,6 @@
 #include "ui/Graphics.h"
 #include "ui/Types.h"
 
-using ui::TColor;
-
 // A contiguous BGRX store: 4 bytes a pixel (blue, green, red, fourth byte), rows top to
 // bottom, each exactly Width * 4 bytes. Pixel (x, y) starts at byte (y * Width + x) * 4.
 // The fills never touch the fourth byte; Clear and direct writers set it to 255.
@@ -26,10 +24,11 @@ class TAAImage {
   uint8_t* Pixels() { return store_.data(); }
   const uint8_t* Pixels() const { return store_.data(); }
 
-  void Clear(TColor color);
-  void BlendPixel(int X, int Y, TColor color, double alpha);
-  void FillRoundRect(double X, double Y, double W, double H, double radius, TColor color, double alpha);
-  void FillCircle(double CX, double CY, double R, TColor color, double alpha);
+  void Clear(ui::TColor color);
+  void BlendPixel(int X, int Y, ui::TColor color, double alpha);
+  void FillRoundRect(double X, double Y, double W, double H, double radius, ui::TColor color,
+                     double alpha);
+  void FillCircle(double CX, double CY, double R, ui::TColor color, double alpha);
   void CopyFrom(const TAAImage& source);  // only between surfaces of the same size
   // The whole surface onto the canvas, opaque and unscaled, its top-left pixel at (X, Y).
   void DrawTo(ui::TCanvas& canvas, int X, int Y) const;
@@ -39,8 +38,8 @@ class TAAImage {
   std::vector<uint8_t> store_;
 };
 
-TColor LerpColor(TColor A, TColor B, double T);
-TColor GradientColor(TColor A, TColor B, int I, int N);
+ui::TColor LerpColor(ui::TColor A, ui::TColor B, double T);
+ui::TColor GradientColor(ui::TColor A, ui::TColor B, int I, int N);
 
 // One line of text in R in the canvas's current font and colour: vertically centred,
 // aligned by Alignment, right-to-left reading when RightToLeft, transparent, not clipped.

@@ -3,7 +3,7 @@
 Checks what the screenshots and the probe's report show: the monitors, a centred main
 window with exactly the blitted pixels and anti-aliased text, keys (Alt+F4 consumed without
 a close), a click on a windowless control, one topmost cover per monitor at its bounds, the
-keyboard hook swallowing a Windows key while Esc reaches the window, and a clean exit.
+keyboard filter swallowing a Windows key while Esc reaches the window, and a clean exit.
 """
 
 import unittest
@@ -171,13 +171,14 @@ class ProbeTest(unittest.TestCase):
                 self.assertEqual(shot.pixel(x, y), COVER_COLORS[1], f"({x}, {y})")
 
         cover0.key("super")
-        self.wait_report("the hooked Windows key", lambda r: "5B:up:swallowed" in r.get("hook", ""))
+        # The filter hears the press and the release alike, and swallows both.
+        self.wait_report("the filtered Windows key",
+                         lambda r: r.get("hook", "").split().count("5B:swallowed") >= 2)
         cover0.key("Escape")
         self.wait_report("the covers to close", lambda r: r.get("covers_closed") == "1")
         r = self.report()
-        with self.subTest("the hook swallows the Windows key and passes Esc"):
-            self.assertIn("5B:down:swallowed", r["hook"])
-            self.assertIn("1B:down:passed", r["hook"])
+        with self.subTest("the filter swallows the Windows key and passes Esc"):
+            self.assertIn("1B:passed", r["hook"].split())
             self.assertEqual(r["cover_keys"].split(), ["27"], "the Windows key reached the window")
         s.wait_window_gone("Lullwick Probe Cover 0")
         s.screenshot("covers-closed")

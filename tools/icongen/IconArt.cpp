@@ -11,6 +11,9 @@
 #include "ui/Numeric.h"
 
 namespace icongen {
+
+using ui::TColor;
+
 namespace {
 
 constexpr TColor kSquareTop = ui::HexColor(0x115E59);     // deep teal

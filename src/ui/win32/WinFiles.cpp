@@ -5,12 +5,21 @@
 #include <cwchar>
 #include <string_view>
 
+#include "ui/Services.h"
 #include "ui/win32/WinBackend.h"
+#include "ui/win32/WinHandles.h"
 #include "ui/win32/WinText.h"
 
 namespace ui::win32 {
 
 namespace {
+
+class TWin32FileSystem : public IFileSystem {
+ public:
+  std::optional<std::string> ReadFileBytes(const std::string& path) override;
+  void ForceDirectories(const std::string& path) override;
+  void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+};
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, DWORD error) {
   const std::string reason = SystemMessage(error);
@@ -94,7 +103,7 @@ class TTempFile {
 
 }  // namespace
 
-std::optional<std::string> TWin32Backend::ReadFileBytes(const std::string& path) {
+std::optional<std::string> TWin32FileSystem::ReadFileBytes(const std::string& path) {
   TFile f(FileOrNull(CreateFileW(Widen(path).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
@@ -121,7 +130,7 @@ std::optional<std::string> TWin32Backend::ReadFileBytes(const std::string& path)
   return bytes;
 }
 
-void TWin32Backend::ForceDirectories(const std::string& path) {
+void TWin32FileSystem::ForceDirectories(const std::string& path) {
   std::wstring w = Widen(path);
   while (!w.empty() && (w.back() == L'\\' || w.back() == L'/')) w.pop_back();
   if (w.empty() || IsFolder(w)) return;
@@ -137,7 +146,7 @@ void TWin32Backend::ForceDirectories(const std::string& path) {
   }
 }
 
-void TWin32Backend::WriteFileAtomically(const std::string& path, const std::string& bytes) {
+void TWin32FileSystem::WriteFileAtomically(const std::string& path, const std::string& bytes) {
   const std::wstring target = Widen(path);
   const std::wstring folder = FolderOf(target);
   const std::wstring name = NameOf(target);
@@ -173,5 +182,7 @@ void TWin32Backend::WriteFileAtomically(const std::string& path, const std::stri
     Fail("Cannot replace", path, GetLastError());
   tempFile.Committed();
 }
+
+std::unique_ptr<IFileSystem> NewFileSystem() { return std::make_unique<TWin32FileSystem>(); }
 
 }  // namespace ui::win32

@@ -24,6 +24,7 @@ class AppTest : public ::testing::Test {
     char tmpl[] = "/tmp/lw-app-XXXXXX";
     dir_ = mkdtemp(tmpl);
     session.SetEnv("LOCALAPPDATA", dir_);
+    session.SetExecutablePath("C:\\Program Files\\Lullwick\\Lullwick.exe");
     CurrentLanguage = lgEnglish;
   }
   ~AppTest() override {

@@ -179,7 +179,6 @@ TEST_F(AppTest, WindowPropertiesAndFonts) {
     EXPECT_EQ(x.l->Font.Color, x.c);
     EXPECT_EQ(x.l->Font.Style, x.bold ? ui::fsBold : 0);
     EXPECT_EQ(x.l->Layout, ui::tlCenter);
-    EXPECT_FALSE(x.l->AutoSize);
   }
   EXPECT_EQ(form->BreakNowButton->Style, fbAccent);
   EXPECT_EQ(form->PauseButton->Style, fbOutline);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint16_t kVkEscape = 0x1B;
 
 ui::TMonitor Monitor(int left, bool primary) {
   ui::TMonitor m;
@@ -108,7 +107,7 @@ TEST_F(Scheduler, AFullCycleOnTheTick) {
   EXPECT_EQ(form->BreakTotal(), 60);
   EXPECT_EQ(session.Beeps(), 1);
   ASSERT_EQ(form->BreakForms().size(), 1u);
-  EXPECT_TRUE(session.HookInstalled());
+  EXPECT_TRUE(session.KeyFilterInstalled());
   EXPECT_TRUE(session.Info(*form->BreakForms()[0]).Visible);
   EXPECT_GE(TipSeed, 0);
   EXPECT_LE(TipSeed, 999);
@@ -118,7 +117,7 @@ TEST_F(Scheduler, AFullCycleOnTheTick) {
   EXPECT_EQ(form->State(), tsWorking);
   EXPECT_EQ(form->SecondsLeft(), 60);
   EXPECT_TRUE(form->BreakForms().empty());
-  EXPECT_FALSE(session.HookInstalled());
+  EXPECT_FALSE(session.KeyFilterInstalled());
   EXPECT_EQ(session.Beeps(), 2);
   // The break windows were released: only the settings window is left.
   EXPECT_EQ(session.Windows().size(), 1u);
@@ -140,9 +139,9 @@ TEST_F(Scheduler, SkipWithEscTwiceAndASecondReportDoesNothing) {
   ASSERT_EQ(form->BreakForms().size(), 1u);
   TBreakForm* w = form->BreakForms()[0];
   EXPECT_TRUE(w->AllowSkip);
-  session.KeyDown(*w, kVkEscape);
+  session.KeyDown(*w, ui::kKeyEscape);
   EXPECT_EQ(form->State(), tsOnBreak);
-  session.KeyDown(*w, kVkEscape);
+  session.KeyDown(*w, ui::kKeyEscape);
   EXPECT_EQ(form->State(), tsWorking);
   const double workEnd = form->WorkEnd();
   Seconds(1);
@@ -348,14 +347,14 @@ TEST_F(Scheduler, TheSecondMonitorPrimaryGetsTheFocusAndTheGuard) {
   EXPECT_EQ(session.Info(*form->BreakForms()[0]).Bounds, ui::Bounds(0, 0, 1280, 1024));
   EXPECT_EQ(session.Info(*form->BreakForms()[1]).Bounds, ui::Bounds(1280, 0, 1280, 1024));
   EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[1]);
-  EXPECT_EQ(session.HookInstallCount(), 1);
+  EXPECT_EQ(session.KeyFilterInstallCount(), 1);
 
   // Another program takes the focus: the next tick brings the primary window back, and
   // the guard, already in place, is not installed again.
   session.Activate(nullptr);
   Seconds(0.25);
   EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[1]);
-  EXPECT_EQ(session.HookInstallCount(), 1);
+  EXPECT_EQ(session.KeyFilterInstallCount(), 1);
   // A break window that has the focus is left alone.
   session.Activate(form->BreakForms()[0]);
   Seconds(0.25);
@@ -368,20 +367,20 @@ TEST_F(Scheduler, NoMonitorFlaggedPrimaryTheFirstWindowStandsIn) {
   form->BreakNowClick(nullptr);
   ASSERT_EQ(form->BreakForms().size(), 2u);
   EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[0]);
-  EXPECT_TRUE(session.HookInstalled());
+  EXPECT_TRUE(session.KeyFilterInstalled());
   session.Activate(nullptr);
   Seconds(0.25);
   EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[0]);
 }
 
 TEST_F(Scheduler, AGuardRefusedByTheSystemIsRetriedOnTheTick) {
-  session.SetHookRefused(true);
+  session.SetKeyFilterRefused(true);
   Start();
   form->BreakNowClick(nullptr);
-  EXPECT_FALSE(session.HookInstalled());
-  session.SetHookRefused(false);
+  EXPECT_FALSE(session.KeyFilterInstalled());
+  session.SetKeyFilterRefused(false);
   Seconds(0.25);
-  EXPECT_TRUE(session.HookInstalled());
+  EXPECT_TRUE(session.KeyFilterInstalled());
 }
 
 // --- demo mode, clock texts ---

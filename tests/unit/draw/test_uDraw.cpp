@@ -15,6 +15,7 @@
 namespace {
 
 using ui::HexColor;
+using ui::TColor;
 
 struct Px {
   int b, g, r, x;

@@ -1,4 +1,4 @@
-// Services of the in-memory toolkit: registry, keyboard hook, files and environment.
+// Services of the in-memory toolkit: registry, keyboard filter, files and environment.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,68 +61,63 @@ TEST(Registry, FailureSwitches) {
   EXPECT_THROW(reg.WriteString("Lullwick", "x"), ERegistryException);
 }
 
-// Hook procedures for the tests; the handle lives in a file-level variable, as in a real
-// hook module.
-THookHandle g_hook = 0;
-int g_seen = 0;
-intptr_t Swallow(int, uintptr_t, intptr_t) { return ++g_seen, 1; }
-intptr_t PassOn(int code, uintptr_t w, intptr_t l) {
-  ++g_seen;
-  return CallNextKeyboardHook(g_hook, code, w, l);
+// Filters for the tests; each records what it was asked in a file-level log, as a real
+// filter may touch only its own module's state.
+std::string g_asked;
+bool SwallowWinKeys(TKey key, bool alt, bool ctrl) noexcept {
+  g_asked += "win(" + std::to_string(key) + (alt ? ",alt" : "") + (ctrl ? ",ctrl" : "") + ") ";
+  return key == kKeyLeftWin;
 }
-intptr_t PassThenClaim(int code, uintptr_t w, intptr_t l) {
-  CallNextKeyboardHook(g_hook, code, w, l);
-  return 1;
-}
-uint32_t g_lastVk = 0, g_lastFlags = 0;
-uintptr_t g_lastMessage = 0;
-intptr_t Inspect(int code, uintptr_t w, intptr_t l) {
-  const auto* ev = reinterpret_cast<const TKeyboardHookEvent*>(l);
-  g_lastVk = ev->vkCode;
-  g_lastFlags = ev->flags;
-  g_lastMessage = w;
-  return code == kHC_ACTION ? 1 : 0;
+bool SwallowTab(TKey key, bool, bool) noexcept {
+  g_asked += "tab ";
+  return key == kKeyTab;
 }
 
-TEST(KeyboardHook, SwallowedMeansNonZeroWithoutCallingTheNextHook) {
+TEST(KeyFilter, NewestFirstAndASwallowedKeyGoesNoFurther) {
   Session s;
-  EXPECT_FALSE(s.HookKey(0x5B));  // no hook: nothing swallowed
-  struct Case {
-    TKeyboardHookProc proc;
-    bool swallowed;
-  };
-  for (const Case& k : {Case{Swallow, true}, Case{PassOn, false}, Case{PassThenClaim, false}}) {
-    g_hook = SetKeyboardHook(k.proc);
-    ASSERT_NE(g_hook, 0u);
-    EXPECT_EQ(s.HookKey(0x5B), k.swallowed);
-    EXPECT_TRUE(UnhookKeyboardHook(g_hook));
-    EXPECT_FALSE(UnhookKeyboardHook(g_hook));
+  g_asked.clear();
+  EXPECT_FALSE(s.FilterKey(kKeyLeftWin));  // no filter: nothing swallowed
+  const TKeyFilterHandle older = InstallKeyFilter(SwallowWinKeys);
+  const TKeyFilterHandle newer = InstallKeyFilter(SwallowTab);
+  ASSERT_NE(older, 0u);
+  ASSERT_NE(newer, 0u);
+  EXPECT_NE(older, newer);
+
+  EXPECT_TRUE(s.FilterKey(kKeyTab, true, false));
+  EXPECT_EQ(g_asked, "tab ");
+  g_asked.clear();
+  EXPECT_TRUE(s.FilterKey(kKeyLeftWin, true, true));
+  EXPECT_EQ(g_asked, "tab win(91,alt,ctrl) ");
+  g_asked.clear();
+  EXPECT_FALSE(s.FilterKey(kKeyEscape));
+  EXPECT_EQ(g_asked, "tab win(27) ");
+
+  EXPECT_TRUE(RemoveKeyFilter(newer));
+  EXPECT_FALSE(RemoveKeyFilter(newer));  // once only
+  EXPECT_FALSE(RemoveKeyFilter(0));
+  EXPECT_FALSE(s.FilterKey(kKeyTab));
+  EXPECT_TRUE(s.KeyFilterInstalled());
+  EXPECT_TRUE(RemoveKeyFilter(older));
+  EXPECT_FALSE(s.KeyFilterInstalled());
+  EXPECT_EQ(s.KeyFilterInstallCount(), 2);
+  EXPECT_EQ(s.KeyFilterRemoveCount(), 2);
+}
+
+TEST(KeyFilter, RefusedInstallsAndRemovalWithoutAToolkit) {
+  TKeyFilterHandle h = 0;
+  {
+    Session s;
+    s.SetKeyFilterRefused(true);
+    EXPECT_EQ(InstallKeyFilter(SwallowTab), 0u);
+    EXPECT_EQ(s.KeyFilterRefusedCount(), 1);
+    EXPECT_FALSE(s.KeyFilterInstalled());
+    s.SetKeyFilterRefused(false);
+    h = InstallKeyFilter(SwallowTab);
+    EXPECT_NE(h, 0u);
+    EXPECT_TRUE(s.FilterKey(kKeyTab));
   }
-  EXPECT_EQ(s.HookInstallCount(), 3);
-  EXPECT_EQ(s.HookRemoveCount(), 3);
-  EXPECT_FALSE(s.HookInstalled());
-
-  g_hook = SetKeyboardHook(Inspect);
-  EXPECT_TRUE(s.HookKey(0x09, kLLKHF_ALTDOWN, 0x104));
-  EXPECT_EQ(g_lastVk, 0x09u);
-  EXPECT_EQ(g_lastFlags, kLLKHF_ALTDOWN);
-  EXPECT_EQ(g_lastMessage, 0x104u);
-}
-
-TEST(KeyboardHook, RefusalAndCtrlState) {
-  Session s;
-  s.SetHookRefused(true);
-  EXPECT_EQ(SetKeyboardHook(Swallow), 0u);
-  EXPECT_EQ(s.HookRefusedCount(), 1);
-  EXPECT_FALSE(s.HookInstalled());
-  s.SetHookRefused(false);
-  EXPECT_NE(SetKeyboardHook(Swallow), 0u);
-  EXPECT_TRUE(s.HookInstalled());
-
-  EXPECT_EQ(GetAsyncKeyState(kVK_CONTROL) & 0x8000, 0);
-  s.SetCtrlDown(true);
-  EXPECT_NE(GetAsyncKeyState(kVK_CONTROL) & 0x8000, 0);
-  EXPECT_EQ(GetAsyncKeyState(0x10), 0);  // Shift is up
+  // A module's finalizer may remove its filter after the toolkit has gone.
+  EXPECT_FALSE(RemoveKeyFilter(h));
 }
 
 // The names in a folder, sorted.
@@ -241,7 +236,7 @@ TEST(Shell, BeepsUrlsAndProgramFacts) {
   EXPECT_FALSE(OpenURL("https://other.example"));
   EXPECT_EQ(s.Beeps(), 2);
   EXPECT_EQ(s.OpenedUrls(), (std::vector<std::string>{"https://lullwick.example"}));
-  EXPECT_EQ(ExecutablePath(), "C:\\Program Files\\Lullwick\\Lullwick.exe");
+  EXPECT_EQ(ExecutablePath(), "C:\\Program Files\\Example\\Example.exe");
   EXPECT_TRUE(CommandLineArgs().empty());
   s.SetCommandLine({"--minimized", "-demo"});
   EXPECT_EQ(CommandLineArgs(), (std::vector<std::string>{"--minimized", "-demo"}));
