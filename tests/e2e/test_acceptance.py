@@ -154,7 +154,7 @@ class App:
         self.program = s.start_program(EXE, args)
         self.window = None
         if not hidden:
-            self.window = s.wait_window(TITLE, timeout=60)
+            self.window = s.wait_window(TITLE)
             lw.wait_until(lambda: self.shot().at(2, 0) == CARD_TOP, 15, "the first paint")
 
     def shot(self, label=None, scale=1.0):

@@ -20,7 +20,7 @@ class BreakTest(unittest.TestCase):
             s.write_local("Lullwick\\Lullwick.cfg",
                           "[Timer]\r\nWorkMinutes=5\r\nBreakMinutes=15\r\nAllowSkip=1\r\n")
             program = s.start_program(EXE, ["--demo"])
-            main = s.wait_window(TITLE, timeout=60)
+            main = s.wait_window(TITLE)
             s.screenshot("working")
 
             lw.wait_until(lambda: len(s.find_windows(BREAK)) == 2, 20, "two break windows")

@@ -22,7 +22,7 @@ class FailedPressTest(unittest.TestCase):
             blocker = s.local_appdata() / "Lullwick"
             blocker.write_text("not a folder")  # every save fails
             program = s.start_program(EXE)
-            window = s.wait_window(TITLE, timeout=60)
+            window = s.wait_window(TITLE)
             time.sleep(1)
 
             window.click(*PLUS)

@@ -27,7 +27,7 @@ class SettingsTest(unittest.TestCase):
     def test_file_and_autostart(self):
         with lw.Session("app-settings") as s:
             program = s.start_program(EXE)
-            window = s.wait_window(TITLE, timeout=60)
+            window = s.wait_window(TITLE)
             time.sleep(1)
             self.assertIsNone(cfg_bytes(s))
 
@@ -58,7 +58,7 @@ class SettingsTest(unittest.TestCase):
                           "[Extra]\r\nNote=keep me\r\n\r\n[timer]\r\nworkminutes=25\r\n")
             s.reg_set(RUN_KEY, "Lullwick", "REG_SZ", r"C:\Old\Lullwick.exe")
             program = s.start_program(EXE)
-            window = s.wait_window(TITLE, timeout=60)
+            window = s.wait_window(TITLE)
             exe = s.unix_to_windows(EXE)
             lw.wait_until(lambda: (s.reg_query(RUN_KEY, "Lullwick") or "").lower()
                           == f'"{exe}" --minimized'.lower(), 15, "the entry rewritten at start")
@@ -80,7 +80,7 @@ class SettingsTest(unittest.TestCase):
             (folder / "Lullwick.cfg").write_bytes(
                 "[Timer]\r\nWorkMinutes=25\r\nSound=0\r\n; \u00e9t\u00e9\r\n".encode("utf-16"))
             program = s.start_program(EXE)
-            window = s.wait_window(TITLE, timeout=60)
+            window = s.wait_window(TITLE)
             time.sleep(1)
             window.click(*toggle_centre(390))  # sound on
             lw.wait_until(lambda: "Sound=1".encode("utf-16-le") in (cfg_bytes(s) or b""), 10,

@@ -38,7 +38,7 @@ class WindowTest(unittest.TestCase):
         if language:
             s.write_local("Lullwick\\Lullwick.cfg", f"[Window]\r\nLanguage={language}\r\n")
         program = s.start_program(EXE)
-        window = s.wait_window(TITLE, timeout=60)
+        window = s.wait_window(TITLE)
         time.sleep(1.5)  # a few ticks: the bar shows its first dot
         return program, window
 
