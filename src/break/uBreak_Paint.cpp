@@ -5,13 +5,14 @@
 
 #include "break/uBreak.h"
 #include "break/uBreak_Ring.h"
+#include "draw/uPalette.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 #include "ui/Services.h"
 
 namespace {
-const TColor kBackTop = ui::HexColor(0x0F172A);
-const TColor kBackBottom = ui::HexColor(0x134E4A);
+const TColor kBackTop = palette::kBreakBackdrop.From;
+const TColor kBackBottom = palette::kBreakBackdrop.To;
 }  // namespace
 
 TBreakGeometry ComputeBreakGeometry(int W, int H) {
@@ -102,14 +103,14 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
     canvas.Font.Color = color;
   };
 
-  setFont(std::max(H / 26, 16), ui::HexColor(0xCBD5E1));
+  setFont(std::max(H / 26, 16), palette::kTextSoft);
   const int V = canvas.TextHeight("Ag");
   drawCentredLine(Tr(sBreakTitle), static_cast<int>(CY - R - T - 2 * V));
 
   // Less than a millisecond above a whole second still shows that second.
   const int32_t shown = static_cast<int32_t>(std::ceil(left - 0.001));
   canvas.Font.Style = ui::fsBold;
-  setFont(static_cast<int>(ui::RoundHalfEven(R * 0.42)), ui::HexColor(0xFFFFFF));
+  setFont(static_cast<int>(ui::RoundHalfEven(R * 0.42)), palette::kWhite);
   const std::string digits = FormatCountdown(shown);
   const int Hd = canvas.TextHeight(digits);
   const int Wd = canvas.TextWidth(digits);
@@ -119,26 +120,26 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
 
   canvas.Font.Style = 0;
   setFont(static_cast<int>(std::max<int64_t>(ui::RoundHalfEven(R / 9), 12)),
-          ui::HexColor(0x94A3B8));
+          palette::kTextMuted);
   drawCentredLine(Tr(sRemaining), CY + Hd / 2 - Hd / 10);
 
   ShownTip = CurrentTip();
-  setFont(std::max(H / 34, 16), ui::HexColor(0xE2E8F0));
+  setFont(std::max(H / 34, 16), palette::kText);
   drawCentredLine(TipText(ShownTip),
                   static_cast<int>(ui::RoundHalfEven(CY + R + T + H * 0.0625)));
 
-  setFont(std::max(H / 60, 12), ui::HexColor(0x94A3B8));
+  setFont(std::max(H / 60, 12), palette::kTextMuted);
   std::string hint = Tr(sUnlockAuto);
   if (AllowSkip) {
     if (ui::Now() < EscDeadline) {
       hint = Tr(sEscAgain);
-      canvas.Font.Color = ui::HexColor(0xFBBF24);
+      canvas.Font.Color = palette::kAmber;
     } else {
       hint = Tr(sEscTwice);
     }
   }
   drawCentredLine(hint, H - H / 10);
 
-  setFont(std::max(H / 80, 11), ui::HexColor(0x64748B));
+  setFont(std::max(H / 80, 11), palette::kTextFaint);
   drawCentredLine(MakerSiteHost, H - H / 22);
 }

@@ -11,6 +11,7 @@
 #endif
 
 #include "break/uBreak.h"
+#include "draw/uPalette.h"
 #include "ui/Numeric.h"
 
 namespace {
@@ -595,8 +596,8 @@ void TRingRenderer::RenderNext(const TAAImage& Base, TAAImage& Out, double Fract
 }
 
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H) {
-  const TColor top = ui::HexColor(0x0F172A), bottom = ui::HexColor(0x134E4A);
-  const TColor glow = ui::HexColor(0x5EEAD4), track = ui::HexColor(0xFFFFFF);
+  const TColor top = palette::kBreakBackdrop.From, bottom = palette::kBreakBackdrop.To;
+  const TColor glow = palette::kTealPale, track = palette::kWhite;
   const int side = Base.Width();
   uint8_t* px = Base.Pixels();
   for (int o = 0; o < Base.Height(); ++o) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 #include "ui/Controls.h"
 #include "ui/ExtCtrls.h"
 
@@ -25,7 +26,7 @@ class TStepper : public ui::TGraphicControl {
   int32_t HoverPart() const { return HoverPart_; }
   int32_t PressedPart() const { return PressedPart_; }
   ui::TTimer* RepeatTimer() const { return RepeatTimer_; }
-  TColor BackColor = 0x2A170F;  // #0F172A
+  TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
 
@@ -60,7 +61,7 @@ class TToggle : public ui::TGraphicControl {
   ui::TTimer* AnimTimer() const { return AnimTimer_; }
   bool Hover() const { return Hover_; }
   const std::string& Caption() const { return Caption_; }
-  TColor BackColor = 0x2A170F;  // #0F172A
+  TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
 
@@ -92,7 +93,7 @@ class TFlatButton : public ui::TGraphicControl {
   bool Hover() const { return Hover_; }
   bool Pressed() const { return Pressed_; }
   const std::string& Caption() const { return Caption_; }
-  TColor BackColor = 0x2A170F;  // #0F172A
+  TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
 
   void SetCaption(const std::string& Text);
@@ -117,7 +118,7 @@ class TSegmented : public ui::TGraphicControl {
   const std::vector<std::string>& Items() const { return Items_; }
   int32_t ItemIndex() const { return ItemIndex_; }
   int32_t HoverIndex() const { return HoverIndex_; }
-  TColor BackColor = 0x2A170F;  // #0F172A
+  TColor BackColor = palette::kBackground;
   ui::TNotifyEvent OnChange;
 
   void SetItems(const std::vector<std::string>& Texts);
