@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "break/uBreak_RingShading.h"
 #include "draw/uDraw.h"
 
 class TRingRenderer {
@@ -27,14 +28,16 @@ class TRingRenderer {
   struct TSpan {
     int Lo = 0, Hi = 0;
   };
-  // What the caps of one frame need: the sweep, the free end, and both cap colours (BGR).
+  // What the caps of one frame need: the sweep, the free end, and both caps' colours.
   struct TCapFrame {
     bool Present = false;
     double Theta = 0, P1x = 0, P1y = 0;
-    int Bgr0[3] = {0, 0, 0}, Bgr1[3] = {0, 0, 0};
+    TColor Colour0 = 0, Colour1 = 0;
   };
 
   bool Fits(const TAAImage& Base, const TAAImage& Out) const;
+  // The centre of tile column or row k, from the ring's centre.
+  double Offset(int k) const { return k + 0.5 - s_; }
   void SplitHalfRow(int row, int first, int last, double theta, double cosT, double sinT,
                     TSpan& span) const;
   void ComputeSpans(double Fraction, std::vector<TSpan>& spans) const;
@@ -52,7 +55,8 @@ class TRingRenderer {
   void ShadeFreeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j, const TCapFrame& f) const;
   void DrawCaps(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const;
 
-  double r_ = 0, half_ = 0, g_ = 0, inner2_ = 0, outer2_ = 0, reach_ = 0;
+  ring::TBand band_{};
+  double r_ = 0, g_ = 0, reach_ = 0;
   int s_ = 0;
   std::unique_ptr<TAAImage> swept_;  // owned: every band pixel shaded as inside the sweep
   std::unique_ptr<TAAImage> cap0_;   // owned: the 12 o'clock cap over cap0Box_, as the nearer cap
