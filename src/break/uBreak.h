@@ -27,13 +27,6 @@ struct TBreakGeometry {
 };
 TBreakGeometry ComputeBreakGeometry(int W, int H);
 
-// The ring tile renderers. RingBase holds the backdrop gradient, glow and track; the
-// result goes to Out (same size as Base, 2S x 2S). Fraction is the remaining share 0..1.
-// The reference is the plain per-pixel definition; the fast renderer must match it byte
-// for byte.
-void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
-                         int S, double Fraction);
-
 // The backdrop's colour on client row Y of a window H rows high: the break gradient from
 // top to bottom; rows beyond the window take the nearer end's colour.
 TColor BackdropColor(int Y, int H);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "break/uBreak.h"
 #include "ui/Simd.h"
 
 using ring::kPi;

@@ -1,6 +1,8 @@
-// The fast ring renderer: per tile size it keeps the fully swept ring and the fixed end cap
-// beside the background tile, so a frame is row spans taken from one or the other plus the
-// pixels within reach of the free end's cap.
+// The two ring renderers. Both draw the progress ring of radius R, stroke width T and glow
+// width G over a background tile Base (2S x 2S: the backdrop, glow and track) into Out, of
+// the same size, for Fraction, the remaining share 0..1 of the turn from 12 o'clock.
+// The plain one (uBreak_RingReference.cpp) is the definition; the fast one keeps caches
+// per tile size and must match it byte for byte.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,6 +11,12 @@
 #include "break/uBreak_RingShading.h"
 #include "draw/uDraw.h"
 
+void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
+                         int S, double Fraction);
+
+// The fast renderer: per tile size it keeps the fully swept ring and the fixed end cap
+// beside the background tile, so a frame is row spans taken from one or the other plus the
+// pixels within reach of the free end's cap.
 class TRingRenderer {
  public:
   // Builds the caches from Base (the background tile, 2S x 2S) for this geometry. Call

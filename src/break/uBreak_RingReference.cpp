@@ -3,7 +3,7 @@
 // no fast renderer is prepared for it.
 #include <cmath>
 
-#include "break/uBreak.h"
+#include "break/uBreak_Ring.h"
 #include "break/uBreak_RingShading.h"
 
 namespace {

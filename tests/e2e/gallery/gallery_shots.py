@@ -89,7 +89,7 @@ class GalleryTest(unittest.TestCase):
             win.move(810, 450)
             lw.wait_until(lambda: at("toggle-on", col(0, 150), 105) == lw.PALETTE["Teal"], 5,
                           "the toggle's track turned teal")
-            self.assertEqual(at("knob-right", col(0, 176), 105), (255, 255, 255))
+            self.assertEqual(at("knob-right", col(0, 176), 105), lw.PALETTE["White"])
 
 
 if __name__ == "__main__":
