@@ -40,7 +40,8 @@ void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H) {
       const double D = std::sqrt(DX * DX + DY * DY);
       const double K = std::clamp(1 - D / S, 0.0, 1.0);
       Base.BlendPixel(j, o, palette::kTealPale, K * K * 0.06);
-      Base.BlendPixel(j, o, palette::kWhite, std::clamp(T * 0.5 - std::fabs(D - R) + 0.5, 0.0, 1.0) * 0.08);
+      const double track = std::clamp(T * 0.5 - std::fabs(D - R) + 0.5, 0.0, 1.0);
+      Base.BlendPixel(j, o, palette::kWhite, track * 0.08);
     }
   }
 }

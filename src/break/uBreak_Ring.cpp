@@ -87,8 +87,8 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
       if (cols.Lo == cols.Hi) cols.Lo = j;
       cols.Hi = j + 1;
       uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
-      ring::ShadePixel(p, p, std::fabs(std::sqrt(Q) - R), ring::ArcColour(ring::SweepAngle(DX, DY) / kTwoPi),
-                       band_.Half, g_);
+      const TColor colour = ring::ArcColour(ring::SweepAngle(DX, DY) / kTwoPi);
+      ring::ShadePixel(p, p, std::fabs(std::sqrt(Q) - R), colour, band_.Half, g_);
     }
   }
 

@@ -13,8 +13,7 @@ using ui::TColor;
 
 // A channel value in [0, 2^51] rounded to the nearest integer, halves to even (the program's
 // one rounding rule), without a call or a branch: once 2^52 is added no fraction bits
-// remain, and the addition itself rounds that way. V is double or a vector of doubles
-// (see BlendChannel).
+// remain, and the addition itself rounds that way.
 inline double RoundChannel(double v) {
   constexpr double kShift = 4503599627370496.0;  // 2^52
   return (v + kShift) - kShift;
@@ -71,7 +70,8 @@ class TAAImage {
   std::vector<uint8_t> store_;
 };
 
-// A + (B - A) * T channel by channel, T clamped to [0, 1] (NaN counts as 0).
+// A + (B - A) * T channel by channel, rounded halves to even; T is clamped to [0, 1] and
+// NaN counts as 0.
 TColor LerpColor(TColor A, TColor B, double T);
 // Row I of a gradient over N rows from A (row 0) to B (row N - 1); rows outside take the
 // nearer end, and N of 1 or less gives A.
