@@ -254,7 +254,7 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapF
 #if defined(__SSE2__)
         // The scalar tests and shading below, two pixels at a time.
         const double dyP1 = DY - f.P1y, dyP0 = DY + r_;
-        for (; pairs && j + 1 < piece[1]; j += 2) {
+        for (; j + 1 < piece[1] && pairs; j += 2) {
           const ring::TPair DX(Offset(j), Offset(j + 1));
           const ring::TPair Q = DX * DX + ring::TPair(DY * DY);
           const ring::TPair dx1 = DX - ring::TPair(f.P1x);

@@ -77,15 +77,18 @@ inline V ShadeChannel(const V& Old, const V& Colour, const TCoverage<V>& c) {
 }
 
 // The shaded BGRX pixel from its background bytes (out and base may be the same pixel);
-// a pixel neither coverage reaches is copied unchanged.
+// a pixel neither coverage reaches is copied unchanged. Beyond the stroke's edge, where
+// most of the pixels lie, the stroke's blend would keep every channel: it is left out.
 inline void ShadePixel(uint8_t* out, const uint8_t* base, double Dist, TColor colour, double Half,
                        double G) {
   const TCoverage<double> c = CoverageAt(Dist, Half, G);
   uint8_t px[4];
   std::memcpy(px, base, 4);
-  if (c.Glow > 0 || c.Stroke > 0) {
-    const int bgr[3] = {ui::BlueOf(colour), ui::GreenOf(colour), ui::RedOf(colour)};
+  const int bgr[3] = {ui::BlueOf(colour), ui::GreenOf(colour), ui::RedOf(colour)};
+  if (c.Stroke > 0) {
     for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(ShadeChannel<double>(px[k], bgr[k], c));
+  } else if (c.Glow > 0) {
+    for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(BlendChannel<double>(px[k], bgr[k], c.Glow));
   }
   std::memcpy(out, px, 4);
 }
@@ -98,8 +101,12 @@ struct TPair {
   TPair(double x) : v(_mm_set1_pd(x)) {}  // both lanes; implicit, as a double constant is
   explicit TPair(__m128d x) : v(x) {}
   TPair(double lo, double hi) : v(_mm_set_pd(hi, lo)) {}
-  double Lo() const { return _mm_cvtsd_f64(v); }
-  double Hi() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+  // Both lanes as bytes, for lanes that already hold whole numbers in 0..255.
+  void ToBytes(uint8_t& lo, uint8_t& hi) const {
+    const __m128i n = _mm_cvttpd_epi32(v);
+    lo = static_cast<uint8_t>(_mm_cvtsi128_si32(n));
+    hi = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(n, 4)));
+  }
 };
 // Per lane: all ones where a comparison holds.
 struct TPairMask {
@@ -134,9 +141,7 @@ inline void ShadePixelPair(uint8_t* out, const uint8_t* base, TPair Dist, TColor
   uint8_t px[8];
   std::memcpy(px, base, 8);
   for (int k = 0; k < 3; ++k) {
-    const TPair v = ShadeChannel(TPair(px[k], px[4 + k]), TPair(bgr[k]), c);
-    px[k] = static_cast<uint8_t>(static_cast<int>(v.Lo()));
-    px[4 + k] = static_cast<uint8_t>(static_cast<int>(v.Hi()));
+    ShadeChannel(TPair(px[k], px[4 + k]), TPair(bgr[k]), c).ToBytes(px[k], px[4 + k]);
   }
   std::memcpy(out, px, 8);
 }
