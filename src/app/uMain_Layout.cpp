@@ -4,16 +4,17 @@
 #include <algorithm>
 
 #include "app/uMain.h"
+#include "draw/uPalette.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 #include "ui/Services.h"
 
 namespace {
-constexpr ui::TColor kWindowBack = ui::HexColor(0x0F172A);
-constexpr ui::TColor kText = ui::HexColor(0xE2E8F0);
-constexpr ui::TColor kMuted = ui::HexColor(0x64748B);
-constexpr ui::TColor kLinkHover = ui::HexColor(0x5EEAD4);
-constexpr ui::TColor kDivider = ui::HexColor(0x1E293B);
+constexpr ui::TColor kWindowBack = palette::kBackground;
+constexpr ui::TColor kText = palette::kText;
+constexpr ui::TColor kMuted = palette::kTextFaint;
+constexpr ui::TColor kLinkHover = palette::kTealPale;
+constexpr ui::TColor kDivider = palette::kSurface;
 }  // namespace
 
 namespace {

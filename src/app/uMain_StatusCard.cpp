@@ -3,17 +3,18 @@
 // recomputed on each paint, in device pixels of the card.
 #include "app/uMain.h"
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 
 namespace {
-constexpr ui::TColor kTop = ui::HexColor(0x115E59);
-constexpr ui::TColor kBottom = ui::HexColor(0x0F172A);
-constexpr ui::TColor kHeading = ui::HexColor(0x5EEAD4);
-constexpr ui::TColor kClock = ui::HexColor(0xFFFFFF);
-constexpr ui::TColor kSummary = ui::HexColor(0x94A3B8);
-constexpr ui::TColor kTrack = ui::HexColor(0x1E293B);
-constexpr ui::TColor kFill = ui::HexColor(0x2DD4BF);
+constexpr ui::TColor kTop = palette::kStatusCard.From;
+constexpr ui::TColor kBottom = palette::kStatusCard.To;
+constexpr ui::TColor kHeading = palette::kTealPale;
+constexpr ui::TColor kClock = palette::kWhite;
+constexpr ui::TColor kSummary = palette::kTextMuted;
+constexpr ui::TColor kTrack = palette::kSurface;
+constexpr ui::TColor kFill = palette::kTealBright;
 }  // namespace
 
 void TMainForm::PaintStatusCard(ui::TObject*) {

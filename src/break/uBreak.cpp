@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "break/uBreak_Ring.h"
+#include "draw/uPalette.h"
 #include "ui/Services.h"
 
 int32_t TipSeed = 0;
@@ -32,7 +33,7 @@ TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool 
   SetBorderStyle(ui::bsNone);
   SetFormStyle(ui::fsSystemStayOnTop);
   SetShowInTaskBar(ui::stNever);
-  SetColor(ui::HexColor(0x0F172A));
+  SetColor(palette::kBackground);
   SetDoubleBuffered(true);
   SetOpaquePaint(true);  // BreakPaint covers the backdrop and the ring tile itself
   SetBoundsRect(Monitor.BoundsRect);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 #include "ui/Controls.h"
 #include "ui/ExtCtrls.h"
 
@@ -25,7 +26,7 @@ class TStepper : public ui::TGraphicControl {
   int32_t HoverPart() const { return hoverPart_; }
   int32_t PressedPart() const { return pressedPart_; }
   ui::TTimer* RepeatTimer() const { return repeatTimer_; }
-  ui::TColor BackColor = 0x2A170F;  // #0F172A
+  ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
 
@@ -61,7 +62,7 @@ class TToggle : public ui::TGraphicControl {
   ui::TTimer* AnimTimer() const { return animTimer_; }
   bool Hover() const { return hover_; }
   const std::string& Caption() const { return caption_; }
-  ui::TColor BackColor = 0x2A170F;  // #0F172A
+  ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
 
@@ -93,7 +94,7 @@ class TFlatButton : public ui::TGraphicControl {
   bool Hover() const { return hover_; }
   bool Pressed() const { return pressed_; }
   const std::string& Caption() const { return caption_; }
-  ui::TColor BackColor = 0x2A170F;  // #0F172A
+  ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
 
   void SetCaption(const std::string& Text);
@@ -119,7 +120,7 @@ class TSegmented : public ui::TGraphicControl {
   const std::vector<std::string>& Items() const { return items_; }
   int32_t ItemIndex() const { return itemIndex_; }
   int32_t HoverIndex() const { return hoverIndex_; }
-  ui::TColor BackColor = 0x2A170F;  // #0F172A
+  ui::TColor BackColor = palette::kBackground;
   ui::TNotifyEvent OnChange;
 
   void SetItems(const std::vector<std::string>& Texts);

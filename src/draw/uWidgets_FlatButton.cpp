@@ -7,17 +7,17 @@
 using ui::TColor;
 
 namespace {
-constexpr TColor kTeal = ui::HexColor(0x14B8A6);
-constexpr TColor kTealLight = ui::HexColor(0x5EEAD4);
-constexpr TColor kTealRest = ui::HexColor(0x2DD4BF);
-constexpr TColor kAccentText = ui::HexColor(0x042F2E);
-constexpr TColor kBackground = ui::HexColor(0x0F172A);
-constexpr TColor kTrack = ui::HexColor(0x1E293B);
-constexpr TColor kLine = ui::HexColor(0x334155);
-constexpr TColor kLineHover = ui::HexColor(0x475569);
-constexpr TColor kText = ui::HexColor(0xE2E8F0);
-constexpr TColor kMuted = ui::HexColor(0x94A3B8);
-constexpr TColor kDisabledText = ui::HexColor(0x64748B);
+constexpr TColor kTeal = palette::kTeal;
+constexpr TColor kTealLight = palette::kTealPale;
+constexpr TColor kTealRest = palette::kTealBright;
+constexpr TColor kAccentText = palette::kTextOnAccent;
+constexpr TColor kBackground = palette::kBackground;
+constexpr TColor kTrack = palette::kSurface;
+constexpr TColor kLine = palette::kOutline;
+constexpr TColor kLineHover = palette::kOutlineHover;
+constexpr TColor kText = palette::kText;
+constexpr TColor kMuted = palette::kTextMuted;
+constexpr TColor kDisabledText = palette::kTextFaint;
 
 struct TButtonLook {
   TColor fill;

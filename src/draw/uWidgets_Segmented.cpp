@@ -8,11 +8,11 @@
 using ui::TColor;
 
 namespace {
-constexpr TColor kOutline = ui::HexColor(0x334155);
-constexpr TColor kBody = ui::HexColor(0x1E293B);
-constexpr TColor kSelected = ui::HexColor(0x2DD4BF);
-constexpr TColor kSelectedText = ui::HexColor(0x042F2E);
-constexpr TColor kText = ui::HexColor(0xE2E8F0);
+constexpr TColor kOutline = palette::kOutline;
+constexpr TColor kBody = palette::kSurface;
+constexpr TColor kSelected = palette::kTealBright;
+constexpr TColor kSelectedText = palette::kTextOnAccent;
+constexpr TColor kText = palette::kText;
 }  // namespace
 
 TSegmented::TSegmented(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {

@@ -16,14 +16,14 @@
 using ui::TColor;
 
 namespace {
-constexpr TColor kOutline = ui::HexColor(0x334155);
-constexpr TColor kOutlineHover = ui::HexColor(0x475569);
-constexpr TColor kBody = ui::HexColor(0x1E293B);
-constexpr TColor kDimGlyph = ui::HexColor(0x64748B);
-constexpr TColor kPressedDisc = ui::HexColor(0x14B8A6);
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGlyph = ui::HexColor(0xE2E8F0);
-constexpr TColor kUnit = ui::HexColor(0x94A3B8);
+constexpr TColor kOutline = palette::kOutline;
+constexpr TColor kOutlineHover = palette::kOutlineHover;
+constexpr TColor kBody = palette::kSurface;
+constexpr TColor kDimGlyph = palette::kTextFaint;
+constexpr TColor kPressedDisc = palette::kTeal;
+constexpr TColor kWhite = palette::kWhite;
+constexpr TColor kGlyph = palette::kText;
+constexpr TColor kUnit = palette::kTextMuted;
 constexpr uint32_t kFirstRepeatMs = 400;
 constexpr uint32_t kRepeatMs = 60;
 }  // namespace

@@ -13,11 +13,11 @@
 using ui::TColor;
 
 namespace {
-constexpr TColor kTrackOff = ui::HexColor(0x334155);
-constexpr TColor kTrackOn = ui::HexColor(0x14B8A6);
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kShadow = 0x000000;
-constexpr TColor kCaption = ui::HexColor(0xE2E8F0);
+constexpr TColor kTrackOff = palette::kOutline;
+constexpr TColor kTrackOn = palette::kTeal;
+constexpr TColor kWhite = palette::kWhite;
+constexpr TColor kShadow = palette::kBlack;
+constexpr TColor kCaption = palette::kText;
 constexpr uint32_t kAnimMs = 15;
 constexpr double kAnimStep = 0.12;
 }  // namespace

@@ -261,6 +261,18 @@ def hex_rgb(rrggbb):
     return ((rrggbb >> 16) & 255, (rrggbb >> 8) & 255, rrggbb & 255)
 
 
+def _read_palette(header=ROOT / "src" / "draw" / "uPalette.h"):
+    """The program's named colours as (r, g, b), from the one header that defines them:
+    `kTealBright = Hex("#2DD4BF")` becomes PALETTE["TealBright"]."""
+    found = re.findall(r'\bk(\w+) = Hex\("#([0-9A-Fa-f]{6})"\)', header.read_text(encoding="utf-8"))
+    if not found:
+        raise HarnessError(f"no colours found in {header}")
+    return {name: hex_rgb(int(rrggbb, 16)) for name, rrggbb in found}
+
+
+PALETTE = _read_palette()
+
+
 class Window:
     """A program's top-level window as X sees it (its client area, see the module notes)."""
 

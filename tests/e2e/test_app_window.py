@@ -11,11 +11,11 @@ import lwharness as lw
 
 EXE = None
 TITLE = "Lullwick"
-BACK = lw.hex_rgb(0x0F172A)
-CARD_TOP = lw.hex_rgb(0x115E59)
-TRACK = lw.hex_rgb(0x1E293B)
-FILL = lw.hex_rgb(0x2DD4BF)
-DISC = lw.hex_rgb(0x14B8A6)
+BACK = lw.PALETTE["Background"]
+CARD_TOP = lw.PALETTE["DeepTeal"]
+TRACK = lw.PALETTE["Surface"]
+FILL = lw.PALETTE["TealBright"]
+DISC = lw.PALETTE["Teal"]
 DEFAULT_FILE = ("[Timer]\r\nWorkMinutes=40\r\nBreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n"
                 "Sound=1\r\n\r\n[Window]\r\nMinimizeToTray=1\r\nTrayTipShown={tip}\r\n"
                 "Language={lang}\r\n")

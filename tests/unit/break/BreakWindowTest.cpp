@@ -276,6 +276,32 @@ TEST_F(BreakClockTest, RingOnlyInTheCommonCaseWholeWindowWhenATextChanges) {
   EXPECT_EQ(Tick(), rpRing);
 }
 
+// A repaint the clock asked for before a tip boundary may land after it. Only a paint
+// that redraws the whole tip line shows the new tip; until one has, the clock repaints
+// the whole window instead of the ring alone.
+TEST_F(BreakClockTest, APaintThatMissesTheTipLineDoesNotShowTheNewTip) {
+  w->Show();
+  session.Paint(*w);
+  const ui::TRect tipLine{0, 812, 1920, 812 + 31};  // 1920 x 1080: the tip's box
+  const int32_t firstTip = w->CurrentTip();
+  At(29.8);
+  EXPECT_EQ(Tick(), rpRing);  // at 29.9 s: the ring alone
+  At(30.2);
+  ASSERT_NE(w->CurrentTip(), firstTip);
+  const ui::TRect parts[] = {w->RingRect, {0, tipLine.Top, 1920, tipLine.Top + 10},
+                             {0, tipLine.Top, 900, tipLine.Bottom}};
+  for (const ui::TRect& part : parts) {
+    session.PaintRect(*w, part);
+    EXPECT_EQ(w->ShownTip, firstTip) << part.Left << "," << part.Top << "," << part.Right << ","
+                                     << part.Bottom;
+    EXPECT_EQ(Tick(), rpWhole);
+  }
+  const ui::headless::TPaintResult line = session.PaintRect(*w, tipLine);
+  EXPECT_NE(line.FindText(TipText(w->CurrentTip())), nullptr);
+  EXPECT_EQ(w->ShownTip, w->CurrentTip());
+  EXPECT_EQ(Tick(), rpRing);
+}
+
 TEST_F(BreakClockTest, DestroyingTheWindowStopsItsClockAndFreesItsCaches) {
   w->Show();
   session.Paint(*w);
