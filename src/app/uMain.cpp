@@ -12,7 +12,7 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   const std::vector<std::string> args = ui::CommandLineArgs();
   if (HasSwitch(args, "demo")) SecondsPerMinute_ = 1;
-  Rng.seed(static_cast<std::mt19937::result_type>(ui::GetTickCount64()));
+  Rng_.seed(static_cast<std::mt19937::result_type>(ui::GetTickCount64()));
   BuildControls();
   BuildTray();
   BuildAppIcon();

@@ -178,7 +178,7 @@ class TMainForm : public ui::TForm {
   bool QuitSaveFailed_ = false;  // a Quit's save failed: the next Quit ends without one
   bool RtlLayout_ = false;
   int ScalePpi_ = 96;
-  std::mt19937 Rng;  // seeded once from the tick count in the constructor
+  std::mt19937 Rng_;  // seeded once from the tick count in the constructor
 };
 
 // The one settings window, once the program has made it its main form.

@@ -49,7 +49,7 @@ void TMainForm::StartBreak() {
   State_ = tsOnBreak;
   BreakTotal_ = BreakSeconds();
   BreakEnd_ = ui::Now() + ui::SecondsToDays(BreakTotal_);
-  TipSeed = std::uniform_int_distribution<int32_t>(0, 999)(Rng);
+  TipSeed = std::uniform_int_distribution<int32_t>(0, 999)(Rng_);
   if (Settings_.Sound) ui::MessageBeep();
   const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
   BreakForms_.assign(monitors.size(), nullptr);

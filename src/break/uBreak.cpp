@@ -53,7 +53,7 @@ TBreakForm::~TBreakForm() {
   Backdrop.reset();
   RingBase.reset();
   RingImage.reset();
-  FastRing.reset();
+  FastRing_.reset();
 }
 
 void TBreakForm::StartCountdown(int32_t Seconds, ui::TDateTime EndsAt) {

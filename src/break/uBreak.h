@@ -74,5 +74,5 @@ class TBreakForm : public ui::TForm {
   void RenderRing(double Fraction);
 
  private:
-  std::unique_ptr<TRingRenderer> FastRing;  // caches of the fast renderer, per tile size
+  std::unique_ptr<TRingRenderer> FastRing_;  // caches of the fast renderer, per tile size
 };

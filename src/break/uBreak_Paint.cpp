@@ -88,15 +88,15 @@ void TBreakForm::PrepareCaches() {
   RingBase = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
   RingImage = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
   FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H);
-  if (!FastRing) FastRing = std::make_unique<TRingRenderer>();
-  FastRing->Prepare(*RingBase, g.R, g.T, g.G, g.S);
+  if (!FastRing_) FastRing_ = std::make_unique<TRingRenderer>();
+  FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S);
 }
 
 void TBreakForm::RenderRing(double Fraction) {
   if (!RingBase || !RingImage) return;
-  if (FastRing && FastRing->Prepared()) {
+  if (FastRing_ && FastRing_->Prepared()) {
     // Only RenderRing writes RingImage, so it still holds the previous frame.
-    FastRing->RenderNext(*RingBase, *RingImage, Fraction);
+    FastRing_->RenderNext(*RingBase, *RingImage, Fraction);
   } else {
     RenderRingReference(*RingBase, *RingImage, RingRadius, RingThickness, GlowWidth, RingHalf,
                         Fraction);
