@@ -108,9 +108,9 @@ void BM_RenderRingFast(benchmark::State& state) {
   state.SetLabel(Label(W, H, f));
 }
 
-// The window's frame: the ring image updated from the previous tick's, one tick (0.1 s of
-// a 300 s break) apart, back and forth around the fraction.
-void BM_RenderRingNext(benchmark::State& state) {
+// The ring's part of one clock tick: the rectangle that differs from the frame one tick
+// (0.1 s of a 300 s break) before, drawn from the caches, back and forth around the fraction.
+void BM_RenderRingDamage(benchmark::State& state) {
   std::unique_ptr<ui::TSimdPathLimit> limit;
   if (!UsePathArgument(state, limit)) return;
   const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
@@ -121,7 +121,11 @@ void BM_RenderRingNext(benchmark::State& state) {
   const double step = 0.1 / 300;
   int k = 0;
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
-    fast.RenderNext(*t.Base, *t.Out, (k++ & 1) ? f - step : f);
+    const double from = (k & 1) ? f : f - step, to = (k++ & 1) ? f - step : f;
+    TTileView view = TileView(*t.Out);
+    view.Area = fast.Damage(from, to);
+    view.Pixels = t.Out->Pixels() + (size_t(view.Area.Top) * t.Out->Width() + view.Area.Left) * 4;
+    fast.RenderRect(*t.Base, view, to);
   });
   state.SetLabel(Label(W, H, f));
 }
@@ -191,7 +195,7 @@ void CasesPerPath(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RenderRingReference)->Apply(Cases);
 BENCHMARK(BM_RenderRingFast)->Apply(Cases);
-BENCHMARK(BM_RenderRingNext)->Apply(CasesPerPath);
+BENCHMARK(BM_RenderRingDamage)->Apply(CasesPerPath);
 BENCHMARK(BM_BreakPaintRingRect)->Apply(Cases);
 BENCHMARK(BM_BreakPaintIntoBackBuffer)->Apply(CasesPerPath);
 

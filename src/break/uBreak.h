@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "draw/uDraw.h"
+#include "lang/uLang.h"
 #include "ui/DateTime.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -35,6 +38,42 @@ ui::TColor BackdropColor(int Y, int H);
 // rows high, the faint teal glow and the white track of width T on radius R.
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H);
 
+// The colours the break screen is drawn in. The drawing caches are built for one set and
+// built anew when the set changes.
+struct TBreakColours {
+  ui::TColor BackdropTop, BackdropBottom, Glow, Track, ArcStart, ArcEnd;
+  friend bool operator==(const TBreakColours&, const TBreakColours&) = default;
+};
+TBreakColours BreakColours();  // the set in use now
+
+// What one frame of the break screen shows beyond its fixed parts (the backdrop, the title,
+// the word for "remaining" and the maker's address): every frame is drawn from one of these,
+// and two frames differ only where their faces do.
+struct TBreakFace {
+  double Fraction = 0;     // remaining share of the break, 0..1: the ring
+  int32_t Countdown = 0;   // the seconds the digits show
+  int32_t Tip = -1;        // the tip's number
+  TStr Hint = sUnlockAuto; // the skip hint (sEscAgain is the amber one)
+  TLang Language = lgEnglish;
+  TBreakColours Colours{};
+  friend bool operator==(const TBreakFace&, const TBreakFace&) = default;
+};
+
+// Where the texts of a face lie, in client pixels: each line's box as it is drawn (the
+// centred lines across the whole width, the digits' box at its top-left corner) and, for
+// each, the larger box its glyphs can reach, antialiased edges, accents and overhangs included.
+struct TBreakTextBoxes {
+  ui::TRect Title, Digits, Remaining, Tip, Hint, Address;
+  ui::TRect TitleInk, DigitsInk, RemainingInk, TipInk, HintInk, AddressInk;
+};
+
+// Milliseconds from a moment of a break to its next frame, so that the frames follow the
+// break: at the next change of the digits, the tip or the skip hint, and in between as often
+// as the ring's free end moves half a pixel on a ring of radius R, but no more than ten
+// times a second. Remaining: the seconds left; Total: the break's length; EscLeft: seconds
+// until a pending second Esc runs out (0 when none is pending). Pure.
+uint32_t NextFrameMs(double Remaining, int32_t Total, double EscLeft, double R);
+
 class TRingRenderer;  // the fast, cached renderer (uBreak_Ring.h)
 
 class TBreakForm : public ui::TForm {
@@ -53,9 +92,7 @@ class TBreakForm : public ui::TForm {
   ui::TNotifyEvent OnSkip;
   ui::TTimer* Clock = nullptr;  // owned by the window (component ownership)
   int32_t CacheWidth = 0, CacheHeight = 0;
-  std::unique_ptr<ui::TBitmap> Backdrop;
   std::unique_ptr<TAAImage> RingBase;
-  std::unique_ptr<TAAImage> RingImage;
   ui::TRect RingRect;
   double RingRadius = 0, RingThickness = 0, GlowWidth = 0;
   int32_t RingHalf = 0;
@@ -66,13 +103,36 @@ class TBreakForm : public ui::TForm {
   int32_t CurrentTip() const;
   bool CloseQuery() override;
 
+  // The face of this moment, and the one the screen shows: the last one painted whole or
+  // made current by the clock, the skip rule or StartCountdown. A repaint of part of the
+  // window draws the shown face, so that every part of the screen shows the same frame.
+  TBreakFace CurrentFace() const;
+  const TBreakFace& ShownFace() const { return Face_; }
+  bool HasShownFace() const { return ShownTip >= 0; }
+  // The client rectangles whose pixels differ between frames of two faces (the ring's
+  // moving end, the digits, the tip and hint lines), from this window's caches and fonts.
+  std::vector<ui::TRect> Damage(const TBreakFace& From, const TBreakFace& To);
+  TBreakTextBoxes TextBoxes(const TBreakFace& Face);
+
   // Event handlers (public so tests can drive them directly).
   void ClockTick(ui::TObject* Sender);
   void BreakKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
   void BreakPaint(ui::TObject* Sender);
   void PrepareCaches();
-  void RenderRing(double Fraction);
 
  private:
+  // Makes Face the shown one, asking for a repaint of what differs, and sets the clock for
+  // the next frame.
+  void ShowFace(const TBreakFace& Face);
+  void ScheduleFrame();
+  // The backdrop and the ring for the client rectangle Area (within the client) into
+  // Pixels, a buffer of Area's size with rows Stride bytes apart.
+  void ComposeBackground(const ui::TRect& Area, uint8_t* Pixels, ptrdiff_t Stride);
+  void DrawTexts(ui::TCanvas& Canvas, const TBreakFace& Face, const ui::TRect& Clip);
+  TBreakTextBoxes TextBoxesOn(ui::TCanvas& Canvas, const TBreakFace& Face);
+
+  TBreakFace Face_;
+  TBreakColours CacheColours_{};
   std::unique_ptr<TRingRenderer> FastRing_;  // caches of the fast renderer, per tile size
+  std::vector<uint8_t> Band_;  // owned: the rows of one paint being composed
 };

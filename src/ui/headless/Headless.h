@@ -155,6 +155,17 @@ class Session {
   // as the update of that box: texts of neighbours that reach into it are included).
   TPaintResult PaintControl(TControl& control);
 
+  // --- the screen: what a window shows, kept between repaints as a window system keeps it ---
+  // Repaints what the window has asked to have repainted since the last Present (all of it
+  // the first time, or after its size changed), each rectangle on its own as it was asked
+  // for, onto the window's screen, texts as pixels (see TScreenTarget in HeadlessPaint.h).
+  void Present(TForm& form);
+  // The window's screen as the Presents have left it (no texts recorded).
+  TPaintResult Screen(const TForm& form) const;
+  // The whole window painted at once the way Present paints: the screen a repaint of the
+  // whole window would leave now.
+  TPaintResult PaintScreen(TForm& form);
+
   // --- tray ---
   TTrayIcon* Tray() const;  // the tray icon made last (while it lives), or nullptr
   int TrayHintUpdates() const;  // times a hint reached the "shell"

@@ -100,10 +100,14 @@ class THeadlessWindow : public INativeWindow {
   bool IsVisible() const override { return Visible; }
   bool IsActive() const override;
   bool IsMinimized() const override { return Minimized; }
-  void Invalidate() override { ++FullInvalidations; }
+  void Invalidate() override {
+    ++FullInvalidations;
+    PendingWhole = true;
+  }
   void InvalidateRect(const TRect& r, bool erase) override {
     RectInvalidations.push_back(r);
     RectInvalidationErase.push_back(erase);
+    PendingRects.push_back(r);
   }
 
   void Activate();
@@ -117,6 +121,13 @@ class THeadlessWindow : public INativeWindow {
   int FullInvalidations = 0;
   std::vector<TRect> RectInvalidations;
   std::vector<bool> RectInvalidationErase;
+
+  // The screen (Session::Present): its pixels, and what has been asked to be repainted
+  // since it was last brought up to date.
+  TSize ScreenSize;
+  std::vector<uint8_t> ScreenPixels;
+  bool PendingWhole = true;
+  std::vector<TRect> PendingRects;
 };
 
 }  // namespace ui::headless

@@ -224,6 +224,53 @@ TPaintResult Session::PaintControl(TControl& control) {
   return PaintRect(*control.Parent(), control.BoundsRect());
 }
 
+// --- the screen ------------------------------------------------------------------------------
+
+void Session::Present(TForm& form) {
+  THeadlessWindow* w = impl_->Windows->WindowOf(form);
+  if (!w) return;
+  const TSize size = w->ClientSize();
+  if (!(w->ScreenSize == size)) {
+    w->ScreenSize = size;
+    w->ScreenPixels.assign(size_t(std::max(size.Width, 0)) * std::max(size.Height, 0) * 4, 0);
+    for (size_t i = 3; i < w->ScreenPixels.size(); i += 4) w->ScreenPixels[i] = 255;
+    w->PendingWhole = true;
+  }
+  const TRect client{0, 0, size.Width, size.Height};
+  std::vector<TRect> rects = w->PendingWhole ? std::vector<TRect>{client} : w->PendingRects;
+  w->PendingWhole = false;
+  w->PendingRects.clear();
+  for (const TRect& r : rects) {
+    const TRect update = r.Intersect(client);
+    if (update.IsEmpty()) continue;
+    TScreenTarget target(w->ScreenPixels.data(), size.Width, size.Height);
+    form.HandlePaint(target, update);
+  }
+  impl_->Windows->RunPendingReleases();
+}
+
+TPaintResult Session::Screen(const TForm& form) const {
+  TPaintResult out;
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) {
+    out.Width = w->ScreenSize.Width;
+    out.Height = w->ScreenSize.Height;
+    out.Pixels = w->ScreenPixels;
+  }
+  return out;
+}
+
+TPaintResult Session::PaintScreen(TForm& form) {
+  TPaintResult out;
+  out.Width = std::max(form.ClientWidth(), 0);
+  out.Height = std::max(form.ClientHeight(), 0);
+  out.Pixels.assign(size_t(out.Width) * out.Height * 4, 0);
+  for (size_t i = 3; i < out.Pixels.size(); i += 4) out.Pixels[i] = 255;
+  TScreenTarget target(out.Pixels.data(), out.Width, out.Height);
+  form.HandlePaint(target, form.ClientRect());
+  impl_->Windows->RunPendingReleases();
+  return out;
+}
+
 // --- tray --------------------------------------------------------------------------------
 
 TTrayIcon* Session::Tray() const { return impl_->Windows->TrayIcon; }
