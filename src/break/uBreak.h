@@ -67,11 +67,13 @@ struct TBreakTextBoxes {
   ui::TRect TitleInk, DigitsInk, RemainingInk, TipInk, HintInk, AddressInk;
 };
 
-// Milliseconds from a moment of a break to its next frame, so that the frames follow the
-// break: at the next change of the digits, the tip or the skip hint, and in between as often
-// as the ring's free end moves half a pixel on a ring of radius R, but no more than ten
-// times a second. Remaining: the seconds left; Total: the break's length; EscLeft: seconds
-// until a pending second Esc runs out (0 when none is pending). Pure.
+// Milliseconds from a moment of a break to its next frame. Frames come a few times a
+// second, as few as keep the ring's free end (on a ring of radius R) moving at most 1.5 px
+// from one to the next, and never more than eight a second; they fall on a grid of the
+// remaining time, the same for every window of the break, that also puts a frame just after
+// each change of the digits and the tip; and one frame comes when a pending second Esc runs
+// out. Remaining: the seconds left; Total: the break's length; EscLeft: seconds until the
+// pending Esc runs out (0 when none is pending). Pure.
 uint32_t NextFrameMs(double Remaining, int32_t Total, double EscLeft, double R);
 
 class TRingRenderer;  // the fast, cached renderer (uBreak_Ring.h)
@@ -130,6 +132,16 @@ class TBreakForm : public ui::TForm {
   void ComposeBackground(const ui::TRect& Area, uint8_t* Pixels, ptrdiff_t Stride);
   void DrawTexts(ui::TCanvas& Canvas, const TBreakFace& Face, const ui::TRect& Clip);
   TBreakTextBoxes TextBoxesOn(ui::TCanvas& Canvas, const TBreakFace& Face);
+
+  // The texts' places for the last two faces measured (a tick compares two): measuring text
+  // is the costliest part of a small repaint, and the places change with the digits only.
+  struct TPlaced {
+    int W = 0, H = 0;
+    TLang Language = lgEnglish;
+    int32_t Countdown = -1;
+    TBreakTextBoxes Boxes;
+  };
+  TPlaced Placed_[2];
 
   TBreakFace Face_;
   TBreakColours CacheColours_{};

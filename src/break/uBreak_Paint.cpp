@@ -98,26 +98,26 @@ TBreakGeometry ComputeBreakGeometry(int W, int H) {
 }
 
 uint32_t NextFrameMs(double Remaining, int32_t Total, double EscLeft, double R) {
-  constexpr double kFastest = 0.1;  // seconds: ten frames a second at most
+  constexpr double kLate = 0.001;   // seconds a frame comes after the change it shows
+  constexpr double kStepPx = 1.5;   // the most the ring's end moves from one frame to the next
+  constexpr int kMostPerSecond = 8;
   if (!(Remaining > 0)) {
     // Nothing moves any more; only a pending Esc still runs out.
-    return EscLeft > 0 ? static_cast<uint32_t>(std::ceil(EscLeft * 1000)) + 1 : 1000;
+    return EscLeft > 0 ? static_cast<uint32_t>(std::ceil((EscLeft + kLate) * 1000 - 1e-6)) : 1000;
   }
-  // The digits show the remaining time rounded up (a millisecond above a whole second
-  // still shows it), so they change when it falls to one second less plus that millisecond.
-  const double shown = std::ceil(Remaining - 0.001);
-  double next = Remaining - (shown - 1 + 0.001);
-  // The tip moves on at every 30 seconds of the break.
-  const double elapsed = Total - Remaining;
-  next = std::min(next, 30 * (std::floor(elapsed / 30) + 1) - elapsed);
-  if (EscLeft > 0) next = std::min(next, EscLeft);
-  // In between, frames about as often as the ring's end moves half a pixel, evenly spaced
-  // so that the last one lands on the text change.
-  const double halfPixel = R > 0 ? 0.5 * Total / (2 * 3.14159265358979323846 * R) : kFastest;
-  const double step = std::max(halfPixel, kFastest);
-  const double frames = std::max(1.0, std::min(ui::RoundHalfEvenF(next / step), std::floor(next / kFastest)));
-  // A millisecond late rather than early: the change has then happened when the frame comes.
-  return static_cast<uint32_t>(std::ceil(next / frames * 1000 - 1e-6)) + 1;
+  // Frames per second: the fewest, a power of two, that keep the ring's end within the
+  // step. Every window of a break then shows its frames at the same moments: when the
+  // remaining time has just passed a whole 1/n second. The digits change when it falls to a
+  // whole second plus a millisecond, and the tip at whole seconds, so each change shows at
+  // the frame a millisecond or two after it.
+  const double speed = R > 0 ? 2 * 3.14159265358979323846 * R / Total : kStepPx * kMostPerSecond;
+  int n = 1;
+  while (n < kMostPerSecond && speed / n > kStepPx) n *= 2;
+  const double x = Remaining + kLate;
+  double dt = x - (std::ceil(x * n) - 1) / n;
+  if (dt < kLate / 2) dt += 1.0 / n;  // this frame is due now, or just was: the next one
+  if (EscLeft > 0) dt = std::min(dt, EscLeft + kLate);
+  return std::max<uint32_t>(1, static_cast<uint32_t>(std::ceil(dt * 1000 - 1e-6)));
 }
 
 void TBreakForm::PrepareCaches() {
@@ -152,8 +152,11 @@ TBreakTextBoxes TBreakForm::TextBoxes(const TBreakFace& Face) {
 }
 
 TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) {
-  TBreakTextBoxes b;
   const int W = ClientWidth(), H = ClientHeight();
+  for (const TPlaced& p : Placed_)
+    if (p.W == W && p.H == H && p.Language == Face.Language && p.Countdown == Face.Countdown)
+      return p.Boxes;
+  TBreakTextBoxes b;
   const int CX = (RingRect.Left + RingRect.Right) / 2;
   const int CY = (RingRect.Top + RingRect.Bottom) / 2;
   const double R = RingRadius, T = RingThickness;
@@ -180,6 +183,8 @@ TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) 
   line(btTip, static_cast<int>(ui::RoundHalfEven(CY + R + T + H * 0.0625)), b.Tip, b.TipInk);
   line(btHint, H - H / 10, b.Hint, b.HintInk);
   line(btAddress, H - H / 22, b.Address, b.AddressInk);
+  Placed_[1] = Placed_[0];
+  Placed_[0] = {W, H, Face.Language, Face.Countdown, b};
   return b;
 }
 

@@ -4,7 +4,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "ui/win32/WinWindowSystem.h"
 #include "ui/win32/WinCanvas.h"
@@ -96,30 +98,39 @@ TSize FrameSizeOf(const TForm& form, int ppi) {
   return {int(r.right - r.left), int(r.bottom - r.top)};
 }
 
-// --- back buffer ---
+// --- band buffer ---
 
-HDC TBackBuffer::Prepare(HDC reference, int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  if (dc_ && width == width_ && height == height_) return dc_.get();
+HDC TBandBuffer::Prepare(HDC reference, int width) {
+  if (width <= 0) return nullptr;
+  if (dc_ && width <= width_) return dc_.get();
   Reset();
+  const int rows = std::max(1, kBytes / (width * 4));
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = width;
+  bmi.bmiHeader.biHeight = -rows;  // top-down rows
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
   TMemoryDc dc(CreateCompatibleDC(reference));
-  TBitmapHandle bmp(CreateCompatibleBitmap(reference, width, height));
+  TBitmapHandle bmp(CreateDIBSection(reference, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!dc || !bmp) return nullptr;
   oldBitmap_ = SelectObject(dc.get(), bmp.get());
   dc_ = std::move(dc);
   bitmap_ = std::move(bmp);
   width_ = width;
-  height_ = height;
+  rows_ = rows;
   return dc_.get();
 }
 
-void TBackBuffer::Reset() {
+void TBandBuffer::Reset() {
   // The bitmap must leave the DC before either is deleted.
   if (dc_ && oldBitmap_) SelectObject(dc_.get(), oldBitmap_);
   oldBitmap_ = nullptr;
   bitmap_.reset();
   dc_.reset();
-  width_ = height_ = 0;
+  width_ = rows_ = 0;
 }
 
 // --- creation and properties ---
@@ -285,30 +296,78 @@ void TWin32Window::ReportBounds() {
   form_.HandleNativeBoundsChanged(Bounds(), ClientSize());
 }
 
+namespace {
+
+// The rectangles of a window's update region, read before BeginPaint validates it; one
+// bounding rectangle when the region is made of many.
+std::vector<TRect> UpdateRectangles(HWND hwnd) {
+  std::vector<TRect> out;
+  TGdiObject region(CreateRectRgn(0, 0, 0, 0));
+  if (!region) return out;
+  const int kind = GetUpdateRgn(hwnd, static_cast<HRGN>(region.get()), FALSE);
+  if (kind == NULLREGION || kind == ERROR) return out;
+  const DWORD size = GetRegionData(static_cast<HRGN>(region.get()), 0, nullptr);
+  if (size == 0) return out;
+  std::vector<uint8_t> data(size);
+  auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size) return out;
+  constexpr DWORD kMostRectangles = 8;
+  if (rd->rdh.nCount > kMostRectangles) {
+    const RECT& b = rd->rdh.rcBound;
+    out.push_back({int(b.left), int(b.top), int(b.right), int(b.bottom)});
+    return out;
+  }
+  const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
+  for (DWORD i = 0; i < rd->rdh.nCount; ++i)
+    out.push_back({int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)});
+  return out;
+}
+
+}  // namespace
+
 void TWin32Window::Paint() {
+  // Only what was asked for is repainted: the ring's end and the digits of a break screen
+  // are two small rectangles, whose bounding box may be much larger.
+  std::vector<TRect> rects = UpdateRectangles(hwnd_);
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd_, &ps);
   if (!dc) return;
-  TRect update{int(ps.rcPaint.left), int(ps.rcPaint.top), int(ps.rcPaint.right),
-               int(ps.rcPaint.bottom)};
-  if (!update.IsEmpty()) {
-    TSize client = ClientSize();
-    HDC mem = form_.DoubleBuffered() ? buffer_.Prepare(dc, client.Width, client.Height) : nullptr;
-    if (mem) {
-      {
-        TGdiCanvasTarget target(mem, Win32().Fonts());
-        target.SetClip(update);
-        form_.HandlePaint(target, update);
-      }
-      BitBlt(dc, update.Left, update.Top, update.Width(), update.Height(), mem, update.Left,
-             update.Top, SRCCOPY);
-    } else {
-      TGdiCanvasTarget target(dc, Win32().Fonts());
-      target.SetClip(update);
-      form_.HandlePaint(target, update);
-    }
+  if (rects.empty())
+    rects.push_back({int(ps.rcPaint.left), int(ps.rcPaint.top), int(ps.rcPaint.right),
+                     int(ps.rcPaint.bottom)});
+  for (const TRect& r : rects) {
+    if (r.IsEmpty()) continue;
+    if (form_.DoubleBuffered()) PaintBuffered(dc, r);
+    else PaintDirect(dc, r);
   }
   EndPaint(hwnd_, &ps);
+}
+
+void TWin32Window::PaintDirect(HDC dc, const TRect& r) {
+  TGdiCanvasTarget target(dc, Win32().Fonts());
+  target.SetClip(r);
+  form_.HandlePaint(target, r);
+}
+
+void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
+  TBandBuffer& buffer = Win32().BandBuffer();
+  HDC mem = buffer.Prepare(dc, r.Width());
+  if (!mem) {
+    PaintDirect(dc, r);
+    return;
+  }
+  for (int top = r.Top; top < r.Bottom; top += buffer.Rows()) {
+    const TRect band{r.Left, top, r.Right, std::min(top + buffer.Rows(), r.Bottom)};
+    // The band's client coordinates land at the buffer's top-left corner.
+    SetViewportOrgEx(mem, -band.Left, -band.Top, nullptr);
+    {
+      TGdiCanvasTarget target(mem, Win32().Fonts());
+      target.SetClip(band);
+      form_.HandlePaint(target, band);
+    }
+    BitBlt(dc, band.Left, band.Top, band.Width(), band.Height(), mem, band.Left, band.Top, SRCCOPY);
+  }
+  SetViewportOrgEx(mem, 0, 0, nullptr);
 }
 
 TShiftState TWin32Window::KeyShift() const {

@@ -70,6 +70,7 @@ TWin32WindowSystem::TWin32WindowSystem() {
 }
 
 TWin32WindowSystem::~TWin32WindowSystem() {
+  bandBuffer_.reset();
   if (helper_)
     for (auto& [id, timer] : timers_) KillTimer(helper_.get(), id);
   helper_.reset();
@@ -111,6 +112,11 @@ HWND TWin32WindowSystem::Helper() {
     SendMessageW(helper_.get(), WM_SETICON, ICON_SMALL, LPARAM(appIconSmall_.get()));
   }
   return helper_.get();
+}
+
+TBandBuffer& TWin32WindowSystem::BandBuffer() {
+  if (!bandBuffer_) bandBuffer_ = std::make_unique<TBandBuffer>();
+  return *bandBuffer_;
 }
 
 std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& form) {

@@ -302,10 +302,10 @@ TEST_F(BreakClockTest, ATickAsksForWhatChangedOnly) {
   EXPECT_EQ(hintChanges, 1);    // the pending Esc ran out 3 s after the press
 }
 
-// The clock follows the break: a frame a millisecond after each change of the digits and
-// in between about as often as the ring's end moves half a pixel, ten a second at most.
-// (At 1920 x 1080 the ring's radius is 227 px: in a 300 s break its end moves 4.75 px a
-// second, half a pixel in 0.105 s.)
+// The clock follows the break: frames a few times a second on a grid of the remaining
+// time, as few as keep the ring's end within 1.5 px a frame, one just after each change of
+// the digits and the tip, and one when a pending Esc runs out. (At 1920 x 1080 the ring's
+// radius is 227 px: in a 300 s break its end moves 4.75 px a second, four frames a second.)
 TEST(BreakFramePace, NextFrameMs) {
   const struct {
     double Remaining;
@@ -314,13 +314,13 @@ TEST(BreakFramePace, NextFrameMs) {
     uint32_t Ms;
     const char* Why;
   } cases[] = {
-      {299.95, 300, 0, 227, 107, "nine frames to the next second, 0.53 px apart"},
-      {299.002, 300, 0, 227, 2, "the digits change a millisecond from now"},
-      {59.95, 60, 0, 227, 107, "a fast ring: ten frames a second"},
-      {1799.95, 1800, 0, 227, 476, "a slow ring: two frames to the next second, 0.75 px apart"},
-      {270.05, 300, 0, 227, 50, "the digits change before the tip"},
-      {270.5, 300, 0.2, 227, 101, "a pending Esc runs out first"},
-      {299.95, 300, 0, 0, 107, "no ring yet: ten frames a second"},
+      {299.95, 300, 0, 227, 201, "four a second: the next when 299.75 s are left"},
+      {299.002, 300, 0, 227, 3, "the digits change in a millisecond: the frame comes a millisecond after"},
+      {59.95, 60, 0, 227, 76, "a fast ring: eight a second"},
+      {1799.95, 1800, 0, 227, 951, "a slow ring: one a second, after the digits change"},
+      {270.05, 300, 0, 227, 51, "the tip changes when 270 s are left"},
+      {270.4, 300, 0.1, 227, 101, "a pending Esc runs out before the next frame"},
+      {299.95, 300, 0, 0, 76, "no ring yet: eight a second"},
       {0, 300, 0, 227, 1000, "over: nothing moves"},
       {0, 300, 1.2, 227, 1201, "over, but an Esc still pending"},
   };
@@ -331,15 +331,15 @@ TEST(BreakFramePace, NextFrameMs) {
 TEST_F(BreakClockTest, TheClockPacesTheFramesByTheRing) {
   w->Show();
   session.Paint(*w);
-  At(0.05);
-  Tick();
-  // At 1920 x 1080 (R = 227) in a 300 s break the ring's end moves 4.75 px a second.
-  EXPECT_GE(w->Clock->Interval(), 100u);
-  EXPECT_LE(w->Clock->Interval(), 160u);
-  // A frame lands just after each second's change of the digits.
-  while (w->ShownFace().Countdown == 300) Tick();
-  EXPECT_GT(Elapsed(), 0.999);
-  EXPECT_LT(Elapsed(), 1.02);
+  // Frames at 300, 299.75, 299.5 ... seconds left, each a millisecond late: found a millisecond
+  // at a time by what they ask to repaint.
+  std::vector<int> at;
+  for (int ms = 1; ms <= 2100; ++ms) {
+    session.ClearInvalidations(*w);
+    session.Advance(1);
+    if (!session.Info(*w).RectInvalidations.empty()) at.push_back(ms);
+  }
+  EXPECT_EQ(at, (std::vector<int>{1, 251, 501, 751, 1001, 1251, 1501, 1751, 2001}));
 }
 
 // Repaints of parts of the window draw the frame the rest of the screen shows, so the
