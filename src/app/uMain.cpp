@@ -19,7 +19,7 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   LoadSettings();
   ApplyLanguage();
   LastTick_ = ui::Now();
-  LastTickCount_ = ui::GetTickCount64();
+  LastTickCount_ = ui::GetAwakeTickCount64();
   StartWork();
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
   if (HasSwitch(args, "minimized")) {
@@ -28,9 +28,13 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     else
       SetWindowState(ui::wsMinimized);
   }
-  // Last, so that the first tick finds everything it reads in place.
+  ui::Application->OnTimeChange = [this](ui::TObject* s) { TimeChanged(s); };
+  TrayIcon->OnMouseMove = [this](ui::TObject* s) { TrayHovered(s); };
+  // Last, so that the first tick finds everything it reads in place. Its beats fall every
+  // 250 ms from here on; it takes those that can change something (ScheduleTick).
   Ticker = new ui::TTimer(this);
-  Ticker->SetInterval(250);
+  Ticker->SetInterval(kTickMs);
+  TickBase_ = ui::GetTickCount64() + kTickMs;
   Ticker->OnTimer = [this](ui::TObject* s) { Tick(s); };
   Ticker->SetEnabled(true);
 }
@@ -39,6 +43,7 @@ TMainForm::~TMainForm() {
   RemoveKeyboardGuard();
   for (TBreakForm* f : BreakForms_) f->ForceClose = true;
   if (ui::Application && ui::Application->OnMinimize) ui::Application->OnMinimize = nullptr;
+  if (ui::Application && ui::Application->OnTimeChange) ui::Application->OnTimeChange = nullptr;
   // Owned components go while this object is still whole, so no handler of theirs can
   // reach a half-destroyed window.
   DestroyComponents();
@@ -78,6 +83,7 @@ void TMainForm::ShowMainWindow() {
   SetWindowState(ui::wsNormal);
   ui::Application->Restore();
   BringToFront();
+  ScheduleTick();  // the card is on screen again: its clock follows the time
 }
 
 void TMainForm::ShowClick(ui::TObject*) {

@@ -1,5 +1,8 @@
 // The work / pause / break cycle: deadlines as date-times, the 250 ms tick with its sleep and
-// clock-jump rule, the once-per-period heads-up, and the status every state change shows.
+// clock-jump rule, the once-per-period heads-up, the status every state change shows, and
+// when the ticker has to tick next.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/uMain.h"
@@ -15,6 +18,34 @@ int32_t SecondsUntil(ui::TDateTime deadline) {
   return s < 0 ? 0 : int32_t(s);
 }
 }  // namespace
+
+double SecondsToNextTick(const TTickNeeds& n) {
+  // SecondsLeft rounds halves to even: a countdown at Left shows a whole second less once
+  // it is below that second less a half.
+  auto until = [&](double left) { return std::max(n.Left - left, 0.0); };
+  switch (n.State) {
+    case tsPaused:
+      return kIdleLookSeconds;  // the countdown stands still: nothing can come due
+    case tsOnBreak:
+      // Until its guard is in place and one of its windows has the focus, every beat.
+      if (!n.BreakSettled) return 0;
+      return std::min(until(0.5), kBreakLookSeconds);
+    default: {
+      double t = until(0.5);  // the break starts
+      if (n.HeadsUp > 0) t = std::min(t, until(n.HeadsUp + 0.5));
+      if (n.Watched) t = std::min(t, until(n.ShownLeft - 0.5));
+      return std::min(t, kIdleLookSeconds);
+    }
+  }
+}
+
+uint32_t TickIntervalMs(double Seconds, uint64_t Now, uint64_t Base) {
+  // Two milliseconds early rather than a beat late: whatever comes due is checked at the
+  // first beat at or after it.
+  const double target = double(Now) + std::max(Seconds * 1000 - 2, 1.0);
+  const double beats = std::max(std::ceil((target - double(Base)) / kTickMs), 0.0);
+  return uint32_t(std::max(double(Base) + beats * kTickMs - double(Now), 1.0));
+}
 
 int32_t TMainForm::SecondsLeft() const {
   switch (State_) {
@@ -58,6 +89,8 @@ void TMainForm::StartBreak() {
     auto* f = new TBreakForm(this, monitors[i], monitors[i].Primary);
     f->AllowSkip = Settings_.AllowSkip;
     f->OnSkip = [this](ui::TObject* s) { BreakSkipped(s); };
+    // The focus may have gone to another program: the next beat brings the window back.
+    f->OnDeactivate = [this](ui::TObject*) { TickSoon(); };
     f->StartCountdown(BreakTotal_, BreakEnd_);
     f->Show();
     BreakForms_[i] = f;
@@ -112,9 +145,13 @@ void TMainForm::ShiftBreakEnd(double Seconds) {
 }
 
 void TMainForm::Tick(ui::TObject*) {
-  const double gap = ui::DaysToSeconds(ui::Now() - LastTick_);
-  const uint64_t ticks = ui::GetTickCount64();
-  const double elapsed = double(ticks - LastTickCount_) / 1000.0;  // the monotonic clock
+  const uint64_t ticks = ui::GetAwakeTickCount64();
+  const double elapsed = double(ticks - LastTickCount_) / 1000.0;  // awake time since the last tick
+  // The ticker skips the beats that would change nothing, so the gap is taken as the 250 ms
+  // beat saw it: how far the clock moved beyond the time the computer was awake, plus one
+  // beat.
+  const double jump = ui::DaysToSeconds(ui::Now() - LastTick_) - elapsed;
+  const double gap = jump + kTickMs / 1000.0;
   LastTick_ = ui::Now();
   LastTickCount_ = ticks;
   // A long gap is time away from the computer (sleep, or the clock moved on): it counts as
@@ -142,7 +179,7 @@ void TMainForm::Tick(ui::TObject*) {
     // A clock set back during a break (a daylight-saving change, say) moves the end back by
     // the same jump, measured against the monotonic tick count: the break keeps what it
     // had left instead of holding the screens for the jump or starting over.
-    if (gap < 0) ShiftBreakEnd(gap - elapsed);
+    if (gap < 0) ShiftBreakEnd(jump);
     else if (ui::DaysToSeconds(BreakEnd_ - ui::Now()) > double(BreakTotal_)) ShiftBreakEnd(0);
     const int32_t left = SecondsLeft();
     bool anyActive = false;
@@ -159,13 +196,57 @@ void TMainForm::Tick(ui::TObject*) {
       if (isFocus(i)) InstallKeyboardGuard();
     if (left == 0) EndBreak();
   }
+  QuietRefresh_ = true;
+  RefreshStatus();
+  QuietRefresh_ = false;
+}
+
+TTickNeeds TMainForm::TickNeeds() const {
+  TTickNeeds n;
+  n.State = State_;
+  n.Left = ui::DaysToSeconds((State_ == tsOnBreak ? BreakEnd_ : WorkEnd_) - ui::Now());
+  n.ShownLeft = SecondsLeft();
+  n.HeadsUp = WarnShown_ ? 0 : Settings_.WarnSeconds;
+  n.Watched = StatusCardOnScreen() || TrayHintWatched();
+  if (State_ == tsOnBreak && HookHandle != 0)
+    for (TBreakForm* f : BreakForms_) n.BreakSettled = n.BreakSettled || f->Active();
+  return n;
+}
+
+void TMainForm::ScheduleTick() {
+  if (!Ticker) return;
+  const double seconds = SecondsToNextTick(TickNeeds());
+  // A look at the clock between events may come a second late and share its wake-up.
+  Ticker->SetTolerance(seconds >= kIdleLookSeconds ? 1000 : 0);
+  Ticker->SetInterval(TickIntervalMs(seconds, ui::GetTickCount64(), TickBase_));
+}
+
+void TMainForm::TickSoon() {
+  if (Ticker) Ticker->SetInterval(TickIntervalMs(0, ui::GetTickCount64(), TickBase_));
+}
+
+void TMainForm::TimeChanged(ui::TObject*) { TickSoon(); }
+
+bool TMainForm::TrayHintWatched() const { return ui::GetTickCount64() < TrayWatchedUntil_; }
+
+void TMainForm::TrayHovered(ui::TObject*) {
+  // The shell shows the hint a moment after the pointer arrives and keeps it a few seconds:
+  // until then it follows the clock, from this very moment.
+  constexpr uint64_t kHintReadMs = 10000;
+  TrayWatchedUntil_ = ui::GetTickCount64() + kHintReadMs;
   RefreshStatus();
 }
 
 void TMainForm::RefreshStatus() {
   const int32_t left = SecondsLeft();
   switch (State_) {
-    case tsWorking: TrayIcon->SetHint(FormatText(Tr(sTrayNext), {FormatClock(left)})); break;
+    case tsWorking:
+      // The shell shows the hint only when the pointer rests on the icon, and says so
+      // first: a tick brings the countdown in it up to date only then (each change of state
+      // does so at once).
+      if (!QuietRefresh_ || TrayHintWatched())
+        TrayIcon->SetHint(FormatText(Tr(sTrayNext), {FormatClock(left)}));
+      break;
     case tsPaused: TrayIcon->SetHint(Tr(sTrayPaused)); break;
     default: TrayIcon->SetHint(Tr(sTrayOnBreak)); break;
   }
@@ -177,9 +258,10 @@ void TMainForm::RefreshStatus() {
   if (BreakNowButton->Enabled() != commands) BreakNowButton->SetEnabled(commands);
   PauseItem->Enabled = commands;
   BreakNowItem->Enabled = commands;
-  // A hidden or minimized window has nothing on screen to bring up to date; showing it
-  // paints it whole.
-  if (Visible() && WindowState() != ui::wsMinimized) StatusCard->Invalidate();
+  // Only a card on screen that would look different is repainted; a hidden, minimized or
+  // covered window is painted whole when it shows again.
+  if (StatusCardOnScreen() && !(StatusCardFace() == ShownCard_)) StatusCard->Invalidate();
+  ScheduleTick();
 }
 
 std::string TMainForm::FormatClock(int32_t Seconds) {

@@ -1,6 +1,9 @@
 // The countdown card across the top of the window: a vertical gradient, the state heading,
-// the clock, the schedule summary and a pill progress bar. Stateless: everything is
-// recomputed on each paint, in device pixels of the card.
+// the clock, the schedule summary and a pill progress bar. Each paint draws everything anew
+// from the card's face (what it shows), in device pixels of the card; the face drawn last
+// is kept so that a card that would look the same is not repainted.
+#include <algorithm>
+
 #include "app/uMain.h"
 #include "draw/uDraw.h"
 #include "draw/uPalette.h"
@@ -17,46 +20,63 @@ constexpr ui::TColor kTrack = palette::kSurface;
 constexpr ui::TColor kFill = palette::kTealBright;
 }  // namespace
 
+TStatusCardFace TMainForm::StatusCardFace() const {
+  TStatusCardFace f;
+  f.W = StatusCard->Width();
+  f.H = StatusCard->Height();
+  f.Ppi = ScalePpi_;
+  f.Rtl = RtlLayout_;
+  const int32_t left = SecondsLeft();
+  int32_t total;
+  switch (State_) {
+    case tsWorking: f.Heading = Tr(sNextBreakIn); total = WorkSeconds(); break;
+    case tsPaused: f.Heading = Tr(sPaused); total = WorkSeconds(); break;
+    default: f.Heading = Tr(sOnBreak); total = BreakTotal_; break;
+  }
+  f.Clock = FormatClock(left);
+  const std::string unit = MinutesUnit();
+  f.Summary = FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
+  const double p = total > 0 ? double(total - left) / double(total) : 0.0;
+  if (p > 0) {
+    const int BH = Scale(6), BW = f.W - Scale(48);
+    f.FillWidth = std::max(int(ui::RoundHalfEven(BW * p)), BH);  // never a sliver: at least a round dot
+  }
+  return f;
+}
+
+bool TMainForm::StatusCardOnScreen() const {
+  // The break windows cover every monitor while a break is on.
+  return Visible() && WindowState() != ui::wsMinimized && !(State_ == tsOnBreak && !BreakForms_.empty());
+}
+
 void TMainForm::PaintStatusCard(ui::TObject*) {
+  const TStatusCardFace face = StatusCardFace();
   ui::TCanvas& c = StatusCard->Canvas();
-  const int W = StatusCard->Width(), H = StatusCard->Height();
+  const int W = face.W, H = face.H;
   for (int y = 0; y < H; ++y) {
     c.Pen.Color = GradientColor(kTop, kBottom, y, H);
     c.Line(0, y, W, y);
   }
 
-  const int32_t left = SecondsLeft();
-  std::string heading;
-  int32_t total;
-  switch (State_) {
-    case tsWorking: heading = Tr(sNextBreakIn); total = WorkSeconds(); break;
-    case tsPaused: heading = Tr(sPaused); total = WorkSeconds(); break;
-    default: heading = Tr(sOnBreak); total = BreakTotal_; break;
-  }
-  const ui::TAlignment align = RtlLayout_ ? ui::taRightJustify : ui::taLeftJustify;
+  const ui::TAlignment align = face.Rtl ? ui::taRightJustify : ui::taLeftJustify;
   c.Font.Quality = ui::fqAntialiased;
 
   c.Font.Style = ui::fsBold;
   c.Font.Height = Scale(12);
   c.Font.Color = kHeading;
-  DrawTextInRect(c, {Scale(24), Scale(10), W - Scale(24), Scale(30)}, heading, align, RtlLayout_);
+  DrawTextInRect(c, {Scale(24), Scale(10), W - Scale(24), Scale(30)}, face.Heading, align, face.Rtl);
 
   c.Font.Height = Scale(56);
   c.Font.Color = kClock;
   // Digits keep their order in every language.
-  DrawTextInRect(c, {Scale(21), Scale(30), W - Scale(21), Scale(100)}, FormatClock(left), align,
-                 false);
+  DrawTextInRect(c, {Scale(21), Scale(30), W - Scale(21), Scale(100)}, face.Clock, align, false);
 
   c.Font.Style = 0;
   c.Font.Height = Scale(13);
   c.Font.Color = kSummary;
-  const std::string unit = MinutesUnit();
-  const std::string summary =
-      FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
-  DrawTextInRect(c, {Scale(24), H - Scale(46), W - Scale(24), H - Scale(22)}, summary, align,
-                 RtlLayout_);
+  DrawTextInRect(c, {Scale(24), H - Scale(46), W - Scale(24), H - Scale(22)}, face.Summary, align,
+                 face.Rtl);
 
-  const double p = total > 0 ? double(total - left) / double(total) : 0.0;
   const int BH = Scale(6), BY = H - Scale(14), BW = W - Scale(48);
   TAAImage bar(BW, BH);
   // Pre-filled with the card's gradient under it, so the pill's soft edges blend into it.
@@ -72,11 +92,13 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
     }
   }
   bar.FillRoundRect(0, 0, BW, BH, BH / 2.0, kTrack, 1.0);
-  if (p > 0) {
-    int fw = int(ui::RoundHalfEven(BW * p));
-    if (fw < BH) fw = BH;  // never a sliver: at least a round dot
-    const int l = RtlLayout_ ? BW - fw : 0;
-    bar.FillRoundRect(l, 0, fw, BH, BH / 2.0, kFill, 1.0);
+  if (face.FillWidth > 0) {
+    const int l = face.Rtl ? BW - face.FillWidth : 0;
+    bar.FillRoundRect(l, 0, face.FillWidth, BH, BH / 2.0, kFill, 1.0);
   }
   bar.DrawTo(c, Scale(24), BY);
+
+  ShownCard_ = face;
+  // The card is on screen again (shown, restored, uncovered): its clock follows the time.
+  ScheduleTick();
 }

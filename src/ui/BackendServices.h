@@ -17,6 +17,10 @@ class IClock {
   virtual ~IClock() = default;
   virtual TDateTime Now() = 0;          // local wall-clock date-time
   virtual uint64_t TickCount() = 0;     // milliseconds, monotonic
+  // Milliseconds the computer has been awake, monotonic: unlike TickCount (which, like the
+  // system's timers, runs on through sleep on Windows) it stands still while the computer
+  // sleeps. A clock that cannot tell gives TickCount.
+  virtual uint64_t AwakeTickCount() { return TickCount(); }
 };
 
 class IFileSystem {

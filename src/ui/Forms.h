@@ -103,6 +103,8 @@ class TForm : public TComponent {
   TNotifyEvent OnPaint;
   TKeyEvent OnKeyDown;
   TCloseQueryEvent OnCloseQuery;
+  // The window stopped being the active one (another window or program took the keyboard).
+  TNotifyEvent OnDeactivate;
 
   const std::vector<TControl*>& Controls() const { return controls_; }
   TControl* ControlAt(TPoint clientPoint) const;  // topmost visible control, enabled or not
@@ -134,6 +136,7 @@ class TForm : public TComponent {
   // Returns whether the key was consumed (the handler set it to kKeyNone).
   bool HandleKeyDown(TKey key, TShiftState shift);
   void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
+  void HandleDeactivated();   // the window is no longer the active one
   // The user minimized the window (not called for the program's own SetWindowState or
   // Application->Minimize); for the main form it raises Application->OnMinimize.
   void HandleMinimized();
@@ -235,6 +238,10 @@ class TApplication : public TComponent {
   void Minimize();  // minimizes the main form and raises OnMinimize
   void Restore();
   TNotifyEvent OnMinimize;
+  // The system's clock was set, or the computer woke from sleep: the time now may be far
+  // from what the last look at the clock led one to expect. Not every system says so.
+  TNotifyEvent OnTimeChange;
+  void HandleTimeChange();  // called by the backend; guarded
   void SetIcon(const TRgba16Image& icon);
 
   // The report of an exception that escaped an event handler (a message box on Windows).

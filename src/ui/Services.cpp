@@ -8,6 +8,7 @@ namespace ui {
 
 TDateTime Now() { return Backend().Clock->Now(); }
 uint64_t GetTickCount64() { return Backend().Clock->TickCount(); }
+uint64_t GetAwakeTickCount64() { return Backend().Clock->AwakeTickCount(); }
 
 void MessageBeep() { Backend().Shell->MessageBeep(); }
 bool OpenURL(const std::string& url) { return Backend().Shell->OpenURL(url); }

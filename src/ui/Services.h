@@ -20,6 +20,7 @@ namespace ui {
 // --- clock ---
 TDateTime Now();             // local date-time, millisecond resolution
 uint64_t GetTickCount64();   // milliseconds since an arbitrary start, never going back
+uint64_t GetAwakeTickCount64();  // the same, not counting time asleep (IClock::AwakeTickCount)
 
 // --- sound, shell, environment ---
 void MessageBeep();                       // the default notification sound

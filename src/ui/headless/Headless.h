@@ -34,6 +34,8 @@
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
 // SetWindowState). There is no frame: outer bounds and client area are the same rectangle
 // (FrameSize is 0 x 0).
+// A window that stops being the active one hears so (TForm::OnDeactivate), whatever took
+// the activation (another window, Activate(nullptr), hiding, minimizing).
 // Show makes a window visible and active (minimized and inactive when shown minimized);
 // ShowOnTop shows and restores the window and makes it active; BringToFront and a restore
 // make a visible, unminimized window active; hiding, minimizing or destroying the active
@@ -114,11 +116,15 @@ class Session {
   // Moves virtual time on; due timers fire in order of their due time (ties: creation
   // order), each tick followed by the deferred releases; the wall clock moves along.
   void Advance(uint32_t ms);
-  // Moves the wall clock (Now) by seconds, forward or back, without ticks or tick counts.
+  // Moves the wall clock (Now) by seconds, forward or back, without ticks or tick counts, as
+  // a sleep or a change of the clock does; the application hears of it (OnTimeChange) at
+  // the start of the next Advance, as it would from the system.
   void JumpWallClock(double seconds);
   void SetNow(TDateTime now);
   TDateTime Now() const;
   uint64_t Ticks() const;
+  // Timer ticks fired so far, by every timer: each one is a wake-up of the program.
+  int TimerTicks() const;
 
   // --- screen ---
   void SetPixelsPerInch(int ppi);
@@ -171,6 +177,7 @@ class Session {
   int TrayHintUpdates() const;  // times a hint reached the "shell"
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
+  void HoverTray();  // the pointer moves over the icon; nothing while it is not visible
   // The popup menu as the user would see it when opening it now.
   struct TMenuEntry { std::string Caption; bool Enabled; bool Separator; };
   std::vector<TMenuEntry> TrayMenu() const;

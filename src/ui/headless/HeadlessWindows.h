@@ -45,6 +45,9 @@ class THeadlessWindowSystem : public IWindowSystem {
   std::vector<TMonitor> Monitors() override { return MonitorList; }
 
   void RunPendingReleases();
+  // Makes w (or no window) the active one; the window that was active hears that it no
+  // longer is.
+  void SetActive(THeadlessWindow* w);
   // Moves virtual time to targetMs, firing due timers in order (see Session::Advance).
   void AdvanceTo(uint64_t targetMs);
   THeadlessWindow* WindowOf(const TForm& form) const;
@@ -62,6 +65,7 @@ class THeadlessWindowSystem : public IWindowSystem {
   // timers
   std::map<uint64_t, TTimerRecord> Timers;  // by id; ids grow with creation
   uint64_t NextTimerId = 1;
+  int TicksFired = 0;
 
   // tray
   TTrayIcon* TrayIcon = nullptr;  // not owned; the latest one made
@@ -70,6 +74,7 @@ class THeadlessWindowSystem : public IWindowSystem {
 
   // application
   bool ReleasesPosted = false;
+  bool TimeChangePending = false;  // the wall clock jumped: told at the next Advance
   bool QuitRequested = false;
   std::string AppTitle;
   bool AppIconSet = false;

@@ -74,10 +74,14 @@ Session::~Session() {
 // --- clock -------------------------------------------------------------------------------
 
 void Session::Advance(uint32_t ms) { impl_->Windows->AdvanceTo(impl_->Clock->ElapsedMs + ms); }
-void Session::JumpWallClock(double seconds) { impl_->Clock->WallOffset += seconds / kSecondsPerDay; }
+void Session::JumpWallClock(double seconds) {
+  impl_->Clock->WallOffset += seconds / kSecondsPerDay;
+  impl_->Windows->TimeChangePending = true;
+}
 void Session::SetNow(TDateTime now) { impl_->Clock->WallOffset += now - impl_->Clock->Now(); }
 TDateTime Session::Now() const { return impl_->Clock->Now(); }
 uint64_t Session::Ticks() const { return impl_->Clock->ElapsedMs; }
+int Session::TimerTicks() const { return impl_->Windows->TicksFired; }
 
 // --- screen ------------------------------------------------------------------------------
 
@@ -133,7 +137,7 @@ void Session::ClearInvalidations(TForm& form) {
 
 void Session::Activate(TForm* form) {
   if (!form) {
-    impl_->Windows->ActiveWin = nullptr;
+    impl_->Windows->SetActive(nullptr);
     return;
   }
   if (THeadlessWindow* w = impl_->Windows->WindowOf(*form)) w->Activate();
@@ -279,6 +283,11 @@ const std::vector<TBalloon>& Session::Balloons() const { return impl_->Windows->
 
 void Session::ClickTray() {
   if (TTrayIcon* t = impl_->Windows->TrayIcon; t && t->Visible()) t->HandleClick();
+  impl_->Windows->RunPendingReleases();
+}
+
+void Session::HoverTray() {
+  if (TTrayIcon* t = impl_->Windows->TrayIcon; t && t->Visible()) t->HandleMouseMove();
   impl_->Windows->RunPendingReleases();
 }
 

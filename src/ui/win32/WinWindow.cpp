@@ -467,6 +467,9 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       form_.HandleCloseRequest();  // the core decides; it may hide, keep or end
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) form_.HandleDeactivated();
+      break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);

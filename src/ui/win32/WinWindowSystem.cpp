@@ -267,6 +267,14 @@ LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lPar
       if (TWin32Tray* tray = FindTray(id)) tray->OnNotify(event);
       return 0;
     }
+    case WM_TIMECHANGE:
+      if (Application) Application->HandleTimeChange();
+      return 0;
+    case WM_POWERBROADCAST:
+      // Back from sleep or hibernation: the clock has moved on without a tick.
+      if ((wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) && Application)
+        Application->HandleTimeChange();
+      return TRUE;
     case WM_CLOSE:
       return 0;  // the helper lives as long as the backend
     default:
