@@ -218,7 +218,12 @@ void TMainForm::ScheduleTick() {
   const double seconds = SecondsToNextTick(TickNeeds());
   // A look at the clock between events may come a second late and share its wake-up.
   Ticker->SetTolerance(seconds >= kIdleLookSeconds ? 1000 : 0);
-  Ticker->SetInterval(TickIntervalMs(seconds, ui::GetTickCount64(), TickBase_));
+  const uint32_t ms = TickIntervalMs(seconds, ui::GetTickCount64(), TickBase_);
+  // At the end of a tick the ticker's next beat is an interval away: a periodic ticker
+  // within a couple of milliseconds of the beat stays as it is, without asking the system.
+  const uint32_t now = Ticker->Interval();
+  if (QuietRefresh_ && (ms > now ? ms - now : now - ms) <= 2) return;
+  Ticker->SetInterval(ms);
 }
 
 void TMainForm::TickSoon() {

@@ -67,7 +67,7 @@ void TBreakForm::StartCountdown(int32_t Seconds, ui::TDateTime EndsAt) {
     ShownTip = Face_.Tip;
     ShownEscPending = Face_.Hint == sEscAgain;
   }
-  ScheduleFrame();
+  ScheduleFrame(false);
 }
 
 double TBreakForm::RemainingSeconds() const {
@@ -97,21 +97,26 @@ TBreakFace TBreakForm::CurrentFace() const {
   return f;
 }
 
-void TBreakForm::ShowFace(const TBreakFace& Face) {
+void TBreakForm::ShowFace(const TBreakFace& Face, bool FromTick) {
   if (!(Face == Face_)) {
     for (const ui::TRect& r : Damage(Face_, Face)) InvalidateRect(r, false);
     Face_ = Face;
     ShownTip = Face.Tip;
     ShownEscPending = Face.Hint == sEscAgain;
   }
-  ScheduleFrame();
+  ScheduleFrame(FromTick);
 }
 
-void TBreakForm::ScheduleFrame() {
+void TBreakForm::ScheduleFrame(bool FromTick) {
   if (!Clock) return;
   const double escLeft = std::max(0.0, (EscDeadline - ui::Now()) * ui::kSecondsPerDay);
   const double R = RingRadius > 0 ? RingRadius : ComputeBreakGeometry(ClientWidth(), ClientHeight()).R;
-  Clock->SetInterval(NextFrameMs(RemainingSeconds(), TotalSeconds, escLeft, R));
+  const uint32_t ms = NextFrameMs(RemainingSeconds(), TotalSeconds, escLeft, R);
+  // Just after its own tick the clock's next one is an interval away: a periodic clock
+  // within a couple of milliseconds of the grid stays as it is, without asking the system.
+  const uint32_t now = Clock->Interval();
+  if (FromTick && Clock->Enabled() && (ms > now ? ms - now : now - ms) <= 2) return;
+  Clock->SetInterval(ms);
 }
 
 void TBreakForm::ClockTick(ui::TObject* /*Sender*/) {
@@ -122,7 +127,7 @@ void TBreakForm::ClockTick(ui::TObject* /*Sender*/) {
     Invalidate();
     return;
   }
-  ShowFace(CurrentFace());
+  ShowFace(CurrentFace(), true);
 }
 
 void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, ui::TKey& Key, ui::TShiftState Shift) {
@@ -136,7 +141,7 @@ void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, ui::TKey& Key, ui::TShift
   if (now >= EscDeadline) {
     EscDeadline = now + kEscWindowDays;
     if (HasShownFace()) {
-      ShowFace(CurrentFace());  // the hint's line turns amber without waiting for a tick
+      ShowFace(CurrentFace(), false);  // the hint's line turns amber without waiting for a tick
     } else {
       ShownEscPending = true;
       Invalidate();

@@ -124,24 +124,28 @@ class TBreakForm : public ui::TForm {
 
  private:
   // Makes Face the shown one, asking for a repaint of what differs, and sets the clock for
-  // the next frame.
-  void ShowFace(const TBreakFace& Face);
-  void ScheduleFrame();
+  // the next frame (FromTick: called from the clock's own tick).
+  void ShowFace(const TBreakFace& Face, bool FromTick);
+  void ScheduleFrame(bool FromTick);
   // The backdrop and the ring for the client rectangle Area (within the client) into
   // Pixels, a buffer of Area's size with rows Stride bytes apart.
   void ComposeBackground(const ui::TRect& Area, uint8_t* Pixels, ptrdiff_t Stride);
   void DrawTexts(ui::TCanvas& Canvas, const TBreakFace& Face, const ui::TRect& Clip);
   TBreakTextBoxes TextBoxesOn(ui::TCanvas& Canvas, const TBreakFace& Face);
 
-  // The texts' places for the last two faces measured (a tick compares two): measuring text
-  // is the costliest part of a small repaint, and the places change with the digits only.
-  struct TPlaced {
+  // Where the texts go, measured once: the lines for a client size and language, the
+  // digits' box for the last two countdowns (a tick compares two). Measuring text is the
+  // costliest part of a small repaint, and only the digits' width changes.
+  struct TPlacedLines {
     int W = 0, H = 0;
     TLang Language = lgEnglish;
+    int DigitsHeight = 0;
+    TBreakTextBoxes Boxes;  // all but the digits
+  } Lines_;
+  struct TPlacedDigits {
     int32_t Countdown = -1;
-    TBreakTextBoxes Boxes;
-  };
-  TPlaced Placed_[2];
+    ui::TRect Box, Ink;
+  } Digits_[2];
 
   TBreakFace Face_;
   TBreakColours CacheColours_{};

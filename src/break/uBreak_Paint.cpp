@@ -32,6 +32,8 @@ ui::TRect Inflate(const ui::TRect& r, int dx, int dy) {
 enum TBreakText { btTitle, btDigits, btRemaining, btTip, btHint, btAddress };
 
 void SetFont(ui::TCanvas& c, TBreakText text, int H, double R) {
+  // Measured as drawn: in the same antialiased font.
+  c.Font.Quality = ui::fqAntialiased;
   c.Font.Style = text == btDigits ? ui::fsBold : 0;
   switch (text) {
     case btTitle: c.Font.Height = std::max(H / 26, 16), c.Font.Color = palette::kTextSoft; break;
@@ -153,38 +155,53 @@ TBreakTextBoxes TBreakForm::TextBoxes(const TBreakFace& Face) {
 
 TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) {
   const int W = ClientWidth(), H = ClientHeight();
-  for (const TPlaced& p : Placed_)
-    if (p.W == W && p.H == H && p.Language == Face.Language && p.Countdown == Face.Countdown)
-      return p.Boxes;
-  TBreakTextBoxes b;
   const int CX = (RingRect.Left + RingRect.Right) / 2;
   const int CY = (RingRect.Top + RingRect.Bottom) / 2;
   const double R = RingRadius, T = RingThickness;
-  // A line's box spans the whole width and is as high as the font's "Ag"; its glyphs may
-  // reach a third of that above and below (accents, descenders, antialiased edges).
-  auto line = [&](TBreakText text, int top, ui::TRect& box, ui::TRect& ink) {
-    SetFont(c, text, H, R);
-    const int V = c.TextHeight("Ag");
-    box = {0, top, W, top + V};
-    ink = Inflate(box, 0, V / 3 + 2);
-  };
-  SetFont(c, btTitle, H, R);
-  const int V = c.TextHeight("Ag");
-  line(btTitle, static_cast<int>(CY - R - T - 2 * V), b.Title, b.TitleInk);
-
-  SetFont(c, btDigits, H, R);
   const std::string digits = FormatCountdown(Face.Countdown);
-  const int Hd = c.TextHeight(digits), Wd = c.TextWidth(digits);
-  b.Digits = ui::Bounds(CX - Wd / 2, CY - Hd / 2 - Hd / 10, Wd, Hd);
-  // Bold glyphs of this size overhang their advance a little on either side.
-  b.DigitsInk = Inflate(b.Digits, Hd / 6 + 2, Hd / 6 + 2);
-
-  line(btRemaining, CY + Hd / 2 - Hd / 10, b.Remaining, b.RemainingInk);
-  line(btTip, static_cast<int>(ui::RoundHalfEven(CY + R + T + H * 0.0625)), b.Tip, b.TipInk);
-  line(btHint, H - H / 10, b.Hint, b.HintInk);
-  line(btAddress, H - H / 22, b.Address, b.AddressInk);
-  Placed_[1] = Placed_[0];
-  Placed_[0] = {W, H, Face.Language, Face.Countdown, b};
+  if (Lines_.W != W || Lines_.H != H || Lines_.Language != Face.Language || Lines_.DigitsHeight == 0) {
+    TBreakTextBoxes& b = Lines_.Boxes;
+    // A line's box spans the whole width and is as high as the font's "Ag"; its glyphs may
+    // reach a third of that above and below (accents, descenders, antialiased edges).
+    auto line = [&](TBreakText text, int top, ui::TRect& box, ui::TRect& ink) {
+      SetFont(c, text, H, R);
+      const int V = c.TextHeight("Ag");
+      box = {0, top, W, top + V};
+      ink = Inflate(box, 0, V / 3 + 2);
+    };
+    SetFont(c, btTitle, H, R);
+    const int V = c.TextHeight("Ag");
+    line(btTitle, static_cast<int>(CY - R - T - 2 * V), b.Title, b.TitleInk);
+    SetFont(c, btDigits, H, R);
+    const int Hd = c.TextHeight(digits);  // the same for every countdown in one font
+    line(btRemaining, CY + Hd / 2 - Hd / 10, b.Remaining, b.RemainingInk);
+    line(btTip, static_cast<int>(ui::RoundHalfEven(CY + R + T + H * 0.0625)), b.Tip, b.TipInk);
+    line(btHint, H - H / 10, b.Hint, b.HintInk);
+    line(btAddress, H - H / 22, b.Address, b.AddressInk);
+    Lines_.W = W;
+    Lines_.H = H;
+    Lines_.Language = Face.Language;
+    Lines_.DigitsHeight = Hd;
+    Digits_[0] = Digits_[1] = {};
+  }
+  TBreakTextBoxes b = Lines_.Boxes;
+  const TPlacedDigits* placed = nullptr;
+  for (const TPlacedDigits& d : Digits_)
+    if (d.Countdown == Face.Countdown) placed = &d;
+  if (!placed) {
+    SetFont(c, btDigits, H, R);
+    const int Hd = Lines_.DigitsHeight, Wd = c.TextWidth(digits);
+    TPlacedDigits d;
+    d.Countdown = Face.Countdown;
+    d.Box = ui::Bounds(CX - Wd / 2, CY - Hd / 2 - Hd / 10, Wd, Hd);
+    // Bold glyphs of this size overhang their advance a little on either side.
+    d.Ink = Inflate(d.Box, Hd / 6 + 2, Hd / 6 + 2);
+    Digits_[1] = Digits_[0];
+    Digits_[0] = d;
+    placed = &Digits_[0];
+  }
+  b.Digits = placed->Box;
+  b.DigitsInk = placed->Ink;
   return b;
 }
 

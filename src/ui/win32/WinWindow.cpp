@@ -72,6 +72,9 @@ const TClasses& Classes(WNDPROC proc) {
       wc.hInstance = inst;
       wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
       wc.hbrBackground = nullptr;  // the core paints the background itself
+      // Each window keeps its DC: a paint then finds it as the last one left it, instead of
+      // setting up a fresh one (stock font and all) ten times a second on a break screen.
+      wc.style = CS_OWNDC;
       wc.lpszClassName = name->c_str();
       RegisterClassExW(&wc);
     }
@@ -117,6 +120,7 @@ HDC TBandBuffer::Prepare(HDC reference, int width) {
   TBitmapHandle bmp(CreateDIBSection(reference, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!dc || !bmp) return nullptr;
   oldBitmap_ = SelectObject(dc.get(), bmp.get());
+  Win32().Fonts().SettleDc(dc.get());
   dc_ = std::move(dc);
   bitmap_ = std::move(bmp);
   width_ = width;
@@ -146,6 +150,10 @@ TWin32Window::TWin32Window(TForm& form) : form_(form) {
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
   if (form.Icon()) SetIcon(*form.Icon());
   else UseApplicationIcon();
+  {
+    TWindowDc own(hwnd_);
+    if (own.get()) Win32().Fonts().SettleDc(own.get());
+  }
   Win32().AddWindow(this);
   created_ = true;
 }
