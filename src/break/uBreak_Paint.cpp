@@ -213,7 +213,10 @@ std::vector<ui::TRect> TBreakForm::Damage(const TBreakFace& From, const TBreakFa
   std::vector<ui::TRect> out;
   auto add = [&](const ui::TRect& r) {
     const ui::TRect c = r.Intersect(client);
-    if (!c.IsEmpty()) out.push_back(c);
+    if (c.IsEmpty()) return;
+    for (const ui::TRect& o : out)
+      if (o.Intersect(c) == c) return;  // already asked for (the digits' box, say)
+    out.push_back(c);
   };
   if (From.Fraction != To.Fraction) {
     const ui::TRect tile = FastRing_ && FastRing_->Prepared()

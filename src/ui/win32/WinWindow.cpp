@@ -306,44 +306,41 @@ void TWin32Window::ReportBounds() {
 
 namespace {
 
-// The rectangles of a window's update region, read before BeginPaint validates it; one
-// bounding rectangle when the region is made of many.
-std::vector<TRect> UpdateRectangles(HWND hwnd) {
+// The rectangles a paint is to cover, in client coordinates: the DC's system region (the
+// update region within the visible one, in screen coordinates) cut to the paint's bounding
+// rectangle; that rectangle alone when the region cannot be read or is made of many.
+std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
+  const TRect box{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)};
   std::vector<TRect> out;
   TGdiObject region(CreateRectRgn(0, 0, 0, 0));
-  if (!region) return out;
-  const int kind = GetUpdateRgn(hwnd, static_cast<HRGN>(region.get()), FALSE);
-  if (kind == NULLREGION || kind == ERROR) return out;
+  if (!region || GetRandomRgn(dc, static_cast<HRGN>(region.get()), SYSRGN) != 1) return {box};
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  OffsetRgn(static_cast<HRGN>(region.get()), -origin.x, -origin.y);
   const DWORD size = GetRegionData(static_cast<HRGN>(region.get()), 0, nullptr);
-  if (size == 0) return out;
+  if (size == 0) return {box};
   std::vector<uint8_t> data(size);
   auto* rd = reinterpret_cast<RGNDATA*>(data.data());
-  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size) return out;
   constexpr DWORD kMostRectangles = 8;
-  if (rd->rdh.nCount > kMostRectangles) {
-    const RECT& b = rd->rdh.rcBound;
-    out.push_back({int(b.left), int(b.top), int(b.right), int(b.bottom)});
-    return out;
-  }
+  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size || rd->rdh.nCount > kMostRectangles)
+    return {box};
   const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
-  for (DWORD i = 0; i < rd->rdh.nCount; ++i)
-    out.push_back({int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)});
+  for (DWORD i = 0; i < rd->rdh.nCount; ++i) {
+    const TRect part = TRect{int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)}.Intersect(box);
+    if (!part.IsEmpty()) out.push_back(part);
+  }
   return out;
 }
 
 }  // namespace
 
 void TWin32Window::Paint() {
-  // Only what was asked for is repainted: the ring's end and the digits of a break screen
-  // are two small rectangles, whose bounding box may be much larger.
-  std::vector<TRect> rects = UpdateRectangles(hwnd_);
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd_, &ps);
   if (!dc) return;
-  if (rects.empty())
-    rects.push_back({int(ps.rcPaint.left), int(ps.rcPaint.top), int(ps.rcPaint.right),
-                     int(ps.rcPaint.bottom)});
-  for (const TRect& r : rects) {
+  // Only what was asked for is repainted: the ring's end and the digits of a break screen
+  // are two small rectangles, whose bounding box may be much larger.
+  for (const TRect& r : PaintRectangles(hwnd_, dc, ps.rcPaint)) {
     if (r.IsEmpty()) continue;
     if (form_.DoubleBuffered()) PaintBuffered(dc, r);
     else PaintDirect(dc, r);
@@ -515,7 +512,9 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_MOUSEMOVE: {
-      if (!trackingLeave_) {
+      // Leaving matters only to controls (their hover look); where Wine follows a
+      // tracked window by polling the pointer, a window without controls is spared that.
+      if (!trackingLeave_ && !form_.Controls().empty()) {
         TRACKMOUSEEVENT t{};
         t.cbSize = sizeof(t);
         t.dwFlags = TME_LEAVE;
