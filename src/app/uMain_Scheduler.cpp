@@ -220,9 +220,11 @@ void TMainForm::ScheduleTick() {
   Ticker->SetTolerance(seconds >= kIdleLookSeconds ? 1000 : 0);
   const uint32_t ms = TickIntervalMs(seconds, ui::GetTickCount64(), TickBase_);
   // At the end of a tick the ticker's next beat is an interval away: a periodic ticker
-  // within a couple of milliseconds of the beat stays as it is, without asking the system.
+  // that keeps to the beat within a tick of the system's timers (15.6 ms on Windows) stays
+  // as it is, without asking the system.
+  constexpr uint32_t kTimerSlackMs = 16;
   const uint32_t now = Ticker->Interval();
-  if (QuietRefresh_ && (ms > now ? ms - now : now - ms) <= 2) return;
+  if (QuietRefresh_ && (ms > now ? ms - now : now - ms) <= kTimerSlackMs) return;
   Ticker->SetInterval(ms);
 }
 

@@ -15,6 +15,9 @@ int32_t TipSeed = 0;
 
 namespace {
 constexpr double kEscWindowDays = 3.0 / 86400.0;
+// How far a periodic timer's tick may drift from the grid before it is set again: the
+// system's timer tick on Windows (15.6 ms).
+constexpr uint32_t kTimerSlackMs = 16;
 }  // namespace
 
 std::string FormatCountdown(int32_t Seconds) {
@@ -113,9 +116,10 @@ void TBreakForm::ScheduleFrame(bool FromTick) {
   const double R = RingRadius > 0 ? RingRadius : ComputeBreakGeometry(ClientWidth(), ClientHeight()).R;
   const uint32_t ms = NextFrameMs(RemainingSeconds(), TotalSeconds, escLeft, R);
   // Just after its own tick the clock's next one is an interval away: a periodic clock
-  // within a couple of milliseconds of the grid stays as it is, without asking the system.
+  // that keeps to the grid within a tick of the system's timers (late by as much as the
+  // processor was busy) stays as it is, without asking the system.
   const uint32_t now = Clock->Interval();
-  if (FromTick && Clock->Enabled() && (ms > now ? ms - now : now - ms) <= 2) return;
+  if (FromTick && Clock->Enabled() && (ms > now ? ms - now : now - ms) <= kTimerSlackMs) return;
   Clock->SetInterval(ms);
 }
 

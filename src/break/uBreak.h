@@ -68,7 +68,7 @@ struct TBreakTextBoxes {
 };
 
 // Milliseconds from a moment of a break to its next frame. Frames come a few times a
-// second, as few as keep the ring's free end (on a ring of radius R) moving at most 1.5 px
+// second, as few as keep the ring's free end (on a ring of radius R) moving at most 2.5 px
 // from one to the next, and never more than eight a second; they fall on a grid of the
 // remaining time, the same for every window of the break, that also puts a frame just after
 // each change of the digits and the tip; and one frame comes when a pending second Esc runs

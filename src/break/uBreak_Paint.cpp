@@ -101,7 +101,7 @@ TBreakGeometry ComputeBreakGeometry(int W, int H) {
 
 uint32_t NextFrameMs(double Remaining, int32_t Total, double EscLeft, double R) {
   constexpr double kLate = 0.001;   // seconds a frame comes after the change it shows
-  constexpr double kStepPx = 1.5;   // the most the ring's end moves from one frame to the next
+  constexpr double kStepPx = 2.5;   // the most the ring's end moves from one frame to the next
   constexpr int kMostPerSecond = 8;
   if (!(Remaining > 0)) {
     // Nothing moves any more; only a pending Esc still runs out.

@@ -512,8 +512,21 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_MOUSEMOVE: {
-      // Leaving matters only to controls (their hover look); where Wine follows a
-      // tracked window by polling the pointer, a window without controls is spared that.
+      // The pointer came here from another of our windows that is still tracked for its
+      // leave: that window has been left (Wine does not always say so, and then keeps
+      // polling the pointer for it five times a second).
+      TRACKMOUSEEVENT tracked{};
+      tracked.cbSize = sizeof(tracked);
+      tracked.dwFlags = TME_QUERY;
+      if (TrackMouseEvent(&tracked) && tracked.hwndTrack && tracked.hwndTrack != hwnd_ &&
+          (tracked.dwFlags & TME_LEAVE)) {
+        const HWND left = tracked.hwndTrack;
+        tracked.dwFlags = TME_CANCEL | TME_LEAVE;
+        TrackMouseEvent(&tracked);
+        SendMessageW(left, WM_MOUSELEAVE, 0, 0);
+      }
+      // Leaving matters only to controls (their hover look): a window without controls is
+      // not tracked at all.
       if (!trackingLeave_ && !form_.Controls().empty()) {
         TRACKMOUSEEVENT t{};
         t.cbSize = sizeof(t);

@@ -303,9 +303,9 @@ TEST_F(BreakClockTest, ATickAsksForWhatChangedOnly) {
 }
 
 // The clock follows the break: frames a few times a second on a grid of the remaining
-// time, as few as keep the ring's end within 1.5 px a frame, one just after each change of
+// time, as few as keep the ring's end within 2.5 px a frame, one just after each change of
 // the digits and the tip, and one when a pending Esc runs out. (At 1920 x 1080 the ring's
-// radius is 227 px: in a 300 s break its end moves 4.75 px a second, four frames a second.)
+// radius is 227 px: in a 300 s break its end moves 4.75 px a second, two frames a second.)
 TEST(BreakFramePace, NextFrameMs) {
   const struct {
     double Remaining;
@@ -314,7 +314,7 @@ TEST(BreakFramePace, NextFrameMs) {
     uint32_t Ms;
     const char* Why;
   } cases[] = {
-      {299.95, 300, 0, 227, 201, "four a second: the next when 299.75 s are left"},
+      {299.95, 300, 0, 227, 451, "two a second: the next when 299.5 s are left"},
       {299.002, 300, 0, 227, 3, "the digits change in a millisecond: the frame comes a millisecond after"},
       {59.95, 60, 0, 227, 76, "a fast ring: eight a second"},
       {1799.95, 1800, 0, 227, 951, "a slow ring: one a second, after the digits change"},
@@ -331,7 +331,7 @@ TEST(BreakFramePace, NextFrameMs) {
 TEST_F(BreakClockTest, TheClockPacesTheFramesByTheRing) {
   w->Show();
   session.Paint(*w);
-  // Frames at 300, 299.75, 299.5 ... seconds left, each a millisecond late: found a millisecond
+  // Frames at 300, 299.5, 299 ... seconds left, each a millisecond late: found a millisecond
   // at a time by what they ask to repaint.
   std::vector<int> at;
   for (int ms = 1; ms <= 2100; ++ms) {
@@ -339,7 +339,7 @@ TEST_F(BreakClockTest, TheClockPacesTheFramesByTheRing) {
     session.Advance(1);
     if (!session.Info(*w).RectInvalidations.empty()) at.push_back(ms);
   }
-  EXPECT_EQ(at, (std::vector<int>{1, 251, 501, 751, 1001, 1251, 1501, 1751, 2001}));
+  EXPECT_EQ(at, (std::vector<int>{1, 501, 1001, 1501, 2001}));
 }
 
 // Repaints of parts of the window draw the frame the rest of the screen shows, so the
