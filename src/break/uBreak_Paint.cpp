@@ -63,30 +63,6 @@ TBreakColours BreakColours() {
           palette::kWhite, palette::kBreakArc.From, palette::kBreakArc.To};
 }
 
-void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H) {
-  const int side = Base.Width();
-  uint8_t* px = Base.Pixels();
-  for (int o = 0; o < Base.Height(); ++o) {
-    // The backdrop's own colour of this client row, so the tile joins it without an edge.
-    const TColor c = BackdropColor(Top + o, H);
-    uint8_t* row = px + static_cast<size_t>(o) * side * 4;
-    for (int j = 0; j < side; ++j) {
-      row[j * 4 + 0] = static_cast<uint8_t>(ui::BlueOf(c));
-      row[j * 4 + 1] = static_cast<uint8_t>(ui::GreenOf(c));
-      row[j * 4 + 2] = static_cast<uint8_t>(ui::RedOf(c));
-      row[j * 4 + 3] = 255;
-    }
-    for (int j = 0; j < side; ++j) {
-      const double DX = j + 0.5 - S, DY = o + 0.5 - S;
-      const double D = std::sqrt(DX * DX + DY * DY);
-      const double K = std::clamp(1 - D / S, 0.0, 1.0);
-      Base.BlendPixel(j, o, palette::kTealPale, K * K * 0.06);
-      const double track = std::clamp(T * 0.5 - std::fabs(D - R) + 0.5, 0.0, 1.0);
-      Base.BlendPixel(j, o, palette::kWhite, track * 0.08);
-    }
-  }
-}
-
 TBreakGeometry ComputeBreakGeometry(int W, int H) {
   TBreakGeometry g;
   g.CX = W / 2;

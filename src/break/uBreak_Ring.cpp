@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "draw/uPalette.h"
 #include "ui/Simd.h"
 
 using ring::kPi;
@@ -23,6 +24,44 @@ constexpr double kSideMargin = 1e-6;
 
 // A squared distance this much larger than another keeps its square root larger too.
 constexpr double kClearlyFarther = 1 + 1e-9;
+
+// atan2(ay, ax) for a pixel's offsets on the first quadrant (both above 0), from a series:
+// atan of the ratio of the smaller to the larger, taken below tan(pi / 8) by atan t = pi/4 +
+// atan((t - 1) / (t + 1)), summed to the 15th power: within 2e-8 radians.
+double FirstQuadrantAngle(double ax, double ay) {
+  const bool steep = ay > ax;
+  double t = steep ? ax / ay : ay / ax;
+  double base = 0;
+  if (t > 0.41421356237309503) {
+    t = (t - 1) / (t + 1);
+    base = kPi / 4;
+  }
+  const double t2 = t * t;
+  const double series =
+      t * (1 + t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9 + t2 * (-1.0 / 11 +
+          t2 * (1.0 / 13 + t2 * (-1.0 / 15))))))));
+  return steep ? kPi / 2 - (base + series) : base + series;
+}
+
+// ArcColour(SweepAngle(DX, DY) / 2 pi) for a pixel whose angle from 12 o'clock is known to
+// be A within 1e-7, without the costly atan2 for almost every pixel: a channel of the
+// colour changes only where its unrounded value crosses a half, so A gives the very same
+// channels unless one of them lies within 1e-5 of a half (A's error moves them by less than
+// 1e-6); there the exact angle decides.
+TColor SweptColour(double A, double DX, double DY) {
+  constexpr TColor from = palette::kBreakArc.From, to = palette::kBreakArc.To;
+  const double pos = A * (1 / kTwoPi);  // A is approximate anyway
+  const int a[3] = {ui::RedOf(from), ui::GreenOf(from), ui::BlueOf(from)};
+  const int b[3] = {ui::RedOf(to), ui::GreenOf(to), ui::BlueOf(to)};
+  int channel[3];
+  for (int k = 0; k < 3; ++k) {
+    const double u = a[k] + (b[k] - a[k]) * pos;
+    const double n = RoundChannel(u);  // the nearest whole number (u is a channel value)
+    if (std::fabs(std::fabs(u - n) - 0.5) < 1e-5) return ring::ArcColour(ring::SweepAngle(DX, DY) / kTwoPi);
+    channel[k] = static_cast<int>(n);
+  }
+  return ui::RGBToColor(channel[0], channel[1], channel[2]);
+}
 
 }  // namespace
 
@@ -43,22 +82,38 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
 
   swept_ = std::make_unique<TAAImage>(side, side);
   swept_->CopyFrom(Base);
+  // The band and the stroke's coverage are the same in all four quadrants, and the angles of
+  // the four mirrored pixels follow from one: each pixel of the top-left quadrant stands
+  // for its mirror images too.
   uint8_t* px = swept_->Pixels();
-  for (int i = 0; i < side; ++i) {
-    TSpan& left = bandCols_[static_cast<size_t>(i) * 2];
-    TSpan& right = bandCols_[static_cast<size_t>(i) * 2 + 1];
-    left = {S, S};
-    right = {side, side};
-    for (int j = 0; j < side; ++j) {
-      const double DX = Offset(j), DY = Offset(i);
+  auto shade = [&](int j, int i, double A, double DX, double DY, const ring::TCoverage<double>& c) {
+    uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
+    ring::ShadeCovered(p, p, c, SweptColour(A, DX, DY));
+  };
+  for (int i = 0; i < S; ++i) {
+    const int mi = side - 1 - i;
+    TSpan left{S, S};
+    const double DY = Offset(i);  // above the centre, so the mirror row's is -DY
+    for (int j = 0; j < S; ++j) {
+      const double DX = Offset(j);  // left of the centre
       const double Q = DX * DX + DY * DY;
       if (!band_.Holds(Q)) continue;
-      TSpan& cols = j < S ? left : right;
-      if (cols.Lo == cols.Hi) cols.Lo = j;
-      cols.Hi = j + 1;
-      uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
-      const TColor colour = ring::ArcColour(ring::SweepAngle(DX, DY) / kTwoPi);
-      ring::ShadePixel(p, p, std::fabs(std::sqrt(Q) - R), colour, band_.Half, g_);
+      if (left.Lo == left.Hi) left.Lo = j;
+      left.Hi = j + 1;
+      const ring::TCoverage<double> c = ring::CoverageAt(std::fabs(std::sqrt(Q) - R), band_.Half, g_);
+      if (!(c.Glow > 0 || c.Stroke > 0)) continue;
+      // The top-right mirror's angle; the others are its reflections.
+      const double a = FirstQuadrantAngle(-DY, -DX);
+      const int mj = side - 1 - j;
+      shade(j, i, kTwoPi - a, DX, DY, c);
+      shade(mj, i, a, -DX, DY, c);
+      shade(j, mi, kPi + a, DX, -DY, c);
+      shade(mj, mi, kPi - a, -DX, -DY, c);
+    }
+    const TSpan right = left.Lo == left.Hi ? TSpan{side, side} : TSpan{side - left.Hi, side - left.Lo};
+    for (int row : {i, mi}) {
+      bandCols_[static_cast<size_t>(row) * 2] = left;
+      bandCols_[static_cast<size_t>(row) * 2 + 1] = right;
     }
   }
 

@@ -14,6 +14,9 @@
 
 void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
                          int S, double Fraction);
+// The background tile (FillRingBase, uBreak.h) pixel by pixel: the definition the fast fill
+// must match byte for byte.
+void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H);
 
 // Pixels of the tile seen through a caller's buffer: tile pixel (j, i), for (j, i) inside
 // Area (tile coordinates), is the BGRX pixel at Pixels + (i - Area.Top) * Stride +

@@ -167,6 +167,25 @@ TEST(RingDamage, FramesDifferOnlyInsideTheirDamage) {
   }
 }
 
+// The background tile filled the fast way (a row's left half, mirrored) has the plain
+// fill's bytes, on the worked sizes, odd ones, a tile that reaches past the window's rows
+// and a very large one.
+TEST_P(RingRender, FastBaseMatchesThePlainFill) {
+  const int sizes[][2] = {{1920, 1080}, {1366, 768}, {1080, 1920}, {301, 199}, {100, 60}, {7680, 4320}};
+  for (const auto& size : sizes) {
+    const TBreakGeometry g = ComputeBreakGeometry(size[0], size[1]);
+    TAAImage fast(2 * g.S, 2 * g.S), plain(2 * g.S, 2 * g.S);
+    FillRingBase(fast, g.R, g.T, g.S, g.RingRect.Top, size[1]);
+    FillRingBaseReference(plain, g.R, g.T, g.S, g.RingRect.Top, size[1]);
+    const size_t n = size_t(4) * fast.Width() * fast.Height();
+    if (std::memcmp(fast.Pixels(), plain.Pixels(), n) == 0) continue;
+    size_t i = 0;
+    while (fast.Pixels()[i] == plain.Pixels()[i]) ++i;
+    ADD_FAILURE() << "window " << size[0] << " x " << size[1] << ": first difference at tile pixel ("
+                  << (i / 4) % fast.Width() << ", " << (i / 4) / fast.Width() << "), byte " << i % 4;
+  }
+}
+
 TEST_P(RingRender, RenderWithoutMatchingPreparationStillDrawsTheRing) {
   // A renderer prepared for another tile falls back to the plain rendering.
   const TTile small = MakeTile(300, 200), big = MakeTile(1366, 768);
