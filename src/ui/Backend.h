@@ -121,11 +121,13 @@ class IBackend {
   virtual bool OpenURL(const std::string& url) = 0;
   virtual std::string GetEnvironmentVariable(const std::string& name) = 0;
   virtual std::string LocalAppDataFolder() = 0;
+  virtual std::string UserConfigFolder() { return {}; }  // see Services.h; "" where none
   virtual std::string ExecutablePath() = 0;
   virtual std::vector<std::string> CommandLineArgs() = 0;
   virtual std::optional<std::string> ReadFileBytes(const std::string& path) = 0;
   virtual void ForceDirectories(const std::string& path) = 0;
   virtual void WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
+  virtual bool DeleteFile(const std::string& path) = 0;
   // nullptr when the key cannot be opened (or created, with canCreate).
   virtual std::unique_ptr<IRegistryKey> OpenRegistryKey(const std::string& path, bool write,
                                                         bool canCreate) = 0;

@@ -4,6 +4,8 @@
 
 #include "ui/Backend.h"
 
+#include <string_view>
+
 namespace ui {
 
 TDateTime Now() { return Backend().Now(); }
@@ -12,6 +14,7 @@ void MessageBeep() { Backend().MessageBeep(); }
 bool OpenURL(const std::string& url) { return Backend().OpenURL(url); }
 std::string GetEnvironmentVariable(const std::string& name) { return Backend().GetEnvironmentVariable(name); }
 std::string LocalAppDataFolder() { return Backend().LocalAppDataFolder(); }
+std::string UserConfigFolder() { return Backend().UserConfigFolder(); }
 std::string ExecutablePath() { return Backend().ExecutablePath(); }
 std::vector<std::string> CommandLineArgs() { return Backend().CommandLineArgs(); }
 
@@ -19,6 +22,25 @@ std::optional<std::string> ReadFileBytes(const std::string& path) { return Backe
 void ForceDirectories(const std::string& path) { Backend().ForceDirectories(path); }
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   Backend().WriteFileAtomically(path, bytes);
+}
+
+bool DeleteFile(const std::string& path) { return Backend().DeleteFile(path); }
+
+bool IsWebAddress(const std::string& url) {
+  // Any other string would be a program or a document that the shell would run or open.
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  for (unsigned char c : url)
+    if (c < 0x20 || c == 0x7F || c == ' ' || c == '"') return false;
+  return true;
 }
 
 THookHandle SetKeyboardHook(TKeyboardHookProc proc) { return Backend().SetKeyboardHook(proc); }

@@ -165,6 +165,9 @@ class Session {
   // Names compare without case, as on Windows. "" unsets.
   void SetEnv(const std::string& name, const std::string& value);
   void SetLocalAppData(const std::string& folder);  // the shell's folder; "" = none
+  // The platform's per-user config folder (UserConfigFolder); "" (the default) as on
+  // Windows, a folder to behave as a Linux desktop does.
+  void SetUserConfigFolder(const std::string& folder);
   void SetExecutablePath(const std::string& path);  // default "C:\Program Files\Lullwick\Lullwick.exe"
   void SetCommandLine(const std::vector<std::string>& args);
 
@@ -201,6 +204,7 @@ class Session {
   // same folder, flushes it to the disk, then renames it over the file (the folder must
   // exist); a failure throws EFileError and leaves the old file as it was.
   void SetFileWritesFail(bool fail);      // WriteFileAtomically throws EFileError before writing
+  void SetFileDeletesFail(bool fail);     // DeleteFile of an existing file fails
   // Writes and flushes the temporary file, then throws EFileError as a crash would end the
   // write: the temporary file stays, the old file is untouched.
   void SetCrashBeforeReplace(bool crash);

@@ -59,11 +59,13 @@ class Session::Impl : public IBackend {
   bool OpenURL(const std::string& url) override;
   std::string GetEnvironmentVariable(const std::string& name) override;
   std::string LocalAppDataFolder() override { return AppDataFolder; }
+  std::string UserConfigFolder() override { return ConfigFolder; }
   std::string ExecutablePath() override { return ExePath; }
   std::vector<std::string> CommandLineArgs() override { return Args; }
   std::optional<std::string> ReadFileBytes(const std::string& path) override;
   void ForceDirectories(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  bool DeleteFile(const std::string& path) override;
   std::unique_ptr<IRegistryKey> OpenRegistryKey(const std::string& path, bool write,
                                                 bool canCreate) override;
   THookHandle SetKeyboardHook(TKeyboardHookProc proc) override;
@@ -113,6 +115,7 @@ class Session::Impl : public IBackend {
   bool UrlFails = false;
   std::map<std::string, std::string> Env;
   std::string AppDataFolder;
+  std::string ConfigFolder;  // "" as on Windows
   std::string ExePath = "C:\\Program Files\\Lullwick\\Lullwick.exe";
   std::vector<std::string> Args;
   std::string SandboxRoot;  // a private temporary folder, removed with the session
@@ -128,7 +131,7 @@ class Session::Impl : public IBackend {
   bool HookEndReached = false;
   THookHandle HookTopCalledNext = 0;
 
-  bool FileWritesFail = false, CrashBeforeReplace = false;
+  bool FileWritesFail = false, CrashBeforeReplace = false, FileDeletesFail = false;
 
   TShiftState ButtonsHeld = 0;  // mouse buttons the test holds down
 };

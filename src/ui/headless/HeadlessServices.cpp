@@ -226,4 +226,12 @@ void Session::Impl::WriteFileAtomically(const std::string& path, const std::stri
   }
 }
 
+bool Session::Impl::DeleteFile(const std::string& path) {
+  const std::string real = MapPath(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(real, ec))) return true;
+  if (FileDeletesFail) return false;
+  return std::filesystem::remove(real, ec) && !ec;
+}
+
 }  // namespace ui::headless

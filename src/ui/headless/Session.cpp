@@ -233,6 +233,7 @@ void Session::SetEnv(const std::string& name, const std::string& value) {
 }
 
 void Session::SetLocalAppData(const std::string& folder) { impl_->AppDataFolder = folder; }
+void Session::SetUserConfigFolder(const std::string& folder) { impl_->ConfigFolder = folder; }
 void Session::SetExecutablePath(const std::string& path) { impl_->ExePath = path; }
 void Session::SetCommandLine(const std::vector<std::string>& args) { impl_->Args = args; }
 
@@ -289,6 +290,7 @@ bool Session::HookKey(uint32_t vk, uint32_t flags, uintptr_t message) {
 }
 
 void Session::SetFileWritesFail(bool fail) { impl_->FileWritesFail = fail; }
+void Session::SetFileDeletesFail(bool fail) { impl_->FileDeletesFail = fail; }
 void Session::SetCrashBeforeReplace(bool crash) { impl_->CrashBeforeReplace = crash; }
 
 const std::vector<std::string>& Session::Errors() const { return impl_->Errors; }

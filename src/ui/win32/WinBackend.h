@@ -53,6 +53,7 @@ class TWin32Backend : public IBackend {
   std::optional<std::string> ReadFileBytes(const std::string& path) override;
   void ForceDirectories(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  bool DeleteFile(const std::string& path) override;
   std::unique_ptr<IRegistryKey> OpenRegistryKey(const std::string& path, bool write,
                                                 bool canCreate) override;
   THookHandle SetKeyboardHook(TKeyboardHookProc proc) override;

@@ -104,4 +104,11 @@ void TWin32Backend::WriteFileAtomically(const std::string& path, const std::stri
   tempFile.Committed();
 }
 
+bool TWin32Backend::DeleteFile(const std::string& path) {
+  std::wstring w = Widen(path);
+  if (::DeleteFileW(w.c_str())) return true;
+  DWORD e = GetLastError();
+  return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+}
+
 }  // namespace ui::win32

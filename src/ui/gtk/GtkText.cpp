@@ -1,0 +1,162 @@
+// Pango text for the GTK canvas. Sizes are absolute (device pixels), so the screen's font
+// resolution plays no part: a font of height h has an em of h pixels, as on Windows.
+#include "ui/gtk/GtkText.h"
+
+#include <gtk/gtk.h>
+#include <pango/pangocairo.h>
+
+#include <cstring>
+
+namespace ui::gtk {
+
+namespace {
+
+// GTK's own fallback when no desktop setting names a face.
+bool IsGenericFace(const std::string& family) {
+  return family.empty() || family == "Sans" || family == "sans" || family == "Sans-Serif" ||
+         family == "sans-serif";
+}
+
+std::string SystemFamily() {
+  std::string family;
+  if (GtkSettings* settings = gtk_settings_get_default()) {
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-font-name", &name, nullptr);
+    if (name) {
+      PangoFontDescription* d = pango_font_description_from_string(name);
+      if (const char* f = pango_font_description_get_family(d)) family = f;
+      pango_font_description_free(d);
+      g_free(name);
+    }
+  }
+  // A face list: glyphs the desktop's face lacks (Arabic, say) come from DejaVu Sans.
+  return IsGenericFace(family) ? "DejaVu Sans" : family + ",DejaVu Sans";
+}
+
+// Drops single '&' prefix marks and turns "&&" into '&', as prefix processing shows them.
+std::string WithoutPrefixes(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      out += text[i];
+    } else if (i + 1 < text.size()) {
+      out += text[++i];  // "&&" shows '&', "&x" shows 'x'
+    }
+  }
+  return out;
+}
+
+void SetSourceColor(cairo_t* cr, TColor c) {
+  cairo_set_source_rgb(cr, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);
+}
+
+}  // namespace
+
+TPoint PlaceText(const TRect& box, TSize text, TAlignment alignment, TTextLayout layout) {
+  const int x = alignment == taLeftJustify    ? box.Left
+                : alignment == taRightJustify ? box.Right - text.Width
+                                              : box.Left + (box.Width() - text.Width) / 2;
+  const int y = layout == tlTop      ? box.Top
+                : layout == tlBottom ? box.Bottom - text.Height
+                                     : box.Top + (box.Height() - text.Height) / 2;
+  return {x, y};
+}
+
+TTextEngine::TTextEngine() {
+  family_ = SystemFamily();
+  context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  if (GdkScreen* screen = gdk_screen_get_default()) {
+    if (const cairo_font_options_t* options = gdk_screen_get_font_options(screen))
+      pango_cairo_context_set_font_options(context_, options);
+  }
+  layout_ = pango_layout_new(context_);
+  pango_layout_set_auto_dir(layout_, FALSE);  // the direction is the caller's, as on Windows
+  desc_ = pango_font_description_new();
+  pango_font_description_set_family(desc_, family_.c_str());
+}
+
+TTextEngine::~TTextEngine() {
+  pango_font_description_free(desc_);
+  g_object_unref(layout_);
+  g_object_unref(context_);
+}
+
+PangoLayout* TTextEngine::Prepare(const std::string& text, const TFont& font, bool rtl,
+                                  int width, bool wrap, bool ellipsis, bool singleLine) {
+  pango_font_description_set_absolute_size(desc_, double(font.PixelHeight()) * PANGO_SCALE);
+  pango_font_description_set_weight(desc_, (font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc_, (font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout_, desc_);
+  const PangoDirection dir = rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+  if (pango_context_get_base_dir(context_) != dir) {
+    pango_context_set_base_dir(context_, dir);
+    pango_layout_context_changed(layout_);
+  }
+  if (font.Style & fsUnderline) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(layout_, attrs);
+    pango_attr_list_unref(attrs);
+  } else {
+    pango_layout_set_attributes(layout_, nullptr);
+  }
+  pango_layout_set_single_paragraph_mode(layout_, singleLine);
+  pango_layout_set_width(layout_, width > 0 ? width * PANGO_SCALE : -1);
+  pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
+  pango_layout_set_ellipsize(layout_, width > 0 && ellipsis ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+  (void)wrap;
+  pango_layout_set_text(layout_, text.c_str(), int(text.size()));
+  return layout_;
+}
+
+TSize TTextEngine::Extent(const std::string& text, const TFont& font) {
+  PangoLayout* layout = Prepare(text, font, false, 0, false, false, true);
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  return {logical.width, logical.height};
+}
+
+void TTextEngine::Draw(cairo_t* cr, int x, int y, const std::string& text, const TFont& font,
+                       bool rtl) {
+  if (text.empty()) return;
+  PangoLayout* layout = Prepare(text, font, rtl, 0, false, false, true);
+  SetSourceColor(cr, font.Color);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+}
+
+void TTextEngine::DrawInRect(cairo_t* cr, const TRect& clip, const TRect& box,
+                             const std::string& raw, const TFont& font, const TTextStyle& style) {
+  const std::string text = style.ShowPrefix ? WithoutPrefixes(raw) : raw;
+  if (text.empty()) return;
+  const bool wrap = style.Wordbreak && !style.SingleLine;
+  const int width = (wrap || style.EndEllipsis) ? box.Width() : 0;
+  if ((wrap || style.EndEllipsis) && width <= 0) return;
+  PangoLayout* layout = Prepare(text, font, style.RightToLeft, width, wrap, style.EndEllipsis,
+                                style.SingleLine);
+  if (wrap) {
+    // Each wrapped line is aligned inside the box; the block is placed as a whole.
+    pango_layout_set_alignment(layout, style.Alignment == taCenter       ? PANGO_ALIGN_CENTER
+                                       : style.Alignment == taRightJustify ? PANGO_ALIGN_RIGHT
+                                                                           : PANGO_ALIGN_LEFT);
+  } else {
+    pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+  }
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  // A wrapped block already spans the box; a single line is placed by its shaped width.
+  TSize size{wrap ? box.Width() : logical.width, logical.height};
+  if (!wrap && width > 0) size.Width = logical.width;  // ellipsized to fit
+  const TPoint at = PlaceText(box, size, wrap ? taLeftJustify : style.Alignment, style.Layout);
+  const TRect bounds = style.Clipping ? clip.Intersect(box) : clip;
+  if (bounds.IsEmpty()) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  cairo_clip(cr);
+  SetSourceColor(cr, font.Color);
+  cairo_move_to(cr, at.X - (wrap ? 0 : logical.x), at.Y);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+}
+
+}  // namespace ui::gtk
