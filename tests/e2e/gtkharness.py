@@ -136,6 +136,7 @@ class NativeSession(lw.Session):
                                 start_new_session=True)
         self._servers.append(proc)
         line = proc.stdout.readline().decode().strip()
+        proc.stdout.close()
         if not line:
             raise lw.HarnessError("dbus-daemon gave no address")
         self.bus_address = line
