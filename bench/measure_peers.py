@@ -78,6 +78,8 @@ class Peer:
 
     def run(self, idle, brk):
         with gh.NativeSession(f"measure-{self.name}") as s:
+            # Safe Eyes copies its defaults into a config folder it does not make itself.
+            (s.root / "config" / self.name).mkdir(parents=True, exist_ok=True)
             program = s.start_program(self.argv[0], self.argv[1:])
             time.sleep(15)  # start-up settles (fonts, bus names, first paints)
             pid = program.proc.pid
@@ -86,6 +88,7 @@ class Peer:
             self.take_break(s)
             time.sleep(3)
             covered = s.screenshot("break")
+            # Both monitors painted at their top centre: a break that covers both screens.
             shown = covered.pixel(960, 20) != (0, 0, 0) and covered.pixel(2560, 20) != (0, 0, 0)
             break_cpu = cpu_percent(pid, brk)
             self.result = (rss, pss, idle_cpu, break_cpu, shown)

@@ -22,7 +22,7 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   StartWork();
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
   if (HasSwitch(args, "minimized")) {
-    if (MinToTrayToggle->Checked())
+    if (MinToTrayToggle->Checked() && TrayIcon->HostPresent())
       ui::Application->ShowMainForm = false;
     else
       SetWindowState(ui::wsMinimized);
@@ -46,6 +46,19 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::HideToTray() {
+  if (!TrayIcon->HostPresent()) {
+    // Hidden, the window could never be brought back: it stays on the task bar instead,
+    // and the first time in a run the user is told why.
+    if (WindowState() != ui::wsMinimized) SetWindowState(ui::wsMinimized);
+    if (!NoTrayNoticeShown) {
+      NoTrayNoticeShown = true;
+      TrayIcon->BalloonTitle = Tr(sAppTitle);
+      TrayIcon->BalloonHint = Tr(sNoTray);
+      TrayIcon->BalloonTimeout = 8000;
+      TrayIcon->ShowBalloonHint();
+    }
+    return;
+  }
   Hide();
   if (!TrayTipShown) {
     TrayTipShown = true;

@@ -37,6 +37,7 @@ class TMainForm : public ui::TForm {
   ui::TTimer* Ticker = nullptr;  // owned (component)
   bool Quitting = false;
   bool TrayTipShown = false;
+  bool NoTrayNoticeShown = false;  // this run said once that there is no notification area
   bool Loading = false;
   bool RtlLayout = false;
 

@@ -53,6 +53,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Press Esc again to skip this break",  // sEscAgain
     "Press Esc twice to skip (but you deserve this break)",  // sEscTwice
     "by " LULLWICK_MAKER_HOST,  // sByAuthor
+    "This desktop has no notification area: Lullwick stays on the task bar.",  // sNoTray
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -93,6 +94,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Shtyp Esc përsëri për ta kapërcyer pushimin",  // sEscAgain
     "Shtyp Esc dy herë për ta kapërcyer (por e meriton këtë pushim)",  // sEscTwice
     "nga " LULLWICK_MAKER_HOST,  // sByAuthor
+    "Ky desktop nuk ka zonë njoftimesh: Lullwick mbetet në shiritin e detyrave.",  // sNoTray
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -133,6 +135,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "اضغط Esc مرة أخرى لتخطي الاستراحة",  // sEscAgain
     "اضغط Esc مرتين للتخطي (لكنك تستحق هذه الاستراحة)",  // sEscTwice
     "من تطوير " LULLWICK_MAKER_HOST,  // sByAuthor
+    "لا توجد منطقة إشعارات في سطح المكتب هذا: سيبقى البرنامج في شريط المهام.",  // sNoTray
 };
 
 // Row per language, ten tips each.

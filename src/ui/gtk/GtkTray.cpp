@@ -14,8 +14,27 @@
 
 namespace ui::gtk {
 
+namespace {
+bool WatcherRuns() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return false;
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", "org.kde.StatusNotifierWatcher"), G_VARIANT_TYPE("(b)"),
+      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  gboolean owned = FALSE;
+  if (reply) {
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+  }
+  g_object_unref(bus);
+  return owned != FALSE;
+}
+}  // namespace
+
 TGtkTray::TGtkTray(TTrayIcon& tray) : tray_(tray) {
   hint_ = tray.Hint();
+  hostPresent_ = WatcherRuns();
   if (tray.HasIcon()) SetIcon(tray.IconImage());
 }
 

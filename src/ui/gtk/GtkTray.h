@@ -25,8 +25,9 @@ class TGtkTray : public ITrayImpl {
   void SetVisible(bool visible) override;
   void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override;
 
-  // Whether a status-notifier host shows the item (false before the first answer).
-  bool HostPresent() const { return hostPresent_; }
+  // Whether a status-notifier host shows the item: a watcher on the session bus at start,
+  // then what the indicator reports.
+  bool HostPresent() const override { return hostPresent_; }
 
  private:
   struct TEntry {

@@ -149,6 +149,7 @@ class Session {
   // --- tray ---
   TTrayIcon* Tray() const;  // the tray icon made last (while it lives), or nullptr
   int TrayHintUpdates() const;  // times a hint reached the "shell"
+  void SetTrayHostPresent(bool present);  // false: a desktop without a notification area
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
   // The popup menu as the user would see it when opening it now.

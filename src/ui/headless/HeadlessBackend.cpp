@@ -39,6 +39,7 @@ class THeadlessTray : public ITrayImpl {
   void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override {
     impl_.BalloonList.push_back({title, text, timeoutMs});
   }
+  bool HostPresent() const override { return impl_.TrayHost; }
 
  private:
   Session::Impl& impl_;

@@ -100,6 +100,7 @@ class Session::Impl : public IBackend {
   // tray
   TTrayIcon* TrayIcon = nullptr;  // not owned; the latest one made
   int HintUpdates = 0;
+  bool TrayHost = true;
   std::vector<TBalloon> BalloonList;
 
   // application

@@ -233,6 +233,7 @@ void Session::SetEnv(const std::string& name, const std::string& value) {
 }
 
 void Session::SetLocalAppData(const std::string& folder) { impl_->AppDataFolder = folder; }
+void Session::SetTrayHostPresent(bool present) { impl_->TrayHost = present; }
 void Session::SetUserConfigFolder(const std::string& folder) { impl_->ConfigFolder = folder; }
 void Session::SetExecutablePath(const std::string& path) { impl_->ExePath = path; }
 void Session::SetCommandLine(const std::vector<std::string>& args) { impl_->Args = args; }
