@@ -78,8 +78,8 @@ class Peer:
 
     def run(self, idle, brk):
         with gh.NativeSession(f"measure-{self.name}") as s:
-            # Safe Eyes copies its defaults into a config folder it does not make itself.
-            (s.root / "config" / self.name).mkdir(parents=True, exist_ok=True)
+            # Safe Eyes copies its defaults into config folders it does not make itself.
+            (s.root / "config" / self.name / "style").mkdir(parents=True, exist_ok=True)
             program = s.start_program(self.argv[0], self.argv[1:])
             time.sleep(15)  # start-up settles (fonts, bus names, first paints)
             pid = program.proc.pid
