@@ -96,7 +96,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Shtyp Esc dy herë për ta kapërcyer (por e meriton këtë pushim)",  // sEscTwice
     "nga " LULLWICK_MAKER_HOST,  // sByAuthor
     "Cilësimet nuk u ruajtën dot në %s.",  // sSaveFailed
-    "Skedari i cilësimeve %s nuk u lexua dot, prandaj Lullwick përdor cilësimet e paracaktuara dhe nuk e mbishkruan skedarin.",  // sReadFailed
+    "Skedari i cilësimeve %s nuk u lexua dot, prandaj programi përdor cilësimet e paracaktuara dhe nuk e mbishkruan skedarin.",  // sReadFailed
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -138,7 +138,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "اضغط Esc مرتين للتخطي (لكنك تستحق هذه الاستراحة)",  // sEscTwice
     "من تطوير " LULLWICK_MAKER_HOST,  // sByAuthor
     "تعذّر حفظ الإعدادات في %s.",  // sSaveFailed
-    "تعذّرت قراءة ملف الإعدادات %s، لذلك يستخدم Lullwick الإعدادات الافتراضية ولا يكتب فوق الملف.",  // sReadFailed
+    "تعذّرت قراءة ملف الإعدادات %s، لذلك يستخدم البرنامج الإعدادات الافتراضية ولا يكتب فوق الملف.",  // sReadFailed
 };
 
 // Row per language, ten tips each.
