@@ -1,16 +1,20 @@
 // The break screen's per-frame cost: the ring rendered the plain way and the fast way, and
 // a whole ring-rectangle repaint of a break window, each beside a memcpy of the ring tile
-// measured in the same run (counter "x_memcpy": the frame's time over the memcpy's).
+// measured in the same run (counter "x_memcpy": the frame's time over the memcpy's). The
+// window's own frame is measured on each vector path of the pixel loops (the label says
+// which); the rest run on the widest the processor has.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "break/uBreak.h"
 #include "break/uBreak_Ring.h"
+#include "ui/Simd.h"
 #include "ui/headless/Headless.h"
 #include "ui/headless/HeadlessPaint.h"
 
@@ -50,6 +54,23 @@ double TileMemcpySeconds(const TAAImage& from, TAAImage& to) {
   return best;
 }
 
+// Limits the pixel loops to the vector path of argument 2 for one case; false, with the case
+// skipped, where the processor lacks that path.
+bool UsePathArgument(benchmark::State& state, std::unique_ptr<ui::TSimdPathLimit>& limit) {
+  const auto path = static_cast<ui::TSimdPath>(state.range(2));
+  if (path > ui::SupportedSimdPath()) {
+    state.SkipWithError((std::string(ui::SimdPathName(path)) + " is not available here").c_str());
+    return false;
+  }
+  limit = std::make_unique<ui::TSimdPathLimit>(path);
+  return true;
+}
+
+std::string Label(int W, int H, double f) {
+  std::string label = std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f);
+  return label + " " + ui::SimdPathName(ui::SimdPath());
+}
+
 template <class Frame>
 void RunBesideMemcpy(benchmark::State& state, const TAAImage& from, TAAImage& to, Frame frame) {
   frame();  // warm
@@ -73,7 +94,7 @@ void BM_RenderRingReference(benchmark::State& state) {
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
     RenderRingReference(*t.Base, *t.Out, t.G.R, t.G.T, t.G.G, t.G.S, f);
   });
-  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+  state.SetLabel(Label(W, H, f));
 }
 
 // A whole frame drawn from the caches, whatever the surface held before.
@@ -84,12 +105,14 @@ void BM_RenderRingFast(benchmark::State& state) {
   TRingRenderer fast;
   fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] { fast.Render(*t.Base, *t.Out, f); });
-  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+  state.SetLabel(Label(W, H, f));
 }
 
 // The window's frame: the ring image updated from the previous tick's, one tick (0.1 s of
 // a 300 s break) apart, back and forth around the fraction.
 void BM_RenderRingNext(benchmark::State& state) {
+  std::unique_ptr<ui::TSimdPathLimit> limit;
+  if (!UsePathArgument(state, limit)) return;
   const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
   const double f = kFractions[state.range(1)];
   TTile t = MakeTile(W, H);
@@ -100,7 +123,7 @@ void BM_RenderRingNext(benchmark::State& state) {
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
     fast.RenderNext(*t.Base, *t.Out, (k++ & 1) ? f - step : f);
   });
-  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+  state.SetLabel(Label(W, H, f));
 }
 
 // A break window on a W x H monitor with its caches built, and one clock tick's repaint of
@@ -122,7 +145,7 @@ void RunRingRepaint(benchmark::State& state, Paint paint) {
     session.JumpWallClock((k++ & 1) ? -0.1 : 0.1);
     frame();
   });
-  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " f=" + std::to_string(f));
+  state.SetLabel(Label(W, H, f));
 }
 
 // Through the in-memory backend's own paint of a rectangle (a fresh buffer per frame).
@@ -137,6 +160,8 @@ void BM_BreakPaintRingRect(benchmark::State& state) {
 // and the frame's memory stays warm. The toolkit's whole paint runs: BreakPaint with the
 // tile's blit and every text that meets the rectangle.
 void BM_BreakPaintIntoBackBuffer(benchmark::State& state) {
+  std::unique_ptr<ui::TSimdPathLimit> limit;
+  if (!UsePathArgument(state, limit)) return;
   std::vector<uint8_t> back;
   std::unique_ptr<ui::headless::TRecordingTarget> target;
   RunRingRepaint(state, [&](ui::headless::Session&, TBreakForm& w, ui::TRect ring) {
@@ -156,11 +181,19 @@ void Cases(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
+// The same cases on each vector path, widest first.
+void CasesPerPath(benchmark::internal::Benchmark* b) {
+  for (int path : {ui::spAvx2, ui::spSse2, ui::spScalar})
+    for (int s = 0; s < 3; ++s)
+      for (int f = 0; f < 3; ++f) b->Args({s, f, path});
+  b->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK(BM_RenderRingReference)->Apply(Cases);
 BENCHMARK(BM_RenderRingFast)->Apply(Cases);
-BENCHMARK(BM_RenderRingNext)->Apply(Cases);
+BENCHMARK(BM_RenderRingNext)->Apply(CasesPerPath);
 BENCHMARK(BM_BreakPaintRingRect)->Apply(Cases);
-BENCHMARK(BM_BreakPaintIntoBackBuffer)->Apply(Cases);
+BENCHMARK(BM_BreakPaintIntoBackBuffer)->Apply(CasesPerPath);
 
 }  // namespace
 

@@ -7,22 +7,25 @@
 #include <vector>
 
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
+
+using ui::TColor;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kBatch = 16;  // repetitions per timed slice, so the clock's own cost stays small
 
-constexpr TColor kTrack = ui::HexColor(0x1E293B);
-constexpr TColor kFill = ui::HexColor(0x2DD4BF);
-constexpr TColor kBack = ui::HexColor(0x0F172A);
-constexpr TColor kRing = ui::HexColor(0x14B8A6);
+constexpr TColor kTrack = palette::kSurface;
+constexpr TColor kFill = palette::kTealBright;
+constexpr TColor kBack = palette::kBackground;
+constexpr TColor kRing = palette::kTeal;
 
 // The status card's bar at 96 dpi: 372 x 6, rows pre-filled, the pill track and a fill.
 void CardBar(TAAImage& img) {
   const int bw = img.Width(), bh = img.Height();
   for (int r = 0; r < bh; ++r) {
-    const TColor c = GradientColor(ui::HexColor(0x115E59), kBack, 136 + r, 150);
+    const TColor c = GradientColor(palette::kStatusCard.From, palette::kStatusCard.To, 136 + r, 150);
     uint8_t* p = img.Pixels() + size_t(r) * bw * 4;
     for (int x = 0; x < bw; ++x, p += 4) {
       p[0] = uint8_t(ui::BlueOf(c));
@@ -39,7 +42,7 @@ void CardBar(TAAImage& img) {
 void BreakTile(TAAImage& img) {
   const double s = img.Width();
   img.Clear(kBack);
-  img.FillRoundRect(0, 0, s, s, s * 0.08, ui::HexColor(0x134E4A), 0.35);
+  img.FillRoundRect(0, 0, s, s, s * 0.08, palette::kDarkTeal, 0.35);
   img.FillCircle(s / 2, s / 2, s * 0.42, kRing, 1.0);
 }
 

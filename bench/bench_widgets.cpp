@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 ui::TForm* MakeForm() {
   auto* form = new ui::TForm(ui::Application);  // owned by the application
-  form->SetColor(ui::HexColor(0x0F172A));
+  form->SetColor(palette::kBackground);
   form->SetClientSize(600, 120);
   form->Font.Size = 10;
   form->Show();

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/uPalette.h"
 #include "ui/Numeric.h"
 
 namespace {
+constexpr ui::TColor kDisc = palette::kTeal;
+constexpr ui::TColor kHands = palette::kWhite;
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 }  // namespace
 
@@ -34,9 +37,9 @@ ui::TRgba16Image ComputeAppIcon() {
       double h2 = Clamp01(2 - SegmentDistance(cx, cy, 16, 16, 16, 7));   // long hand, to 12
       double m = std::max(h1, h2);
       uint16_t* p = img.Pixel(x, y);
-      p[0] = ChannelTo16(20, 255, m);
-      p[1] = ChannelTo16(184, 255, m);
-      p[2] = ChannelTo16(166, 255, m);
+      p[0] = ChannelTo16(ui::RedOf(kDisc), ui::RedOf(kHands), m);
+      p[1] = ChannelTo16(ui::GreenOf(kDisc), ui::GreenOf(kHands), m);
+      p[2] = ChannelTo16(ui::BlueOf(kDisc), ui::BlueOf(kHands), m);
       p[3] = uint16_t(ui::RoundHalfEven(a * 65535.0));
     }
   }

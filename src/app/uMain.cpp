@@ -11,18 +11,19 @@ TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   const std::vector<std::string> args = ui::CommandLineArgs();
-  if (HasSwitch(args, "demo")) SecondsPerMinute = 1;
-  Rng.seed(static_cast<std::mt19937::result_type>(ui::GetTickCount64()));
+  if (HasSwitch(args, "demo")) SecondsPerMinute_ = 1;
+  Rng_.seed(static_cast<std::mt19937::result_type>(ui::GetTickCount64()));
   BuildControls();
   BuildTray();
   BuildAppIcon();
   LoadSettings();
   ApplyLanguage();
-  LastTick = ui::Now();
+  LastTick_ = ui::Now();
+  LastTickCount_ = ui::GetTickCount64();
   StartWork();
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
   if (HasSwitch(args, "minimized")) {
-    if (MinToTrayToggle->Checked() && TrayIcon->HostPresent())
+    if (Settings_.MinimizeToTray && TrayIcon->HostPresent())
       ui::Application->ShowMainForm = false;
     else
       SetWindowState(ui::wsMinimized);
@@ -36,12 +37,12 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
 
 TMainForm::~TMainForm() {
   RemoveKeyboardGuard();
-  for (TBreakForm* f : BreakForms) f->ForceClose = true;
+  for (TBreakForm* f : BreakForms_) f->ForceClose = true;
   if (ui::Application && ui::Application->OnMinimize) ui::Application->OnMinimize = nullptr;
   // Owned components go while this object is still whole, so no handler of theirs can
   // reach a half-destroyed window.
   DestroyComponents();
-  BreakForms.clear();
+  BreakForms_.clear();
   if (MainForm == this) MainForm = nullptr;
 }
 
@@ -50,8 +51,8 @@ void TMainForm::HideToTray() {
     // Hidden, the window could never be brought back: it stays on the task bar instead,
     // and the first time in a run the user is told why.
     if (WindowState() != ui::wsMinimized) SetWindowState(ui::wsMinimized);
-    if (!NoTrayNoticeShown) {
-      NoTrayNoticeShown = true;
+    if (!NoTrayNoticeShown_) {
+      NoTrayNoticeShown_ = true;
       TrayIcon->BalloonTitle = Tr(sAppTitle);
       TrayIcon->BalloonHint = Tr(sNoTray);
       TrayIcon->BalloonTimeout = 8000;
@@ -60,24 +61,26 @@ void TMainForm::HideToTray() {
     return;
   }
   Hide();
-  if (!TrayTipShown) {
-    TrayTipShown = true;
-    SaveSettings();
+  if (!Settings_.TrayTipShown) {
+    Settings_.TrayTipShown = true;
+    // Shown whether or not the save below succeeds: a failed save must not cost the user
+    // the tip; it is then shown again in a later run.
     TrayIcon->BalloonTitle = Tr(sAppTitle);
     TrayIcon->BalloonHint = Tr(sStillRunning);
     TrayIcon->BalloonTimeout = 5000;
     TrayIcon->ShowBalloonHint();
+    SaveSettings();
   }
 }
 
 void TMainForm::AppMinimized(ui::TObject*) {
-  if (MinToTrayToggle->Checked() && !Quitting) HideToTray();
+  if (Settings_.MinimizeToTray && !Quitting_) HideToTray();
 }
 
 void TMainForm::MainCloseQuery(ui::TObject*, bool& CanClose) {
-  if (Quitting) return;
+  if (Quitting_) return;
   CanClose = false;
-  if (MinToTrayToggle->Checked())
+  if (Settings_.MinimizeToTray)
     HideToTray();
   else
     ui::Application->Minimize();
@@ -91,12 +94,17 @@ void TMainForm::ShowMainWindow() {
 }
 
 void TMainForm::ShowClick(ui::TObject*) {
-  if (State != tsOnBreak) ShowMainWindow();
+  if (State_ != tsOnBreak) ShowMainWindow();
 }
 
 void TMainForm::QuitClick(ui::TObject*) {
-  if (State == tsOnBreak) return;
-  Quitting = true;
-  SaveSettings();
+  if (State_ == tsOnBreak) return;
+  // After a Quit whose save failed (and was reported), the next Quit ends without trying
+  // again: every change was saved when it was made, or its failure reported then.
+  if (!QuitSaveFailed_ && !SaveSettings()) {
+    QuitSaveFailed_ = true;  // nothing else changes: the program stays as it was
+    return;
+  }
+  Quitting_ = true;
   Close();
 }

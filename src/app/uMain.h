@@ -1,12 +1,15 @@
-// The settings window, TMainForm: it owns the scheduler's state, every settings control, the
-// tray icon and its menu, and the break windows of a running break. The settings live only
-// in the controls; the scheduler reads them there whenever it needs a value.
+// The settings window, TMainForm: it owns the settings record, the scheduler's state, every
+// settings control, the tray icon and its menu, and the break windows of a running break.
+// The record is the one copy of the settings: the controls show it and write changes into
+// it, and the scheduler, the status card, the tray and the break windows read it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/uSettings.h"
 #include "break/uBreak.h"
 #include "draw/uWidgets.h"
 #include "ui/Controls.h"
@@ -17,31 +20,20 @@
 
 enum TTimerState : int32_t { tsWorking = 0, tsPaused = 1, tsOnBreak = 2 };
 
+// The density the settings window is laid out for (pixels per inch, 96 = 100 %): the
+// screen's own, or when the window (design client size at 96 dpi, plus the frame) would not
+// fit the work area at it, the largest density from 96 up that fits; 96 when none does. A
+// screen below 96 dpi keeps its own. Pure.
+int FittingPixelsPerInch(int screenPpi, ui::TSize design, ui::TSize frame, const ui::TRect& workArea);
+
 class TMainForm : public ui::TForm {
  public:
   explicit TMainForm(ui::TComponent* AOwner);
   ~TMainForm() override;
 
-  // --- scheduler state (times are date-times in days; lengths in seconds) ---
-  TTimerState State = tsWorking;
-  ui::TDateTime WorkEnd = 0;
-  int32_t PausedLeft = 0;
-  ui::TDateTime BreakEnd = 0;
-  int32_t BreakTotal = 0;
-  bool WarnShown = false;
-  ui::TDateTime LastTick = 0;
-  std::vector<TBreakForm*> BreakForms;  // not owned here: owned as components by this window
-  int32_t SecondsPerMinute = 60;
-
-  // --- lifecycle ---
-  ui::TTimer* Ticker = nullptr;  // owned (component)
-  bool Quitting = false;
-  bool TrayTipShown = false;
-  bool NoTrayNoticeShown = false;  // this run said once that there is no notification area
-  bool Loading = false;
-  bool RtlLayout = false;
-
-  // --- controls, in creation order; all owned as components ---
+  // --- the window's parts, made once by the constructor; all owned as components (the
+  // menu items by TrayMenu) ---
+  ui::TTimer* Ticker = nullptr;
   ui::TPaintBox* StatusCard = nullptr;
   ui::TLabel* ScheduleHeading = nullptr;
   ui::TLabel* FocusLabel = nullptr;
@@ -63,8 +55,6 @@ class TMainForm : public ui::TForm {
   TFlatButton* RestartButton = nullptr;
   TFlatButton* QuitButton = nullptr;
   ui::TLabel* BylineLabel = nullptr;
-
-  // --- tray; the icon and menu owned by this window, the items by TrayMenu ---
   ui::TTrayIcon* TrayIcon = nullptr;
   ui::TPopupMenu* TrayMenu = nullptr;
   ui::TMenuItem* ShowItem = nullptr;
@@ -74,7 +64,26 @@ class TMainForm : public ui::TForm {
   ui::TMenuItem* SiteItem = nullptr;
   ui::TMenuItem* QuitItem = nullptr;
 
-  // --- scheduler (uMain_Scheduler.cpp) ---
+  // --- settings (uMain_Settings.cpp) ---
+  const TSettings& Settings() const { return Settings_; }
+  std::string SettingsFilePath() const;
+  // Writes the whole file from the record. A failure is reported (in the interface's
+  // language) and gives false; nothing is thrown.
+  bool SaveSettings();
+  void SettingChanged(ui::TObject* Sender);
+  void LanguageChanged(ui::TObject* Sender);
+  void AutostartChanged(ui::TObject* Sender);
+
+  // --- scheduler (uMain_Scheduler.cpp); times are date-times in days, lengths seconds ---
+  TTimerState State() const { return State_; }
+  ui::TDateTime WorkEnd() const { return WorkEnd_; }
+  int32_t PausedLeft() const { return PausedLeft_; }
+  ui::TDateTime BreakEnd() const { return BreakEnd_; }
+  int32_t BreakTotal() const { return BreakTotal_; }
+  bool WarnShown() const { return WarnShown_; }
+  // The open break windows, in monitor order; owned as components by this window.
+  const std::vector<TBreakForm*>& BreakForms() const { return BreakForms_; }
+  int32_t SecondsPerMinute() const { return SecondsPerMinute_; }
   int32_t SecondsLeft() const;  // never negative
   int32_t WorkSeconds() const;
   int32_t BreakSeconds() const;
@@ -92,6 +101,7 @@ class TMainForm : public ui::TForm {
   std::string MinutesUnit() const;
 
   // --- lifecycle (uMain.cpp) ---
+  bool Quitting() const { return Quitting_; }
   void MainCloseQuery(ui::TObject* Sender, bool& CanClose);
   void AppMinimized(ui::TObject* Sender);
   void HideToTray();
@@ -100,15 +110,12 @@ class TMainForm : public ui::TForm {
   void QuitClick(ui::TObject* Sender);
 
   // --- layout and texts (uMain_Layout.cpp); lengths are 96-dpi design pixels ---
+  // A design length in device pixels at the layout's density: v itself at 96, otherwise
+  // v x density / 96 rounded half away from zero. The density is the screen's unless the
+  // window had to be scaled down to fit its monitor (FittingPixelsPerInch).
   int Scale(int v) const;
-  ui::TLabel* MakeLabel(ui::TColor Color, int SizePt, bool Bold);
-  TStepper* MakeStepper(int32_t Min, int32_t Max, int32_t Step);
-  TToggle* MakeToggle();
-  TFlatButton* MakeButton(TFlatButtonStyle Style, ui::TNotifyEvent OnClick);
-  void PlaceControl(ui::TControl* Control, int X, int Y, int W, int H);
-  void PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H);
-  void BuildControls();
-  void LayoutControls();
+  int ScalePixelsPerInch() const { return ScalePpi_; }
+  bool RtlLayout() const { return RtlLayout_; }
   void ApplyLanguage();
   void OpenMakerSite(ui::TObject* Sender);
   void BylineEnter(ui::TObject* Sender);
@@ -117,20 +124,62 @@ class TMainForm : public ui::TForm {
   // --- status card (uMain_StatusCard.cpp) ---
   void PaintStatusCard(ui::TObject* Sender);
 
-  // --- tray and icon (uMain_Tray.cpp, uMain_Icon.cpp) ---
+ private:
+  // Which control shows which field of the record.
+  struct TStepperField {
+    TStepper* Control;
+    int32_t TSettings::*Field;
+  };
+  struct TToggleField {
+    TToggle* Control;
+    bool TSettings::*Field;
+  };
+
+  ui::TLabel* MakeLabel(ui::TColor Color, int SizePt, bool Bold);
+  // A stepper with its field's range and step, showing that field.
+  TStepper* MakeStepper(int32_t TSettings::*Field);
+  TToggle* MakeToggle();
+  TFlatButton* MakeButton(TFlatButtonStyle Style, ui::TNotifyEvent OnClick);
+  // A font size in points at the layout's density (the platform's own conversion when that
+  // is the screen's).
+  void SetFontPoints(ui::TFont& Font, int SizePt) const;
+  void PlaceControl(ui::TControl* Control, int X, int Y, int W, int H);
+  void PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H);
+  void BuildControls();
+  void LayoutControls();
   void BuildTray();
   void BuildAppIcon();
-
-  // --- settings file and start with the system (uMain_Settings.cpp) ---
-  std::string SettingsFilePath() const;
   void LoadSettings();
-  void SaveSettings();
-  void SettingChanged(ui::TObject* Sender);
-  void LanguageChanged(ui::TObject* Sender);
-  void AutostartChanged(ui::TObject* Sender);
+  void ShowSettings();  // every bound control from the record
+  void FocusTimeChanged();
+  void ReportSaveFailure(TStr Message, const std::string& Reason);
+  void ShiftBreakEnd(double Seconds);
 
- private:
-  std::mt19937 Rng;  // seeded once from the tick count in the constructor
+  TSettings Settings_;
+  std::vector<TStepperField> StepperFields_;
+  std::vector<TToggleField> ToggleFields_;
+  bool Loading_ = false;
+  // Set when the file existed but could not be read at start: the system's reason. Every
+  // save of this run then refuses to write over the user's own file.
+  std::optional<std::string> UnreadableFile_;
+
+  TTimerState State_ = tsWorking;
+  ui::TDateTime WorkEnd_ = 0;
+  int32_t PausedLeft_ = 0;
+  ui::TDateTime BreakEnd_ = 0;
+  int32_t BreakTotal_ = 0;
+  bool WarnShown_ = false;
+  ui::TDateTime LastTick_ = 0;
+  uint64_t LastTickCount_ = 0;  // the millisecond tick count at LastTick_
+  std::vector<TBreakForm*> BreakForms_;  // not owned here: owned as components by this window
+  int32_t SecondsPerMinute_ = 60;
+
+  bool Quitting_ = false;
+  bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area
+  bool QuitSaveFailed_ = false;  // a Quit's save failed: the next Quit ends without one
+  bool RtlLayout_ = false;
+  int ScalePpi_ = 96;
+  std::mt19937 Rng_;  // seeded once from the tick count in the constructor
 };
 
 // The one settings window, once the program has made it its main form.

@@ -1,48 +1,70 @@
 // The settings window's make-up: its properties, every control with its colours and font,
 // the 96-dpi design grid scaled to the screen and mirrored for right-to-left languages, and
 // the one place every text of the window and the tray menu is set.
+#include <algorithm>
+
 #include "app/uMain.h"
+#include "draw/uPalette.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 #include "ui/Services.h"
 
 namespace {
-constexpr ui::TColor kWindowBack = ui::HexColor(0x0F172A);
-constexpr ui::TColor kText = ui::HexColor(0xE2E8F0);
-constexpr ui::TColor kMuted = ui::HexColor(0x64748B);
-constexpr ui::TColor kLinkHover = ui::HexColor(0x5EEAD4);
-constexpr ui::TColor kDivider = ui::HexColor(0x1E293B);
+constexpr ui::TColor kWindowBack = palette::kBackground;
+constexpr ui::TColor kText = palette::kText;
+constexpr ui::TColor kMuted = palette::kTextFaint;
+constexpr ui::TColor kLinkHover = palette::kTealPale;
+constexpr ui::TColor kDivider = palette::kSurface;
 }  // namespace
 
-int TMainForm::Scale(int v) const {
-  const int ppi = ui::Screen->PixelsPerInch();
-  if (ppi == 96) return v;
-  return int(ui::MulDivRound(v, ppi, 96));
+namespace {
+constexpr ui::TSize kDesignClient{420, 668};  // the client area at 96 dpi
+
+int ScaleAt(int v, int ppi) { return ppi == 96 ? v : int(ui::MulDivRound(v, ppi, 96)); }
+}  // namespace
+
+int FittingPixelsPerInch(int screenPpi, ui::TSize design, ui::TSize frame, const ui::TRect& workArea) {
+  auto fits = [&](int ppi) {
+    return ScaleAt(design.Width, ppi) + frame.Width <= workArea.Width() &&
+           ScaleAt(design.Height, ppi) + frame.Height <= workArea.Height();
+  };
+  if (screenPpi <= 96 || fits(screenPpi)) return screenPpi;
+  int ppi = screenPpi - 1;
+  while (ppi > 96 && !fits(ppi)) --ppi;
+  return ppi;
+}
+
+int TMainForm::Scale(int v) const { return ScaleAt(v, ScalePpi_); }
+
+void TMainForm::SetFontPoints(ui::TFont& Font, int SizePt) const {
+  Font.Size = SizePt;
+  // At the screen's own density the platform converts points itself; scaled down to fit,
+  // the height follows the layout instead, or the texts would outgrow their boxes.
+  Font.Height = ScalePpi_ == ui::Screen->PixelsPerInch() ? 0 : int(ui::MulDivRound(SizePt, ScalePpi_, 72));
 }
 
 ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
   auto* l = new ui::TLabel(this);
   l->SetParent(this);
-  l->AutoSize = false;
   l->Layout = ui::tlCenter;
-  l->Transparent = true;
   l->WordWrap = false;
   l->ParentFont = false;
   l->Font = Font;
-  l->Font.Height = 0;  // the size in points applies, converted at the screen's density
-  l->Font.Size = SizePt;
+  SetFontPoints(l->Font, SizePt);
   l->Font.Color = Color;
   l->Font.Style = Bold ? ui::fsBold : 0;
   return l;
 }
 
-TStepper* TMainForm::MakeStepper(int32_t Min, int32_t Max, int32_t Step) {
+TStepper* TMainForm::MakeStepper(int32_t TSettings::*Field) {
+  const TSettingRow& row = SettingRowOf(Field);
   auto* s = new TStepper(this);
   s->SetParent(this);
-  s->MinValue = Min;
-  s->MaxValue = Max;
-  s->Step = Step;
+  s->MinValue = row.Min;
+  s->MaxValue = row.Max;
+  s->Step = row.Step;
   s->BackColor = kWindowBack;
+  StepperFields_.push_back({s, Field});
   return s;
 }
 
@@ -64,14 +86,14 @@ TFlatButton* TMainForm::MakeButton(TFlatButtonStyle Style, ui::TNotifyEvent OnCl
 
 void TMainForm::PlaceControl(ui::TControl* Control, int X, int Y, int W, int H) {
   // Mirrored from the scaled values, so the right margin equals the scaled left margin.
-  const int left = RtlLayout ? ClientWidth() - Scale(X) - Scale(W) : Scale(X);
+  const int left = RtlLayout_ ? ClientWidth() - Scale(X) - Scale(W) : Scale(X);
   Control->SetBounds(left, Scale(Y), Scale(W), Scale(H));
 }
 
 void TMainForm::PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H) {
   PlaceControl(Label, X, Y, W, H);
-  Label->BiDiMode = RtlLayout ? ui::bdRightToLeftReadingOnly : ui::bdLeftToRight;
-  Label->Alignment = RtlLayout ? ui::taRightJustify : ui::taLeftJustify;
+  Label->BiDiMode = RtlLayout_ ? ui::bdRightToLeftReadingOnly : ui::bdLeftToRight;
+  Label->Alignment = RtlLayout_ ? ui::taRightJustify : ui::taLeftJustify;
   Label->Invalidate();
 }
 
@@ -81,10 +103,18 @@ void TMainForm::BuildControls() {
   SetPosition(ui::poScreenCenter);
   SetColor(kWindowBack);
   SetDoubleBuffered(true);  // the card repaints four times a second
-  Font.Height = 0;
-  Font.Size = 10;
+  // Too tall or wide for the work area of the monitor it opens on (the primary one, where
+  // poScreenCenter puts it), the window is laid out at the largest density that fits.
+  const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
+  auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& m) { return m.Primary; });
+  if (home == monitors.end()) home = monitors.begin();
+  const int screenPpi = ui::Screen->PixelsPerInch();
+  ScalePpi_ = home == monitors.end()
+                  ? screenPpi
+                  : FittingPixelsPerInch(screenPpi, kDesignClient, FrameSize(), home->WorkareaRect);
+  SetFontPoints(Font, 10);
   Font.Color = kText;
-  SetClientSize(Scale(420), Scale(668));
+  SetClientSize(Scale(kDesignClient.Width), Scale(kDesignClient.Height));
   OnCloseQuery = [this](ui::TObject* s, bool& can) { MainCloseQuery(s, can); };
 
   StatusCard = new ui::TPaintBox(this);
@@ -97,13 +127,12 @@ void TMainForm::BuildControls() {
   FocusLabel = MakeLabel(kText, 10, false);
   BreakLabel = MakeLabel(kText, 10, false);
   HeadsUpLabel = MakeLabel(kText, 10, false);
-  FocusStepper = MakeStepper(1, 480, 5);
-  BreakStepper = MakeStepper(1, 120, 1);
-  HeadsUpStepper = MakeStepper(0, 600, 15);
+  FocusStepper = MakeStepper(&TSettings::WorkMinutes);
+  BreakStepper = MakeStepper(&TSettings::BreakMinutes);
+  HeadsUpStepper = MakeStepper(&TSettings::WarnSeconds);
 
   Divider = new ui::TShape(this);
   Divider->SetParent(this);
-  Divider->Shape = ui::stRectangle;
   Divider->Brush.Color = kDivider;
   Divider->Brush.Style = ui::bsSolid;
   Divider->Pen.Color = kDivider;
@@ -111,8 +140,11 @@ void TMainForm::BuildControls() {
   OptionsHeading = MakeLabel(kMuted, 8, true);
   AllowSkipToggle = MakeToggle();
   SoundToggle = MakeToggle();
-  AutostartToggle = MakeToggle();
+  AutostartToggle = MakeToggle();  // its only record is the registry
   MinToTrayToggle = MakeToggle();
+  ToggleFields_ = {{AllowSkipToggle, &TSettings::AllowSkip},
+                   {SoundToggle, &TSettings::Sound},
+                   {MinToTrayToggle, &TSettings::MinimizeToTray}};
   LanguageLabel = MakeLabel(kText, 10, false);
 
   LanguageSelector = new TSegmented(this);
@@ -158,7 +190,7 @@ void TMainForm::LayoutControls() {
 }
 
 void TMainForm::ApplyLanguage() {
-  RtlLayout = IsRightToLeft();
+  RtlLayout_ = IsRightToLeft();
   SetCaption(Tr(sAppTitle));
   ui::Application->SetTitle(Tr(sAppTitle));
 
@@ -193,15 +225,15 @@ void TMainForm::ApplyLanguage() {
   BylineLabel->ShowHint = true;
 
   for (TStepper* s : {FocusStepper, BreakStepper, HeadsUpStepper}) {
-    s->RightToLeft = RtlLayout;
+    s->RightToLeft = RtlLayout_;
     s->Invalidate();
   }
   for (TToggle* t : {AllowSkipToggle, SoundToggle, AutostartToggle, MinToTrayToggle}) {
-    t->RightToLeft = RtlLayout;
+    t->RightToLeft = RtlLayout_;
     t->Invalidate();
   }
   for (TFlatButton* b : {PauseButton, BreakNowButton, RestartButton, QuitButton}) {
-    b->RightToLeft = RtlLayout;
+    b->RightToLeft = RtlLayout_;
     b->Invalidate();
   }
   LanguageSelector->SetItemIndex(CurrentLanguage);

@@ -17,40 +17,50 @@ int32_t SecondsUntil(ui::TDateTime deadline) {
 }  // namespace
 
 int32_t TMainForm::SecondsLeft() const {
-  switch (State) {
-    case tsPaused: return PausedLeft;
-    case tsWorking: return SecondsUntil(WorkEnd);
-    default: return SecondsUntil(BreakEnd);
+  switch (State_) {
+    case tsPaused: return PausedLeft_;
+    case tsWorking: return SecondsUntil(WorkEnd_);
+    default: return SecondsUntil(BreakEnd_);
   }
 }
 
-int32_t TMainForm::WorkSeconds() const { return FocusStepper->Value() * SecondsPerMinute; }
-int32_t TMainForm::BreakSeconds() const { return BreakStepper->Value() * SecondsPerMinute; }
+int32_t TMainForm::WorkSeconds() const { return Settings_.WorkMinutes * SecondsPerMinute_; }
+int32_t TMainForm::BreakSeconds() const { return Settings_.BreakMinutes * SecondsPerMinute_; }
 
 void TMainForm::StartWork() {
-  State = tsWorking;
-  WorkEnd = ui::Now() + ui::SecondsToDays(WorkSeconds());
-  WarnShown = false;
+  State_ = tsWorking;
+  WorkEnd_ = ui::Now() + ui::SecondsToDays(WorkSeconds());
+  WarnShown_ = false;
   RefreshStatus();
 }
 
+void TMainForm::FocusTimeChanged() {
+  if (State_ == tsWorking) {
+    StartWork();
+  } else if (State_ == tsPaused) {
+    // The pause now holds a whole new period, and a new period gets its own heads-up.
+    PausedLeft_ = WorkSeconds();
+    WarnShown_ = false;
+  }
+}
+
 void TMainForm::StartBreak() {
-  if (State == tsOnBreak) return;
-  State = tsOnBreak;
-  BreakTotal = BreakSeconds();
-  BreakEnd = ui::Now() + ui::SecondsToDays(BreakTotal);
-  TipSeed = std::uniform_int_distribution<int32_t>(0, 999)(Rng);
-  if (SoundToggle->Checked()) ui::MessageBeep();
+  if (State_ == tsOnBreak) return;
+  State_ = tsOnBreak;
+  BreakTotal_ = BreakSeconds();
+  BreakEnd_ = ui::Now() + ui::SecondsToDays(BreakTotal_);
+  TipSeed = std::uniform_int_distribution<int32_t>(0, 999)(Rng_);
+  if (Settings_.Sound) ui::MessageBeep();
   const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
-  BreakForms.assign(monitors.size(), nullptr);
+  BreakForms_.assign(monitors.size(), nullptr);
   TBreakForm* focus = nullptr;
   for (size_t i = 0; i < monitors.size(); ++i) {
     auto* f = new TBreakForm(this, monitors[i], monitors[i].Primary);
-    f->AllowSkip = AllowSkipToggle->Checked();
+    f->AllowSkip = Settings_.AllowSkip;
     f->OnSkip = [this](ui::TObject* s) { BreakSkipped(s); };
-    f->StartCountdown(BreakTotal, BreakEnd);
+    f->StartCountdown(BreakTotal_, BreakEnd_);
     f->Show();
-    BreakForms[i] = f;
+    BreakForms_[i] = f;
     if (!focus || f->IsPrimary) focus = f;
   }
   if (focus) {
@@ -62,81 +72,90 @@ void TMainForm::StartBreak() {
 
 void TMainForm::EndBreak() {
   RemoveKeyboardGuard();
-  for (TBreakForm* f : BreakForms) {
+  for (TBreakForm* f : BreakForms_) {
     f->ForceClose = true;
     f->Hide();
     f->Release();  // a skip arrives from inside this window's own key handler
   }
-  BreakForms.clear();
-  if (SoundToggle->Checked()) ui::MessageBeep();
+  BreakForms_.clear();
+  if (Settings_.Sound) ui::MessageBeep();
   StartWork();
 }
 
 void TMainForm::TogglePause() {
-  if (State == tsWorking) {
-    PausedLeft = SecondsLeft();
-    State = tsPaused;
-  } else if (State == tsPaused) {
-    WorkEnd = ui::Now() + ui::SecondsToDays(PausedLeft);
-    State = tsWorking;
+  if (State_ == tsWorking) {
+    PausedLeft_ = SecondsLeft();
+    State_ = tsPaused;
+  } else if (State_ == tsPaused) {
+    WorkEnd_ = ui::Now() + ui::SecondsToDays(PausedLeft_);
+    State_ = tsWorking;
   }
   RefreshStatus();
 }
 
 void TMainForm::BreakSkipped(ui::TObject*) {
-  if (State == tsOnBreak) EndBreak();
+  if (State_ == tsOnBreak) EndBreak();
 }
 
 void TMainForm::PauseClick(ui::TObject*) { TogglePause(); }
 void TMainForm::BreakNowClick(ui::TObject*) { StartBreak(); }
 void TMainForm::RestartClick(ui::TObject*) {
-  if (State != tsOnBreak) StartWork();
+  if (State_ != tsOnBreak) StartWork();
+}
+
+void TMainForm::ShiftBreakEnd(double Seconds) {
+  BreakEnd_ += ui::SecondsToDays(Seconds);
+  // Whatever moved the clock, a break never has more left than its own length.
+  if (ui::DaysToSeconds(BreakEnd_ - ui::Now()) > double(BreakTotal_))
+    BreakEnd_ = ui::Now() + ui::SecondsToDays(BreakTotal_);
+  for (TBreakForm* f : BreakForms_) f->StartCountdown(BreakTotal_, BreakEnd_);
 }
 
 void TMainForm::Tick(ui::TObject*) {
-  const double gap = ui::DaysToSeconds(ui::Now() - LastTick);
-  LastTick = ui::Now();
+  const double gap = ui::DaysToSeconds(ui::Now() - LastTick_);
+  const uint64_t ticks = ui::GetTickCount64();
+  const double elapsed = double(ticks - LastTickCount_) / 1000.0;  // the monotonic clock
+  LastTick_ = ui::Now();
+  LastTickCount_ = ticks;
   // A long gap is time away from the computer (sleep, or the clock moved on): it counts as
   // a break already taken.
   if (gap > 120 && gap >= double(BreakSeconds())) {
-    if (State == tsWorking) {
+    if (State_ == tsWorking) {
       StartWork();
-    } else if (State == tsOnBreak) {
+    } else if (State_ == tsOnBreak) {
       EndBreak();
       return;
     }
   }
-  if (State == tsWorking) {
+  if (State_ == tsWorking) {
     const int32_t left = SecondsLeft();
-    const int32_t headsUp = HeadsUpStepper->Value();
-    if (!WarnShown && headsUp > 0 && left > 0 && headsUp >= left) {
-      WarnShown = true;
+    const int32_t headsUp = Settings_.WarnSeconds;
+    if (!WarnShown_ && headsUp > 0 && left > 0 && headsUp >= left) {
+      WarnShown_ = true;
       TrayIcon->BalloonTitle = Tr(sWarnTitle);
       TrayIcon->BalloonHint = FormatText(Tr(sWarnText), {left});
       TrayIcon->BalloonTimeout = 8000;
       TrayIcon->ShowBalloonHint();
     }
     if (left == 0) StartBreak();
-  } else if (State == tsOnBreak) {
-    // A clock set back during a break would stretch the break by as much (a daylight-saving
-    // change could hold every screen for an extra hour, skipping or not): a break never has
-    // more left than its own length.
-    if (ui::DaysToSeconds(BreakEnd - ui::Now()) > double(BreakTotal)) {
-      BreakEnd = ui::Now() + ui::SecondsToDays(BreakTotal);
-      for (TBreakForm* f : BreakForms) f->StartCountdown(BreakTotal, BreakEnd);
-    }
+  } else if (State_ == tsOnBreak) {
+    // A clock set back during a break (a daylight-saving change, say) moves the end back by
+    // the same jump, measured against the monotonic tick count: the break keeps what it
+    // had left instead of holding the screens for the jump or starting over.
+    if (gap < 0) ShiftBreakEnd(gap - elapsed);
+    else if (ui::DaysToSeconds(BreakEnd_ - ui::Now()) > double(BreakTotal_)) ShiftBreakEnd(0);
     const int32_t left = SecondsLeft();
     bool anyActive = false;
-    for (TBreakForm* f : BreakForms) anyActive = anyActive || f->Active();
+    for (TBreakForm* f : BreakForms_) anyActive = anyActive || f->Active();
     // The primary monitor's window keeps the focus; with no monitor flagged primary, the
     // first window stands in for it, as it did when the break started.
     bool anyPrimary = false;
-    for (TBreakForm* f : BreakForms) anyPrimary = anyPrimary || f->IsPrimary;
-    auto isFocus = [&](size_t i) { return anyPrimary ? BreakForms[i]->IsPrimary : i == 0; };
-    if (!anyActive && !BreakForms.empty())
-      for (size_t i = 0; i < BreakForms.size(); ++i)
-        if (isFocus(i)) BreakForms[i]->ShowOnTop();
-    for (size_t i = 0; i < BreakForms.size(); ++i)
+    for (TBreakForm* f : BreakForms_) anyPrimary = anyPrimary || f->IsPrimary;
+    auto isFocus = [&](size_t i) { return anyPrimary ? BreakForms_[i]->IsPrimary : i == 0; };
+    if (!anyActive && !BreakForms_.empty())
+      for (size_t i = 0; i < BreakForms_.size(); ++i)
+        if (isFocus(i)) BreakForms_[i]->ShowOnTop();
+    for (size_t i = 0; i < BreakForms_.size(); ++i)
       if (isFocus(i)) InstallKeyboardGuard();
     if (left == 0) EndBreak();
   }
@@ -145,15 +164,15 @@ void TMainForm::Tick(ui::TObject*) {
 
 void TMainForm::RefreshStatus() {
   const int32_t left = SecondsLeft();
-  switch (State) {
+  switch (State_) {
     case tsWorking: TrayIcon->SetHint(FormatText(Tr(sTrayNext), {FormatClock(left)})); break;
     case tsPaused: TrayIcon->SetHint(Tr(sTrayPaused)); break;
     default: TrayIcon->SetHint(Tr(sTrayOnBreak)); break;
   }
-  const std::string pauseText = Tr(State == tsPaused ? sResume : sPause);
+  const std::string pauseText = Tr(State_ == tsPaused ? sResume : sPause);
   if (PauseButton->Caption() != pauseText) PauseButton->SetCaption(pauseText);
   PauseItem->Caption = pauseText;
-  const bool commands = State != tsOnBreak;
+  const bool commands = State_ != tsOnBreak;
   if (PauseButton->Enabled() != commands) PauseButton->SetEnabled(commands);
   if (BreakNowButton->Enabled() != commands) BreakNowButton->SetEnabled(commands);
   PauseItem->Enabled = commands;
@@ -174,4 +193,4 @@ std::string TMainForm::FormatClock(int32_t Seconds) {
   return buf;
 }
 
-std::string TMainForm::MinutesUnit() const { return Tr(SecondsPerMinute == 1 ? sSec : sMin); }
+std::string TMainForm::MinutesUnit() const { return Tr(SecondsPerMinute_ == 1 ? sSec : sMin); }

@@ -1,5 +1,6 @@
-// Reading the settings file into the controls once at start, writing it whole after every
-// change, and the start-with-system option, whose only record is the registry.
+// The settings record between the file and the controls: read once at start, shown by the
+// controls, written whole after every change; and the start-with-system option, whose only
+// record is the registry.
 #include "app/uMain.h"
 #include "app/uSettingsFile.h"
 #include "lang/uLang.h"
@@ -15,80 +16,97 @@ std::string TMainForm::SettingsFilePath() const {
 }
 
 void TMainForm::LoadSettings() {
-  Loading = true;
-  const std::optional<std::string> bytes = ui::ReadFileBytes(SettingsFilePath());
-  const TSettingsFile ini(bytes ? *bytes : std::string());
-
-  FocusStepper->SetValue(ReadIntegerSetting(ini.ReadString("Timer", "WorkMinutes"), 40));
-  BreakStepper->SetValue(ReadIntegerSetting(ini.ReadString("Timer", "BreakMinutes"), 5));
-  HeadsUpStepper->SetValue(ReadIntegerSetting(ini.ReadString("Timer", "WarnSeconds"), 60));
-  AllowSkipToggle->SetChecked(ReadBoolSetting(ini.ReadString("Timer", "AllowSkip"), false));
-  SoundToggle->SetChecked(ReadBoolSetting(ini.ReadString("Timer", "Sound"), true));
-  MinToTrayToggle->SetChecked(ReadBoolSetting(ini.ReadString("Window", "MinimizeToTray"), true));
-  TrayTipShown = ReadBoolSetting(ini.ReadString("Window", "TrayTipShown"), false);
-  const std::string code = ini.ReadString("Window", "Language").value_or("en");
-  CurrentLanguage = TLang(LanguageFromCode(code));
+  Loading_ = true;
+  // Only a missing file is "no settings". One that exists but cannot be read keeps the
+  // user's values: the defaults are used, and no save of this run writes over it.
+  std::optional<std::string> bytes;
+  try {
+    bytes = ui::ReadFileBytes(SettingsFilePath());
+  } catch (const ui::EFileError& e) {
+    UnreadableFile_ = e.Reason();
+  }
+  Settings_ = ReadSettings(TSettingsFile(bytes.value_or(std::string())));
+  CurrentLanguage = Settings_.Language;
+  ShowSettings();
 
   AutostartToggle->SetChecked(IsAutostartEnabled());
   // Points the entry at the executable running now (the program may have been moved).
   if (AutostartToggle->Checked()) (void)SetAutostart(true);
 
   auto changed = [this](ui::TObject* s) { SettingChanged(s); };
-  FocusStepper->OnChange = changed;
-  BreakStepper->OnChange = changed;
-  HeadsUpStepper->OnChange = changed;
-  AllowSkipToggle->OnChange = changed;
-  SoundToggle->OnChange = changed;
-  MinToTrayToggle->OnChange = changed;
+  for (const TStepperField& b : StepperFields_) b.Control->OnChange = changed;
+  for (const TToggleField& b : ToggleFields_) b.Control->OnChange = changed;
   AutostartToggle->OnChange = [this](ui::TObject* s) { AutostartChanged(s); };
   LanguageSelector->OnChange = [this](ui::TObject* s) { LanguageChanged(s); };
-  Loading = false;
+  Loading_ = false;
 }
 
-void TMainForm::SaveSettings() {
+void TMainForm::ShowSettings() {
+  for (const TStepperField& b : StepperFields_) b.Control->SetValue(Settings_.*b.Field);
+  for (const TToggleField& b : ToggleFields_) b.Control->SetChecked(Settings_.*b.Field);
+}
+
+bool TMainForm::SaveSettings() {
   const std::string path = SettingsFilePath();
-  const std::string folder = FolderOf(path);
-  if (!folder.empty()) ui::ForceDirectories(folder);
-  const std::optional<std::string> bytes = ui::ReadFileBytes(path);
-  TSettingsFile ini(bytes ? *bytes : std::string());
-  auto flag = [](bool on) { return on ? "1" : "0"; };
-  ini.WriteString("Timer", "WorkMinutes", std::to_string(FocusStepper->Value()));
-  ini.WriteString("Timer", "BreakMinutes", std::to_string(BreakStepper->Value()));
-  ini.WriteString("Timer", "WarnSeconds", std::to_string(HeadsUpStepper->Value()));
-  ini.WriteString("Timer", "AllowSkip", flag(AllowSkipToggle->Checked()));
-  ini.WriteString("Timer", "Sound", flag(SoundToggle->Checked()));
-  ini.WriteString("Window", "MinimizeToTray", flag(MinToTrayToggle->Checked()));
-  ini.WriteString("Window", "TrayTipShown", flag(TrayTipShown));
-  ini.WriteString("Window", "Language", LanguageCodes[CurrentLanguage]);
-  // One-step replace: a crash or a failed write leaves the old file whole. A failure
-  // throws out of the handler to the application's error report.
-  ui::WriteFileAtomically(path, ini.Text());
+  if (UnreadableFile_) {
+    ReportSaveFailure(sReadFailed, *UnreadableFile_);
+    return false;
+  }
+  TSettingsFile ini;
+  try {
+    const std::string folder = FolderOf(path);
+    if (!folder.empty()) ui::ForceDirectories(folder);
+    // Read again so that what others wrote meanwhile, and every line the program does not
+    // know, is kept. A file that cannot be read now is not written over either.
+    std::optional<std::string> bytes;
+    try {
+      bytes = ui::ReadFileBytes(path);
+    } catch (const ui::EFileError& e) {
+      ReportSaveFailure(sReadFailed, e.Reason());
+      return false;
+    }
+    ini = TSettingsFile(bytes.value_or(std::string()));
+    WriteSettings(ini, Settings_);
+    // One-step replace: a crash or a failed write leaves the old file whole.
+    ui::WriteFileAtomically(path, ini.Text());
+  } catch (const ui::EFileError& e) {
+    ReportSaveFailure(sSaveFailed, e.Reason());
+    return false;
+  }
+  QuitSaveFailed_ = false;
+  return true;
+}
+
+void TMainForm::ReportSaveFailure(TStr Message, const std::string& Reason) {
+  std::string text = FormatText(Tr(Message), {SettingsFilePath()});
+  if (!Reason.empty()) text += "\n\n" + Reason;  // the system's own words, in its language
+  ui::Application->ShowError(text, RtlLayout_);
 }
 
 void TMainForm::SettingChanged(ui::TObject* Sender) {
-  if (Loading) return;
-  SaveSettings();
-  if (Sender == FocusStepper) {
-    if (State == tsWorking)
-      StartWork();
-    else if (State == tsPaused)
-      PausedLeft = WorkSeconds();
-  }
+  if (Loading_) return;
+  for (const TStepperField& b : StepperFields_)
+    if (b.Control == Sender) Settings_.*b.Field = b.Control->Value();
+  for (const TToggleField& b : ToggleFields_)
+    if (b.Control == Sender) Settings_.*b.Field = b.Control->Checked();
+  // The change takes effect whole before the save, which may fail and report it.
+  if (Sender == FocusStepper) FocusTimeChanged();
   RefreshStatus();
+  SaveSettings();
 }
 
 void TMainForm::LanguageChanged(ui::TObject*) {
-  if (Loading) return;
-  int32_t index = LanguageSelector->ItemIndex();
-  if (index < 0) index = 0;
-  if (index > 2) index = 2;
-  CurrentLanguage = TLang(index);
-  SaveSettings();
+  if (Loading_) return;
+  const TSettingRow& row = SettingRowOf(&TSettings::Language);
+  SetSettingValue(row, Settings_, ClampToRow(row, LanguageSelector->ItemIndex()));
+  CurrentLanguage = Settings_.Language;
+  // Every text and the mirroring first, so a failed save reports in the new language.
   ApplyLanguage();
+  SaveSettings();
 }
 
 void TMainForm::AutostartChanged(ui::TObject*) {
-  if (Loading) return;
+  if (Loading_) return;
   if (SetAutostart(AutostartToggle->Checked())) return;
   AutostartToggle->SetChecked(IsAutostartEnabled());
   // No display time of its own: the tray icon keeps the one it has.

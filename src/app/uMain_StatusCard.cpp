@@ -3,17 +3,18 @@
 // recomputed on each paint, in device pixels of the card.
 #include "app/uMain.h"
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 
 namespace {
-constexpr ui::TColor kTop = ui::HexColor(0x115E59);
-constexpr ui::TColor kBottom = ui::HexColor(0x0F172A);
-constexpr ui::TColor kHeading = ui::HexColor(0x5EEAD4);
-constexpr ui::TColor kClock = ui::HexColor(0xFFFFFF);
-constexpr ui::TColor kSummary = ui::HexColor(0x94A3B8);
-constexpr ui::TColor kTrack = ui::HexColor(0x1E293B);
-constexpr ui::TColor kFill = ui::HexColor(0x2DD4BF);
+constexpr ui::TColor kTop = palette::kStatusCard.From;
+constexpr ui::TColor kBottom = palette::kStatusCard.To;
+constexpr ui::TColor kHeading = palette::kTealPale;
+constexpr ui::TColor kClock = palette::kWhite;
+constexpr ui::TColor kSummary = palette::kTextMuted;
+constexpr ui::TColor kTrack = palette::kSurface;
+constexpr ui::TColor kFill = palette::kTealBright;
 }  // namespace
 
 void TMainForm::PaintStatusCard(ui::TObject*) {
@@ -27,18 +28,18 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   const int32_t left = SecondsLeft();
   std::string heading;
   int32_t total;
-  switch (State) {
+  switch (State_) {
     case tsWorking: heading = Tr(sNextBreakIn); total = WorkSeconds(); break;
     case tsPaused: heading = Tr(sPaused); total = WorkSeconds(); break;
-    default: heading = Tr(sOnBreak); total = BreakTotal; break;
+    default: heading = Tr(sOnBreak); total = BreakTotal_; break;
   }
-  const ui::TAlignment align = RtlLayout ? ui::taRightJustify : ui::taLeftJustify;
+  const ui::TAlignment align = RtlLayout_ ? ui::taRightJustify : ui::taLeftJustify;
   c.Font.Quality = ui::fqAntialiased;
 
   c.Font.Style = ui::fsBold;
   c.Font.Height = Scale(12);
   c.Font.Color = kHeading;
-  DrawTextInRect(c, {Scale(24), Scale(10), W - Scale(24), Scale(30)}, heading, align, RtlLayout);
+  DrawTextInRect(c, {Scale(24), Scale(10), W - Scale(24), Scale(30)}, heading, align, RtlLayout_);
 
   c.Font.Height = Scale(56);
   c.Font.Color = kClock;
@@ -51,9 +52,9 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   c.Font.Color = kSummary;
   const std::string unit = MinutesUnit();
   const std::string summary =
-      FormatText(Tr(sSummary), {FocusStepper->Value(), unit, BreakStepper->Value(), unit});
+      FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
   DrawTextInRect(c, {Scale(24), H - Scale(46), W - Scale(24), H - Scale(22)}, summary, align,
-                 RtlLayout);
+                 RtlLayout_);
 
   const double p = total > 0 ? double(total - left) / double(total) : 0.0;
   const int BH = Scale(6), BY = H - Scale(14), BW = W - Scale(48);
@@ -74,7 +75,7 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   if (p > 0) {
     int fw = int(ui::RoundHalfEven(BW * p));
     if (fw < BH) fw = BH;  // never a sliver: at least a round dot
-    const int l = RtlLayout ? BW - fw : 0;
+    const int l = RtlLayout_ ? BW - fw : 0;
     bar.FillRoundRect(l, 0, fw, BH, BH / 2.0, kFill, 1.0);
   }
   bar.DrawTo(c, Scale(24), BY);

@@ -6,6 +6,8 @@
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kBomUtf16Le = "\xFF\xFE";
+constexpr std::string_view kBomUtf16Be = "\xFE\xFF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -33,6 +35,83 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+// UTF-16 code units to UTF-8. A surrogate without its partner is kept as its own
+// three-byte sequence, so the text converts back to the very same code units.
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  auto unit = [&](size_t i) {
+    const uint32_t a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
+    return bigEndian ? (a << 8) | b : (b << 8) | a;
+  };
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    uint32_t cp = unit(i);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+      const uint32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+// UTF-8 (with kept lone surrogates, see above) back to UTF-16 code units. A byte that
+// starts no valid sequence becomes U+FFFD; text read from UTF-16 never has one.
+std::string EncodeUtf16(std::string_view text, bool bigEndian) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  auto put = [&](uint32_t u) {
+    const char hi = char(u >> 8), lo = char(u & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  };
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t b = uint8_t(text[i]);
+    const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    bool valid = len != 0 && i + len <= text.size();
+    for (size_t k = 1; valid && k < len; ++k) {
+      const uint8_t c = uint8_t(text[i + k]);
+      valid = (c >> 6) == 2;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (!valid || cp > 0x10FFFF) {
+      put(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace
 
 TSettingsFile::TLine TSettingsFile::Classify(std::string raw) {
@@ -56,19 +135,27 @@ TSettingsFile::TLine TSettingsFile::Classify(std::string raw) {
 }
 
 TSettingsFile::TSettingsFile(std::string_view text) {
+  std::string decoded;
   if (text.substr(0, kBom.size()) == kBom) {
-    bom_ = true;
+    encoding_ = enUtf8Bom;
     text.remove_prefix(kBom.size());
+  } else if (text.substr(0, 2) == kBomUtf16Le || text.substr(0, 2) == kBomUtf16Be) {
+    encoding_ = text[0] == '\xFF' ? enUtf16Le : enUtf16Be;
+    text.remove_prefix(2);
+    if (text.size() % 2 != 0) oddByte_ = std::string(text.substr(text.size() - 1));
+    decoded = DecodeUtf16(text, encoding_ == enUtf16Be);
+    text = decoded;
   }
+  // A line ends at CRLF, LF or a CR on its own (old Mac files and some editors).
   size_t start = 0;
   while (start < text.size()) {
-    size_t nl = text.find('\n', start);
-    size_t end = nl == std::string_view::npos ? text.size() : nl;
-    size_t len = end - start;
-    if (len > 0 && text[start + len - 1] == '\r') --len;
-    lines_.push_back(Classify(std::string(text.substr(start, len))));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines_.push_back(Classify(std::string(text.substr(start))));
+      break;
+    }
+    lines_.push_back(Classify(std::string(text.substr(start, end - start))));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
 }
 
@@ -122,16 +209,21 @@ void TSettingsFile::WriteString(std::string_view section, std::string_view key,
 }
 
 std::string TSettingsFile::Text() const {
-  size_t total = bom_ ? kBom.size() : 0;
+  size_t total = kBom.size();
   for (const TLine& l : lines_) total += l.Raw.size() + 2;
   std::string out;
   out.reserve(total);
-  if (bom_) out += kBom;
+  if (encoding_ == enUtf8Bom) out += kBom;
   for (const TLine& l : lines_) {
     out += l.Raw;
     out += "\r\n";
   }
-  return out;
+  if (encoding_ == enUtf8 || encoding_ == enUtf8Bom) return out;
+  const bool bigEndian = encoding_ == enUtf16Be;
+  std::string wide(bigEndian ? kBomUtf16Be : kBomUtf16Le);
+  wide += EncodeUtf16(out, bigEndian);
+  wide += oddByte_;
+  return wide;
 }
 
 int32_t ReadIntegerSetting(const std::optional<std::string>& value, int32_t def) {

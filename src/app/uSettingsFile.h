@@ -16,7 +16,8 @@
 class TSettingsFile {
  public:
   TSettingsFile() = default;
-  // Accepts any bytes: a UTF-8 byte-order mark, LF or CRLF line ends, NUL bytes.
+  // Accepts any bytes: UTF-8 with or without its byte-order mark, UTF-16 (little or big
+  // endian) with its byte-order mark, CR, LF or CRLF line ends, NUL bytes.
   explicit TSettingsFile(std::string_view text);
 
   std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
@@ -24,7 +25,8 @@ class TSettingsFile {
   // or adds the key at the end of its section, or adds the section at the end of the file
   // with one empty line before it.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  // The document with CRLF line ends (a Windows text file), its byte-order mark kept.
+  // The document with CRLF line ends (a Windows text file), in the encoding it was read in,
+  // byte-order mark included. Text that is not valid UTF-16 comes back as it was read.
   std::string Text() const;
 
  private:
@@ -40,7 +42,9 @@ class TSettingsFile {
   // End of the section whose header is at index header: the next header, or the line count.
   size_t SectionEnd(size_t header) const;
 
-  bool bom_ = false;
+  enum TEncoding { enUtf8, enUtf8Bom, enUtf16Le, enUtf16Be };
+  TEncoding encoding_ = enUtf8;
+  std::string oddByte_;  // UTF-16 read with an odd byte count: the last byte, written back
   std::vector<TLine> lines_;
 };
 

@@ -6,13 +6,12 @@
 #include <cstdio>
 
 #include "break/uBreak_Ring.h"
+#include "draw/uPalette.h"
 #include "ui/Services.h"
 
 int32_t TipSeed = 0;
 
 namespace {
-constexpr uint16_t kVK_ESCAPE = 27;
-constexpr uint16_t kVK_F4 = 115;
 constexpr double kEscWindowDays = 3.0 / 86400.0;
 }  // namespace
 
@@ -34,12 +33,12 @@ TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool 
   SetBorderStyle(ui::bsNone);
   SetFormStyle(ui::fsSystemStayOnTop);
   SetShowInTaskBar(ui::stNever);
-  SetColor(ui::HexColor(0x0F172A));
+  SetColor(palette::kBackground);
   SetDoubleBuffered(true);
   SetOpaquePaint(true);  // BreakPaint covers the backdrop and the ring tile itself
   SetBoundsRect(Monitor.BoundsRect);
   OnPaint = [this](ui::TObject* Sender) { BreakPaint(Sender); };
-  OnKeyDown = [this](ui::TObject* Sender, uint16_t& Key, ui::TShiftState Shift) {
+  OnKeyDown = [this](ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift) {
     BreakKeyDown(Sender, Key, Shift);
   };
   Clock = new ui::TTimer(this);
@@ -54,7 +53,7 @@ TBreakForm::~TBreakForm() {
   Backdrop.reset();
   RingBase.reset();
   RingImage.reset();
-  FastRing.reset();
+  FastRing_.reset();
 }
 
 void TBreakForm::StartCountdown(int32_t Seconds, ui::TDateTime EndsAt) {
@@ -89,13 +88,13 @@ void TBreakForm::ClockTick(ui::TObject* /*Sender*/) {
   Invalidate();
 }
 
-void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, uint16_t& Key, ui::TShiftState Shift) {
-  if (Key == kVK_F4 && (Shift & ui::ssAlt)) {
-    Key = 0;
+void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, ui::TKey& Key, ui::TShiftState Shift) {
+  if (Key == ui::kKeyF4 && (Shift & ui::ssAlt)) {
+    Key = ui::kKeyNone;
     return;
   }
-  if (Key != kVK_ESCAPE || !AllowSkip) return;
-  Key = 0;
+  if (Key != ui::kKeyEscape || !AllowSkip) return;
+  Key = ui::kKeyNone;
   const ui::TDateTime now = ui::Now();
   if (now >= EscDeadline) {
     EscDeadline = now + kEscWindowDays;

@@ -27,15 +27,12 @@ struct TBreakGeometry {
 };
 TBreakGeometry ComputeBreakGeometry(int W, int H);
 
-// The ring tile renderers. RingBase holds the backdrop gradient, glow and track; the
-// result goes to Out (same size as Base, 2S x 2S). Fraction is the remaining share 0..1.
-// The reference is the plain per-pixel definition; the fast renderer must match it byte
-// for byte.
-void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
-                         int S, double Fraction);
+// The backdrop's colour on client row Y of a window H rows high: the break gradient from
+// top to bottom; rows beyond the window take the nearer end's colour.
+ui::TColor BackdropColor(int Y, int H);
 
-// The ring's background tile (2S x 2S): the backdrop gradient of client rows Top.. of a
-// window H rows high, the faint teal glow and the white track of width T on radius R.
+// The ring's background tile (2S x 2S): the backdrop of client rows Top.. of a window H
+// rows high, the faint teal glow and the white track of width T on radius R.
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H);
 
 class TRingRenderer;  // the fast, cached renderer (uBreak_Ring.h)
@@ -71,11 +68,11 @@ class TBreakForm : public ui::TForm {
 
   // Event handlers (public so tests can drive them directly).
   void ClockTick(ui::TObject* Sender);
-  void BreakKeyDown(ui::TObject* Sender, uint16_t& Key, ui::TShiftState Shift);
+  void BreakKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
   void BreakPaint(ui::TObject* Sender);
   void PrepareCaches();
   void RenderRing(double Fraction);
 
  private:
-  std::unique_ptr<TRingRenderer> FastRing;  // caches of the fast renderer, per tile size
+  std::unique_ptr<TRingRenderer> FastRing_;  // caches of the fast renderer, per tile size
 };

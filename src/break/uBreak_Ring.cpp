@@ -1,158 +1,69 @@
-// The progress ring: the plain per-pixel renderer (kept as the reference) and the fast one
-// that builds the same bytes from cached row spans plus the two end caps.
+// The fast ring renderer: the same bytes as the plain one (uBreak_RingReference.cpp) from
+// cached row spans plus the two end caps, and from the last frame when it is still there.
 #include "break/uBreak_Ring.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "ui/Simd.h"
 
-#include "break/uBreak.h"
-#include "ui/Numeric.h"
+using ring::kPi;
+using ring::kTwoPi;
+
+using ui::TColor;
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586476925286766559;
-constexpr double kPi = kTwoPi / 2;
-
-// The pixel's angle clockwise from 12 o'clock, in [0, 2pi). Tile coordinates: y grows down.
-inline double SweepAngle(double DX, double DY) {
-  double A = std::atan2(DX, -DY);
-  if (A < 0) A += kTwoPi;
-  return A;
-}
-
-// What one band pixel receives: the arc colour and the two coverages (glow first, then
-// the stroke), or nothing when both are negligible.
-struct TRingShade {
-  bool Draw = false;
-  int Red = 0, Green = 0, Blue = 0;
-  double GlowAlpha = 0, StrokeAlpha = 0;
-};
-
-// The arc's colour at a share Pos of the full turn: teal at 12 o'clock toward sky blue.
-inline void SetArcColour(TRingShade& s, double Pos) {
-  s.Red = static_cast<int>(ui::RoundHalfEven(94 - 38 * Pos));
-  s.Green = static_cast<int>(ui::RoundHalfEven(234 - 45 * Pos));
-  s.Blue = static_cast<int>(ui::RoundHalfEven(212 + 36 * Pos));
-}
-
-// The stroke and glow coverages at a distance Dist from the stroke's centre line; false
-// when neither shows.
-inline bool SetCoverage(TRingShade& s, double Dist, double Half, double G) {
-  const double E = std::clamp(Half - Dist + 0.5, 0.0, 1.0);
-  const double F = std::max(Dist - Half, 0.0);
-  const double K = std::clamp(1 - F / G, 0.0, 1.0);
-  const double Glow = K * K * 0.28;
-  s.Draw = E > 0 || Glow > 0.002;
-  s.GlowAlpha = (1 - E) * Glow;
-  s.StrokeAlpha = E;
-  return s.Draw;
-}
-
-inline TRingShade ShadeFor(double Dist, double Pos, double Half, double G) {
-  TRingShade s;
-  if (SetCoverage(s, Dist, Half, G)) SetArcColour(s, Pos);
-  return s;
-}
-
-// Outside the sweep the nearer end cap decides; a tie goes to the free end.
-inline void CapDistance(double DX, double DY, double R, double p1x, double p1y, double theta,
-                        double& Dist, double& Pos) {
-  const double D0 = std::sqrt(DX * DX + (DY + R) * (DY + R));
-  const double D1 = std::sqrt((DX - p1x) * (DX - p1x) + (DY - p1y) * (DY - p1y));
-  if (D1 > D0) {
-    Dist = D0;
-    Pos = 0;
-  } else {
-    Dist = D1;
-    Pos = theta / kTwoPi;
-  }
-}
-
-// The surface's blending rule, on one BGRX pixel in place.
-inline uint8_t BlendChannel(uint8_t old, int target, double a) {
-  return static_cast<uint8_t>(ui::RoundHalfEven(old + (target - old) * a));
-}
-inline void BlendInto(uint8_t* p, const TRingShade& s, double a) {
-  if (!(a > 0)) return;
-  if (a >= 1) {
-    p[0] = static_cast<uint8_t>(s.Blue);
-    p[1] = static_cast<uint8_t>(s.Green);
-    p[2] = static_cast<uint8_t>(s.Red);
-    return;
-  }
-  p[0] = BlendChannel(p[0], s.Blue, a);
-  p[1] = BlendChannel(p[1], s.Green, a);
-  p[2] = BlendChannel(p[2], s.Red, a);
-}
-inline void ApplyShade(uint8_t* p, const TRingShade& s) {
-  if (!s.Draw) return;
-  BlendInto(p, s, s.GlowAlpha);
-  BlendInto(p, s, s.StrokeAlpha);
-}
-
-struct TBand {
-  double Half, Inner2, Outer2;
-};
-inline TBand BandOf(double R, double T, double G) {
-  const double Half = T * 0.5;
-  const double Inner = std::max(R - Half - G - 1, 0.0);
-  const double Outer = R + Half + G + 1;
-  return {Half, Inner * Inner, Outer * Outer};
-}
 
 // Past this distance from the line of the sweep's end ray the cheap side test cannot
 // disagree with the atan2 comparison: the pixel's angle is then at least 1e-6 / radius
 // away from the sweep angle, far beyond the few ulps either computation can be off.
 constexpr double kSideMargin = 1e-6;
 
+// A squared distance this much larger than another keeps its square root larger too.
+constexpr double kClearlyFarther = 1 + 1e-9;
+
+// Copies byte ranges of the output from one of two sources, joining a range that starts
+// where the previous one of the same source ended (rows are contiguous).
+class TSpanCopier {
+ public:
+  TSpanCopier(uint8_t* out, const uint8_t* a, const uint8_t* b) : out_(out), src_{a, b} {}
+  ~TSpanCopier() { Flush(); }
+  TSpanCopier(const TSpanCopier&) = delete;
+  TSpanCopier& operator=(const TSpanCopier&) = delete;
+  void Add(int source, size_t from, size_t to) {
+    if (to <= from) return;
+    if (source == source_ && from == end_) {
+      end_ = to;
+      return;
+    }
+    Flush();
+    source_ = source;
+    start_ = from;
+    end_ = to;
+  }
+
+ private:
+  void Flush() {
+    if (end_ > start_) std::memcpy(out_ + start_, src_[source_] + start_, end_ - start_);
+    start_ = end_ = 0;
+  }
+  uint8_t* out_;
+  const uint8_t* src_[2];
+  int source_ = 0;
+  size_t start_ = 0, end_ = 0;
+};
+
 }  // namespace
 
-void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
-                         int S, double Fraction) {
-  Out.CopyFrom(Base);
-  if (!(Fraction > 0)) return;
-  const TBand band = BandOf(R, T, G);
-  const double Half = band.Half;
-  const double theta = Fraction * kTwoPi;
-  const double p1x = R * std::sin(theta), p1y = -R * std::cos(theta);
-  for (int i = 0; i < 2 * S; ++i) {
-    for (int j = 0; j < 2 * S; ++j) {
-      const double DX = j + 0.5 - S, DY = i + 0.5 - S;
-      const double Q = DX * DX + DY * DY;
-      if (Q < band.Inner2 || Q > band.Outer2) continue;
-      const double A = SweepAngle(DX, DY);
-      double Dist, Pos;
-      if (A <= theta) {
-        Dist = std::fabs(std::sqrt(Q) - R);
-        Pos = A / kTwoPi;
-      } else {
-        CapDistance(DX, DY, R, p1x, p1y, theta, Dist, Pos);
-      }
-      const TRingShade s = ShadeFor(Dist, Pos, Half, G);
-      if (!s.Draw) continue;
-      const TColor c = ui::RGBToColor(s.Red, s.Green, s.Blue);
-      Out.BlendPixel(j, i, c, s.GlowAlpha);
-      Out.BlendPixel(j, i, c, s.StrokeAlpha);
-    }
-  }
-}
-
 void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S) {
-  const TBand band = BandOf(R, T, G);
+  band_ = ring::BandOf(R, T, G);
   r_ = R;
-  half_ = band.Half;
   g_ = G;
-  inner2_ = band.Inner2;
-  outer2_ = band.Outer2;
   s_ = S;
   // From 0.92 G beyond the stroke's edge the glow is below 0.0018 (K <= 0.08), under the
   // 0.002 that is ever drawn; one pixel more covers the rounding of the reach's bounds.
-  reach_ = half_ + 0.92 * g_ + 1;
+  reach_ = band_.Half + 0.92 * g_ + 1;
   const int side = 2 * S;
   swept_.reset();
   cap0_.reset();
@@ -171,31 +82,34 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
     left = {S, S};
     right = {side, side};
     for (int j = 0; j < side; ++j) {
-      const double DX = j + 0.5 - S, DY = i + 0.5 - S;
+      const double DX = Offset(j), DY = Offset(i);
       const double Q = DX * DX + DY * DY;
-      if (Q < inner2_ || Q > outer2_) continue;
+      if (!band_.Holds(Q)) continue;
       TSpan& cols = j < S ? left : right;
       if (cols.Lo == cols.Hi) cols.Lo = j;
       cols.Hi = j + 1;
-      const double A = SweepAngle(DX, DY);
-      ApplyShade(px + (static_cast<size_t>(i) * side + j) * 4,
-                 ShadeFor(std::fabs(std::sqrt(Q) - R), A / kTwoPi, half_, g_));
+      uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
+      const TColor colour = ring::ArcColour(ring::SweepAngle(DX, DY) / kTwoPi);
+      ring::ShadePixel(p, p, std::fabs(std::sqrt(Q) - R), colour, band_.Half, g_);
     }
   }
 
   // The fixed end cap at 12 o'clock, shaded as the nearer cap, over its bounding box.
   cap0Box_ = CapBox(0, -R);
   cap0_ = std::make_unique<TAAImage>(std::max(cap0Box_.Width(), 1), std::max(cap0Box_.Height(), 1));
+  const TColor colour0 = ring::ArcColour(0);
   const uint8_t* base = Base.Pixels();
   uint8_t* cap = cap0_->Pixels();
   for (int i = cap0Box_.Top; i < cap0Box_.Bottom; ++i) {
     for (int j = cap0Box_.Left; j < cap0Box_.Right; ++j) {
       uint8_t* to = cap + (static_cast<size_t>(i - cap0Box_.Top) * cap0_->Width() + (j - cap0Box_.Left)) * 4;
-      std::memcpy(to, base + (static_cast<size_t>(i) * side + j) * 4, 4);
-      const double DX = j + 0.5 - S, DY = i + 0.5 - S;
-      const double Q = DX * DX + DY * DY;
-      if (Q < inner2_ || Q > outer2_) continue;
-      ApplyShade(to, ShadeFor(std::sqrt(DX * DX + (DY + R) * (DY + R)), 0, half_, g_));
+      const uint8_t* from = base + (static_cast<size_t>(i) * side + j) * 4;
+      const double DX = Offset(j), DY = Offset(i);
+      if (!band_.Holds(DX * DX + DY * DY)) {
+        std::memcpy(to, from, 4);
+        continue;
+      }
+      ring::ShadePixel(to, from, std::sqrt(DX * DX + (DY + R) * (DY + R)), colour0, band_.Half, g_);
     }
   }
 }
@@ -222,13 +136,13 @@ void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, dou
   }
   // Here the pixel's angle and theta lie in the same half turn, so the pixel is inside
   // exactly when its cross product with the end ray, |P| sin(angle - theta), is below 0.
-  const double DY = row + 0.5 - s_;
+  const double DY = Offset(row);
   auto inside = [&](int j) {
-    const double DX = j + 0.5 - s_;
+    const double DX = Offset(j);
     const double c = DX * cosT + DY * sinT;
     if (c < -kSideMargin) return true;
     if (c > kSideMargin) return false;
-    return SweepAngle(DX, DY) <= theta;
+    return ring::SweepAngle(DX, DY) <= theta;
   };
   const bool atFirst = inside(first);
   if (atFirst == inside(last - 1)) {
@@ -245,42 +159,10 @@ void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, dou
   span = atFirst ? TSpan{first, k} : TSpan{k, last};
 }
 
-// RoundHalfEven for a channel value in [0, 256), without a call or a branch: once 2^52 is
-// added no fraction bits remain, and the addition itself rounds to nearest, halves to even.
-inline int RoundChannel(double v) {
-  constexpr double kShift = 4503599627370496.0;  // 2^52
-  return static_cast<int>((v + kShift) - kShift);
-}
-
-// One cap pixel from its background bytes. A blend with coverage 0 keeps the channel and
-// one with coverage 1 gives the colour exactly, so both blends run as plain arithmetic.
-inline void ShadeCapPixel(uint8_t* out, const uint8_t* base, double Dist, const int* bgr,
-                          double Half, double G) {
-  const double E = std::clamp(Half - Dist + 0.5, 0.0, 1.0);
-  const double F = std::max(Dist - Half, 0.0);
-  const double K = std::clamp(1 - F / G, 0.0, 1.0);
-  const double Glow = K * K * 0.28;
-  std::memcpy(out, base, 4);
-  if (!(E > 0 || Glow > 0.002)) return;
-  const double glowAlpha = (1 - E) * Glow;
-  if (E > 0) {
-    for (int c = 0; c < 3; ++c) {
-      const int mid = RoundChannel(base[c] + (bgr[c] - base[c]) * glowAlpha);
-      out[c] = static_cast<uint8_t>(RoundChannel(mid + (bgr[c] - mid) * E));
-    }
-  } else {
-    for (int c = 0; c < 3; ++c)
-      out[c] = static_cast<uint8_t>(RoundChannel(base[c] + (bgr[c] - base[c]) * glowAlpha));
-  }
-}
-
-// A squared distance this much larger than another keeps its square root larger too.
-constexpr double kClearlyFarther = 1 + 1e-9;
-
 void TRingRenderer::ShadeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j,
                                const TCapFrame& f) const {
   const int side = 2 * s_;
-  const double DX = j + 0.5 - s_, DY = i + 0.5 - s_;
+  const double DX = Offset(j), DY = Offset(i);
   const size_t at = (static_cast<size_t>(i) * side + j) * 4;
   const double d0 = DX * DX + (DY + r_) * (DY + r_);
   const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
@@ -296,18 +178,17 @@ void TRingRenderer::ShadeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j
                                      (j - cap0Box_.Left)) * 4,
                   4);
     } else {
-      ShadeCapPixel(Out.Pixels() + at, Base.Pixels() + at, std::sqrt(d0), f.Bgr0, half_, g_);
+      ring::ShadePixel(Out.Pixels() + at, Base.Pixels() + at, std::sqrt(d0), f.Colour0, band_.Half, g_);
     }
     return;
   }
-  ShadeCapPixel(Out.Pixels() + at, Base.Pixels() + at, std::sqrt(d1), f.Bgr1, half_, g_);
+  ring::ShadePixel(Out.Pixels() + at, Base.Pixels() + at, std::sqrt(d1), f.Colour1, band_.Half, g_);
 }
 
 void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j,
                                    const TCapFrame& f) const {
-  const double DX = j + 0.5 - s_, DY = i + 0.5 - s_;
-  const double Q = DX * DX + DY * DY;
-  if (Q < inner2_ || Q > outer2_) return;
+  const double DX = Offset(j), DY = Offset(i);
+  if (!band_.Holds(DX * DX + DY * DY)) return;
   const double d0 = DX * DX + (DY + r_) * (DY + r_);
   const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
   if (d1 > d0 * kClearlyFarther) return;  // the fixed cap's cached pixel is already there
@@ -350,41 +231,14 @@ void TRingRenderer::DrawCaps(const TAAImage& Base, TAAImage& Out, const TCapFram
   DrawFreeCap(Base, Out, f);
 }
 
-#if defined(__SSE2__)
-// Two neighbouring pixels of one row that are clearly nearer the free end, in the band
-// and outside the sweep: the scalar arithmetic of ShadeCapPixel lane by lane (the packed
-// operations round exactly as the scalar ones do).
-inline void ShadeFreeCapPair(uint8_t* out, const uint8_t* base, __m128d d1, const int* bgr,
-                             double Half, double G) {
-  const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
-  const __m128d D = _mm_sqrt_pd(d1);
-  const __m128d E = _mm_min_pd(_mm_max_pd(_mm_add_pd(_mm_sub_pd(_mm_set1_pd(Half), D), _mm_set1_pd(0.5)), zero), one);
-  const __m128d F = _mm_max_pd(_mm_sub_pd(D, _mm_set1_pd(Half)), zero);
-  const __m128d K = _mm_min_pd(_mm_max_pd(_mm_sub_pd(one, _mm_div_pd(F, _mm_set1_pd(G))), zero), one);
-  const __m128d Glow = _mm_mul_pd(_mm_mul_pd(K, K), _mm_set1_pd(0.28));
-  const __m128d draw = _mm_or_pd(_mm_cmpgt_pd(E, zero), _mm_cmpgt_pd(Glow, _mm_set1_pd(0.002)));
-  const __m128d glowAlpha = _mm_and_pd(draw, _mm_mul_pd(_mm_sub_pd(one, E), Glow));
-  const __m128d shift = _mm_set1_pd(4503599627370496.0);  // 2^52: see RoundChannel
-  std::memcpy(out, base, 8);
-  for (int c = 0; c < 3; ++c) {
-    const __m128d col = _mm_set1_pd(bgr[c]);
-    const __m128d old = _mm_set_pd(base[4 + c], base[c]);
-    __m128d mid = _mm_add_pd(old, _mm_mul_pd(_mm_sub_pd(col, old), glowAlpha));
-    mid = _mm_sub_pd(_mm_add_pd(mid, shift), shift);
-    __m128d v = _mm_add_pd(mid, _mm_mul_pd(_mm_sub_pd(col, mid), E));
-    v = _mm_sub_pd(_mm_add_pd(v, shift), shift);
-    const __m128i n = _mm_cvttpd_epi32(v);
-    out[c] = static_cast<uint8_t>(_mm_cvtsi128_si32(n));
-    out[4 + c] = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(n, 4)));
-  }
-}
-#endif
-
 void TRingRenderer::DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const {
   const int side = 2 * s_;
+#if defined(__SSE2__)
+  const bool pairs = ui::SimdPath() >= ui::spSse2;
+#endif
   const ui::TRect box = CapBox(f.P1x, f.P1y);
   for (int i = box.Top; i < box.Bottom; ++i) {
-    const double DY = i + 0.5 - s_;
+    const double DY = Offset(i);
     const double dy = DY - f.P1y;
     const double w2 = reach_ * reach_ - dy * dy;
     if (w2 < 0) continue;
@@ -400,26 +254,25 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapF
       for (const auto& piece : pieces) {
         int j = piece[0];
 #if defined(__SSE2__)
+        // The scalar tests and shading below, two pixels at a time.
         const double dyP1 = DY - f.P1y, dyP0 = DY + r_;
-        for (; j + 1 < piece[1]; j += 2) {
-          const __m128d DX = _mm_set_pd(j + 1 + 0.5 - s_, j + 0.5 - s_);
-          const __m128d Q = _mm_add_pd(_mm_mul_pd(DX, DX), _mm_set1_pd(DY * DY));
-          const __m128d dx1 = _mm_sub_pd(DX, _mm_set1_pd(f.P1x));
-          const __m128d d1 = _mm_add_pd(_mm_mul_pd(dx1, dx1), _mm_set1_pd(dyP1 * dyP1));
-          const __m128d d0 = _mm_add_pd(_mm_mul_pd(DX, DX), _mm_set1_pd(dyP0 * dyP0));
-          const __m128d band =
-              _mm_and_pd(_mm_cmpge_pd(Q, _mm_set1_pd(inner2_)), _mm_cmple_pd(Q, _mm_set1_pd(outer2_)));
-          const __m128d farther = _mm_set1_pd(kClearlyFarther);
-          const __m128d ok = _mm_and_pd(band, _mm_cmpgt_pd(d0, _mm_mul_pd(d1, farther)));
+        for (; j + 1 < piece[1] && pairs; j += 2) {
+          const ring::TPair DX(Offset(j), Offset(j + 1));
+          const ring::TPair Q = DX * DX + ring::TPair(DY * DY);
+          const ring::TPair dx1 = DX - ring::TPair(f.P1x);
+          const ring::TPair d1 = dx1 * dx1 + ring::TPair(dyP1 * dyP1);
+          const ring::TPair d0 = DX * DX + ring::TPair(dyP0 * dyP0);
+          const ring::TPairMask band = (Q >= ring::TPair(band_.Inner2)) & (Q <= ring::TPair(band_.Outer2));
           // Both clearly nearer the fixed cap: its cached pixels are already in place.
-          if (_mm_movemask_pd(_mm_and_pd(band, _mm_cmpgt_pd(d1, _mm_mul_pd(d0, farther)))) == 3) continue;
-          if (_mm_movemask_pd(ok) != 3) {
+          if ((band & (d1 > d0 * ring::TPair(kClearlyFarther))).Bits() == 3) continue;
+          if ((band & (d0 > d1 * ring::TPair(kClearlyFarther))).Bits() != 3) {
             // A pixel off the band or not clearly nearer the free end: one at a time.
             for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
             continue;
           }
           const size_t at = (static_cast<size_t>(i) * side + j) * 4;
-          ShadeFreeCapPair(Out.Pixels() + at, Base.Pixels() + at, d1, f.Bgr1, half_, g_);
+          ring::ShadePixelPair(Out.Pixels() + at, Base.Pixels() + at, ring::Sqrt(d1), f.Colour1,
+                               band_.Half, g_);
         }
 #endif
         for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, f);
@@ -453,43 +306,10 @@ TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
   f.P1y = -r_ * std::cos(theta);
   // Caps show where something lies outside the sweep: from just above 0 to just below 1.
   f.Present = Fraction > 0 && theta < kTwoPi;
-  TRingShade c0, c1;
-  SetArcColour(c0, 0);
-  SetArcColour(c1, theta / kTwoPi);
-  const int b0[3] = {c0.Blue, c0.Green, c0.Red}, b1[3] = {c1.Blue, c1.Green, c1.Red};
-  std::copy(b0, b0 + 3, f.Bgr0);
-  std::copy(b1, b1 + 3, f.Bgr1);
+  f.Colour0 = ring::ArcColour(0);
+  f.Colour1 = ring::ArcColour(theta / kTwoPi);
   return f;
 }
-
-// Copies byte ranges of the output from one of two sources, joining a range that starts
-// where the previous one of the same source ended (rows are contiguous).
-class TSpanCopier {
- public:
-  TSpanCopier(uint8_t* out, const uint8_t* a, const uint8_t* b) : out_(out), src_{a, b} {}
-  ~TSpanCopier() { Flush(); }
-  void Add(int source, size_t from, size_t to) {
-    if (to <= from) return;
-    if (source == source_ && from == end_) {
-      end_ = to;
-      return;
-    }
-    Flush();
-    source_ = source;
-    start_ = from;
-    end_ = to;
-  }
-
- private:
-  void Flush() {
-    if (end_ > start_) std::memcpy(out_ + start_, src_[source_] + start_, end_ - start_);
-    start_ = end_ = 0;
-  }
-  uint8_t* out_;
-  const uint8_t* src_[2];
-  int source_ = 0;
-  size_t start_ = 0, end_ = 0;
-};
 
 bool TRingRenderer::Fits(const TAAImage& Base, const TAAImage& Out) const {
   const int side = 2 * s_;
@@ -500,7 +320,7 @@ bool TRingRenderer::Fits(const TAAImage& Base, const TAAImage& Out) const {
 void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
   last_ = nullptr;
   if (!Fits(Base, Out)) {
-    RenderRingReference(Base, Out, r_, half_ * 2, g_, s_, Fraction);
+    RenderRingReference(Base, Out, r_, band_.Half * 2, g_, s_, Fraction);
     return;
   }
   ComputeSpans(Fraction, spans_);
@@ -592,30 +412,4 @@ void TRingRenderer::RenderNext(const TAAImage& Base, TAAImage& Out, double Fract
   }
   if (f.Present) DrawCaps(Base, Out, f);
   lastCaps_ = f;
-}
-
-void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H) {
-  const TColor top = ui::HexColor(0x0F172A), bottom = ui::HexColor(0x134E4A);
-  const TColor glow = ui::HexColor(0x5EEAD4), track = ui::HexColor(0xFFFFFF);
-  const int side = Base.Width();
-  uint8_t* px = Base.Pixels();
-  for (int o = 0; o < Base.Height(); ++o) {
-    // The backdrop's own colour of this client row, so the tile joins it without an edge;
-    // rows beyond the window take the nearer end colour.
-    const TColor c = GradientColor(top, bottom, std::clamp(Top + o, 0, std::max(H - 1, 0)), H);
-    uint8_t* row = px + static_cast<size_t>(o) * side * 4;
-    for (int j = 0; j < side; ++j) {
-      row[j * 4 + 0] = static_cast<uint8_t>(ui::BlueOf(c));
-      row[j * 4 + 1] = static_cast<uint8_t>(ui::GreenOf(c));
-      row[j * 4 + 2] = static_cast<uint8_t>(ui::RedOf(c));
-      row[j * 4 + 3] = 255;
-    }
-    for (int j = 0; j < side; ++j) {
-      const double DX = j + 0.5 - S, DY = o + 0.5 - S;
-      const double D = std::sqrt(DX * DX + DY * DY);
-      const double K = std::clamp(1 - D / S, 0.0, 1.0);
-      Base.BlendPixel(j, o, glow, K * K * 0.06);
-      Base.BlendPixel(j, o, track, std::clamp(T * 0.5 - std::fabs(D - R) + 0.5, 0.0, 1.0) * 0.08);
-    }
-  }
 }

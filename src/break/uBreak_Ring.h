@@ -1,13 +1,22 @@
-// The fast ring renderer: per tile size it keeps the fully swept ring and the fixed end cap
-// beside the background tile, so a frame is row spans taken from one or the other plus the
-// pixels within reach of the free end's cap.
+// The two ring renderers. Both draw the progress ring of radius R, stroke width T and glow
+// width G over a background tile Base (2S x 2S: the backdrop, glow and track) into Out, of
+// the same size, for Fraction, the remaining share 0..1 of the turn from 12 o'clock.
+// The plain one (uBreak_RingReference.cpp) is the definition; the fast one keeps caches
+// per tile size and must match it byte for byte.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "break/uBreak_RingShading.h"
 #include "draw/uDraw.h"
 
+void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
+                         int S, double Fraction);
+
+// The fast renderer: per tile size it keeps the fully swept ring and the fixed end cap
+// beside the background tile, so a frame is row spans taken from one or the other plus the
+// pixels within reach of the free end's cap.
 class TRingRenderer {
  public:
   // Builds the caches from Base (the background tile, 2S x 2S) for this geometry. Call
@@ -27,14 +36,16 @@ class TRingRenderer {
   struct TSpan {
     int Lo = 0, Hi = 0;
   };
-  // What the caps of one frame need: the sweep, the free end, and both cap colours (BGR).
+  // What the caps of one frame need: the sweep, the free end, and both caps' colours.
   struct TCapFrame {
     bool Present = false;
     double Theta = 0, P1x = 0, P1y = 0;
-    int Bgr0[3] = {0, 0, 0}, Bgr1[3] = {0, 0, 0};
+    ui::TColor Colour0 = 0, Colour1 = 0;
   };
 
   bool Fits(const TAAImage& Base, const TAAImage& Out) const;
+  // The centre of tile column or row k, from the ring's centre.
+  double Offset(int k) const { return k + 0.5 - s_; }
   void SplitHalfRow(int row, int first, int last, double theta, double cosT, double sinT,
                     TSpan& span) const;
   void ComputeSpans(double Fraction, std::vector<TSpan>& spans) const;
@@ -52,7 +63,8 @@ class TRingRenderer {
   void ShadeFreeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j, const TCapFrame& f) const;
   void DrawCaps(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const;
 
-  double r_ = 0, half_ = 0, g_ = 0, inner2_ = 0, outer2_ = 0, reach_ = 0;
+  ring::TBand band_{};
+  double r_ = 0, g_ = 0, reach_ = 0;
   int s_ = 0;
   std::unique_ptr<TAAImage> swept_;  // owned: every band pixel shaded as inside the sweep
   std::unique_ptr<TAAImage> cap0_;   // owned: the 12 o'clock cap over cap0Box_, as the nearer cap

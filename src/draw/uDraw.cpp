@@ -7,10 +7,12 @@
 #include "draw/uDraw.h"
 #include "ui/Numeric.h"
 
+using ui::TColor;
+
 namespace {
 
-inline uint8_t BlendChannel(uint8_t old, int target, double alpha) {
-  return static_cast<uint8_t>(ui::RoundHalfEven(old + (target - old) * alpha));
+inline uint8_t BlendByte(int old, int target, double alpha) {
+  return static_cast<uint8_t>(BlendChannel<double>(old, target, alpha));
 }
 
 // Widening through float keeps the coverage bit-for-bit what the single-precision terms
@@ -38,18 +40,9 @@ void TAAImage::Clear(TColor color) {
 }
 
 void TAAImage::BlendPixel(int X, int Y, TColor color, double alpha) {
-  if (!(alpha > 0) || X < 0 || X >= width_ || Y < 0 || Y >= height_) return;
-  uint8_t* p = store_.data() + (static_cast<size_t>(Y) * static_cast<size_t>(width_) + X) * 4u;
-  const int b = ui::BlueOf(color), g = ui::GreenOf(color), r = ui::RedOf(color);
-  if (alpha >= 1) {
-    p[0] = static_cast<uint8_t>(b);
-    p[1] = static_cast<uint8_t>(g);
-    p[2] = static_cast<uint8_t>(r);
-    return;
-  }
-  p[0] = BlendChannel(p[0], b, alpha);
-  p[1] = BlendChannel(p[1], g, alpha);
-  p[2] = BlendChannel(p[2], r, alpha);
+  if (X < 0 || X >= width_ || Y < 0 || Y >= height_) return;
+  BlendPixelBytes(store_.data() + (static_cast<size_t>(Y) * static_cast<size_t>(width_) + X) * 4u,
+                  color, alpha);
 }
 
 void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radius, TColor color,
@@ -86,9 +79,9 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
     } else if (coverage == 1.0) {
       if (!lutReady) {
         for (int v = 0; v < 256; ++v) {
-          lut[0][v] = BlendChannel(uint8_t(v), b, alpha);
-          lut[1][v] = BlendChannel(uint8_t(v), g, alpha);
-          lut[2][v] = BlendChannel(uint8_t(v), r, alpha);
+          lut[0][v] = BlendByte(v, b, alpha);
+          lut[1][v] = BlendByte(v, g, alpha);
+          lut[2][v] = BlendByte(v, r, alpha);
         }
         lutReady = true;
       }
@@ -96,9 +89,9 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
       p[1] = lut[1][p[1]];
       p[2] = lut[2][p[2]];
     } else {
-      p[0] = BlendChannel(p[0], b, a);
-      p[1] = BlendChannel(p[1], g, a);
-      p[2] = BlendChannel(p[2], r, a);
+      p[0] = BlendByte(p[0], b, a);
+      p[1] = BlendByte(p[1], g, a);
+      p[2] = BlendByte(p[2], r, a);
     }
   };
 
@@ -181,6 +174,26 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
       }
     }
   }
+}
+
+void TAAImage::FillRoundRectReference(double X, double Y, double W, double H, double radius,
+                                      TColor color, double alpha) {
+  if (!(W > 0) || !(H > 0)) return;
+  radius = std::min(radius, std::min(W, H) / 2);
+  const double CX = X + W / 2, CY = Y + H / 2, HX = W / 2 - radius, HY = H / 2 - radius;
+  const double x0 = std::max(0.0, std::floor(X)), x1 = std::min(std::ceil(X + W), width_ - 1.0);
+  const double y0 = std::max(0.0, std::floor(Y)), y1 = std::min(std::ceil(Y + H), height_ - 1.0);
+  if (!(y1 >= y0) || !(x1 >= x0)) return;
+  for (int y = int(y0); y <= int(y1); ++y)
+    for (int x = int(x0); x <= int(x1); ++x) {
+      // The signed distance to the rounded rectangle's edge, its terms in single precision.
+      const double DX = std::fabs(AsSingle(x + 0.5) - CX) - HX;
+      const double DY = std::fabs(AsSingle(y + 0.5) - CY) - HY;
+      const double outside = std::hypot(AsSingle(std::max(DX, 0.0)), AsSingle(std::max(DY, 0.0)));
+      const double inside = AsSingle(std::min(std::max(DX, DY), 0.0));
+      const double D = outside + inside - radius;
+      BlendPixel(x, y, color, std::clamp(0.5 - D, 0.0, 1.0) * alpha);
+    }
 }
 
 void TAAImage::FillCircle(double CX, double CY, double R, TColor color, double alpha) {

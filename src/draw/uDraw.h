@@ -9,7 +9,32 @@
 #include "ui/Graphics.h"
 #include "ui/Types.h"
 
-using ui::TColor;
+// A channel value in [0, 2^51] rounded to the nearest integer, halves to even (the program's
+// one rounding rule), without a call or a branch: once 2^52 is added no fraction bits
+// remain, and the addition itself rounds that way.
+inline double RoundChannel(double v) {
+  constexpr double kShift = 4503599627370496.0;  // 2^52
+  return (v + kShift) - kShift;
+}
+
+// The blending rule of every anti-aliased pixel: a channel moved from Old toward Target by
+// Alpha, then rounded. Alpha 0 keeps Old and alpha 1 gives Target exactly, so for Alpha in
+// [0, 1] no case needs to be set apart. V is double, or a type holding several doubles
+// with the same arithmetic and a RoundChannel of its own, for loops that blend several
+// pixels at once with the very same steps.
+template <class V>
+inline V BlendChannel(const V& Old, const V& Target, const V& Alpha) {
+  return RoundChannel(Old + (Target - Old) * Alpha);
+}
+
+// One BGRX pixel in place under that rule (the fourth byte kept): an alpha of 0 or less,
+// or NaN, leaves it, 1 or more writes the colour.
+inline void BlendPixelBytes(uint8_t* p, ui::TColor color, double alpha) {
+  if (!(alpha > 0)) return;
+  const int bgr[3] = {ui::BlueOf(color), ui::GreenOf(color), ui::RedOf(color)};
+  for (int c = 0; c < 3; ++c)
+    p[c] = alpha >= 1 ? uint8_t(bgr[c]) : uint8_t(BlendChannel<double>(p[c], bgr[c], alpha));
+}
 
 // A contiguous BGRX store: 4 bytes a pixel (blue, green, red, fourth byte), rows top to
 // bottom, each exactly Width * 4 bytes. Pixel (x, y) starts at byte (y * Width + x) * 4.
@@ -26,10 +51,16 @@ class TAAImage {
   uint8_t* Pixels() { return store_.data(); }
   const uint8_t* Pixels() const { return store_.data(); }
 
-  void Clear(TColor color);
-  void BlendPixel(int X, int Y, TColor color, double alpha);
-  void FillRoundRect(double X, double Y, double W, double H, double radius, TColor color, double alpha);
-  void FillCircle(double CX, double CY, double R, TColor color, double alpha);
+  void Clear(ui::TColor color);
+  void BlendPixel(int X, int Y, ui::TColor color, double alpha);
+  void FillRoundRect(double X, double Y, double W, double H, double radius, ui::TColor color,
+                     double alpha);
+  void FillCircle(double CX, double CY, double R, ui::TColor color, double alpha);
+  // The same fill as FillRoundRect, pixel by pixel with no shortcut: the plain definition
+  // the fast fill must match byte for byte.
+  void FillRoundRectReference(double X, double Y, double W, double H, double radius,
+                              ui::TColor color,
+                              double alpha);
   void CopyFrom(const TAAImage& source);  // only between surfaces of the same size
   // The whole surface onto the canvas, opaque and unscaled, its top-left pixel at (X, Y).
   void DrawTo(ui::TCanvas& canvas, int X, int Y) const;
@@ -39,8 +70,12 @@ class TAAImage {
   std::vector<uint8_t> store_;
 };
 
-TColor LerpColor(TColor A, TColor B, double T);
-TColor GradientColor(TColor A, TColor B, int I, int N);
+// A + (B - A) * T channel by channel, rounded halves to even; T is clamped to [0, 1] and
+// NaN counts as 0.
+ui::TColor LerpColor(ui::TColor A, ui::TColor B, double T);
+// Row I of a gradient over N rows from A (row 0) to B (row N - 1); rows outside take the
+// nearer end, and N of 1 or less gives A.
+ui::TColor GradientColor(ui::TColor A, ui::TColor B, int I, int N);
 
 // One line of text in R in the canvas's current font and colour: vertically centred,
 // aligned by Alignment, right-to-left reading when RightToLeft, transparent, not clipped.

@@ -17,9 +17,7 @@ void DrawTextInRect(ui::TCanvas& canvas, const ui::TRect& R, const std::string& 
   style.Clipping = false;
   style.ShowPrefix = false;
   style.Wordbreak = false;
-  style.Opaque = false;
-  style.SystemFont = false;
   style.RightToLeft = rightToLeft;
   canvas.Brush.Style = ui::bsClear;
-  canvas.TextRect(R, R.Left, R.Top, text, style);
+  canvas.TextRect(R, text, style);
 }

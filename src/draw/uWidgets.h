@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 #include "ui/Controls.h"
 #include "ui/ExtCtrls.h"
 
@@ -17,15 +18,15 @@ class TStepper : public ui::TGraphicControl {
  public:
   explicit TStepper(ui::TComponent* AOwner);
 
-  int32_t Value() const { return Value_; }
+  int32_t Value() const { return value_; }
   int32_t MinValue = 0;
   int32_t MaxValue = 100;
   int32_t Step = 1;
-  const std::string& Suffix() const { return Suffix_; }
-  int32_t HoverPart() const { return HoverPart_; }
-  int32_t PressedPart() const { return PressedPart_; }
-  ui::TTimer* RepeatTimer() const { return RepeatTimer_; }
-  TColor BackColor = 0x2A170F;  // #0F172A
+  const std::string& Suffix() const { return suffix_; }
+  int32_t HoverPart() const { return hoverPart_; }
+  int32_t PressedPart() const { return pressedPart_; }
+  ui::TTimer* RepeatTimer() const { return repeatTimer_; }
+  ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
 
@@ -37,17 +38,18 @@ class TStepper : public ui::TGraphicControl {
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseCaptureLost() override;
   void MouseLeave() override;
   bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, ui::TPoint MousePos) override;
   void Paint() override;
 
  private:
   void RepeatTick(ui::TObject* Sender);
-  int32_t Value_ = 0;
-  std::string Suffix_;
-  int32_t HoverPart_ = 0;
-  int32_t PressedPart_ = 0;
-  ui::TTimer* RepeatTimer_ = nullptr;  // owned by the stepper (component ownership)
+  int32_t value_ = 0;
+  std::string suffix_;
+  int32_t hoverPart_ = 0;
+  int32_t pressedPart_ = 0;
+  ui::TTimer* repeatTimer_ = nullptr;  // owned by the stepper (component ownership)
 };
 
 // An on/off switch with a caption; a click flips it and the knob slides in an eased animation.
@@ -55,12 +57,12 @@ class TToggle : public ui::TGraphicControl {
  public:
   explicit TToggle(ui::TComponent* AOwner);
 
-  bool Checked() const { return Checked_; }
-  double KnobPos() const { return KnobPos_; }
-  ui::TTimer* AnimTimer() const { return AnimTimer_; }
-  bool Hover() const { return Hover_; }
-  const std::string& Caption() const { return Caption_; }
-  TColor BackColor = 0x2A170F;  // #0F172A
+  bool Checked() const { return checked_; }
+  double KnobPos() const { return knobPos_; }
+  ui::TTimer* AnimTimer() const { return animTimer_; }
+  bool Hover() const { return hover_; }
+  const std::string& Caption() const { return caption_; }
+  ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
 
@@ -74,11 +76,11 @@ class TToggle : public ui::TGraphicControl {
 
  private:
   void AnimTick(ui::TObject* Sender);
-  bool Checked_ = false;
-  double KnobPos_ = 0.0;
-  ui::TTimer* AnimTimer_ = nullptr;  // owned by the toggle
-  bool Hover_ = false;
-  std::string Caption_;
+  bool checked_ = false;
+  double knobPos_ = 0.0;
+  ui::TTimer* animTimer_ = nullptr;  // owned by the toggle
+  bool hover_ = false;
+  std::string caption_;
 };
 
 enum TFlatButtonStyle : int32_t { fbAccent = 0, fbOutline = 1, fbQuiet = 2 };
@@ -89,24 +91,25 @@ class TFlatButton : public ui::TGraphicControl {
   explicit TFlatButton(ui::TComponent* AOwner);
 
   TFlatButtonStyle Style = fbOutline;
-  bool Hover() const { return Hover_; }
-  bool Pressed() const { return Pressed_; }
-  const std::string& Caption() const { return Caption_; }
-  TColor BackColor = 0x2A170F;  // #0F172A
+  bool Hover() const { return hover_; }
+  bool Pressed() const { return pressed_; }
+  const std::string& Caption() const { return caption_; }
+  ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
 
   void SetCaption(const std::string& Text);
 
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseCaptureLost() override;
   void MouseEnter() override;
   void MouseLeave() override;
   void Paint() override;
 
  private:
-  bool Hover_ = false;
-  bool Pressed_ = false;
-  std::string Caption_;
+  bool hover_ = false;
+  bool pressed_ = false;
+  std::string caption_;
 };
 
 // One of a few choices side by side in a rounded pill; never mirrored.
@@ -114,10 +117,10 @@ class TSegmented : public ui::TGraphicControl {
  public:
   explicit TSegmented(ui::TComponent* AOwner);
 
-  const std::vector<std::string>& Items() const { return Items_; }
-  int32_t ItemIndex() const { return ItemIndex_; }
-  int32_t HoverIndex() const { return HoverIndex_; }
-  TColor BackColor = 0x2A170F;  // #0F172A
+  const std::vector<std::string>& Items() const { return items_; }
+  int32_t ItemIndex() const { return itemIndex_; }
+  int32_t HoverIndex() const { return hoverIndex_; }
+  ui::TColor BackColor = palette::kBackground;
   ui::TNotifyEvent OnChange;
 
   void SetItems(const std::vector<std::string>& Texts);
@@ -130,7 +133,7 @@ class TSegmented : public ui::TGraphicControl {
   void Paint() override;
 
  private:
-  std::vector<std::string> Items_;
-  int32_t ItemIndex_ = 0;
-  int32_t HoverIndex_ = -1;
+  std::vector<std::string> items_;
+  int32_t itemIndex_ = 0;
+  int32_t hoverIndex_ = -1;
 };

@@ -1,21 +1,23 @@
 // TFlatButton: a borderless rounded push button in the accent, outline or quiet style.
 // Two independent flags: Hover (enter sets, leave clears) and Pressed (a left press sets,
-// any release or leaving clears). The click itself is the toolkit's: left press and
-// release inside the button raise OnClick.
+// any release, leaving, or the press ending without a release clears). The click itself
+// is the toolkit's: left press and release inside the button raise OnClick.
 #include "draw/uWidgets.h"
 
+using ui::TColor;
+
 namespace {
-constexpr TColor kTeal = ui::HexColor(0x14B8A6);
-constexpr TColor kTealLight = ui::HexColor(0x5EEAD4);
-constexpr TColor kTealRest = ui::HexColor(0x2DD4BF);
-constexpr TColor kAccentText = ui::HexColor(0x042F2E);
-constexpr TColor kBackground = ui::HexColor(0x0F172A);
-constexpr TColor kTrack = ui::HexColor(0x1E293B);
-constexpr TColor kLine = ui::HexColor(0x334155);
-constexpr TColor kLineHover = ui::HexColor(0x475569);
-constexpr TColor kText = ui::HexColor(0xE2E8F0);
-constexpr TColor kMuted = ui::HexColor(0x94A3B8);
-constexpr TColor kDisabledText = ui::HexColor(0x64748B);
+constexpr TColor kTeal = palette::kTeal;
+constexpr TColor kTealLight = palette::kTealPale;
+constexpr TColor kTealRest = palette::kTealBright;
+constexpr TColor kAccentText = palette::kTextOnAccent;
+constexpr TColor kBackground = palette::kBackground;
+constexpr TColor kTrack = palette::kSurface;
+constexpr TColor kLine = palette::kOutline;
+constexpr TColor kLineHover = palette::kOutlineHover;
+constexpr TColor kText = palette::kText;
+constexpr TColor kMuted = palette::kTextMuted;
+constexpr TColor kDisabledText = palette::kTextFaint;
 
 struct TButtonLook {
   TColor fill;
@@ -46,49 +48,55 @@ TFlatButton::TFlatButton(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
 }
 
 void TFlatButton::SetCaption(const std::string& Text) {
-  Caption_ = Text;
+  caption_ = Text;
   Invalidate();
 }
 
 void TFlatButton::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseDown(Button, Shift, X, Y);
   if (Button != ui::mbLeft) return;
-  Pressed_ = true;
+  pressed_ = true;
   Invalidate();
 }
 
 void TFlatButton::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  Pressed_ = false;
+  pressed_ = false;
   Invalidate();
   ui::TGraphicControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TFlatButton::MouseCaptureLost() {
+  ui::TGraphicControl::MouseCaptureLost();
+  pressed_ = false;
+  Invalidate();
+}
+
 void TFlatButton::MouseEnter() {
   ui::TGraphicControl::MouseEnter();
-  Hover_ = true;
+  hover_ = true;
   Invalidate();
 }
 
 void TFlatButton::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  Hover_ = false;
-  Pressed_ = false;
+  hover_ = false;
+  pressed_ = false;
   Invalidate();
 }
 
 void TFlatButton::Paint() {
   const int W = Width(), H = Height();
-  const double R = H * 0.3;  // follows the height, which the window has already scaled
-  const TButtonLook look = LookOf(Style, Enabled(), Hover_, Pressed_, BackColor);
+  const double radius = H * 0.3;  // follows the height, which the window has already scaled
+  const TButtonLook look = LookOf(Style, Enabled(), hover_, pressed_, BackColor);
   ui::TCanvas& canvas = Canvas();
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
     img.Clear(BackColor);
     if (look.outlined) {
-      img.FillRoundRect(0, 0, W, H, R, look.outline, 1.0);
-      img.FillRoundRect(1, 1, W - 2, H - 2, R - 1, look.fill, 1.0);  // a 1-pixel ring remains
+      img.FillRoundRect(0, 0, W, H, radius, look.outline, 1.0);
+      img.FillRoundRect(1, 1, W - 2, H - 2, radius - 1, look.fill, 1.0);  // a 1-pixel ring remains
     } else {
-      img.FillRoundRect(0, 0, W, H, R, look.fill, 1.0);
+      img.FillRoundRect(0, 0, W, H, radius, look.fill, 1.0);
     }
     img.DrawTo(canvas, 0, 0);
   }
@@ -98,6 +106,6 @@ void TFlatButton::Paint() {
   canvas.Font.Quality = ui::fqAntialiased;
   if (Style == fbAccent) canvas.Font.Style |= ui::fsBold;
   canvas.Font.Color = look.caption;
-  const int P = Pressed_ ? 1 : 0;  // the caption sinks by a pixel while held
-  DrawTextInRect(canvas, ui::TRect{0, P, W, H + P}, Caption_, ui::taCenter, RightToLeft);
+  const int sink = pressed_ ? 1 : 0;  // the caption sinks by a pixel while held
+  DrawTextInRect(canvas, ui::TRect{0, sink, W, H + sink}, caption_, ui::taCenter, RightToLeft);
 }

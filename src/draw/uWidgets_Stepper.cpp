@@ -5,6 +5,7 @@
 //   left press   Pressed = part; a button steps at once          400 ms, on (buttons only)
 //   timer tick   the pressed part steps again                    60 ms from then on
 //   release      Pressed = 0                                     off
+//   press lost   Pressed = 0 (no release will come)              off
 //   leave        Hover = 0, Pressed = 0, cursor back to default  off
 //   wheel        one step up (delta > 0) or down (otherwise)     -
 #include <algorithm>
@@ -12,23 +13,25 @@
 
 #include "draw/uWidgets.h"
 
+using ui::TColor;
+
 namespace {
-constexpr TColor kOutline = ui::HexColor(0x334155);
-constexpr TColor kOutlineHover = ui::HexColor(0x475569);
-constexpr TColor kBody = ui::HexColor(0x1E293B);
-constexpr TColor kDimGlyph = ui::HexColor(0x64748B);
-constexpr TColor kPressedDisc = ui::HexColor(0x14B8A6);
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGlyph = ui::HexColor(0xE2E8F0);
-constexpr TColor kUnit = ui::HexColor(0x94A3B8);
+constexpr TColor kOutline = palette::kOutline;
+constexpr TColor kOutlineHover = palette::kOutlineHover;
+constexpr TColor kBody = palette::kSurface;
+constexpr TColor kDimGlyph = palette::kTextFaint;
+constexpr TColor kPressedDisc = palette::kTeal;
+constexpr TColor kWhite = palette::kWhite;
+constexpr TColor kGlyph = palette::kText;
+constexpr TColor kUnit = palette::kTextMuted;
 constexpr uint32_t kFirstRepeatMs = 400;
 constexpr uint32_t kRepeatMs = 60;
 }  // namespace
 
 TStepper::TStepper(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
-  RepeatTimer_ = new ui::TTimer(this);  // owned through the component tree
-  RepeatTimer_->SetEnabled(false);
-  RepeatTimer_->OnTimer = [this](ui::TObject* Sender) { RepeatTick(Sender); };
+  repeatTimer_ = new ui::TTimer(this);  // owned through the component tree
+  repeatTimer_->SetEnabled(false);
+  repeatTimer_->OnTimer = [this](ui::TObject* Sender) { RepeatTick(Sender); };
   SetBounds(0, 0, 160, 38);
 }
 
@@ -36,20 +39,20 @@ void TStepper::SetValue(int32_t NewValue) {
   int32_t v = NewValue;
   if (v < MinValue) v = MinValue;
   if (v > MaxValue) v = MaxValue;  // checked last, so the maximum wins when the bounds cross
-  if (v == Value_) return;
-  Value_ = v;
+  if (v == value_) return;
+  value_ = v;
   Invalidate();
   if (OnChange) OnChange(this);
 }
 
 void TStepper::SetSuffix(const std::string& Text) {
-  Suffix_ = Text;
+  suffix_ = Text;
   Invalidate();
 }
 
 void TStepper::StepBy(int32_t Direction) {
   // Widened so that a step past the 32-bit range lands on its end instead of wrapping.
-  int64_t target = int64_t(Value_) + int64_t(Direction) * int64_t(Step);
+  int64_t target = int64_t(value_) + int64_t(Direction) * int64_t(Step);
   target = std::clamp<int64_t>(target, std::numeric_limits<int32_t>::min(),
                                std::numeric_limits<int32_t>::max());
   SetValue(static_cast<int32_t>(target));
@@ -65,18 +68,18 @@ int32_t TStepper::PartAt(int X) const {
 void TStepper::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseDown(Button, Shift, X, Y);
   if (Button != ui::mbLeft) return;
-  PressedPart_ = PartAt(X);
-  if (PressedPart_ != 0) {
-    StepBy(PressedPart_);
-    RepeatTimer_->SetInterval(kFirstRepeatMs);
-    RepeatTimer_->SetEnabled(true);
+  pressedPart_ = PartAt(X);
+  if (pressedPart_ != 0) {
+    StepBy(pressedPart_);
+    repeatTimer_->SetInterval(kFirstRepeatMs);
+    repeatTimer_->SetEnabled(true);
   }
   Invalidate();
 }
 
 void TStepper::RepeatTick(ui::TObject*) {
-  RepeatTimer_->SetInterval(kRepeatMs);
-  if (PressedPart_ != 0) StepBy(PressedPart_);
+  repeatTimer_->SetInterval(kRepeatMs);
+  if (pressedPart_ != 0) StepBy(pressedPart_);
 }
 
 void TStepper::MouseMove(ui::TShiftState Shift, int X, int Y) {
@@ -85,25 +88,32 @@ void TStepper::MouseMove(ui::TShiftState Shift, int X, int Y) {
   // nothing is hovered, or the hover look would stay after a release outside.
   const bool inside = ClientRect().Contains({X, Y});
   const int32_t p = inside ? PartAt(X) : 0;
-  if (p == HoverPart_) return;
-  HoverPart_ = p;
+  if (p == hoverPart_) return;
+  hoverPart_ = p;
   Cursor = p != 0 ? ui::crHandPoint : ui::crDefault;
   Invalidate();
 }
 
 void TStepper::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseUp(Button, Shift, X, Y);
-  RepeatTimer_->SetEnabled(false);
-  PressedPart_ = 0;
+  repeatTimer_->SetEnabled(false);
+  pressedPart_ = 0;
+  Invalidate();
+}
+
+void TStepper::MouseCaptureLost() {
+  ui::TGraphicControl::MouseCaptureLost();
+  repeatTimer_->SetEnabled(false);
+  pressedPart_ = 0;
   Invalidate();
 }
 
 void TStepper::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  HoverPart_ = 0;
+  hoverPart_ = 0;
   Cursor = ui::crDefault;
-  PressedPart_ = 0;
-  RepeatTimer_->SetEnabled(false);
+  pressedPart_ = 0;
+  repeatTimer_->SetEnabled(false);
   Invalidate();
 }
 
@@ -119,29 +129,33 @@ void TStepper::Paint() {
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
     img.Clear(BackColor);
-    img.FillRoundRect(0, 0, W, H, H / 2.0, HoverPart_ != 0 ? kOutlineHover : kOutline, 1.0);
+    img.FillRoundRect(0, 0, W, H, H / 2.0, hoverPart_ != 0 ? kOutlineHover : kOutline, 1.0);
     img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, kBody, 1.0);
 
     // Sizes in pixels of this control, all following its height.
-    const double BR = H / 2.0 - 5, CY = H / 2.0, GL = BR * 0.85;
-    const double GT = std::max(H / 16.0, 2.0);
+    const double discRadius = H / 2.0 - 5, centreY = H / 2.0, glyphLength = discRadius * 0.85;
+    const double glyphThickness = std::max(H / 16.0, 2.0);
     for (int32_t part : {-1, 1}) {
-      const double CX = part < 0 ? H / 2.0 : W - H / 2.0;
-      const bool atBound = part < 0 ? Value_ <= MinValue : Value_ >= MaxValue;
+      const double centreX = part < 0 ? H / 2.0 : W - H / 2.0;
+      const bool atBound = part < 0 ? value_ <= MinValue : value_ >= MaxValue;
       TColor disc = kOutline, glyph = kGlyph;
       if (atBound) {
         disc = kBody;
         glyph = kDimGlyph;
-      } else if (PressedPart_ == part) {
+      } else if (pressedPart_ == part) {
         disc = kPressedDisc;
         glyph = kWhite;
-      } else if (HoverPart_ == part) {
+      } else if (hoverPart_ == part) {
         disc = kOutlineHover;
         glyph = kWhite;
       }
-      img.FillCircle(CX, CY, BR, disc, 1.0);
-      img.FillRoundRect(CX - GL / 2, CY - GT / 2, GL, GT, GT / 2, glyph, 1.0);
-      if (part > 0) img.FillRoundRect(CX - GT / 2, CY - GL / 2, GT, GL, GT / 2, glyph, 1.0);
+      img.FillCircle(centreX, centreY, discRadius, disc, 1.0);
+      // The minus bar; the plus adds the same bar upright.
+      img.FillRoundRect(centreX - glyphLength / 2, centreY - glyphThickness / 2, glyphLength,
+                        glyphThickness, glyphThickness / 2, glyph, 1.0);
+      if (part > 0)
+        img.FillRoundRect(centreX - glyphThickness / 2, centreY - glyphLength / 2, glyphThickness,
+                          glyphLength, glyphThickness / 2, glyph, 1.0);
     }
     img.DrawTo(canvas, 0, 0);
   }
@@ -149,30 +163,30 @@ void TStepper::Paint() {
   canvas.Brush.Style = ui::bsClear;
   canvas.Font = EffectiveFont();
   canvas.Font.Quality = ui::fqAntialiased;
-  const std::string N = std::to_string(Value_);
-  const std::string S = " " + Suffix_;
+  const std::string numberText = std::to_string(value_);
+  const std::string unitText = " " + suffix_;
   canvas.Font.Style = ui::fsBold;
-  const int NW = canvas.TextWidth(N);
-  const int TY = (H - canvas.TextHeight(N)) / 2;
+  const int numberWidth = canvas.TextWidth(numberText);
+  const int textTop = (H - canvas.TextHeight(numberText)) / 2;
   canvas.Font.Style = 0;
-  const int SW = canvas.TextWidth(S);
+  const int unitWidth = canvas.TextWidth(unitText);
   // Number and unit are centred together across the whole control.
-  const int TX = (W - NW - SW) / 2;
-  auto number = [&](int x) {
+  const int textLeft = (W - numberWidth - unitWidth) / 2;
+  auto drawNumber = [&](int x) {
     canvas.Font.Style = ui::fsBold;
     canvas.Font.Color = kWhite;
-    canvas.TextOut(x, TY, N);
+    canvas.TextOut(x, textTop, numberText);
   };
-  auto unit = [&](int x, const std::string& text) {
+  auto drawUnit = [&](int x, const std::string& text) {
     canvas.Font.Style = 0;
     canvas.Font.Color = kUnit;
-    canvas.TextOut(x, TY, text);
+    canvas.TextOut(x, textTop, text);
   };
   if (!RightToLeft) {
-    number(TX);
-    unit(TX + NW, S);
+    drawNumber(textLeft);
+    drawUnit(textLeft + numberWidth, unitText);
   } else {
-    unit(TX, Suffix_ + " ");
-    number(TX + SW);
+    drawUnit(textLeft, suffix_ + " ");
+    drawNumber(textLeft + unitWidth);
   }
 }

@@ -10,97 +10,101 @@
 #include "draw/uWidgets.h"
 #include "ui/Numeric.h"
 
+using ui::TColor;
+
 namespace {
-constexpr TColor kTrackOff = ui::HexColor(0x334155);
-constexpr TColor kTrackOn = ui::HexColor(0x14B8A6);
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kShadow = 0x000000;
-constexpr TColor kCaption = ui::HexColor(0xE2E8F0);
+constexpr TColor kTrackOff = palette::kOutline;
+constexpr TColor kTrackOn = palette::kTeal;
+constexpr TColor kWhite = palette::kWhite;
+constexpr TColor kShadow = palette::kBlack;
+constexpr TColor kCaption = palette::kText;
 constexpr uint32_t kAnimMs = 15;
 constexpr double kAnimStep = 0.12;
 }  // namespace
 
 TToggle::TToggle(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
-  AnimTimer_ = new ui::TTimer(this);  // owned through the component tree
-  AnimTimer_->SetEnabled(false);
-  AnimTimer_->SetInterval(kAnimMs);
-  AnimTimer_->OnTimer = [this](ui::TObject* Sender) { AnimTick(Sender); };
+  animTimer_ = new ui::TTimer(this);  // owned through the component tree
+  animTimer_->SetEnabled(false);
+  animTimer_->SetInterval(kAnimMs);
+  animTimer_->OnTimer = [this](ui::TObject* Sender) { AnimTick(Sender); };
   Cursor = ui::crHandPoint;
   SetBounds(0, 0, 300, 30);
 }
 
 void TToggle::SetChecked(bool Value) {
-  Checked_ = Value;
-  KnobPos_ = Value ? 1.0 : 0.0;
+  checked_ = Value;
+  knobPos_ = Value ? 1.0 : 0.0;
   Invalidate();
 }
 
 void TToggle::SetCaption(const std::string& Text) {
-  Caption_ = Text;
+  caption_ = Text;
   Invalidate();
 }
 
 void TToggle::Click() {
-  Checked_ = !Checked_;
-  AnimTimer_->SetEnabled(true);
+  checked_ = !checked_;
+  animTimer_->SetEnabled(true);
   // Listeners see the new state before the knob has moved; the first tick repaints.
   if (OnChange) OnChange(this);
   ui::TGraphicControl::Click();
 }
 
 void TToggle::AnimTick(ui::TObject*) {
-  const double target = Checked_ ? 1.0 : 0.0;
-  if (std::fabs(KnobPos_ - target) <= kAnimStep) {
-    KnobPos_ = target;
-    AnimTimer_->SetEnabled(false);
+  const double target = checked_ ? 1.0 : 0.0;
+  if (std::fabs(knobPos_ - target) <= kAnimStep) {
+    knobPos_ = target;
+    animTimer_->SetEnabled(false);
   } else {
-    KnobPos_ += target > KnobPos_ ? kAnimStep : -kAnimStep;
+    knobPos_ += target > knobPos_ ? kAnimStep : -kAnimStep;
   }
   Invalidate();
 }
 
 void TToggle::MouseEnter() {
   ui::TGraphicControl::MouseEnter();
-  Hover_ = true;
+  hover_ = true;
   Invalidate();
 }
 
 void TToggle::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  Hover_ = false;
+  hover_ = false;
   Invalidate();
 }
 
 void TToggle::Paint() {
   const int W = Width(), H = Height();
   // Track sizes follow the height; the width is rounded from single precision.
-  const int TH = static_cast<int>(ui::RoundHalfEven(H * 0.8));
-  const int TW = static_cast<int>(ui::RoundHalfEven(static_cast<double>(static_cast<float>(TH) * 1.75f)));
-  const int SX = RightToLeft ? 2 : W - TW - 2;
-  const double TY = (H - TH) * 0.5;
-  const double E = (3 - 2 * KnobPos_) * KnobPos_ * KnobPos_;  // smoothstep easing
+  const int trackHeight = static_cast<int>(ui::RoundHalfEven(H * 0.8));
+  const int trackWidth = static_cast<int>(
+      ui::RoundHalfEven(static_cast<double>(static_cast<float>(trackHeight) * 1.75f)));
+  const int trackLeft = RightToLeft ? 2 : W - trackWidth - 2;
+  const double trackTop = (H - trackHeight) * 0.5;
+  const double eased = (3 - 2 * knobPos_) * knobPos_ * knobPos_;  // smoothstep easing
 
   ui::TCanvas& canvas = Canvas();
   {
-    TAAImage img(TW + 2, H);  // freed at the end of this block, also when drawing throws
+    TAAImage img(trackWidth + 2, H);  // freed at the end of this block, also when drawing throws
     img.Clear(BackColor);
-    TColor track = LerpColor(kTrackOff, kTrackOn, E);
-    if (Hover_) track = LerpColor(track, kWhite, 0.1);
-    img.FillRoundRect(1, TY, TW, TH, TH * 0.5, track, 1.0);
+    TColor track = LerpColor(kTrackOff, kTrackOn, eased);
+    if (hover_) track = LerpColor(track, kWhite, 0.1);
+    img.FillRoundRect(1, trackTop, trackWidth, trackHeight, trackHeight * 0.5, track, 1.0);
     // Surface coordinates: the track starts at x 1.
-    const double KR = TH * 0.5 - 3;
-    const double KX = RightToLeft ? (TW + 1) - TH * 0.5 - (TW - TH) * E
-                                  : TH * 0.5 + 1 + (TW - TH) * E;
-    img.FillCircle(KX, H * 0.5 + 1, KR + 0.5, kShadow, 0.25);
-    img.FillCircle(KX, H * 0.5, KR, kWhite, 1.0);
-    img.DrawTo(canvas, SX - 1, 0);
+    const double knobRadius = trackHeight * 0.5 - 3;
+    const double travel = (trackWidth - trackHeight) * eased;
+    const double knobX = RightToLeft ? (trackWidth + 1) - trackHeight * 0.5 - travel
+                                     : trackHeight * 0.5 + 1 + travel;
+    img.FillCircle(knobX, H * 0.5 + 1, knobRadius + 0.5, kShadow, 0.25);
+    img.FillCircle(knobX, H * 0.5, knobRadius, kWhite, 1.0);
+    img.DrawTo(canvas, trackLeft - 1, 0);
   }
 
   canvas.Font = EffectiveFont();
   canvas.Font.Quality = ui::fqAntialiased;
   canvas.Font.Color = kCaption;
   if (!RightToLeft)
-    DrawTextInRect(canvas, ui::TRect{0, 0, SX - 10, H}, Caption_, ui::taLeftJustify, false);
+    DrawTextInRect(canvas, ui::TRect{0, 0, trackLeft - 10, H}, caption_, ui::taLeftJustify, false);
   else
-    DrawTextInRect(canvas, ui::TRect{TW + 14, 0, W, H}, Caption_, ui::taRightJustify, true);
+    DrawTextInRect(canvas, ui::TRect{trackWidth + 14, 0, W, H}, caption_, ui::taRightJustify, true);
 }

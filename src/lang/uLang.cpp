@@ -53,6 +53,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Press Esc again to skip this break",  // sEscAgain
     "Press Esc twice to skip (but you deserve this break)",  // sEscTwice
     "by " LULLWICK_MAKER_HOST,  // sByAuthor
+    "The settings could not be saved to %s.",  // sSaveFailed
+    "The settings file %s could not be read, so Lullwick uses the default settings and does not save over the file.",  // sReadFailed
     "This desktop has no notification area: Lullwick stays on the task bar.",  // sNoTray
     // Albanian
     "Lullwick",  // sAppTitle
@@ -94,7 +96,9 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Shtyp Esc përsëri për ta kapërcyer pushimin",  // sEscAgain
     "Shtyp Esc dy herë për ta kapërcyer (por e meriton këtë pushim)",  // sEscTwice
     "nga " LULLWICK_MAKER_HOST,  // sByAuthor
-    "Ky desktop nuk ka zonë njoftimesh: Lullwick mbetet në shiritin e detyrave.",  // sNoTray
+    "Cilësimet nuk u ruajtën dot në %s.",  // sSaveFailed
+    "Skedari i cilësimeve %s nuk u lexua dot, prandaj programi përdor cilësimet e paracaktuara dhe nuk e mbishkruan skedarin.",  // sReadFailed
+    "Ky desktop nuk ka zonë njoftimesh: programi mbetet në shiritin e detyrave.",  // sNoTray
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -135,6 +139,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "اضغط Esc مرة أخرى لتخطي الاستراحة",  // sEscAgain
     "اضغط Esc مرتين للتخطي (لكنك تستحق هذه الاستراحة)",  // sEscTwice
     "من تطوير " LULLWICK_MAKER_HOST,  // sByAuthor
+    "تعذّر حفظ الإعدادات في %s.",  // sSaveFailed
+    "تعذّرت قراءة ملف الإعدادات %s، لذلك يستخدم البرنامج الإعدادات الافتراضية ولا يكتب فوق الملف.",  // sReadFailed
     "لا توجد منطقة إشعارات في سطح المكتب هذا: سيبقى البرنامج في شريط المهام.",  // sNoTray
 };
 

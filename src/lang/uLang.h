@@ -15,14 +15,14 @@ enum TStr : int32_t {
   sPause, sResume, sBreakNow, sRestart, sQuitApp, sMenuShow, sMenuBreakNow, sMenuRestart,
   sMenuQuit, sTrayNext, sTrayPaused, sTrayOnBreak, sWarnTitle, sWarnText, sStillRunning,
   sAutostartFailed, sBreakTitle, sRemaining, sUnlockAuto, sEscAgain, sEscTwice, sByAuthor,
-  sNoTray
+  sSaveFailed, sReadFailed, sNoTray
 };
-constexpr int kStrCount = 40;
+constexpr int kStrCount = 42;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
 extern const char* const LanguageNames[kLanguageCount];   // each in its own language
-extern const char* const LanguageStrings[kLanguageCount * kStrCount];  // [l * 40 + s]
+extern const char* const LanguageStrings[kLanguageCount * kStrCount];  // [l * kStrCount + s]
 extern const char* const LanguageTips[kLanguageCount * kTipCount];     // [l * 10 + i]
 
 // The maker's web address: full (with scheme) and as a bare host name (a build-time setting).

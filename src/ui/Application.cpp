@@ -5,16 +5,28 @@
 
 #include "ui/Backend.h"
 #include "ui/Forms.h"
+#include "ui/Services.h"
 
 namespace ui {
 
-int TScreen::PixelsPerInch() const { return Backend().PixelsPerInch(); }
+int TScreen::PixelsPerInch() const { return Backend().WindowSystem->PixelsPerInch(); }
 
-std::vector<TMonitor> TScreen::Monitors() const { return Backend().Monitors(); }
+std::vector<TMonitor> TScreen::Monitors() const { return Backend().WindowSystem->Monitors(); }
 
 // ---------------------------------------------------------------------------------------
 
-TApplication::TApplication() : TComponent(nullptr) {}
+namespace {
+// "C:\Programs\Tool.exe" -> "Tool".
+std::string FileStem(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr) { Name = FileStem(ExecutablePath()); }
 
 TApplication::~TApplication() {
   // Forms unregister their releases while they go, so the list must still be here.
@@ -25,7 +37,7 @@ TApplication::~TApplication() {
 
 void TApplication::SetTitle(const std::string& t) {
   title_ = t;
-  Backend().SetApplicationTitle(t);
+  Backend().WindowSystem->SetApplicationTitle(t);
 }
 
 void TApplication::CreateForm(TForm* form) {
@@ -36,13 +48,13 @@ void TApplication::CreateForm(TForm* form) {
 
 void TApplication::Run() {
   if (MainForm && ShowMainForm) MainForm->Show();
-  if (!terminated_) Backend().RunMessageLoop();
+  if (!terminated_) Backend().WindowSystem->RunMessageLoop();
 }
 
 void TApplication::Terminate() {
   if (terminated_) return;
   terminated_ = true;
-  Backend().QuitMessageLoop();
+  Backend().WindowSystem->QuitMessageLoop();
 }
 
 void TApplication::Minimize() {
@@ -54,9 +66,15 @@ void TApplication::Restore() {
   if (MainForm && MainForm->WindowState() == wsMinimized) MainForm->SetWindowState(wsNormal);
 }
 
-void TApplication::SetIcon(const TRgba16Image& icon) { Backend().SetApplicationIcon(icon); }
+void TApplication::SetIcon(const TRgba16Image& icon) {
+  Backend().WindowSystem->SetApplicationIcon(icon);
+}
 
-void TApplication::ShowException(const std::string& message) { Backend().ReportError(message); }
+void TApplication::ShowException(const std::string& message) { ShowError(message, false); }
+
+void TApplication::ShowError(const std::string& message, bool rightToLeft) {
+  Backend().WindowSystem->ReportError(message, rightToLeft);
+}
 
 void TApplication::QueueRelease(TForm* form) {
   if (form && std::find(releases_.begin(), releases_.end(), form) == releases_.end())
@@ -78,22 +96,19 @@ void TApplication::ProcessReleases() {
 
 // ---------------------------------------------------------------------------------------
 
-void RunGuarded(const std::function<void()>& fn) {
-  std::string message;
+void detail::ReportCurrentException() noexcept {
   try {
-    fn();
-    return;
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-    message = "Unknown error";
-  }
-  if (Application) {
+    std::string message;
     try {
-      Application->ShowException(message);
+      throw;
+    } catch (const std::exception& e) {
+      message = e.what();
     } catch (...) {
-      // The report itself failed: there is nowhere left to tell, and the program goes on.
+      message = "Unknown error";
     }
+    if (Application) Application->ShowException(message);
+  } catch (...) {
+    // The report itself failed: there is nowhere left to tell, and the program goes on.
   }
 }
 

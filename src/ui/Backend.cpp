@@ -1,5 +1,5 @@
 // The installed backend and the globals that live exactly as long as it: Application and
-// Screen. Also the backend's default memory target and the text-measuring canvas.
+// Screen. Also the window system's default memory target and the text-measuring canvas.
 #include "ui/Backend.h"
 
 #include <stdexcept>
@@ -12,38 +12,69 @@ TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
 
 namespace {
-std::unique_ptr<IBackend> g_backend;
-std::unique_ptr<ICanvasTarget> g_measureTarget;  // made by g_backend
+
+// The installed parts. Its end at program exit also counts as "no backend any more" for a
+// finalizer of another module that runs later.
+struct TInstalled {
+  TBackend parts;
+  bool installed = false;
+  // In the reverse of the declared order, as the destructor would.
+  void Clear() {
+    installed = false;
+    parts.WindowSystem.reset();
+    parts.KeyboardFilter.reset();
+    parts.Registry.reset();
+    parts.Shell.reset();
+    parts.Environment.reset();
+    parts.Files.reset();
+    parts.Clock.reset();
+  }
+  ~TInstalled() { Clear(); }
+};
+TInstalled g_backend;
+std::unique_ptr<ICanvasTarget> g_measureTarget;  // made by the window system
+
 }  // namespace
 
-std::unique_ptr<ICanvasTarget> IBackend::CreateMemoryTarget(uint8_t* bgrx, int width, int height) {
+bool TBackend::Empty() const {
+  return !Clock && !Files && !Environment && !Shell && !Registry && !KeyboardFilter &&
+         !WindowSystem;
+}
+
+bool TBackend::Complete() const { return Clock && Files && Environment && Shell && WindowSystem; }
+
+std::unique_ptr<ICanvasTarget> IWindowSystem::CreateMemoryTarget(uint8_t* bgrx, int width,
+                                                                 int height) {
   return std::make_unique<TMemoryCanvasTarget>(bgrx, width, height);
 }
 
-void SetBackend(std::unique_ptr<IBackend> backend) {
+void SetBackend(TBackend backend) {
+  if (!backend.Empty() && !backend.Complete())
+    throw std::invalid_argument(
+        "a toolkit backend needs a clock, files, an environment, a shell and a window system");
   // The application goes first, while the old backend can still destroy native parts.
   delete Application;
   Application = nullptr;
   delete Screen;
   Screen = nullptr;
   detail::ResetMeasuringCanvas();
-  g_backend.reset();
-  g_backend = std::move(backend);
-  if (g_backend) {
-    Screen = new TScreen;
-    Application = new TApplication;
-  }
+  g_backend.Clear();
+  if (backend.Empty()) return;
+  g_backend.parts = std::move(backend);
+  g_backend.installed = true;
+  Screen = new TScreen;
+  Application = new TApplication;
 }
 
-IBackend& Backend() {
-  if (!g_backend) throw std::logic_error("no toolkit backend installed");
-  return *g_backend;
+TBackend& Backend() {
+  if (!g_backend.installed) throw std::logic_error("no toolkit backend installed");
+  return g_backend.parts;
 }
 
-bool HasBackend() { return g_backend != nullptr; }
+bool HasBackend() { return g_backend.installed; }
 
 TCanvas& detail::IdleCanvas(std::unique_ptr<TCanvas>& slot, const TFont& font) {
-  if (!g_measureTarget) g_measureTarget = Backend().CreateMemoryTarget(nullptr, 0, 0);
+  if (!g_measureTarget) g_measureTarget = Backend().WindowSystem->CreateMemoryTarget(nullptr, 0, 0);
   if (!slot) {
     slot = std::make_unique<TCanvas>(g_measureTarget.get(), TPoint{0, 0}, TRect{});
     slot->Font = font;

@@ -37,11 +37,7 @@ void TControl::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
   if (!parent_) return;
-  if (!v) {
-    if (parent_->capture_ == this) parent_->capture_ = nullptr;
-    if (parent_->leftDown_ == this) parent_->leftDown_ = nullptr;
-    if (parent_->hover_ == this) parent_->SetHover(nullptr, 0);
-  }
+  if (!v) parent_->ControlLostMouse(this, true);
   parent_->InvalidateControl(this);
 }
 
@@ -49,11 +45,7 @@ void TControl::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
   if (!parent_) return;
-  if (!e) {
-    if (parent_->capture_ == this) parent_->capture_ = nullptr;
-    if (parent_->leftDown_ == this) parent_->leftDown_ = nullptr;
-    if (parent_->hover_ == this) parent_->SetHover(nullptr, 0);
-  }
+  if (!e) parent_->ControlLostMouse(this, true);
   parent_->InvalidateControl(this);
 }
 
@@ -74,6 +66,7 @@ TCanvas& TControl::Canvas() {
 void TControl::MouseDown(TMouseButton, TShiftState, int, int) {}
 void TControl::MouseMove(TShiftState, int, int) {}
 void TControl::MouseUp(TMouseButton, TShiftState, int, int) {}
+void TControl::MouseCaptureLost() {}
 void TControl::MouseEnter() {
   if (OnMouseEnter) OnMouseEnter(this);
 }
@@ -110,11 +103,9 @@ void TLabel::Paint() {
   style.Wordbreak = WordWrap;
   style.Clipping = false;
   style.ShowPrefix = false;
-  style.Opaque = false;
   style.RightToLeft = UseRightToLeftReading();
   c.Font = EffectiveFont();
-  c.Brush.Style = bsClear;
-  c.TextRect(ClientRect(), 0, 0, caption_, style);
+  c.TextRect(ClientRect(), caption_, style);
 }
 
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {}

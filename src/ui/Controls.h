@@ -62,6 +62,10 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The press this control held ended without a release reaching it: a handler failed
+  // during the press, the window lost the mouse to another window, or the control was
+  // hidden or disabled. A control with a pressed look or a repeat drops it here.
+  virtual void MouseCaptureLost();
   virtual void MouseEnter();
   virtual void MouseLeave();
   // Returns whether the wheel event was handled. MousePos is in control coordinates.
@@ -88,7 +92,7 @@ class TGraphicControl : public TControl {
   using TControl::TControl;
 };
 
-// A single-line text in a box: no auto size, transparent background, word wrap off.
+// A text in a box, on a transparent background, sized by its box (never by its text).
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* AOwner);
@@ -100,9 +104,7 @@ class TLabel : public TGraphicControl {
   TAlignment Alignment = taLeftJustify;
   TTextLayout Layout = tlTop;
   TBiDiMode BiDiMode = bdLeftToRight;
-  bool Transparent = true;
-  bool WordWrap = false;
-  bool AutoSize = false;
+  bool WordWrap = false;  // off: one line
 
   // Right-to-left reading order for every mode but bdLeftToRight.
   bool UseRightToLeftReading() const { return BiDiMode != bdLeftToRight; }
@@ -125,12 +127,10 @@ class TPaintBox : public TGraphicControl {
   TAlign align_ = alNone;
 };
 
-enum TShapeType { stRectangle };
-
+// A rectangle: filled with Brush, outlined with Pen.
 class TShape : public TGraphicControl {
  public:
   explicit TShape(TComponent* AOwner);
-  TShapeType Shape = stRectangle;
   TBrush Brush;  // fill
   TPen Pen;      // one-pixel outline
   void Paint() override;

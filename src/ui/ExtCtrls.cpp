@@ -5,7 +5,8 @@
 
 namespace ui {
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), impl_(Backend().CreateTimer(*this)) {
+TTimer::TTimer(TComponent* AOwner)
+    : TComponent(AOwner), impl_(Backend().WindowSystem->CreateTimer(*this)) {
   Apply();
 }
 
@@ -38,7 +39,8 @@ void TTimer::HandleTick() {
 
 // ---------------------------------------------------------------------------------------
 
-TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), impl_(Backend().CreateTray(*this)) {}
+TTrayIcon::TTrayIcon(TComponent* AOwner)
+    : TComponent(AOwner), impl_(Backend().WindowSystem->CreateTray(*this)) {}
 
 TTrayIcon::~TTrayIcon() { impl_.reset(); }
 

@@ -1,6 +1,6 @@
 // The mouse rules of a form's windowless controls, written once for every backend: hit
-// testing, hover (enter/leave), capture while a button is held, the click rule, wheel
-// routing, cursors and hints.
+// testing, hover (enter/leave), capture while a button is held, the click rule, the end of
+// a press that never sees its release, wheel routing, cursors and hints.
 #include <algorithm>
 
 #include "ui/Forms.h"
@@ -43,24 +43,54 @@ std::string TForm::HintAt(TPoint clientPoint) const {
   return c && c->ShowHint ? c->Hint : std::string();
 }
 
+// A handler that fails while a button is held must not leave the press standing: its
+// release may never come (the error report is a modal box on a desktop, which takes the
+// mouse), and every later press anywhere would go to the control still holding the capture.
+template <class Fn>
+void TForm::RunInput(Fn&& fn) {
+  if (!RunGuarded(fn) && (capture_ || buttonsDown_ != 0)) EndPress(true);
+}
+
 void TForm::SetHover(TControl* c, TShiftState) {
   if (hover_ == c) return;
   TControl* old = hover_;
   hover_ = c;
-  if (old) RunGuarded([&] { old->MouseLeave(); });
+  if (old) RunInput([&] { old->MouseLeave(); });
   // The leave handler may have moved the hover on (or removed c): only enter if still due.
-  if (c && hover_ == c) RunGuarded([&] { c->MouseEnter(); });
+  if (c && hover_ == c) RunInput([&] { c->MouseEnter(); });
+}
+
+void TForm::EndPress(bool notify) {
+  TControl* held = capture_;
+  capture_ = leftDown_ = nullptr;
+  buttonsDown_ = 0;
+  if (notify && held) RunGuarded([&] { held->MouseCaptureLost(); });
+}
+
+void TForm::ControlLostMouse(TControl* c, bool raiseLeave) {
+  if (capture_ == c) EndPress(raiseLeave);
+  if (leftDown_ == c) leftDown_ = nullptr;
+  if (hover_ != c) return;
+  if (raiseLeave)
+    SetHover(nullptr, 0);
+  else
+    hover_ = nullptr;
+}
+
+void TForm::HandleCaptureLost() {
+  if (capture_ || buttonsDown_ != 0) EndPress(true);
 }
 
 void TForm::HandleMouseMove(TShiftState shift, TPoint p) {
   TControl* over = InputTargetAt(p);
   if (capture_) {
     SetHover(over == capture_ ? capture_ : nullptr, shift);
-    if (TControl* c = capture_) RunGuarded([&] { c->MouseMove(shift, p.X - c->Left(), p.Y - c->Top()); });
+    if (TControl* c = capture_)
+      RunInput([&] { c->MouseMove(shift, p.X - c->Left(), p.Y - c->Top()); });
     return;
   }
   SetHover(over, shift);
-  if (TControl* c = hover_) RunGuarded([&] { c->MouseMove(shift, p.X - c->Left(), p.Y - c->Top()); });
+  if (TControl* c = hover_) RunInput([&] { c->MouseMove(shift, p.X - c->Left(), p.Y - c->Top()); });
 }
 
 void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p) {
@@ -71,7 +101,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p) {
   buttonsDown_ |= ButtonBit(button);
   capture_ = target;
   if (button == mbLeft) leftDown_ = target == over ? target : nullptr;
-  RunGuarded([&] {
+  RunInput([&] {
     const TPoint l = Local(target, p);
     target->MouseDown(button, shift, l.X, l.Y);
   });
@@ -84,13 +114,13 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p) {
   if (button == mbLeft) leftDown_ = nullptr;
   if (buttonsDown_ == 0) capture_ = nullptr;
   if (target) {
-    RunGuarded([&] {
+    RunInput([&] {
       const TPoint l = Local(target, p);
       target->MouseUp(button, shift, l.X, l.Y);
     });
     // The release counts as a click only over the same control, still there and enabled.
     const bool alive = std::find(controls_.begin(), controls_.end(), target) != controls_.end();
-    if (clickDue && alive && InputTargetAt(p) == target) RunGuarded([&] { target->Click(); });
+    if (clickDue && alive && InputTargetAt(p) == target) RunInput([&] { target->Click(); });
   }
   if (!capture_) SetHover(InputTargetAt(p), shift);
 }
@@ -98,7 +128,7 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p) {
 void TForm::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint p) {
   TControl* c = InputTargetAt(p);
   if (!c) return;
-  RunGuarded([&] { c->DoMouseWheel(shift, wheelDelta, Local(c, p)); });
+  RunInput([&] { c->DoMouseWheel(shift, wheelDelta, Local(c, p)); });
 }
 
 void TForm::HandleMouseLeaveWindow() { SetHover(nullptr, 0); }

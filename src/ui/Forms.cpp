@@ -75,6 +75,15 @@ int TForm::ClientWidth() const { return native_ ? native_->ClientSize().Width : 
 
 int TForm::ClientHeight() const { return native_ ? native_->ClientSize().Height : client_.Height; }
 
+TSize TForm::FrameSize() const {
+  if (native_) {
+    const TRect outer = native_->Bounds();
+    const TSize client = native_->ClientSize();
+    return {outer.Width() - client.Width, outer.Height() - client.Height};
+  }
+  return Backend().WindowSystem->FrameSize(*this);
+}
+
 void TForm::SetBounds(int left, int top, int width, int height) {
   const TRect r = Bounds(left, top, std::max(width, 0), std::max(height, 0));
   if (native_) {
@@ -121,7 +130,7 @@ void TForm::HandleNativeBoundsChanged(const TRect& outer, TSize client) {
 
 void TForm::EnsureNative() {
   if (native_) return;
-  native_ = Backend().CreateWindow(*this);
+  native_ = Backend().WindowSystem->CreateWindow(*this);
   if (clientSizeSet_) native_->SetClientSize(client_);
   SyncFromNative();
 }
@@ -191,7 +200,7 @@ void TForm::Close() {
 void TForm::Release() {
   if (!Application) return;
   Application->QueueRelease(this);
-  Backend().PostReleases();
+  Backend().WindowSystem->PostReleases();
 }
 
 void TForm::Invalidate() {
@@ -220,9 +229,7 @@ void TForm::RemoveControl(TControl* c) {
   if (it == controls_.end()) return;
   InvalidateControl(c);
   controls_.erase(it);
-  if (hover_ == c) hover_ = nullptr;
-  if (capture_ == c) capture_ = nullptr;
-  if (leftDown_ == c) leftDown_ = nullptr;
+  ControlLostMouse(c, false);
 }
 
 void TForm::InvalidateControl(const TControl* c) {
@@ -288,15 +295,15 @@ void TForm::HandleMinimized() {
 
 void TForm::HandleNativeDestroyed() {
   visible_ = false;
-  hover_ = capture_ = leftDown_ = nullptr;
-  buttonsDown_ = 0;
+  EndPress(true);
+  hover_ = nullptr;
 }
 
-bool TForm::HandleKeyDown(uint16_t key, TShiftState shift) {
+bool TForm::HandleKeyDown(TKey key, TShiftState shift) {
   if (!OnKeyDown) return false;
-  uint16_t k = key;
+  TKey k = key;
   RunGuarded([&] { OnKeyDown(this, k, shift); });
-  return k == 0;
+  return k == kKeyNone;
 }
 
 }  // namespace ui

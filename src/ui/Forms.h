@@ -11,6 +11,7 @@
 #include "ui/Component.h"
 #include "ui/Controls.h"
 #include "ui/Graphics.h"
+#include "ui/Keys.h"
 #include "ui/Types.h"
 
 namespace ui {
@@ -27,8 +28,8 @@ enum TPosition { poDesigned, poScreenCenter };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
-// Key is the virtual-key code; a handler sets it to 0 to consume the key.
-using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+// A handler sets Key to kKeyNone to consume the key.
+using TKeyEvent = std::function<void(TObject* Sender, TKey& Key, TShiftState Shift)>;
 
 class TForm : public TComponent {
  public:
@@ -68,6 +69,8 @@ class TForm : public TComponent {
   int ClientHeight() const;
   void SetClientSize(int width, int height);
   TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+  // Outer minus client size: the native window's frame, also before the window exists.
+  TSize FrameSize() const;
 
   // The form's font; controls with ParentFont follow it.
   TFont Font;
@@ -108,7 +111,9 @@ class TForm : public TComponent {
   // releases go to it, in its coordinates even outside it); while captured, only the
   // capture control can be hovered, so leaving it raises MouseLeave and coming back
   // MouseEnter. A left press and a left release over the same control call MouseUp, then
-  // Click. Wheel events go to the control under the pointer, ignoring capture.
+  // Click. Wheel events go to the control under the pointer, ignoring capture. A press
+  // also ends without its release when a handler fails during it or the window loses the
+  // mouse: the capture control then hears MouseCaptureLost instead of MouseUp.
   TCursor CursorAt(TPoint clientPoint) const;
   std::string HintAt(TPoint clientPoint) const;   // empty when no hint is to be shown
   TControl* HoverControl() const { return hover_; }
@@ -123,8 +128,11 @@ class TForm : public TComponent {
   void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint clientPoint);
   void HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint clientPoint);
   void HandleMouseLeaveWindow();
-  // Returns whether the key was consumed (the handler set it to 0).
-  bool HandleKeyDown(uint16_t key, TShiftState shift);
+  // The window lost the mouse capture to another window (a modal box, another program):
+  // the press in progress ends without a release.
+  void HandleCaptureLost();
+  // Returns whether the key was consumed (the handler set it to kKeyNone).
+  bool HandleKeyDown(TKey key, TShiftState shift);
   void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
   // The user minimized the window (not called for the program's own SetWindowState or
   // Application->Minimize); for the main form it raises Application->OnMinimize.
@@ -146,6 +154,15 @@ class TForm : public TComponent {
   void LayoutAligned();
   void EnsureNative();
   void SetHover(TControl* c, TShiftState shift);
+  // Ends the press in progress without a release: capture and the click due are dropped,
+  // and the capture control hears MouseCaptureLost (unless notify is false).
+  void EndPress(bool notify);
+  // c stops taking the mouse (hidden, disabled or leaving the form): the press it holds
+  // ends, and it stops being hovered (hearing MouseLeave when raiseLeave).
+  void ControlLostMouse(TControl* c, bool raiseLeave);
+  // Runs one input handler; a failure during a press ends the press.
+  template <class Fn>
+  void RunInput(Fn&& fn);
   void SyncFromNative();
   TControl* InputTargetAt(TPoint clientPoint) const;  // topmost visible and enabled control
 
@@ -197,10 +214,13 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  std::string Name = "Lullwick";  // the application's name, answered wherever one is needed
-  const std::string& Title() const { return title_; }
+  // Name (the component's): the program's name, told by the program at start-up before it
+  // makes its first window; native names (window classes) are made from it. Until then the
+  // executable's file name without its extension.
+  // The title the desktop shows for the application (task bar, message boxes); the name
+  // while none is set.
+  std::string Title() const { return title_.empty() ? Name : title_; }
   void SetTitle(const std::string& t);
-  bool Scaled = true;           // forms follow the screen's pixel density
   bool ShowMainForm = true;     // Run shows the main form unless this is false
   TForm* MainForm = nullptr;    // owned by the application once set through CreateForm
 
@@ -219,20 +239,39 @@ class TApplication : public TComponent {
 
   // The report of an exception that escaped an event handler (a message box on Windows).
   void ShowException(const std::string& message);
+  // The same report for a failure the program describes itself, in the interface's
+  // language; rightToLeft lays it out for a right-to-left language.
+  void ShowError(const std::string& message, bool rightToLeft);
   // Windows released during the current event; destroyed by ProcessReleases.
   void QueueRelease(TForm* form);
   void CancelRelease(TForm* form);
   void ProcessReleases();
 
  private:
-  std::string title_ = "Lullwick";
+  std::string title_;
   bool terminated_ = false;
   std::vector<TForm*> releases_;  // owned by their owners; destroyed here when due
 };
 extern TApplication* Application;
 
+namespace detail {
+// Inside a catch block: hands the exception being handled to Application->ShowException
+// ("Unknown error" for one that is not a std::exception). A failing report is dropped.
+void ReportCurrentException() noexcept;
+}  // namespace detail
+
 // Runs fn; an exception that escapes it goes to Application->ShowException and the
-// program goes on. Every event handler the toolkit calls runs inside this guard.
-void RunGuarded(const std::function<void()>& fn);
+// program goes on. Every event handler the toolkit calls runs inside this guard, and so
+// does every message a backend receives from the system. Returns false when fn failed.
+template <class Fn>
+bool RunGuarded(Fn&& fn) noexcept {
+  try {
+    fn();
+    return true;
+  } catch (...) {
+    detail::ReportCurrentException();
+    return false;
+  }
+}
 
 }  // namespace ui

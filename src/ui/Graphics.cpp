@@ -90,7 +90,7 @@ TSize TCanvas::TextExtent(const std::string& text) {
   return detail::IdleCanvas(measurer, Font).TextExtent(text);
 }
 
-void TCanvas::TextRect(const TRect& r, int, int, const std::string& text, const TTextStyle& style) {
+void TCanvas::TextRect(const TRect& r, const std::string& text, const TTextStyle& style) {
   if (!target_) return;
   target_->SetClip(clip_);
   target_->TextRect(r.Offset(origin_.X, origin_.Y), text, Resolved(Font), style);
@@ -110,8 +110,9 @@ void TBitmap::SetSize(int width, int height) {
   for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
   // The buffer moved: the same canvas object is bound to it anew (references to it stay
   // good), keeping its font, pen and brush.
-  auto target = HasBackend() ? Backend().CreateMemoryTarget(pixels_.data(), width_, height_)
-                             : std::make_unique<TMemoryCanvasTarget>(pixels_.data(), width_, height_);
+  auto target = HasBackend()
+                    ? Backend().WindowSystem->CreateMemoryTarget(pixels_.data(), width_, height_)
+                    : std::make_unique<TMemoryCanvasTarget>(pixels_.data(), width_, height_);
   TCanvas fresh(target.get(), TPoint{0, 0}, TRect{0, 0, width_, height_});
   if (canvas_) {
     fresh.Font = canvas_->Font;

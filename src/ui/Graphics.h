@@ -45,8 +45,6 @@ struct TTextStyle {
   bool ExpandTabs = false;
   bool ShowPrefix = false;
   bool Wordbreak = false;
-  bool Opaque = false;
-  bool SystemFont = false;
   bool RightToLeft = false;
   bool EndEllipsis = false;
 };
@@ -85,8 +83,7 @@ class TCanvas {
   int TextHeight(const std::string& text);
   TSize TextExtent(const std::string& text);
   // Text laid out in r by style (alignment, vertical layout, reading direction...).
-  // x and y are accepted for compatibility and ignored: the layout comes from r and style.
-  void TextRect(const TRect& r, int x, int y, const std::string& text, const TTextStyle& style);
+  void TextRect(const TRect& r, const std::string& text, const TTextStyle& style);
 
   ICanvasTarget* Target() const { return target_; }
   TPoint Origin() const { return origin_; }

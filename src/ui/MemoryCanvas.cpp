@@ -12,19 +12,25 @@
 
 #include "ui/Backend.h"
 #include "ui/Internal.h"
+#include "ui/Simd.h"
 
 namespace ui {
 
 namespace {
 
 // The rasterizer writes the three colour bytes of a pixel and keeps the fourth. These two
-// row loops carry every fill and blit, so they work four pixels at a time where SSE2 is
-// there (every x86-64 processor) and a pixel at a time elsewhere.
+// row loops carry every fill and blit, so they work several pixels at a time where the
+// processor allows (SSE2 on every x86-64 processor, AVX2 on most) and a pixel at a time
+// elsewhere and for the last few pixels of a row. SimdPath() picks the widest variant.
 constexpr uint32_t kColourBytes = 0x00FFFFFFu;
+
+inline uint32_t WithColourBytes(uint32_t dst, uint32_t src) {
+  return (dst & ~kColourBytes) | (src & kColourBytes);
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LW_HAVE_AVX2_PATH 1
-// The same copy 32 bytes at a time, for processors with AVX2 (picked once at run time).
+// Eight pixels at a time; returns how many pixels it did.
 __attribute__((target("avx2"))) int CopyColourBytesAvx2(uint8_t* d, const uint8_t* s, int n) {
   const __m256i keep = _mm256_set1_epi32(int(~kColourBytes));
   int i = 0;
@@ -36,28 +42,30 @@ __attribute__((target("avx2"))) int CopyColourBytesAvx2(uint8_t* d, const uint8_
   }
   return i;
 }
-const bool kHaveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 void CopyColourBytes(uint8_t* d, const uint8_t* s, int n) {
+  const TSimdPath path = SimdPath();
   int i = 0;
 #if defined(LW_HAVE_AVX2_PATH)
-  if (kHaveAvx2) i = CopyColourBytesAvx2(d, s, n);
+  if (path >= spAvx2) i = CopyColourBytesAvx2(d, s, n);
 #endif
 #if defined(__SSE2__)
-  const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
-  for (; i + 4 <= n; i += 4) {
-    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + size_t(i) * 4));
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4),
-                     _mm_or_si128(_mm_and_si128(dst, keep), _mm_andnot_si128(keep, src)));
+  if (path >= spSse2) {
+    const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
+    for (; i + 4 <= n; i += 4) {
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + size_t(i) * 4));
+      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4),
+                       _mm_or_si128(_mm_and_si128(dst, keep), _mm_andnot_si128(keep, src)));
+    }
   }
 #endif
   for (; i < n; ++i) {
     uint32_t sv, dv;
     std::memcpy(&sv, s + size_t(i) * 4, 4);
     std::memcpy(&dv, d + size_t(i) * 4, 4);
-    dv = (dv & ~kColourBytes) | (sv & kColourBytes);
+    dv = WithColourBytes(dv, sv);
     std::memcpy(d + size_t(i) * 4, &dv, 4);
   }
 }
@@ -65,18 +73,20 @@ void CopyColourBytes(uint8_t* d, const uint8_t* s, int n) {
 void FillColourBytes(uint8_t* d, uint32_t px, int n) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
-  const __m128i colour = _mm_set1_epi32(int(px & kColourBytes));
-  for (; i + 4 <= n; i += 4) {
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4),
-                     _mm_or_si128(_mm_and_si128(dst, keep), colour));
+  if (SimdPath() >= spSse2) {
+    const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
+    const __m128i colour = _mm_set1_epi32(int(px & kColourBytes));
+    for (; i + 4 <= n; i += 4) {
+      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4),
+                       _mm_or_si128(_mm_and_si128(dst, keep), colour));
+    }
   }
 #endif
   for (; i < n; ++i) {
     uint32_t dv;
     std::memcpy(&dv, d + size_t(i) * 4, 4);
-    dv = (dv & ~kColourBytes) | (px & kColourBytes);
+    dv = WithColourBytes(dv, px);
     std::memcpy(d + size_t(i) * 4, &dv, 4);
   }
 }

@@ -1,30 +1,36 @@
-// The operating-system services, forwarded to the installed backend, and the registry
-// wrapper over its keys.
+// The operating-system services, each forwarded to the installed backend's part for it, and
+// the registry wrapper over its keys.
 #include "ui/Services.h"
-
-#include "ui/Backend.h"
 
 #include <string_view>
 
+#include "ui/Backend.h"
+
 namespace ui {
 
-TDateTime Now() { return Backend().Now(); }
-uint64_t GetTickCount64() { return Backend().TickCount(); }
-void MessageBeep() { Backend().MessageBeep(); }
-bool OpenURL(const std::string& url) { return Backend().OpenURL(url); }
-std::string GetEnvironmentVariable(const std::string& name) { return Backend().GetEnvironmentVariable(name); }
-std::string LocalAppDataFolder() { return Backend().LocalAppDataFolder(); }
-std::string UserConfigFolder() { return Backend().UserConfigFolder(); }
-std::string ExecutablePath() { return Backend().ExecutablePath(); }
-std::vector<std::string> CommandLineArgs() { return Backend().CommandLineArgs(); }
+TDateTime Now() { return Backend().Clock->Now(); }
+uint64_t GetTickCount64() { return Backend().Clock->TickCount(); }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) { return Backend().ReadFileBytes(path); }
-void ForceDirectories(const std::string& path) { Backend().ForceDirectories(path); }
+void MessageBeep() { Backend().Shell->MessageBeep(); }
+bool OpenURL(const std::string& url) { return Backend().Shell->OpenURL(url); }
+
+std::string GetEnvironmentVariable(const std::string& name) {
+  return Backend().Environment->GetEnvironmentVariable(name);
+}
+std::string LocalAppDataFolder() { return Backend().Environment->LocalAppDataFolder(); }
+std::string UserConfigFolder() { return Backend().Environment->UserConfigFolder(); }
+std::string ExecutablePath() { return Backend().Environment->ExecutablePath(); }
+std::vector<std::string> CommandLineArgs() { return Backend().Environment->CommandLineArgs(); }
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  return Backend().Files->ReadFileBytes(path);
+}
+void ForceDirectories(const std::string& path) { Backend().Files->ForceDirectories(path); }
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  Backend().WriteFileAtomically(path, bytes);
+  Backend().Files->WriteFileAtomically(path, bytes);
 }
 
-bool DeleteFile(const std::string& path) { return Backend().DeleteFile(path); }
+bool DeleteFile(const std::string& path) { return Backend().Files->DeleteFile(path); }
 
 bool IsWebAddress(const std::string& url) {
   // Any other string would be a program or a document that the shell would run or open.
@@ -43,28 +49,40 @@ bool IsWebAddress(const std::string& url) {
   return true;
 }
 
-THookHandle SetKeyboardHook(TKeyboardHookProc proc) { return Backend().SetKeyboardHook(proc); }
-intptr_t CallNextKeyboardHook(THookHandle hook, int code, uintptr_t wParam, intptr_t lParam) {
-  return Backend().CallNextKeyboardHook(hook, code, wParam, lParam);
+TKeyFilterHandle InstallKeyFilter(TKeyFilter filter) {
+  IKeyboardFilter* keyboard = Backend().KeyboardFilter.get();
+  return keyboard && filter ? keyboard->Install(filter) : 0;
 }
-bool UnhookKeyboardHook(THookHandle hook) { return Backend().UnhookKeyboardHook(hook); }
-int16_t GetAsyncKeyState(int virtualKey) { return Backend().GetAsyncKeyState(virtualKey); }
+
+bool RemoveKeyFilter(TKeyFilterHandle handle) {
+  // Also called by finalizers at program exit, when the toolkit may already be gone.
+  if (!HasBackend() || handle == 0) return false;
+  IKeyboardFilter* keyboard = Backend().KeyboardFilter.get();
+  return keyboard && keyboard->Remove(handle);
+}
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+std::unique_ptr<IRegistryKey> OpenRegistryKey(const std::string& path, bool write, bool canCreate) {
+  IRegistry* registry = Backend().Registry.get();
+  return registry ? registry->OpenKey(path, write, canCreate) : nullptr;
+}
+}  // namespace
+
 TRegistry::TRegistry() = default;
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry() = default;
 
 bool TRegistry::OpenKeyReadOnly(const std::string& path) {
   CloseKey();
-  key_ = Backend().OpenRegistryKey(path, false, false).release();
+  key_ = OpenRegistryKey(path, false, false);
   return key_ != nullptr;
 }
 
 bool TRegistry::OpenKey(const std::string& path, bool canCreate) {
   CloseKey();
-  key_ = Backend().OpenRegistryKey(path, true, canCreate).release();
+  key_ = OpenRegistryKey(path, true, canCreate);
   return key_ != nullptr;
 }
 
@@ -82,9 +100,6 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
 
 bool TRegistry::DeleteValue(const std::string& name) { return key_ && key_->DeleteValue(name); }
 
-void TRegistry::CloseKey() {
-  delete key_;
-  key_ = nullptr;
-}
+void TRegistry::CloseKey() { key_.reset(); }
 
 }  // namespace ui

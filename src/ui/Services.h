@@ -1,15 +1,19 @@
 // The operating-system services the program uses beside its windows: clock, sound, URLs,
-// environment, folders, files, the per-user registry, and the low-level keyboard hook.
+// environment, folders, files, the per-user registry, and the keyboard filter. Each call
+// goes to the installed backend's part for that concern (ui/Backend.h).
 // Strings are UTF-8; paths use the platform's separators ('\' on Windows; the headless
 // backend maps '\' to '/').
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/DateTime.h"
+#include "ui/Keys.h"
 
 namespace ui {
 
@@ -33,23 +37,34 @@ std::string ExecutablePath();             // full path of the running executable
 std::vector<std::string> CommandLineArgs();  // the arguments after the program's own path
 
 // --- files ---
+// what() is the whole report in English; Reason() is the system's own text for the cause
+// (in the system's language; "" when the system gave none), for messages of the program's own.
 class EFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EFileError(const std::string& what, std::string reason = {})
+      : std::runtime_error(what), reason_(std::move(reason)) {}
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
-// The whole file, or nothing when it does not exist or cannot be read.
+// The whole file; nothing when it does not exist (nor its folder). A file that exists but
+// cannot be read (locked, denied, a folder in its place, too large) throws EFileError.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // Creates the folder and every missing parent; throws EFileError when it cannot.
 void ForceDirectories(const std::string& path);
 // Replaces the file's content in one step: the bytes go to a temporary file in the same
 // folder, are flushed to the disk, and the temporary file then replaces the old one, so a
 // crash leaves either the old file or the new one. Throws EFileError on any failure, with
-// the old file left as it was.
+// the old file left as it was. Temporary files that earlier writes of the same file left in
+// its folder (a crash, a killed process) are removed first; only names this function makes
+// for that file are touched, and never a file another write is still holding open.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 // Removes the file; true when it is gone afterwards (removed, or there was none).
 bool DeleteFile(const std::string& path);
 
 // --- per-user registry (HKEY_CURRENT_USER) ---
+// On a platform without a registry every key fails to open.
 class ERegistryException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -70,28 +85,26 @@ class TRegistry {
   void CloseKey();
 
  private:
-  IRegistryKey* key_ = nullptr;  // owned
+  std::unique_ptr<IRegistryKey> key_;
 };
 
-// --- low-level keyboard hook ---
-// The event record the system passes to a low-level keyboard hook (KBDLLHOOKSTRUCT's layout).
-struct TKeyboardHookEvent {
-  uint32_t vkCode;
-  uint32_t scanCode;
-  uint32_t flags;   // 0x20: Alt was down during the event; 0x80: key released
-  uint32_t time;
-  uintptr_t dwExtraInfo;
-};
-constexpr uint32_t kLLKHF_ALTDOWN = 0x20;
-constexpr int kHC_ACTION = 0;
-constexpr int kVK_CONTROL = 0x11;
-// Code, WParam (the message: key down/up, system key down/up), LParam (a TKeyboardHookEvent*).
-using TKeyboardHookProc = intptr_t (*)(int Code, uintptr_t WParam, intptr_t LParam);
-using THookHandle = uintptr_t;
-// Installs a system-wide low-level keyboard hook on the calling thread; 0 when refused.
-THookHandle SetKeyboardHook(TKeyboardHookProc proc);
-intptr_t CallNextKeyboardHook(THookHandle hook, int code, uintptr_t wParam, intptr_t lParam);
-bool UnhookKeyboardHook(THookHandle hook);
-int16_t GetAsyncKeyState(int virtualKey);  // high bit 0x8000 set while the key is down
+// --- keyboard filter ---
+// Decides whether one key event is swallowed: it then reaches no window and no other
+// program. alt: Alt was held during the event, as the system reports it with the event;
+// ctrl: either Ctrl key is down at the moment the filter runs. The filter hears presses and
+// releases alike and cannot tell them apart. It runs for every key event it sees, keys meant
+// for other programs included, so it does constant work: no allocation, no call into the
+// rest of the program, and it cannot throw.
+using TKeyFilter = bool (*)(TKey key, bool alt, bool ctrl) noexcept;
+using TKeyFilterHandle = uintptr_t;  // 0 is never a filter
+// Puts a filter over the keyboard until it is removed. On Windows it sees every key event of
+// the desktop; where the platform has no system-wide hook the backend holds the keyboard for
+// the program's focused window instead, which then gets the keys the filter lets through.
+// Several filters may be installed; the newest is asked first and a swallowed key goes no
+// further. Returns 0 when the system refuses (or the backend has no keyboard filter):
+// nothing is installed, and a later call may succeed.
+TKeyFilterHandle InstallKeyFilter(TKeyFilter filter);
+// False when the handle is not installed, or when no backend is installed any more.
+bool RemoveKeyFilter(TKeyFilterHandle handle);
 
 }  // namespace ui

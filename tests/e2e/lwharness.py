@@ -38,6 +38,9 @@ BASE_READY = "4"  # bump when the base prefix's set-up changes: a new version, a
 BASE_PREFIX = E2E_DIR / f"wine-base-{BASE_READY}"
 
 MONITORS = ((1920, 1080, 0, 0), (1280, 1024, 1920, 0))  # width, height, left, top
+# How long a program may take to show its first window.
+START_TIMEOUT = 150
+
 WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 
 
@@ -258,6 +261,18 @@ def hex_rgb(rrggbb):
     return ((rrggbb >> 16) & 255, (rrggbb >> 8) & 255, rrggbb & 255)
 
 
+def _read_palette(header=ROOT / "src" / "draw" / "uPalette.h"):
+    """The program's named colours as (r, g, b), from the one header that defines them:
+    `kTealBright = Hex("#2DD4BF")` becomes PALETTE["TealBright"]."""
+    found = re.findall(r'\bk(\w+) = Hex\("#([0-9A-Fa-f]{6})"\)', header.read_text(encoding="utf-8"))
+    if not found:
+        raise HarnessError(f"no colours found in {header}")
+    return {name: hex_rgb(int(rrggbb, 16)) for name, rrggbb in found}
+
+
+PALETTE = _read_palette()
+
+
 class Window:
     """A program's top-level window as X sees it (its client area, see the module notes)."""
 
@@ -417,9 +432,11 @@ class Session:
         r = self.xdotool(*args, check=False)
         return [line.strip() for line in r.stdout.decode().split() if line.strip()]
 
-    def wait_window(self, title, timeout=60):
+    def wait_window(self, title, timeout=None):
         """The visible window with exactly this title, once it is there. A program's first
-        window in a fresh prefix can take half a minute on a machine busy with other tests."""
+        window in a fresh prefix can take a minute or more on a machine busy with other tests
+        (unit tests, the fuzzer and several Wine sessions at once)."""
+        timeout = START_TIMEOUT if timeout is None else timeout
         def found():
             ids = self.find_windows(title)
             return ids[-1] if ids else None

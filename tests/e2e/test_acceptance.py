@@ -20,17 +20,17 @@ BREAK = "Break time"
 CFG = "Lullwick\\Lullwick.cfg"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 
-BACK = lw.hex_rgb(0x0F172A)
-CARD_TOP = lw.hex_rgb(0x115E59)
-TRACK = lw.hex_rgb(0x1E293B)
-FILL = lw.hex_rgb(0x2DD4BF)
-TOGGLE_OFF = lw.hex_rgb(0x334155)
-TOGGLE_ON = lw.hex_rgb(0x14B8A6)
-WHITE = (255, 255, 255)
-DISC = lw.hex_rgb(0x334155)          # a stepper button inside its range, pointer elsewhere
-DISC_HOVER = lw.hex_rgb(0x475569)
-DISC_AT_LIMIT = lw.hex_rgb(0x1E293B)
-AMBER = lw.hex_rgb(0xFBBF24)         # the break screen's hint while a second Esc is pending
+BACK = lw.PALETTE["Background"]
+CARD_TOP = lw.PALETTE["DeepTeal"]
+TRACK = lw.PALETTE["Surface"]
+FILL = lw.PALETTE["TealBright"]
+TOGGLE_OFF = lw.PALETTE["Outline"]
+TOGGLE_ON = lw.PALETTE["Teal"]
+WHITE = lw.PALETTE["White"]
+DISC = lw.PALETTE["Outline"]  # a stepper button inside its range, pointer elsewhere
+DISC_HOVER = lw.PALETTE["OutlineHover"]
+DISC_AT_LIMIT = lw.PALETTE["Surface"]
+AMBER = lw.PALETTE["Amber"]  # the break screen's hint while a second Esc is pending
 
 # Design rows (96 dpi, client coordinates) of the settings window.
 FOCUS_ROW, BREAK_ROW, HEADS_UP_ROW = 186, 230, 274
@@ -154,7 +154,7 @@ class App:
         self.program = s.start_program(EXE, args)
         self.window = None
         if not hidden:
-            self.window = s.wait_window(TITLE, timeout=60)
+            self.window = s.wait_window(TITLE)
             lw.wait_until(lambda: self.shot().at(2, 0) == CARD_TOP, 15, "the first paint")
 
     def shot(self, label=None, scale=1.0):
@@ -199,7 +199,7 @@ class App:
             tx, ty, _, th = tray.geometry()
             image = self.s.screenshot("tray")
             pixels = image.region(tx, ty, 24, th)
-            return tray if any(near(p, lw.hex_rgb(0x14B8A6), 10) for p in pixels) else None
+            return tray if any(near(p, lw.PALETTE["Teal"], 10) for p in pixels) else None
         return lw.wait_until(shown, 30, "the tray icon", interval=0.3)
 
     def tray_click(self):

@@ -20,7 +20,7 @@ class BreakTest(unittest.TestCase):
             s.write_local("Lullwick\\Lullwick.cfg",
                           "[Timer]\r\nWorkMinutes=5\r\nBreakMinutes=15\r\nAllowSkip=1\r\n")
             program = s.start_program(EXE, ["--demo"])
-            main = s.wait_window(TITLE, timeout=60)
+            main = s.wait_window(TITLE)
             s.screenshot("working")
 
             lw.wait_until(lambda: len(s.find_windows(BREAK)) == 2, 20, "two break windows")
@@ -35,7 +35,7 @@ class BreakTest(unittest.TestCase):
                 self.assertEqual(geometries, [(0, 0, 1920, 1080), (1920, 0, 1280, 1024)])
             with self.subTest("both monitors covered, the settings window under the cover"):
                 ml, mt, mw, mh = main.geometry()
-                self.assertNotEqual(shot.pixel(ml + 2, mt), lw.hex_rgb(0x115E59))  # card top
+                self.assertNotEqual(shot.pixel(ml + 2, mt), lw.PALETTE["DeepTeal"])  # card top
                 button = shot.pixel(ml + 160, mt + 552)                          # Break now
                 self.assertLess(button[1], 150, "the accent button shows through")
                 for x, y in ((5, 1075), (1925, 1019), (3195, 1019)):

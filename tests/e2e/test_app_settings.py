@@ -27,7 +27,7 @@ class SettingsTest(unittest.TestCase):
     def test_file_and_autostart(self):
         with lw.Session("app-settings") as s:
             program = s.start_program(EXE)
-            window = s.wait_window(TITLE, timeout=60)
+            window = s.wait_window(TITLE)
             time.sleep(1)
             self.assertIsNone(cfg_bytes(s))
 
@@ -58,7 +58,7 @@ class SettingsTest(unittest.TestCase):
                           "[Extra]\r\nNote=keep me\r\n\r\n[timer]\r\nworkminutes=25\r\n")
             s.reg_set(RUN_KEY, "Lullwick", "REG_SZ", r"C:\Old\Lullwick.exe")
             program = s.start_program(EXE)
-            window = s.wait_window(TITLE, timeout=60)
+            window = s.wait_window(TITLE)
             exe = s.unix_to_windows(EXE)
             lw.wait_until(lambda: (s.reg_query(RUN_KEY, "Lullwick") or "").lower()
                           == f'"{exe}" --minimized'.lower(), 15, "the entry rewritten at start")
@@ -72,6 +72,27 @@ class SettingsTest(unittest.TestCase):
             text = cfg_bytes(s).decode("ascii")
             self.assertTrue(text.startswith("[Extra]\r\nNote=keep me\r\n\r\n[timer]\r\n"
                                             "workminutes=25\r\nBreakMinutes=5\r\n"), text)
+
+    def test_a_notepad_unicode_file_stays_unicode(self):
+        with lw.Session("app-settings-utf16") as s:
+            folder = s.local_appdata() / "Lullwick"
+            folder.mkdir(parents=True, exist_ok=True)
+            (folder / "Lullwick.cfg").write_bytes(
+                "[Timer]\r\nWorkMinutes=25\r\nSound=0\r\n; \u00e9t\u00e9\r\n".encode("utf-16"))
+            program = s.start_program(EXE)
+            window = s.wait_window(TITLE)
+            time.sleep(1)
+            window.click(*toggle_centre(390))  # sound on
+            lw.wait_until(lambda: "Sound=1".encode("utf-16-le") in (cfg_bytes(s) or b""), 10,
+                          "the file after the change")
+            data = cfg_bytes(s)
+            self.assertEqual(data[:2], b"\xff\xfe")
+            self.assertEqual(data[2:].decode("utf-16-le"),
+                             "[Timer]\r\nWorkMinutes=25\r\nSound=1\r\n; \u00e9t\u00e9\r\n"
+                             "BreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n\r\n[Window]\r\n"
+                             "MinimizeToTray=1\r\nTrayTipShown=0\r\nLanguage=en\r\n")
+            window.click(210, 614)
+            self.assertEqual(program.wait_exit(20), 0)
 
 
 if __name__ == "__main__":

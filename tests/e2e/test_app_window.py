@@ -5,16 +5,17 @@ tray and coming back from it, and Quit ending the process with the settings writ
 
 import time
 import unittest
+from fractions import Fraction
 
 import lwharness as lw
 
 EXE = None
 TITLE = "Lullwick"
-BACK = lw.hex_rgb(0x0F172A)
-CARD_TOP = lw.hex_rgb(0x115E59)
-TRACK = lw.hex_rgb(0x1E293B)
-FILL = lw.hex_rgb(0x2DD4BF)
-DISC = lw.hex_rgb(0x14B8A6)
+BACK = lw.PALETTE["Background"]
+CARD_TOP = lw.PALETTE["DeepTeal"]
+TRACK = lw.PALETTE["Surface"]
+FILL = lw.PALETTE["TealBright"]
+DISC = lw.PALETTE["Teal"]
 DEFAULT_FILE = ("[Timer]\r\nWorkMinutes=40\r\nBreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n"
                 "Sound=1\r\n\r\n[Window]\r\nMinimizeToTray=1\r\nTrayTipShown={tip}\r\n"
                 "Language={lang}\r\n")
@@ -37,14 +38,16 @@ class WindowTest(unittest.TestCase):
         if language:
             s.write_local("Lullwick\\Lullwick.cfg", f"[Window]\r\nLanguage={language}\r\n")
         program = s.start_program(EXE)
-        window = s.wait_window(TITLE, timeout=60)
+        window = s.wait_window(TITLE)
         time.sleep(1.5)  # a few ticks: the bar shows its first dot
         return program, window
 
     def check_layout(self, s, window, label, scale, rtl):
         """Pixels where no text is: background, card, divider, and the bar's end dot."""
-        def sc(v):
-            return int(v * scale + 0.5)
+        scale = Fraction(scale)
+
+        def sc(v):  # halves away from zero, as the program scales
+            return int(v * scale + Fraction(1, 2))
         left, top, width, height = window.geometry()
         self.assertEqual((width, height), (sc(420), sc(668)))
         shot = s.screenshot(label)
@@ -115,6 +118,24 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(program.wait_exit(20), 0)
         # Quit writes the file even when nothing was changed.
         self.assertEqual(cfg_bytes(s).decode(), DEFAULT_FILE.format(tip=0, lang="en"))
+
+    def test_175_percent_is_scaled_down_to_fit_the_monitor(self):
+        s = self.session("app-window-175", ppi=168)
+        program, window = self.start(s)
+        left, top, width, height = window.geometry()
+        # 175 % would make the window 1169 rows high: it is laid out at the largest density
+        # at which it fits the 1080-row primary monitor, title bar included.
+        fits = [p for p in range(167, 95, -1)
+                if (width, height) == ((420 * p * 2 + 96) // 192, (668 * p * 2 + 96) // 192)]
+        self.assertTrue(fits, f"client {width} x {height}")
+        ppi = fits[0]
+        self.assertGreater(ppi, 96)
+        self.assertGreaterEqual(top, 0)
+        self.assertLessEqual(top + height, 1080)
+        self.check_layout(s, window, "scaled-to-fit", Fraction(ppi, 96), False)
+        quit_x, quit_y = ((210 * ppi * 2 + 96) // 192, (614 * ppi * 2 + 96) // 192)
+        window.click(quit_x, quit_y)  # Quit is on the screen and answers
+        self.assertEqual(program.wait_exit(20), 0)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 Checks what the screenshots and the probe's report show: the monitors, a centred main
 window with exactly the blitted pixels and anti-aliased text, keys (Alt+F4 consumed without
 a close), a click on a windowless control, one topmost cover per monitor at its bounds, the
-keyboard hook swallowing a Windows key while Esc reaches the window, and a clean exit.
+keyboard filter swallowing a Windows key while Esc reaches the window, and a clean exit.
 """
 
 import unittest
@@ -33,8 +33,17 @@ class ProbeTest(unittest.TestCase):
     def wait_report(self, what, predicate, timeout=15):
         return lw.wait_until(lambda: predicate(self.report()), timeout, what)
 
+    # Leftovers in the probe's file folder before it runs: the probe's writes remove their
+    # own stale temporary files (and the old GetTempFileName ones), never anyone else's.
+    STALE = ["data.bin.0000ABCD.tmp", "lw1F.tmp", "LW2A3B.TMP"]
+    FOREIGN = ["data.bin.tmp", "lw12345.tmp", "notes.tmp", "other.bin.0000ABCD.tmp"]
+
     def test_probe_session(self):
         s = self.session
+        data = s.local_appdata() / "LullwickProbe" / "a" / "b"
+        data.mkdir(parents=True, exist_ok=True)
+        for name in self.STALE + self.FOREIGN:
+            (data / name).write_bytes(b"left behind")
         program = s.start_program(EXE, [s.unix_to_windows(self.report_path), "two words"],
                                   env={"LULLWICK_PROBE_ENV": "h\u00e9llo w\u00f6rld"})
         main = s.wait_window(MAIN)
@@ -49,10 +58,11 @@ class ProbeTest(unittest.TestCase):
             self.assertEqual(r["args"], "2 two words")
             self.assertEqual(r["file_roundtrip"], "1")
             self.assertEqual(r["file_missing"], "none")
+            self.assertEqual(r["file_folder_read"], "EFileError")  # exists, cannot be read
             self.assertTrue(r["file_bad_folder"].startswith("EFileError "), r["file_bad_folder"])
-            data = s.local_appdata() / "LullwickProbe" / "a" / "b"
-            self.assertEqual(sorted(p.name for p in data.iterdir()), ["data.bin"],
-                             "a temporary file was left behind")
+            self.assertEqual(sorted(p.name for p in data.iterdir()),
+                             sorted(["data.bin"] + self.FOREIGN),
+                             "a temporary file was left behind, or someone else's removed")
             self.assertEqual(r["reg_open_missing"], "0")
             self.assertEqual(r["reg"], "created read deleted gone deleted-again")
             self.assertIsNone(s.reg_query(r"HKCU\Software\LullwickProbe", "Name"))
@@ -161,13 +171,14 @@ class ProbeTest(unittest.TestCase):
                 self.assertEqual(shot.pixel(x, y), COVER_COLORS[1], f"({x}, {y})")
 
         cover0.key("super")
-        self.wait_report("the hooked Windows key", lambda r: "5B:up:swallowed" in r.get("hook", ""))
+        # The filter hears the press and the release alike, and swallows both.
+        self.wait_report("the filtered Windows key",
+                         lambda r: r.get("hook", "").split().count("5B:swallowed") >= 2)
         cover0.key("Escape")
         self.wait_report("the covers to close", lambda r: r.get("covers_closed") == "1")
         r = self.report()
-        with self.subTest("the hook swallows the Windows key and passes Esc"):
-            self.assertIn("5B:down:swallowed", r["hook"])
-            self.assertIn("1B:down:passed", r["hook"])
+        with self.subTest("the filter swallows the Windows key and passes Esc"):
+            self.assertIn("1B:passed", r["hook"].split())
             self.assertEqual(r["cover_keys"].split(), ["27"], "the Windows key reached the window")
         s.wait_window_gone("Lullwick Probe Cover 0")
         s.screenshot("covers-closed")
@@ -185,8 +196,17 @@ class PixelDensityTest(ProbeTest):
     """The density set for a run through the prefix is what the screen reports."""
     PPI = 144
 
+    # Leftovers in the probe's file folder before it runs: the probe's writes remove their
+    # own stale temporary files (and the old GetTempFileName ones), never anyone else's.
+    STALE = ["data.bin.0000ABCD.tmp", "lw1F.tmp", "LW2A3B.TMP"]
+    FOREIGN = ["data.bin.tmp", "lw12345.tmp", "notes.tmp", "other.bin.0000ABCD.tmp"]
+
     def test_probe_session(self):
         s = self.session
+        data = s.local_appdata() / "LullwickProbe" / "a" / "b"
+        data.mkdir(parents=True, exist_ok=True)
+        for name in self.STALE + self.FOREIGN:
+            (data / name).write_bytes(b"left behind")
         program = s.start_program(EXE, [s.unix_to_windows(self.report_path)])
         main = s.wait_window(MAIN)
         self.wait_report("the start report", lambda r: r.get("started") == "1")

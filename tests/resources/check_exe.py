@@ -12,7 +12,7 @@ import xml.etree.ElementTree as ET
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import icondata  # noqa: E402
-from pefile_lite import PeFile  # noqa: E402
+import pefile  # noqa: E402  (Debian's python3-pefile)
 
 BUILD_DIR = None
 
@@ -67,6 +67,33 @@ def text(value):
     return value.decode("utf-16-le").rstrip("\0")
 
 
+def resources(pe):
+    """{(type, name, language): bytes}; type and name are ints or strings."""
+    out = {}
+
+    def label(entry):
+        return entry.id if entry.name is None else str(entry.name)
+
+    def walk(directory, path):
+        for entry in directory.entries:
+            if hasattr(entry, "directory"):
+                walk(entry.directory, path + [label(entry)])
+            else:
+                data = entry.data.struct
+                out[tuple(path + [label(entry)])] = pe.get_data(data.OffsetToData, data.Size)
+
+    if hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        walk(pe.DIRECTORY_ENTRY_RESOURCE, [])
+    return out
+
+
+def imported_names(pe):
+    """{dll name: [imported function names, or #ordinal]}."""
+    return {entry.dll.decode("ascii"): [imp.name.decode("ascii") if imp.name else "#%d" % imp.ordinal
+                                        for imp in entry.imports]
+            for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])}
+
+
 class ExecutableTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -74,17 +101,18 @@ class ExecutableTest(unittest.TestCase):
         if not os.path.isfile(path):
             raise AssertionError("%s is missing: build the Windows configuration first" % path)
         with open(path, "rb") as f:
-            cls.pe = PeFile(f.read())
-        cls.res = cls.pe.resources()
+            cls.pe = pefile.PE(data=f.read())
+        cls.res = resources(cls.pe)
 
     def of_type(self, kind):
         return {key[1:]: data for key, data in self.res.items() if key[0] == kind}
 
     def test_is_a_64_bit_gui_program(self):
-        self.assertEqual(self.pe.machine, 0x8664)
-        self.assertEqual(self.pe.subsystem, 2)
+        self.assertEqual(self.pe.FILE_HEADER.Machine, 0x8664)
+        self.assertEqual(self.pe.OPTIONAL_HEADER.Magic, 0x20B)  # PE32+
+        self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem, 2)
         # Address-space randomisation and no-execute data, as the system expects of a program.
-        self.assertEqual(self.pe.dll_characteristics & 0x140, 0x140)
+        self.assertEqual(self.pe.OPTIONAL_HEADER.DllCharacteristics & 0x140, 0x140)
 
     def test_manifest(self):
         manifests = self.of_type(RT_MANIFEST)
@@ -161,7 +189,7 @@ class ExecutableTest(unittest.TestCase):
         self.assertEqual(faults, [])
 
     def test_imports_only_windows_dlls(self):
-        imports = {dll.lower(): names for dll, names in self.pe.imports().items()}
+        imports = {dll.lower(): names for dll, names in imported_names(self.pe).items()}
         self.assertEqual(sorted(set(imports) - SYSTEM_DLLS), [])
         # The entry point restricts the DLL search to the system folder first thing.
         self.assertIn("SetDefaultDllDirectories", imports["kernel32.dll"])

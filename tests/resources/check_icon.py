@@ -1,5 +1,6 @@
 """Runs the icon generator and checks the .ico it writes: nine square sizes in order, 32-bit
-DIBs with alpha and a matching mask below 256 pixels, a PNG at 256, and the artwork."""
+DIBs with alpha and a matching mask below 256 pixels, a PNG at 256, and the artwork; and that
+the PNGs it writes on request decode to exactly the icon's pixels."""
 
 import os
 import struct
@@ -53,6 +54,20 @@ class IconFileTest(unittest.TestCase):
     def test_artwork_at_every_size(self):
         faults = [f for e in self.entries for f in icondata.artwork_faults(e["image"])]
         self.assertEqual(faults, [])
+
+    def test_png_files_hold_the_icon_pixels_exactly(self):
+        # Each size as a PNG of its own, decoded here, against the same size in the icon file
+        # (a DIB below 256 pixels): the PNG encoder must keep every pixel and alpha as drawn.
+        png_dir = os.path.join(self.tmp.name, "png")
+        os.mkdir(png_dir)
+        subprocess.run([GENERATOR, os.path.join(self.tmp.name, "with-pngs.ico"), "--png-dir", png_dir],
+                       check=True, timeout=120)
+        for e in self.entries:
+            with self.subTest(size=e["width"]):
+                with open(os.path.join(png_dir, "icon-%d.png" % e["width"]), "rb") as f:
+                    png = icondata.decode(f.read())
+                self.assertEqual((png.format, png.size), ("png", e["width"]))
+                self.assertTrue(png.rgba == e["image"].rgba, "the PNG's pixels differ from the icon's")
 
     def test_output_is_reproducible(self):
         path = os.path.join(self.tmp.name, "again.ico")

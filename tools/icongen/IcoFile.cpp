@@ -53,6 +53,7 @@ std::vector<uint8_t> BuildIco(const std::vector<TIconImage>& images) {
   std::vector<std::vector<uint8_t>> blobs;
   for (const auto& image : images) {
     blobs.push_back(image.Size >= kPngFromSize ? EncodePng(image) : EncodeIconDib(image));
+    if (blobs.back().empty()) return {};
   }
   std::vector<uint8_t> out;
   Put16(out, 0);  // reserved

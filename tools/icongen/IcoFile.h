@@ -14,7 +14,8 @@ namespace icongen {
 // padded to 4 bytes.
 std::vector<uint8_t> EncodeIconDib(const TIconImage& image);
 
-// Images at 256 pixels and more go in as PNG, the rest as DIBs, in the order given.
+// Images at 256 pixels and more go in as PNG, the rest as DIBs, in the order given; empty
+// when an image cannot be encoded.
 std::vector<uint8_t> BuildIco(const std::vector<TIconImage>& images);
 
 }  // namespace icongen

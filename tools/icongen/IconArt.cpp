@@ -8,16 +8,16 @@
 #include <numbers>
 
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 #include "ui/Numeric.h"
 
 namespace icongen {
+
+using ui::TColor;
+
 namespace {
 
-constexpr TColor kSquareTop = ui::HexColor(0x115E59);     // deep teal
-constexpr TColor kSquareBottom = ui::HexColor(0x030712);  // near black
-constexpr TColor kArcStart = ui::HexColor(0x2DD4BF);      // teal, at 12 o'clock
-constexpr TColor kArcEnd = ui::HexColor(0x38BDF8);        // sky blue, at the free end
-constexpr TColor kWhite = ui::HexColor(0xFFFFFF);
+constexpr TColor kWhite = palette::kWhite;
 constexpr double kSweep = 1.5 * std::numbers::pi;  // clockwise from 12 to 9 o'clock
 constexpr double kTrackStrength = 0.16;
 constexpr double kRimStrength = 0.10;
@@ -70,7 +70,7 @@ void FillSquareGradient(TAAImage& img, const TGeometry& g) {
   int n = img.Width();
   int top = int(g.Margin);
   for (int y = 0; y < n; ++y) {
-    TColor c = GradientColor(kSquareTop, kSquareBottom, y - top, int(g.Side));
+    TColor c = GradientColor(palette::kIconSquare.From, palette::kIconSquare.To, y - top, int(g.Side));
     uint8_t* p = img.Pixels() + size_t(y) * n * 4;
     for (int x = 0; x < n; ++x, p += 4) {
       p[0] = uint8_t(ui::BlueOf(c));
@@ -127,7 +127,7 @@ void DrawRing(TAAImage& img, const TGeometry& g) {
           pos = 1;
         }
       }
-      img.BlendPixel(x, y, LerpColor(kArcStart, kArcEnd, pos), StrokeCoverage(dist, g.T));
+      img.BlendPixel(x, y, LerpColor(palette::kIconArc.From, palette::kIconArc.To, pos), StrokeCoverage(dist, g.T));
     }
   }
 }

@@ -1,99 +1,66 @@
-// Writes the PNG container by hand: signature, IHDR, one IDAT, IEND, each chunk with its CRC.
-// Each row takes whichever of the five filters leaves the smallest sum of magnitudes, the
-// usual rule of thumb, which turns the icon's gradients into runs the compressor likes.
+// Hands the image to libpng, which writes the file into memory: its adaptive filters pick a
+// filter per row, and zlib compresses at its best level. No time or text chunks, so the
+// same image always gives the same bytes.
 #include "Png.h"
 
-#include <array>
-#include <cstdlib>
-#include <string>
+#include <png.h>
+#include <zlib.h>
 
-#include "Deflate.h"
+#include <new>
 
 namespace icongen {
 namespace {
 
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
+struct TSink {
+  std::vector<uint8_t>* Out;
+  bool Failed;
+};
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
-}
-
-void Chunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vector<uint8_t>& data) {
-  Put32(out, uint32_t(data.size()));
-  size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  Put32(out, Crc32(&out[start], out.size() - start));
-}
-
-int Paeth(int a, int b, int c) {
-  int p = a + b - c;
-  int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  if (pb <= pc) return b;
-  return c;
-}
-
-// The filtered scan lines, each led by its filter type byte.
-std::vector<uint8_t> FilterRows(const TIconImage& image) {
-  const size_t stride = size_t(image.Size) * 4;
-  std::vector<uint8_t> out;
-  out.reserve((stride + 1) * image.Size);
-  std::vector<uint8_t> zero(stride, 0), candidate(stride), best(stride);
-  for (int y = 0; y < image.Size; ++y) {
-    const uint8_t* row = image.Pixel(0, y);
-    const uint8_t* up = y > 0 ? image.Pixel(0, y - 1) : zero.data();
-    long bestScore = -1;
-    uint8_t bestType = 0;
-    for (uint8_t type = 0; type < 5; ++type) {
-      long score = 0;
-      for (size_t i = 0; i < stride; ++i) {
-        int a = i >= 4 ? row[i - 4] : 0, b = up[i], c = i >= 4 ? up[i - 4] : 0;
-        int predicted = type == 0 ? 0 : type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : Paeth(a, b, c);
-        candidate[i] = uint8_t(row[i] - predicted);
-        score += candidate[i] < 128 ? candidate[i] : 256 - candidate[i];
-      }
-      if (bestScore < 0 || score < bestScore) {
-        bestScore = score;
-        bestType = type;
-        best.swap(candidate);
-      }
-    }
-    out.push_back(bestType);
-    out.insert(out.end(), best.begin(), best.end());
+void Append(png_structp png, png_bytep data, size_t size) {
+  auto* sink = static_cast<TSink*>(png_get_io_ptr(png));
+  try {
+    sink->Out->insert(sink->Out->end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    sink->Failed = true;
   }
-  return out;
+  // libpng's errors leave by longjmp, which must not cross the handler above.
+  if (sink->Failed) png_error(png, "out of memory");
+}
+
+void Flush(png_structp) {}
+
+// Nothing in this function needs a destructor run, so libpng's longjmp may leave it.
+bool Write(const TIconImage& image, png_const_bytep* rows, TSink& sink) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, Append, Flush);
+  png_set_IHDR(png, info, png_uint_32(image.Size), png_uint_32(image.Size), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+  png_set_compression_level(png, Z_BEST_COMPRESSION);
+  png_set_rows(png, info, const_cast<png_bytepp>(rows));
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 }  // namespace
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc) {
-  const auto& table = CrcTable();
-  crc = ~crc;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
 std::vector<uint8_t> EncodePng(const TIconImage& image) {
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  Put32(header, uint32_t(image.Size));
-  Put32(header, uint32_t(image.Size));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
-  Chunk(out, "IHDR", header);
-  Chunk(out, "IDAT", ZlibCompress(FilterRows(image)));
-  Chunk(out, "IEND", {});
+  std::vector<png_const_bytep> rows;
+  for (int y = 0; y < image.Size; ++y) rows.push_back(image.Pixel(0, y));
+  std::vector<uint8_t> out;
+  TSink sink{&out, false};
+  if (!Write(image, rows.data(), sink)) out.clear();
   return out;
 }
 

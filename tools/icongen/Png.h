@@ -1,6 +1,5 @@
-// PNG encoding of one icon image: 8-bit RGBA, non-interlaced, zlib-compressed.
+// PNG encoding of one icon image: 8-bit RGBA, non-interlaced, through libpng and zlib.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +7,7 @@
 
 namespace icongen {
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
+// The complete PNG file; empty if libpng reports a failure (it runs out of memory).
 std::vector<uint8_t> EncodePng(const TIconImage& image);
 
 }  // namespace icongen

@@ -44,14 +44,20 @@ int main(int argc, char** argv) {
   std::vector<icongen::TIconImage> images;
   for (int size : kSizes) images.push_back(icongen::RenderIcon(size));
 
-  if (!WriteFile(out, icongen::BuildIco(images))) {
+  const std::vector<uint8_t> ico = icongen::BuildIco(images);
+  if (ico.empty()) {
+    std::fprintf(stderr, "icongen: cannot encode the icon\n");
+    return 1;
+  }
+  if (!WriteFile(out, ico)) {
     std::fprintf(stderr, "icongen: cannot write %s\n", out.c_str());
     return 1;
   }
   if (!pngDir.empty()) {
     for (const auto& image : images) {
       std::string path = pngDir + "/icon-" + std::to_string(image.Size) + ".png";
-      if (!WriteFile(path, icongen::EncodePng(image))) {
+      const std::vector<uint8_t> png = icongen::EncodePng(image);
+      if (png.empty() || !WriteFile(path, png)) {
         std::fprintf(stderr, "icongen: cannot write %s\n", path.c_str());
         return 1;
       }

@@ -1,5 +1,6 @@
-// Lullwick's start: names the application, makes the settings window its main form and runs
-// the message loop until Quit. The application owns and finally destroys the main form.
+// Lullwick's start: names the application (before anything native is made, so that its
+// windows carry the name), makes the settings window its main form and runs the message
+// loop until Quit. The application owns and finally destroys the main form.
 #include "app/uMain.h"
 #include "ui/Forms.h"
 #include "ui/Program.h"
@@ -7,7 +8,6 @@
 int ProgramMain() {
   ui::Application->Name = "Lullwick";
   ui::Application->SetTitle("Lullwick");
-  ui::Application->Scaled = true;
   MainForm = new TMainForm(ui::Application);
   ui::Application->CreateForm(MainForm);
   ui::Application->Run();

@@ -1,7 +1,9 @@
 // The toolkit in memory, for the unit tests: a virtual clock the test advances, monitors and
-// pixel density the test sets, input injected into windows and into the keyboard hook,
+// pixel density the test sets, input injected into windows and into the keyboard filter,
 // windows painted into pixel buffers with every text recorded, and every service call
-// observable. A Session installs a fresh backend and tears everything down when it ends.
+// observable. A Session installs a fresh backend, one in-memory part per concern of the
+// contract (HeadlessWindows.h, HeadlessServices.h, HeadlessKeyboard.h), and tears
+// everything down when it ends.
 //
 // Fixed text metrics (so layouts are exact): with h = the font's PixelHeight(),
 //   TextHeight(s) = h for any s (the empty text included);
@@ -23,13 +25,15 @@
 //   - one monitor, primary, bounds (0, 0, 1920, 1080), work area (0, 0, 1920, 1040); 96 ppi;
 //   - a private temporary folder, deleted with the session: LOCALAPPDATA and the shell's
 //     local application-data folder are both "<folder>/AppData/Local" (which exists);
-//   - the executable "C:\Program Files\Lullwick\Lullwick.exe", no command-line arguments;
+//   - the executable "C:\Program Files\Example\Example.exe" (so Application->Name is
+//     "Example" until the program names itself), no command-line arguments;
 //   - the registry key "Software\Microsoft\Windows\CurrentVersion\Run", empty;
-//   - no windows, timers, tray icon, hook, beeps, URLs, balloons or errors.
+//   - no windows, timers, tray icon, keyboard filter, beeps, URLs, balloons or errors.
 // Only one Session may exist at a time; two in sequence share nothing.
 //
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
-// SetWindowState). There is no frame: outer bounds and client area are the same rectangle.
+// SetWindowState). There is no frame: outer bounds and client area are the same rectangle
+// (FrameSize is 0 x 0).
 // Show makes a window visible and active (minimized and inactive when shown minimized);
 // ShowOnTop shows and restores the window and makes it active; BringToFront and a restore
 // make a visible, unminimized window active; hiding, minimizing or destroying the active
@@ -48,9 +52,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/Backend.h"
+#include <optional>
+
+#include "ui/DateTime.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/Keys.h"
 #include "ui/Menus.h"
 
 namespace ui::headless {
@@ -65,7 +72,7 @@ struct TTextRecord {
   TTextLayout Layout = tlTop;
   bool RightToLeft = false;
   bool FromTextOut = false;
-  bool SingleLine = false, Clipping = false, ShowPrefix = false, Wordbreak = false, Opaque = false;
+  bool SingleLine = false, Clipping = false, ShowPrefix = false, Wordbreak = false;
 };
 
 struct TPaintResult {
@@ -135,7 +142,9 @@ class Session {
   void MouseLeaveWindow(TForm& form);
   // True when consumed. An Alt+F4 that is not consumed becomes a close request, as the
   // system's default handling does.
-  bool KeyDown(TForm& form, uint16_t key, TShiftState s = 0);
+  bool KeyDown(TForm& form, TKey key, TShiftState s = 0);
+  // The window lost the mouse capture to another window (as when a modal box opens).
+  void LoseCapture(TForm& form);
   void RequestClose(TForm& form);  // the close button / Alt+F4 when not consumed
   void UserMinimize(TForm& form);  // the minimize button: minimized, then HandleMinimized
 
@@ -169,7 +178,7 @@ class Session {
   // The platform's per-user config folder (UserConfigFolder); "" (the default) as on
   // Windows, a folder to behave as a Linux desktop does.
   void SetUserConfigFolder(const std::string& folder);
-  void SetExecutablePath(const std::string& path);  // default "C:\Program Files\Lullwick\Lullwick.exe"
+  void SetExecutablePath(const std::string& path);  // default "C:\Program Files\Example\Example.exe"
   void SetCommandLine(const std::vector<std::string>& args);
 
   // Registry: key path (case-insensitive) -> value name (case-insensitive) -> data. Paths
@@ -185,33 +194,38 @@ class Session {
   void SetRegistryDeletesFail(bool fail);  // DeleteValue of an existing value fails
   void SetRegistryOpenFails(bool fail);    // every OpenKey/OpenKeyReadOnly fails
 
-  // Keyboard hook. Several hooks may be installed; they form a chain, the newest first,
-  // and CallNextKeyboardHook passes an event to the next one (0 after the last). Handles are
-  // never 0; unhooking an unknown or already removed handle gives false and counts nothing.
-  bool HookInstalled() const;   // at least one hook installed
-  int HookInstallCount() const;   // successful installs
-  int HookRemoveCount() const;
-  int HookRefusedCount() const;
-  void SetHookRefused(bool refuse);  // SetKeyboardHook returns 0 while set
-  void SetCtrlDown(bool down);       // GetAsyncKeyState(VK_CONTROL)
-  // Passes one event (code kHC_ACTION; scanCode 0, time = Ticks(), dwExtraInfo 0) through the
-  // newest hook; true when it swallowed it (returned non-zero without calling the next
-  // hook). message: 0x100 key down, 0x101 key up, 0x104 system key down, 0x105 system key
-  // up. Without a hook: false. GetAsyncKeyState reports Ctrl (VK_CONTROL, VK_LCONTROL,
-  // VK_RCONTROL) as set by SetCtrlDown; every other key is up.
-  bool HookKey(uint32_t vk, uint32_t flags = 0, uintptr_t message = 0x100);
+  // Keyboard filter. Several filters may be installed; the newest is asked first and a key
+  // one swallows goes no further. Handles are never 0; removing an unknown or already
+  // removed handle gives false and counts nothing.
+  bool KeyFilterInstalled() const;    // at least one filter installed
+  int KeyFilterInstallCount() const;  // successful installs
+  int KeyFilterRemoveCount() const;
+  int KeyFilterRefusedCount() const;
+  void SetKeyFilterRefused(bool refuse);  // InstallKeyFilter returns 0 while set
+  // One key event (a press or a release: filters cannot tell) through the installed
+  // filters, as the system would report it: alt, Alt held during the event; ctrl, a Ctrl
+  // key down. True when swallowed; without a filter, false.
+  bool FilterKey(TKey key, bool alt = false, bool ctrl = false);
 
-  // Files (real files; '\' read as '/'). WriteFileAtomically writes "<path>.tmp" in the
-  // same folder, flushes it to the disk, then renames it over the file (the folder must
-  // exist); a failure throws EFileError and leaves the old file as it was.
+  // Files (real files; '\' read as '/'). WriteFileAtomically first removes the temporary
+  // files earlier writes of the same file left ("<name>.<8 hex digits>.tmp" beside it), then
+  // writes a fresh one of that pattern, flushes it to the disk and renames it over the file
+  // (the folder must exist); a failure throws EFileError and leaves the old file as it was.
+  // EFileError's Reason() is the C library's text for the cause ("Permission denied" for
+  // the switches below).
   void SetFileWritesFail(bool fail);      // WriteFileAtomically throws EFileError before writing
   void SetFileDeletesFail(bool fail);     // DeleteFile of an existing file fails
   // Writes and flushes the temporary file, then throws EFileError as a crash would end the
   // write: the temporary file stays, the old file is untouched.
   void SetCrashBeforeReplace(bool crash);
+  // ReadFileBytes of a path that exists throws EFileError, as for a file locked by another
+  // program; a missing file still reads as missing.
+  void SetFileReadsFail(bool fail);
 
-  // Errors that reached Application->ShowException.
+  // Errors that reached Application->ShowException or ShowError, and for each whether it
+  // was to be laid out right to left.
   const std::vector<std::string>& Errors() const;
+  const std::vector<bool>& ErrorsRightToLeft() const;
 
   bool Terminated() const;  // Application->Terminate was called
 
@@ -219,10 +233,10 @@ class Session {
   const std::string& ApplicationTitle() const;
   bool HasApplicationIcon() const;
 
-  class Impl;  // the backend behind the session (internal)
+  struct Impl;  // the parts behind the session (internal)
 
  private:
-  Impl* impl_;  // owned by the installed backend
+  std::unique_ptr<Impl> impl_;  // the parts it points to are owned by the installed backend
 };
 
 }  // namespace ui::headless

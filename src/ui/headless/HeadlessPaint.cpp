@@ -74,7 +74,6 @@ void TRecordingTarget::TextRect(const TRect& box, const std::string& text, const
   rec.Clipping = style.Clipping;
   rec.ShowPrefix = style.ShowPrefix;
   rec.Wordbreak = style.Wordbreak;
-  rec.Opaque = style.Opaque;
   // A clipped text shows only inside its box.
   TSize shown = ext;
   if (style.Clipping) {

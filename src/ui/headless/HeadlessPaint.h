@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "ui/Backend.h"
+#include "ui/BackendCanvas.h"
 #include "ui/headless/Headless.h"
 
 namespace ui::headless {

@@ -2,30 +2,30 @@
 // no frame (the outer bounds are the client area).
 #include <algorithm>
 
-#include "ui/headless/HeadlessImpl.h"
+#include "ui/headless/HeadlessWindows.h"
 
 namespace ui::headless {
 
-THeadlessWindow::THeadlessWindow(Session::Impl& impl, TForm& form)
-    : Impl(impl), Form(form), Caption(form.Caption()), Outer(form.BoundsRect()),
+THeadlessWindow::THeadlessWindow(THeadlessWindowSystem& system, TForm& form)
+    : System(system), Form(form), Caption(form.Caption()), Outer(form.BoundsRect()),
       HasIcon(form.Icon() != nullptr) {
-  Impl.WindowList.push_back(this);
+  System.WindowList.push_back(this);
 }
 
 THeadlessWindow::~THeadlessWindow() {
-  auto& list = Impl.WindowList;
+  auto& list = System.WindowList;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  if (Impl.ActiveWin == this) Impl.ActiveWin = nullptr;
+  if (System.ActiveWin == this) System.ActiveWin = nullptr;
 }
 
 void THeadlessWindow::SetClientSize(TSize client) {
   Outer = ui::Bounds(Outer.Left, Outer.Top, client.Width, client.Height);
 }
 
-bool THeadlessWindow::IsActive() const { return Impl.ActiveWin == this; }
+bool THeadlessWindow::IsActive() const { return System.ActiveWin == this; }
 
 void THeadlessWindow::Activate() {
-  if (Visible && !Minimized) Impl.ActiveWin = this;
+  if (Visible && !Minimized) System.ActiveWin = this;
 }
 
 void THeadlessWindow::CentreOnFirstShow() {
@@ -33,7 +33,7 @@ void THeadlessWindow::CentreOnFirstShow() {
   ShownOnce = true;
   if (Form.Position() != poScreenCenter) return;
   TRect work{0, 0, 1920, 1080};
-  const auto& monitors = Impl.MonitorList;
+  const auto& monitors = System.MonitorList;
   auto primary = std::find_if(monitors.begin(), monitors.end(), [](const TMonitor& m) { return m.Primary; });
   if (primary != monitors.end()) work = primary->WorkareaRect;
   else if (!monitors.empty()) work = monitors.front().WorkareaRect;
@@ -47,7 +47,7 @@ void THeadlessWindow::Show(TWindowState state) {
   Visible = true;
   Minimized = state == wsMinimized;
   if (Minimized) {
-    if (Impl.ActiveWin == this) Impl.ActiveWin = nullptr;
+    if (System.ActiveWin == this) System.ActiveWin = nullptr;
   } else {
     Activate();
   }
@@ -55,7 +55,7 @@ void THeadlessWindow::Show(TWindowState state) {
 
 void THeadlessWindow::Hide() {
   Visible = false;
-  if (Impl.ActiveWin == this) Impl.ActiveWin = nullptr;
+  if (System.ActiveWin == this) System.ActiveWin = nullptr;
 }
 
 void THeadlessWindow::ShowOnTop() {
@@ -69,7 +69,7 @@ void THeadlessWindow::BringToFront() { Activate(); }
 
 void THeadlessWindow::Minimize() {
   Minimized = true;
-  if (Impl.ActiveWin == this) Impl.ActiveWin = nullptr;
+  if (System.ActiveWin == this) System.ActiveWin = nullptr;
 }
 
 void THeadlessWindow::Restore() {

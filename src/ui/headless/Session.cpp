@@ -2,16 +2,30 @@
 // screen, input, tray, services) and reads back what the program did.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <stdexcept>
 
-#include "ui/headless/HeadlessImpl.h"
+#include "ui/Backend.h"
+#include "ui/headless/HeadlessKeyboard.h"
 #include "ui/headless/HeadlessPaint.h"
+#include "ui/headless/HeadlessServices.h"
+#include "ui/headless/HeadlessWindows.h"
 
 namespace ui::headless {
 
+// The installed parts, each owned by the backend.
+struct Session::Impl {
+  THeadlessClock* Clock = nullptr;
+  THeadlessFiles* Files = nullptr;
+  THeadlessEnvironment* Environment = nullptr;
+  THeadlessShell* Shell = nullptr;
+  THeadlessRegistry* Registry = nullptr;
+  THeadlessKeyboard* Keyboard = nullptr;
+  THeadlessWindowSystem* Windows = nullptr;
+};
+
 namespace {
 bool g_sessionAlive = false;
-constexpr uint16_t kVK_F4 = 0x73;
 
 uint32_t ButtonFlag(TMouseButton b) {
   switch (b) {
@@ -21,50 +35,68 @@ uint32_t ButtonFlag(TMouseButton b) {
   }
   return 0;
 }
+
+// Makes a part, remembering where it is for the session before the backend takes it.
+template <class T, class... Args>
+std::unique_ptr<T> Made(T*& seen, Args&&... args) {
+  auto part = std::make_unique<T>(std::forward<Args>(args)...);
+  seen = part.get();
+  return part;
+}
 }  // namespace
 
-Session::Session() {
+Session::Session() : impl_(std::make_unique<Impl>()) {
   if (g_sessionAlive) throw std::logic_error("a headless Session is already running");
-  auto impl = std::make_unique<Impl>();
-  impl_ = impl.get();
-  SetBackend(std::move(impl));
+  Impl& i = *impl_;
+  TBackend parts;
+  parts.Clock = Made(i.Clock);
+  parts.Files = Made(i.Files);
+  std::string localAppData;
+  if (!i.Files->SandboxRoot.empty()) {
+    localAppData = i.Files->SandboxRoot + "/AppData/Local";
+    std::error_code ec;
+    std::filesystem::create_directories(localAppData, ec);
+  }
+  parts.Environment = Made(i.Environment, localAppData);
+  parts.Shell = Made(i.Shell);
+  parts.Registry = Made(i.Registry);
+  parts.KeyboardFilter = Made(i.Keyboard);
+  parts.WindowSystem = Made(i.Windows, *i.Clock);
+  SetBackend(std::move(parts));
   g_sessionAlive = true;
 }
 
 Session::~Session() {
-  SetBackend(nullptr);  // the application and everything it owns, then the backend
-  impl_ = nullptr;
+  SetBackend({});  // the application and everything it owns, then the parts
   g_sessionAlive = false;
 }
 
 // --- clock -------------------------------------------------------------------------------
 
-void Session::Advance(uint32_t ms) { impl_->AdvanceTo(impl_->ElapsedMs + ms); }
-void Session::JumpWallClock(double seconds) { impl_->WallOffset += seconds / kSecondsPerDay; }
-void Session::SetNow(TDateTime now) { impl_->WallOffset += now - impl_->Now(); }
-TDateTime Session::Now() const { return impl_->Now(); }
-uint64_t Session::Ticks() const { return impl_->ElapsedMs; }
+void Session::Advance(uint32_t ms) { impl_->Windows->AdvanceTo(impl_->Clock->ElapsedMs + ms); }
+void Session::JumpWallClock(double seconds) { impl_->Clock->WallOffset += seconds / kSecondsPerDay; }
+void Session::SetNow(TDateTime now) { impl_->Clock->WallOffset += now - impl_->Clock->Now(); }
+TDateTime Session::Now() const { return impl_->Clock->Now(); }
+uint64_t Session::Ticks() const { return impl_->Clock->ElapsedMs; }
 
 // --- screen ------------------------------------------------------------------------------
 
-void Session::SetPixelsPerInch(int ppi) { impl_->Ppi = ppi; }
-void Session::SetMonitors(const std::vector<TMonitor>& monitors) { impl_->MonitorList = monitors; }
+void Session::SetPixelsPerInch(int ppi) { impl_->Windows->Ppi = ppi; }
+void Session::SetMonitors(const std::vector<TMonitor>& monitors) {
+  impl_->Windows->MonitorList = monitors;
+}
 
 // --- windows -----------------------------------------------------------------------------
 
-THeadlessWindow* Session::Impl::WindowOf(const TForm& form) const {
-  return dynamic_cast<THeadlessWindow*>(form.Native());
-}
-
 std::vector<TForm*> Session::Windows() const {
   std::vector<TForm*> out;
-  for (THeadlessWindow* w : impl_->WindowList) out.push_back(&w->Form);
+  for (THeadlessWindow* w : impl_->Windows->WindowList) out.push_back(&w->Form);
   return out;
 }
 
 TWindowInfo Session::Info(const TForm& form) const {
   TWindowInfo info;
-  THeadlessWindow* w = impl_->WindowOf(form);
+  THeadlessWindow* w = impl_->Windows->WindowOf(form);
   if (!w) {
     info.Bounds = form.BoundsRect();
     info.Client = {form.ClientWidth(), form.ClientHeight()};
@@ -92,7 +124,7 @@ TWindowInfo Session::Info(const TForm& form) const {
 }
 
 void Session::ClearInvalidations(TForm& form) {
-  if (THeadlessWindow* w = impl_->WindowOf(form)) {
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) {
     w->FullInvalidations = 0;
     w->RectInvalidations.clear();
     w->RectInvalidationErase.clear();
@@ -101,33 +133,33 @@ void Session::ClearInvalidations(TForm& form) {
 
 void Session::Activate(TForm* form) {
   if (!form) {
-    impl_->ActiveWin = nullptr;
+    impl_->Windows->ActiveWin = nullptr;
     return;
   }
-  if (THeadlessWindow* w = impl_->WindowOf(*form)) w->Activate();
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(*form)) w->Activate();
 }
 
 TForm* Session::ActiveWindow() const {
-  return impl_->ActiveWin ? &impl_->ActiveWin->Form : nullptr;
+  return impl_->Windows->ActiveWin ? &impl_->Windows->ActiveWin->Form : nullptr;
 }
 
 // --- input -------------------------------------------------------------------------------
 
 void Session::MouseDown(TForm& form, TPoint p, TMouseButton b, TShiftState s) {
-  impl_->ButtonsHeld |= ButtonFlag(b);
-  form.HandleMouseDown(b, s | impl_->ButtonsHeld, p);
-  impl_->RunPendingReleases();
+  impl_->Windows->ButtonsHeld |= ButtonFlag(b);
+  form.HandleMouseDown(b, s | impl_->Windows->ButtonsHeld, p);
+  impl_->Windows->RunPendingReleases();
 }
 
 void Session::MouseUp(TForm& form, TPoint p, TMouseButton b, TShiftState s) {
-  impl_->ButtonsHeld &= ~ButtonFlag(b);
-  form.HandleMouseUp(b, s | impl_->ButtonsHeld, p);
-  impl_->RunPendingReleases();
+  impl_->Windows->ButtonsHeld &= ~ButtonFlag(b);
+  form.HandleMouseUp(b, s | impl_->Windows->ButtonsHeld, p);
+  impl_->Windows->RunPendingReleases();
 }
 
 void Session::MouseMove(TForm& form, TPoint p, TShiftState s) {
-  form.HandleMouseMove(s | impl_->ButtonsHeld, p);
-  impl_->RunPendingReleases();
+  form.HandleMouseMove(s | impl_->Windows->ButtonsHeld, p);
+  impl_->Windows->RunPendingReleases();
 }
 
 void Session::Click(TForm& form, TPoint p) {
@@ -137,32 +169,37 @@ void Session::Click(TForm& form, TPoint p) {
 }
 
 void Session::Wheel(TForm& form, TPoint p, int delta, TShiftState s) {
-  form.HandleMouseWheel(s | impl_->ButtonsHeld, delta, p);
-  impl_->RunPendingReleases();
+  form.HandleMouseWheel(s | impl_->Windows->ButtonsHeld, delta, p);
+  impl_->Windows->RunPendingReleases();
 }
 
 void Session::MouseLeaveWindow(TForm& form) {
   form.HandleMouseLeaveWindow();
-  impl_->RunPendingReleases();
+  impl_->Windows->RunPendingReleases();
 }
 
-bool Session::KeyDown(TForm& form, uint16_t key, TShiftState s) {
+bool Session::KeyDown(TForm& form, TKey key, TShiftState s) {
   const bool consumed = form.HandleKeyDown(key, s);
   // Alt+F4 that nobody consumed becomes a close request, as the system's default does.
-  if (!consumed && key == kVK_F4 && (s & ssAlt)) form.HandleCloseRequest();
-  impl_->RunPendingReleases();
+  if (!consumed && key == kKeyF4 && (s & ssAlt)) form.HandleCloseRequest();
+  impl_->Windows->RunPendingReleases();
   return consumed;
+}
+
+void Session::LoseCapture(TForm& form) {
+  form.HandleCaptureLost();
+  impl_->Windows->RunPendingReleases();
 }
 
 void Session::RequestClose(TForm& form) {
   form.HandleCloseRequest();
-  impl_->RunPendingReleases();
+  impl_->Windows->RunPendingReleases();
 }
 
 void Session::UserMinimize(TForm& form) {
-  if (THeadlessWindow* w = impl_->WindowOf(form)) w->Minimize();
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) w->Minimize();
   form.HandleMinimized();
-  impl_->RunPendingReleases();
+  impl_->Windows->RunPendingReleases();
 }
 
 // --- painting ----------------------------------------------------------------------------
@@ -176,7 +213,7 @@ TPaintResult Session::PaintRect(TForm& form, const TRect& r) {
   TRecordingTarget target(out.Pixels.data(), out.Width, out.Height, {r.Left, r.Top});
   form.HandlePaint(target, r);
   out.Texts = target.TakeTexts();
-  impl_->RunPendingReleases();
+  impl_->Windows->RunPendingReleases();
   return out;
 }
 
@@ -189,18 +226,18 @@ TPaintResult Session::PaintControl(TControl& control) {
 
 // --- tray --------------------------------------------------------------------------------
 
-TTrayIcon* Session::Tray() const { return impl_->TrayIcon; }
-int Session::TrayHintUpdates() const { return impl_->HintUpdates; }
-const std::vector<TBalloon>& Session::Balloons() const { return impl_->BalloonList; }
+TTrayIcon* Session::Tray() const { return impl_->Windows->TrayIcon; }
+int Session::TrayHintUpdates() const { return impl_->Windows->HintUpdates; }
+const std::vector<TBalloon>& Session::Balloons() const { return impl_->Windows->BalloonList; }
 
 void Session::ClickTray() {
-  if (TTrayIcon* t = impl_->TrayIcon; t && t->Visible()) t->HandleClick();
-  impl_->RunPendingReleases();
+  if (TTrayIcon* t = impl_->Windows->TrayIcon; t && t->Visible()) t->HandleClick();
+  impl_->Windows->RunPendingReleases();
 }
 
 std::vector<Session::TMenuEntry> Session::TrayMenu() const {
   std::vector<TMenuEntry> out;
-  TTrayIcon* t = impl_->TrayIcon;
+  TTrayIcon* t = impl_->Windows->TrayIcon;
   if (!t || !t->PopUpMenu) return out;
   for (TMenuItem* item : t->PopUpMenu->Items())
     out.push_back({item->Caption, item->Enabled, item->IsSeparator()});
@@ -208,39 +245,38 @@ std::vector<Session::TMenuEntry> Session::TrayMenu() const {
 }
 
 void Session::ChooseTrayMenuItem(int index) {
-  TTrayIcon* t = impl_->TrayIcon;
+  TTrayIcon* t = impl_->Windows->TrayIcon;
   if (!t || !t->Visible() || !t->PopUpMenu) return;
   const auto& items = t->PopUpMenu->Items();
   if (index < 0 || size_t(index) >= items.size() || items[size_t(index)]->IsSeparator()) return;
   items[size_t(index)]->HandleClick();
-  impl_->RunPendingReleases();
+  impl_->Windows->RunPendingReleases();
 }
 
 // --- services ----------------------------------------------------------------------------
 
-int Session::Beeps() const { return impl_->BeepCount; }
-const std::vector<std::string>& Session::OpenedUrls() const { return impl_->Urls; }
-void Session::SetOpenUrlFails(bool fails) { impl_->UrlFails = fails; }
+int Session::Beeps() const { return impl_->Shell->Beeps; }
+const std::vector<std::string>& Session::OpenedUrls() const { return impl_->Shell->Urls; }
+void Session::SetOpenUrlFails(bool fails) { impl_->Shell->UrlFails = fails; }
 
 void Session::SetEnv(const std::string& name, const std::string& value) {
-  const auto lower = [](std::string v) {
-    for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return v;
-  };
-  for (auto it = impl_->Env.begin(); it != impl_->Env.end();)
-    it = lower(it->first) == lower(name) ? impl_->Env.erase(it) : std::next(it);
-  if (!value.empty()) impl_->Env[name] = value;
+  auto& env = impl_->Environment->Env;
+  for (auto it = env.begin(); it != env.end();)
+    it = Lower(it->first) == Lower(name) ? env.erase(it) : std::next(it);
+  if (!value.empty()) env[name] = value;
 }
 
-void Session::SetLocalAppData(const std::string& folder) { impl_->AppDataFolder = folder; }
-void Session::SetTrayHostPresent(bool present) { impl_->TrayHost = present; }
-void Session::SetUserConfigFolder(const std::string& folder) { impl_->ConfigFolder = folder; }
-void Session::SetExecutablePath(const std::string& path) { impl_->ExePath = path; }
-void Session::SetCommandLine(const std::vector<std::string>& args) { impl_->Args = args; }
+void Session::SetLocalAppData(const std::string& folder) { impl_->Environment->AppDataFolder = folder; }
+void Session::SetExecutablePath(const std::string& path) { impl_->Environment->ExePath = path; }
+void Session::SetCommandLine(const std::vector<std::string>& args) { impl_->Environment->Args = args; }
+void Session::SetUserConfigFolder(const std::string& folder) {
+  impl_->Environment->ConfigFolder = folder;
+}
+void Session::SetTrayHostPresent(bool present) { impl_->Windows->TrayHost = present; }
 
 std::map<std::string, std::map<std::string, std::string>> Session::RegistryKeys() const {
   std::map<std::string, std::map<std::string, std::string>> out;
-  for (const auto& [id, key] : impl_->Registry) {
+  for (const auto& [id, key] : impl_->Registry->Keys) {
     auto& values = out[key.Path];
     for (const auto& [lname, v] : key.Values) values[v.Name] = v.Data;
   }
@@ -250,55 +286,51 @@ std::map<std::string, std::map<std::string, std::string>> Session::RegistryKeys(
 std::optional<std::string> Session::RegistryValue(const std::string& key, const std::string& name) const {
   TRegistry reg;
   // Reading from the test bypasses the failure switches.
-  const bool fails = impl_->RegOpenFails;
-  impl_->RegOpenFails = false;
+  THeadlessRegistry& r = *impl_->Registry;
+  const bool fails = r.OpenFails;
+  r.OpenFails = false;
   const bool open = reg.OpenKeyReadOnly(key);
-  impl_->RegOpenFails = fails;
+  r.OpenFails = fails;
   if (!open) return std::nullopt;
   return reg.ReadString(name);
 }
 
 void Session::SetRegistryValue(const std::string& key, const std::string& name, const std::string& data) {
-  const bool openFails = impl_->RegOpenFails, writesFail = impl_->RegWritesFail;
-  impl_->RegOpenFails = impl_->RegWritesFail = false;
+  THeadlessRegistry& r = *impl_->Registry;
+  const bool openFails = r.OpenFails, writesFail = r.WritesFail;
+  r.OpenFails = r.WritesFail = false;
   TRegistry reg;
   reg.OpenKey(key, true);
   reg.WriteString(name, data);
-  impl_->RegOpenFails = openFails;
-  impl_->RegWritesFail = writesFail;
+  r.OpenFails = openFails;
+  r.WritesFail = writesFail;
 }
 
-void Session::SetRegistryWritesFail(bool fail) { impl_->RegWritesFail = fail; }
-void Session::SetRegistryDeletesFail(bool fail) { impl_->RegDeletesFail = fail; }
-void Session::SetRegistryOpenFails(bool fail) { impl_->RegOpenFails = fail; }
+void Session::SetRegistryWritesFail(bool fail) { impl_->Registry->WritesFail = fail; }
+void Session::SetRegistryDeletesFail(bool fail) { impl_->Registry->DeletesFail = fail; }
+void Session::SetRegistryOpenFails(bool fail) { impl_->Registry->OpenFails = fail; }
 
-bool Session::HookInstalled() const { return !impl_->Hooks.empty(); }
-int Session::HookInstallCount() const { return impl_->HookInstalls; }
-int Session::HookRemoveCount() const { return impl_->HookRemoves; }
-int Session::HookRefusedCount() const { return impl_->HookRefusals; }
-void Session::SetHookRefused(bool refuse) { impl_->HookRefused = refuse; }
-void Session::SetCtrlDown(bool down) { impl_->CtrlDown = down; }
+bool Session::KeyFilterInstalled() const { return !impl_->Keyboard->Filters.empty(); }
+int Session::KeyFilterInstallCount() const { return impl_->Keyboard->Installs; }
+int Session::KeyFilterRemoveCount() const { return impl_->Keyboard->Removes; }
+int Session::KeyFilterRefusedCount() const { return impl_->Keyboard->Refusals; }
+void Session::SetKeyFilterRefused(bool refuse) { impl_->Keyboard->Refused = refuse; }
+bool Session::FilterKey(TKey key, bool alt, bool ctrl) { return impl_->Keyboard->Press(key, alt, ctrl); }
 
-bool Session::HookKey(uint32_t vk, uint32_t flags, uintptr_t message) {
-  if (impl_->Hooks.empty()) return false;
-  TKeyboardHookEvent ev{vk, 0, flags, uint32_t(impl_->ElapsedMs), 0};
-  const THookHandle top = impl_->Hooks.front().Handle;
-  impl_->HookTopCalledNext = 0;
-  impl_->HookEndReached = false;
-  const intptr_t result = impl_->DispatchHook(0, kHC_ACTION, message, reinterpret_cast<intptr_t>(&ev));
-  const bool calledNext = impl_->HookTopCalledNext == top;
-  return result != 0 && !calledNext;
+void Session::SetFileWritesFail(bool fail) { impl_->Files->WritesFail = fail; }
+void Session::SetCrashBeforeReplace(bool crash) { impl_->Files->CrashBeforeReplace = crash; }
+void Session::SetFileDeletesFail(bool fail) { impl_->Files->DeletesFail = fail; }
+
+void Session::SetFileReadsFail(bool fail) { impl_->Files->ReadsFail = fail; }
+
+const std::vector<std::string>& Session::Errors() const { return impl_->Windows->Errors; }
+const std::vector<bool>& Session::ErrorsRightToLeft() const {
+  return impl_->Windows->ErrorsRightToLeft;
 }
-
-void Session::SetFileWritesFail(bool fail) { impl_->FileWritesFail = fail; }
-void Session::SetFileDeletesFail(bool fail) { impl_->FileDeletesFail = fail; }
-void Session::SetCrashBeforeReplace(bool crash) { impl_->CrashBeforeReplace = crash; }
-
-const std::vector<std::string>& Session::Errors() const { return impl_->Errors; }
 
 bool Session::Terminated() const { return Application && Application->Terminated(); }
 
-const std::string& Session::ApplicationTitle() const { return impl_->AppTitle; }
-bool Session::HasApplicationIcon() const { return impl_->AppIconSet; }
+const std::string& Session::ApplicationTitle() const { return impl_->Windows->AppTitle; }
+bool Session::HasApplicationIcon() const { return impl_->Windows->AppIconSet; }
 
 }  // namespace ui::headless

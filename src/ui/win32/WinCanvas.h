@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ui/Backend.h"
+#include "ui/BackendCanvas.h"
 #include "ui/win32/WinFonts.h"
 #include "ui/win32/WinHandles.h"
 

@@ -1,15 +1,30 @@
 // Whole-file reads, folder creation and the atomic replacement of a file's content.
 #include "ui/win32/WinApi.h"
 
+#include <cstdint>
+#include <cwchar>
+#include <string_view>
+
+#include "ui/Services.h"
 #include "ui/win32/WinBackend.h"
+#include "ui/win32/WinHandles.h"
 #include "ui/win32/WinText.h"
 
 namespace ui::win32 {
 
 namespace {
 
+class TWin32FileSystem : public IFileSystem {
+ public:
+  std::optional<std::string> ReadFileBytes(const std::string& path) override;
+  void ForceDirectories(const std::string& path) override;
+  void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  bool DeleteFile(const std::string& path) override;
+};
+
 [[noreturn]] void Fail(const std::string& what, const std::string& path, DWORD error) {
-  throw EFileError(what + " \"" + path + "\": " + SystemMessage(error));
+  const std::string reason = SystemMessage(error);
+  throw EFileError(what + " \"" + path + "\": " + reason, reason);
 }
 
 // The folder part of a path ('\' or '/' separated); empty when there is none.
@@ -19,9 +34,58 @@ std::wstring FolderOf(const std::wstring& path) {
   return path.substr(0, cut);
 }
 
+std::wstring NameOf(const std::wstring& path) {
+  size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
 bool IsFolder(const std::wstring& path) {
   DWORD a = GetFileAttributesW(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsHex(wchar_t c) {
+  return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
+
+bool SameText(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool AllHex(std::wstring_view s) {
+  for (wchar_t c : s)
+    if (!IsHex(c)) return false;
+  return true;
+}
+
+// The temporary files this backend makes for a target: "<name>.<8 hex digits>.tmp" now, and
+// "lw<1 to 4 hex digits>.tmp" from GetTempFileNameW in earlier versions.
+constexpr size_t kTempHex = 8;
+bool IsOwnTempName(std::wstring_view entry, std::wstring_view name) {
+  constexpr std::wstring_view kExt = L".tmp";
+  if (entry.size() <= kExt.size() || !SameText(entry.substr(entry.size() - kExt.size()), kExt))
+    return false;
+  const std::wstring_view stem = entry.substr(0, entry.size() - kExt.size());
+  if (stem.size() == name.size() + 1 + kTempHex && SameText(stem.substr(0, name.size()), name) &&
+      stem[name.size()] == L'.' && AllHex(stem.substr(name.size() + 1)))
+    return true;
+  return stem.size() >= 3 && stem.size() <= 6 && SameText(stem.substr(0, 2), L"lw") &&
+         AllHex(stem.substr(2));
+}
+
+// Removes the leftovers of interrupted writes of name in folder. A temporary file that
+// another write (a second copy of the program) still holds open cannot be deleted and stays.
+void RemoveStaleTempFiles(const std::wstring& folder, const std::wstring& name) {
+  const std::wstring base = folder.empty() ? std::wstring(L".") : folder;
+  WIN32_FIND_DATAW found{};
+  HANDLE find = FindFirstFileExW((base + L"\\*.tmp").c_str(), FindExInfoBasic, &found,
+                                 FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (IsOwnTempName(found.cFileName, name)) DeleteFileW((base + L"\\" + found.cFileName).c_str());
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
 }
 
 // A temporary file that is deleted unless it was moved into place.
@@ -40,20 +104,26 @@ class TTempFile {
 
 }  // namespace
 
-std::optional<std::string> TWin32Backend::ReadFileBytes(const std::string& path) {
+std::optional<std::string> TWin32FileSystem::ReadFileBytes(const std::string& path) {
   TFile f(FileOrNull(CreateFileW(Widen(path).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
-  if (!f) return std::nullopt;
+  if (!f) {
+    const DWORD e = GetLastError();
+    // Only these mean "no such file"; a lock, a denial or a folder in its place is a file
+    // that exists and could not be read.
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    Fail("Cannot read", path, e);
+  }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(f.get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF)
-    return std::nullopt;
+  if (!GetFileSizeEx(f.get(), &size)) Fail("Cannot read", path, GetLastError());
+  if (size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) Fail("Cannot read", path, ERROR_FILE_TOO_LARGE);
   std::string bytes(size_t(size.QuadPart), '\0');
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;
     if (!ReadFile(f.get(), bytes.data() + done, DWORD(bytes.size() - done), &got, nullptr))
-      return std::nullopt;
+      Fail("Cannot read", path, GetLastError());
     if (got == 0) break;  // the file shrank while we read
     done += got;
   }
@@ -61,7 +131,7 @@ std::optional<std::string> TWin32Backend::ReadFileBytes(const std::string& path)
   return bytes;
 }
 
-void TWin32Backend::ForceDirectories(const std::string& path) {
+void TWin32FileSystem::ForceDirectories(const std::string& path) {
   std::wstring w = Widen(path);
   while (!w.empty() && (w.back() == L'\\' || w.back() == L'/')) w.pop_back();
   if (w.empty() || IsFolder(w)) return;
@@ -77,38 +147,50 @@ void TWin32Backend::ForceDirectories(const std::string& path) {
   }
 }
 
-void TWin32Backend::WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  std::wstring target = Widen(path);
-  std::wstring folder = FolderOf(target);
-  wchar_t temp[MAX_PATH + 1] = {};
-  // The temporary file must be on the same volume for the final move to be one step.
-  if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"lw", 0, temp))
-    Fail("Cannot create a temporary file for", path, GetLastError());
-  TTempFile tempFile(temp);
-  {
-    TFile f(FileOrNull(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr)));
-    if (!f) Fail("Cannot write", path, GetLastError());
-    size_t done = 0;
-    while (done < bytes.size()) {
-      DWORD chunk = DWORD(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
-      DWORD wrote = 0;
-      if (!WriteFile(f.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
-        Fail("Cannot write", path, GetLastError());
-      done += wrote;
-    }
-    if (!FlushFileBuffers(f.get())) Fail("Cannot write", path, GetLastError());
+void TWin32FileSystem::WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  const std::wstring target = Widen(path);
+  const std::wstring folder = FolderOf(target);
+  const std::wstring name = NameOf(target);
+  RemoveStaleTempFiles(folder, name);
+  // Beside the target, so the final move stays on one volume and is one step.
+  const std::wstring prefix = (folder.empty() ? std::wstring() : folder + L"\\") + name + L".";
+  static uint32_t counter = 0;
+  TFile f;
+  std::wstring temp;
+  for (int attempt = 0; !f && attempt < 16; ++attempt) {
+    wchar_t hex[kTempHex + 1];
+    const uint32_t id = uint32_t(GetTickCount64()) ^ (GetCurrentProcessId() << 16) ^ ++counter;
+    swprintf(hex, kTempHex + 1, L"%08X", id);
+    temp = prefix + hex + L".tmp";
+    // Not shared while it is written: a cleanup by another copy of the program leaves it be.
+    f = TFile(FileOrNull(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!f && GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  if (!MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!f) Fail("Cannot write", path, GetLastError());
+  TTempFile tempFile(temp);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = DWORD(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
+    DWORD wrote = 0;
+    if (!WriteFile(f.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+      Fail("Cannot write", path, GetLastError());
+    done += wrote;
+  }
+  if (!FlushFileBuffers(f.get())) Fail("Cannot write", path, GetLastError());
+  f.reset();
+  if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail("Cannot replace", path, GetLastError());
   tempFile.Committed();
 }
 
-bool TWin32Backend::DeleteFile(const std::string& path) {
-  std::wstring w = Widen(path);
+bool TWin32FileSystem::DeleteFile(const std::string& path) {
+  const std::wstring w = Widen(path);
   if (::DeleteFileW(w.c_str())) return true;
-  DWORD e = GetLastError();
+  const DWORD e = GetLastError();
   return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
 }
+
+std::unique_ptr<IFileSystem> NewFileSystem() { return std::make_unique<TWin32FileSystem>(); }
 
 }  // namespace ui::win32

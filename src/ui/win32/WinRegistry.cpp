@@ -1,7 +1,9 @@
 // Per-user registry keys (HKEY_CURRENT_USER) with string values.
 #include "ui/win32/WinApi.h"
 
+#include "ui/Services.h"
 #include "ui/win32/WinBackend.h"
+#include "ui/win32/WinHandles.h"
 #include "ui/win32/WinText.h"
 
 namespace ui::win32 {
@@ -56,10 +58,15 @@ class TWin32RegistryKey : public IRegistryKey {
   TRegKey key_;
 };
 
+class TWin32Registry : public IRegistry {
+ public:
+  std::unique_ptr<IRegistryKey> OpenKey(const std::string& path, bool write, bool canCreate) override;
+};
+
 }  // namespace
 
-std::unique_ptr<IRegistryKey> TWin32Backend::OpenRegistryKey(const std::string& path, bool write,
-                                                             bool canCreate) {
+std::unique_ptr<IRegistryKey> TWin32Registry::OpenKey(const std::string& path, bool write,
+                                                      bool canCreate) {
   std::wstring w = Widen(path);
   HKEY key = nullptr;
   LSTATUS r;
@@ -72,5 +79,7 @@ std::unique_ptr<IRegistryKey> TWin32Backend::OpenRegistryKey(const std::string& 
   if (r != ERROR_SUCCESS || !key) return nullptr;
   return std::make_unique<TWin32RegistryKey>(key);
 }
+
+std::unique_ptr<IRegistry> NewRegistry() { return std::make_unique<TWin32Registry>(); }
 
 }  // namespace ui::win32

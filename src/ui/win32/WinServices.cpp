@@ -1,31 +1,51 @@
-// The small system services: clock, sound, opening a web address, environment, the shell's
-// folders, the executable's path and the command line.
+// The small system services: the clock; the environment (variables, the shell's folders,
+// the executable's path and the command line); the shell (sound, opening a web address).
 #include "ui/win32/WinApi.h"
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include "ui/win32/WinBackend.h"
+#include "ui/win32/WinHandles.h"
 #include "ui/win32/WinText.h"
 
 namespace ui::win32 {
 
-TDateTime TWin32Backend::Now() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return EncodeDateTime(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
-}
+namespace {
 
-uint64_t TWin32Backend::TickCount() { return ::GetTickCount64(); }
+class TWin32Clock : public IClock {
+ public:
+  TDateTime Now() override {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return EncodeDateTime(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
+                          t.wMilliseconds);
+  }
+  uint64_t TickCount() override { return ::GetTickCount64(); }
+};
 
-void TWin32Backend::MessageBeep() { ::MessageBeep(0); }
+class TWin32Environment : public IEnvironment {
+ public:
+  std::string GetEnvironmentVariable(const std::string& name) override;
+  std::string LocalAppDataFolder() override;
+  std::string ExecutablePath() override;
+  std::vector<std::string> CommandLineArgs() override;
+};
 
-bool TWin32Backend::OpenURL(const std::string& url) {
+class TWin32Shell : public IShell {
+ public:
+  void MessageBeep() override { ::MessageBeep(0); }
+  bool OpenURL(const std::string& url) override;
+};
+
+}  // namespace
+
+bool TWin32Shell::OpenURL(const std::string& url) {
   if (!ui::IsWebAddress(url)) return false;
   HINSTANCE r = ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(r) > 32;
 }
 
-std::string TWin32Backend::GetEnvironmentVariable(const std::string& name) {
+std::string TWin32Environment::GetEnvironmentVariable(const std::string& name) {
   std::wstring wname = Widen(name);
   std::wstring buf(256, L'\0');
   for (;;) {
@@ -36,7 +56,7 @@ std::string TWin32Backend::GetEnvironmentVariable(const std::string& name) {
   }
 }
 
-std::string TWin32Backend::LocalAppDataFolder() {
+std::string TWin32Environment::LocalAppDataFolder() {
   PWSTR path = nullptr;
   HRESULT hr = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
   TCoTaskMemory owned(path);
@@ -44,7 +64,7 @@ std::string TWin32Backend::LocalAppDataFolder() {
   return Narrow(path);
 }
 
-std::string TWin32Backend::ExecutablePath() {
+std::string TWin32Environment::ExecutablePath() {
   // The path may be longer than MAX_PATH: grow until it fits with room for the terminator.
   std::wstring buf(MAX_PATH, L'\0');
   for (;;) {
@@ -56,7 +76,7 @@ std::string TWin32Backend::ExecutablePath() {
   }
 }
 
-std::vector<std::string> TWin32Backend::CommandLineArgs() {
+std::vector<std::string> TWin32Environment::CommandLineArgs() {
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   TLocalMemory owned(argv);
@@ -66,32 +86,8 @@ std::vector<std::string> TWin32Backend::CommandLineArgs() {
   return args;
 }
 
-int16_t TWin32Backend::GetAsyncKeyState(int virtualKey) { return ::GetAsyncKeyState(virtualKey); }
-
-// The hook procedure's type is the system's HOOKPROC on x64 (same arguments, same result).
-static_assert(sizeof(TKeyboardHookProc) == sizeof(HOOKPROC));
-static_assert(sizeof(intptr_t) == sizeof(LRESULT) && sizeof(uintptr_t) == sizeof(WPARAM) &&
-              sizeof(intptr_t) == sizeof(LPARAM));
-
-THookHandle TWin32Backend::SetKeyboardHook(TKeyboardHookProc proc) {
-  auto hookProc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(proc));
-  HHOOK h = SetWindowsHookExW(WH_KEYBOARD_LL, hookProc, GetModuleHandleW(nullptr), 0);
-  if (!h) return 0;
-  hooks_.emplace(h, THookOwner(h));
-  return reinterpret_cast<THookHandle>(h);
-}
-
-intptr_t TWin32Backend::CallNextKeyboardHook(THookHandle hook, int code, uintptr_t wParam,
-                                             intptr_t lParam) {
-  return CallNextHookEx(reinterpret_cast<HHOOK>(hook), code, WPARAM(wParam), LPARAM(lParam));
-}
-
-bool TWin32Backend::UnhookKeyboardHook(THookHandle hook) {
-  auto it = hooks_.find(reinterpret_cast<HHOOK>(hook));
-  if (it == hooks_.end()) return UnhookWindowsHookEx(reinterpret_cast<HHOOK>(hook)) != FALSE;
-  HHOOK h = it->second.release();
-  hooks_.erase(it);
-  return UnhookWindowsHookEx(h) != FALSE;
-}
+std::unique_ptr<IClock> NewClock() { return std::make_unique<TWin32Clock>(); }
+std::unique_ptr<IEnvironment> NewEnvironment() { return std::make_unique<TWin32Environment>(); }
+std::unique_ptr<IShell> NewShell() { return std::make_unique<TWin32Shell>(); }
 
 }  // namespace ui::win32

@@ -1,7 +1,7 @@
-// Timer ids are handed out by the backend, which routes WM_TIMER back to the TTimer.
+// Timer ids are handed out by the window system, which routes WM_TIMER back to the TTimer.
 #include "ui/win32/WinTimer.h"
 
-#include "ui/win32/WinBackend.h"
+#include "ui/win32/WinWindowSystem.h"
 
 namespace ui::win32 {
 
@@ -14,6 +14,6 @@ void TWin32Timer::Start(uint32_t intervalMs) {
            nullptr);
 }
 
-void TWin32Timer::Stop() { KillTimer(Win32().Helper(), id_); }
+void TWin32Timer::Stop() { Win32().StopTimer(id_); }
 
 }  // namespace ui::win32

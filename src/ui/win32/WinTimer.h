@@ -3,7 +3,7 @@
 #pragma once
 #include "ui/win32/WinApi.h"
 
-#include "ui/Backend.h"
+#include "ui/BackendWindows.h"
 
 namespace ui::win32 {
 

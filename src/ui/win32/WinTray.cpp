@@ -7,7 +7,7 @@
 
 #include "ui/ExtCtrls.h"
 #include "ui/Menus.h"
-#include "ui/win32/WinBackend.h"
+#include "ui/win32/WinWindowSystem.h"
 #include "ui/win32/WinIcon.h"
 #include "ui/win32/WinText.h"
 

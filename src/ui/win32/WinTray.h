@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/Backend.h"
+#include "ui/BackendWindows.h"
 #include "ui/win32/WinHandles.h"
 
 namespace ui::win32 {

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "ui/win32/WinBackend.h"
+#include "ui/win32/WinWindowSystem.h"
 #include "ui/win32/WinCanvas.h"
 #include "ui/win32/WinIcon.h"
 #include "ui/win32/WinText.h"
@@ -14,9 +14,6 @@
 namespace ui::win32 {
 
 namespace {
-
-constexpr wchar_t kFrameClass[] = L"Lullwick.Frame";   // windows with a border and caption
-constexpr wchar_t kPopupClass[] = L"Lullwick.Popup";   // borderless windows
 
 struct TStyles {
   DWORD style = 0, exStyle = 0;
@@ -56,26 +53,48 @@ TStyles StylesOf(const TForm& form) {
   return s;
 }
 
-void RegisterClasses(WNDPROC proc) {
-  static bool done = false;
-  if (done) return;
-  HINSTANCE inst = GetModuleHandleW(nullptr);
-  for (const wchar_t* name : {kFrameClass, kPopupClass}) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = nullptr;  // the core paints the background itself
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
-  }
-  done = true;
+// The window classes, registered once under the application's name: "<name>.Frame" for
+// windows with a border and caption, "<name>.Popup" for borderless ones.
+struct TClasses {
+  std::wstring frame, popup;
+};
+
+const TClasses& Classes(WNDPROC proc) {
+  static const TClasses classes = [proc] {
+    TClasses c{Win32().ClassName(L"Frame"), Win32().ClassName(L"Popup")};
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    for (const std::wstring* name : {&c.frame, &c.popup}) {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof(wc);
+      wc.lpfnWndProc = proc;
+      wc.hInstance = inst;
+      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+      wc.hbrBackground = nullptr;  // the core paints the background itself
+      wc.lpszClassName = name->c_str();
+      RegisterClassExW(&wc);
+    }
+    return c;
+  }();
+  return classes;
 }
 
 RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 }  // namespace
+
+TSize FrameSizeOf(const TForm& form, int ppi) {
+  const TStyles s = StylesOf(form);
+  RECT r{0, 0, 0, 0};
+  // The frame's metrics at a given density exist from Windows 10 1607 on; before that (and
+  // under an older Wine) the system's own density is the only one.
+  using TAdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<TAdjustForDpi>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  const BOOL ok = adjustForDpi ? adjustForDpi(&r, s.style, FALSE, s.exStyle, UINT(ppi))
+                               : AdjustWindowRectEx(&r, s.style, FALSE, s.exStyle);
+  if (!ok) return {};
+  return {int(r.right - r.left), int(r.bottom - r.top)};
+}
 
 // --- back buffer ---
 
@@ -106,13 +125,13 @@ void TBackBuffer::Reset() {
 // --- creation and properties ---
 
 TWin32Window::TWin32Window(TForm& form) : form_(form) {
-  RegisterClasses(&TWin32Window::WndProc);
+  const TClasses& classes = Classes(&TWin32Window::WndProc);
   TStyles s = StylesOf(form);
   TRect b = form.BoundsRect();
   std::wstring caption = Widen(form.Caption());
-  hwnd_ = CreateWindowExW(s.exStyle, form.BorderStyle() == bsNone ? kPopupClass : kFrameClass,
-                          caption.c_str(), s.style, b.Left, b.Top, b.Width(), b.Height(),
-                          nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  const std::wstring& windowClass = form.BorderStyle() == bsNone ? classes.popup : classes.frame;
+  hwnd_ = CreateWindowExW(s.exStyle, windowClass.c_str(), caption.c_str(), s.style, b.Left, b.Top,
+                          b.Width(), b.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
   if (form.Icon()) SetIcon(*form.Icon());
   else UseApplicationIcon();
@@ -319,7 +338,12 @@ void TWin32Window::ButtonDown(TMouseButton b, WPARAM wParam, LPARAM lParam) {
 
 void TWin32Window::ButtonUp(TMouseButton b, WPARAM wParam, LPARAM lParam) {
   TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  if (buttonsDown_ > 0 && --buttonsDown_ == 0 && GetCapture() == hwnd_) ReleaseCapture();
+  if (buttonsDown_ > 0 && --buttonsDown_ == 0 && GetCapture() == hwnd_) {
+    // Our own release of the capture is not a loss of it: the release goes on below.
+    releasingCapture_ = true;
+    ReleaseCapture();
+    releasingCapture_ = false;
+  }
   form_.HandleMouseUp(b, MouseShift(wParam), p);
   // Released outside: no move will follow here, so the pointer has left.
   if (buttonsDown_ == 0 && !form_.ClientRect().Contains(p)) {
@@ -369,14 +393,9 @@ LRESULT CALLBACK TWin32Window::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
   auto* self = reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
   // No exception may unwind through the system's frames.
-  try {
-    return self->OnMessage(msg, wParam, lParam);
-  } catch (const std::exception& e) {
-    if (Application) Application->ShowException(e.what());
-  } catch (...) {
-    if (Application) Application->ShowException("Unknown error");
-  }
-  return 0;
+  LRESULT result = 0;
+  RunGuarded([&] { result = self->OnMessage(msg, wParam, lParam); });
+  return result;
 }
 
 LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -398,7 +417,7 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-      swallowChar_ = form_.HandleKeyDown(uint16_t(wParam), KeyShift());
+      swallowChar_ = form_.HandleKeyDown(TKey(wParam), KeyShift());
       // A consumed system key must not reach DefWindowProc, which would turn Alt+F4 into a
       // close and Alt+Space into the system menu.
       if (swallowChar_) return 0;
@@ -418,7 +437,12 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP: ButtonUp(mbRight, wParam, lParam); break;  // DefWindowProc: WM_CONTEXTMENU
     case WM_MBUTTONUP: ButtonUp(mbMiddle, wParam, lParam); return 0;
     case WM_CAPTURECHANGED:
-      if (HWND(lParam) != hwnd_) buttonsDown_ = 0;
+      // Another window took the mouse (a modal box opening, a drag elsewhere): the press
+      // ends here and for the toolkit, so no later press goes to the control that held it.
+      if (HWND(lParam) != hwnd_ && !releasingCapture_) {
+        buttonsDown_ = 0;
+        form_.HandleCaptureLost();
+      }
       return 0;
     case WM_MOUSEMOVE: {
       if (!trackingLeave_) {

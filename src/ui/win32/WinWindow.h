@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/Backend.h"
+#include "ui/BackendWindows.h"
 #include "ui/win32/WinHandles.h"
 
 namespace ui::win32 {
@@ -24,6 +24,9 @@ class TBackBuffer {
   HGDIOBJ oldBitmap_ = nullptr;
   int width_ = 0, height_ = 0;
 };
+
+// Outer minus client size of a window with this form's styles at ppi pixels per inch.
+TSize FrameSizeOf(const TForm& form, int ppi);
 
 class TWin32Window : public INativeWindow {
  public:
@@ -71,8 +74,9 @@ class TWin32Window : public INativeWindow {
   bool created_ = false;     // creation finished: bound changes reach the form from then on
   bool shownOnce_ = false;
   bool trackingLeave_ = false;
-  bool swallowChar_ = false;
-  bool ownIcon_ = false;      // the form set an icon: the application's does not replace it  // a consumed key's character message is dropped too
+  bool releasingCapture_ = false;  // our own ReleaseCapture is running
+  bool swallowChar_ = false;  // a consumed key's character message is dropped too
+  bool ownIcon_ = false;      // the form set an icon: the application's does not replace it
   int buttonsDown_ = 0;
   TBackBuffer buffer_;
   TIconHandle iconBig_, iconSmall_;

@@ -31,7 +31,7 @@ void Heading(TForm* form, int left, int top, const std::string& text) {
   l->SetBounds(left, top, kColumn - 10, 20);
   l->ParentFont = false;
   l->Font = form->Font;
-  l->Font.Color = HexColor(0x94A3B8);
+  l->Font.Color = palette::kTextMuted;
   l->SetCaption(text);
 }
 
@@ -102,7 +102,7 @@ int ProgramMain() {
   Application->CreateForm(form);
   form->SetCaption("Lullwick Gallery");
   form->SetBorderStyle(bsSingle);
-  form->SetColor(HexColor(0x0F172A));
+  form->SetColor(palette::kBackground);
   form->Font.Size = 10;
   form->SetDoubleBuffered(true);
   form->SetBounds(40, 40, 840, 480);

@@ -26,7 +26,7 @@ class GalleryTest(unittest.TestCase):
             s.start_program(EXE)
             win = s.wait_window(TITLE)
             lw.wait_until(lambda: s.screenshot("waiting").pixel(*win.geometry()[:2]) ==
-                          lw.hex_rgb(0x0F172A), 20, "the gallery to be painted")
+                          lw.PALETTE["Background"], 20, "the gallery to be painted")
             left, top, _, _ = win.geometry()
             shot = s.screenshot("gallery")
 
@@ -35,31 +35,31 @@ class GalleryTest(unittest.TestCase):
 
             # (what, x, y, colour) in the gallery's client coordinates.
             checks = [
-                ("stepper plus disc at rest", col(0, 141), 48, 0x334155),
-                ("stepper plus disc hovered", col(1, 141), 48, 0x475569),
-                ("stepper plus disc pressed", col(2, 141), 48, 0x14B8A6),
-                ("stepper outline hovered", col(1, 80), 40, 0x475569),
-                ("toggle track off", col(0, 180), 105, 0x334155),
-                ("toggle track hovered", col(1, 180), 105, 0x475466),
-                ("toggle track on", col(2, 150), 105, 0x14B8A6),
-                ("accent button at rest", col(0, 58), 142, 0x2DD4BF),
-                ("accent button hovered", col(1, 58), 142, 0x5EEAD4),
-                ("accent button pressed", col(2, 58), 142, 0x14B8A6),
-                ("accent button disabled", col(3, 58), 142, 0x1E293B),
-                ("outline button at rest", col(0, 58), 194, 0x1E293B),
-                ("outline button edge at rest", col(0, 58), 186, 0x334155),
-                ("outline button hovered", col(1, 58), 194, 0x283548),
-                ("outline button pressed", col(2, 58), 194, 0x0F172A),
-                ("quiet button hovered", col(1, 58), 246, 0x1E293B),
-                ("quiet button at rest", col(0, 58), 246, 0x0F172A),
-                ("segment hovered", col(1, 158), 295, 0x2B374B),
-                ("segment selected", col(0, 32), 295, 0x2DD4BF),
-                ("segment selected last", col(2, 158), 295, 0x2DD4BF),
-                ("segment body", col(0, 95), 295, 0x1E293B),
+                ("stepper plus disc at rest", col(0, 141), 48, lw.PALETTE["Outline"]),
+                ("stepper plus disc hovered", col(1, 141), 48, lw.PALETTE["OutlineHover"]),
+                ("stepper plus disc pressed", col(2, 141), 48, lw.PALETTE["Teal"]),
+                ("stepper outline hovered", col(1, 80), 40, lw.PALETTE["OutlineHover"]),
+                ("toggle track off", col(0, 180), 105, lw.PALETTE["Outline"]),
+                ("toggle track hovered", col(1, 180), 105, lw.hex_rgb(0x475466)),
+                ("toggle track on", col(2, 150), 105, lw.PALETTE["Teal"]),
+                ("accent button at rest", col(0, 58), 142, lw.PALETTE["TealBright"]),
+                ("accent button hovered", col(1, 58), 142, lw.PALETTE["TealPale"]),
+                ("accent button pressed", col(2, 58), 142, lw.PALETTE["Teal"]),
+                ("accent button disabled", col(3, 58), 142, lw.PALETTE["Surface"]),
+                ("outline button at rest", col(0, 58), 194, lw.PALETTE["Surface"]),
+                ("outline button edge at rest", col(0, 58), 186, lw.PALETTE["Outline"]),
+                ("outline button hovered", col(1, 58), 194, lw.hex_rgb(0x283548)),
+                ("outline button pressed", col(2, 58), 194, lw.PALETTE["Background"]),
+                ("quiet button hovered", col(1, 58), 246, lw.PALETTE["Surface"]),
+                ("quiet button at rest", col(0, 58), 246, lw.PALETTE["Background"]),
+                ("segment hovered", col(1, 158), 295, lw.hex_rgb(0x2B374B)),
+                ("segment selected", col(0, 32), 295, lw.PALETTE["TealBright"]),
+                ("segment selected last", col(2, 158), 295, lw.PALETTE["TealBright"]),
+                ("segment body", col(0, 95), 295, lw.PALETTE["Surface"]),
             ]
             for what, x, y, colour in checks:
                 with self.subTest(what):
-                    self.assertEqual(at(x, y), lw.hex_rgb(colour), f"{what} at ({x}, {y})")
+                    self.assertEqual(at(x, y), colour, f"{what} at ({x}, {y})")
 
 
     def test_real_pointer(self):
@@ -68,7 +68,7 @@ class GalleryTest(unittest.TestCase):
             s.start_program(EXE)
             win = s.wait_window(TITLE)
             lw.wait_until(lambda: s.screenshot("waiting").pixel(*win.geometry()[:2]) ==
-                          lw.hex_rgb(0x0F172A), 20, "the gallery to be painted")
+                          lw.PALETTE["Background"], 20, "the gallery to be painted")
             left, top, _, _ = win.geometry()
 
             def at(label, x, y):
@@ -76,20 +76,20 @@ class GalleryTest(unittest.TestCase):
 
             plus = (col(0, 141), 59)
             win.move(*plus)
-            lw.wait_until(lambda: at("plus-hovered", plus[0], 48) == lw.hex_rgb(0x475569), 5,
+            lw.wait_until(lambda: at("plus-hovered", plus[0], 48) == lw.PALETTE["OutlineHover"], 5,
                           "the hovered plus disc")
             s.xdotool("mousedown", "1")
-            lw.wait_until(lambda: at("plus-pressed", plus[0], 48) == lw.hex_rgb(0x14B8A6), 5,
+            lw.wait_until(lambda: at("plus-pressed", plus[0], 48) == lw.PALETTE["Teal"], 5,
                           "the pressed plus disc")
             s.xdotool("mouseup", "1")
-            lw.wait_until(lambda: at("plus-released", plus[0], 48) == lw.hex_rgb(0x475569), 5,
+            lw.wait_until(lambda: at("plus-released", plus[0], 48) == lw.PALETTE["OutlineHover"], 5,
                           "the plus disc back to hovered")
 
             win.click(col(0, 60), 105)  # the toggle's caption: a click anywhere flips it
             win.move(810, 450)
-            lw.wait_until(lambda: at("toggle-on", col(0, 150), 105) == lw.hex_rgb(0x14B8A6), 5,
+            lw.wait_until(lambda: at("toggle-on", col(0, 150), 105) == lw.PALETTE["Teal"], 5,
                           "the toggle's track turned teal")
-            self.assertEqual(at("knob-right", col(0, 176), 105), (255, 255, 255))
+            self.assertEqual(at("knob-right", col(0, 176), 105), lw.PALETTE["White"])
 
 
 if __name__ == "__main__":

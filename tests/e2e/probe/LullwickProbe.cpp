@@ -1,17 +1,16 @@
 // The probe: one run of the toolkit's native parts driven from outside. Its command line is
 // the report's path; the report (key=value lines, rewritten after every event) tells the
-// harness what the program saw: monitors and window bounds, keys, hook calls, clicks, ticks.
+// harness what the program saw: monitors and window bounds, keys, filtered keys, clicks, ticks.
 //
 // Keys on the main window: C opens one borderless topmost cover per monitor and installs a
-// keyboard hook that swallows both Windows keys; Esc on a cover closes the covers and removes
-// the hook; Alt+F4 is consumed (the window must stay); Q closes the program.
+// keyboard filter that swallows both Windows keys; Esc on a cover closes the covers and
+// removes the filter; Alt+F4 is consumed (the window must stay); Q closes the program.
 #include <cstdio>
 #include <optional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "ui/Backend.h"
 #include "ui/Controls.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -23,7 +22,6 @@ using namespace ui;
 
 namespace {
 
-constexpr uint16_t kVkEscape = 0x1B, kVkF4 = 0x73, kVkLWin = 0x5B, kVkRWin = 0x5C;
 
 // The blitted pattern: four 16 x 16 quadrants with these colours, at kPatternOrigin.
 constexpr TPoint kPatternOrigin{16, 16};
@@ -57,19 +55,19 @@ struct TReport {
 };
 TReport Report;
 
-THookHandle Hook = 0;
+TKeyFilterHandle Filter = 0;
 
-intptr_t ProbeHookProc(int code, uintptr_t wParam, intptr_t lParam) {
-  if (code == kHC_ACTION) {
-    auto* e = reinterpret_cast<const TKeyboardHookEvent*>(lParam);
-    bool swallow = e->vkCode == kVkLWin || e->vkCode == kVkRWin;
+// Reports every event it hears (a press and a release each): the probe may allocate and
+// write a file here, which a real filter never would.
+bool ProbeFilter(TKey key, bool, bool) noexcept {
+  const bool swallow = key == kKeyLeftWin || key == kKeyRightWin;
+  try {
     char item[32];
-    std::snprintf(item, sizeof item, "%02X:%s:%s", unsigned(e->vkCode),
-                  (wParam == 0x100 || wParam == 0x104) ? "down" : "up", swallow ? "swallowed" : "passed");
+    std::snprintf(item, sizeof item, "%02X:%s", unsigned(key), swallow ? "swallowed" : "passed");
     Report.Append("hook", item);
-    if (swallow) return 1;
+  } catch (...) {
   }
-  return CallNextKeyboardHook(Hook, code, wParam, lParam);
+  return swallow;
 }
 
 // A windowless control that counts what reaches it.
@@ -102,7 +100,7 @@ class TProbeForm : public TForm {
     SetDoubleBuffered(true);
     SetClientSize(480, 300);
     OnPaint = [this](TObject*) { PaintPattern(); };
-    OnKeyDown = [this](TObject*, uint16_t& key, TShiftState shift) { MainKey(key, shift); };
+    OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) { MainKey(key, shift); };
     OnCloseQuery = [](TObject*, bool& canClose) {
       Report.Append("closequery", "1");
       canClose = true;
@@ -205,10 +203,10 @@ class TProbeForm : public TForm {
     Canvas().DrawPixels(kPatternOrigin.X, kPatternOrigin.Y, 32, 32, px.data(), 32 * 4);
   }
 
-  void MainKey(uint16_t& key, TShiftState shift) {
+  void MainKey(TKey& key, TShiftState shift) {
     Report.Append("main_keys", std::to_string(key) + ((shift & ssAlt) ? "+alt" : ""));
-    if (key == kVkF4 && (shift & ssAlt)) {
-      key = 0;  // consumed: the window must not close
+    if (key == kKeyF4 && (shift & ssAlt)) {
+      key = kKeyNone;  // consumed: the window must not close
     } else if (key == 'C') {
       OpenCovers();
     } else if (key == 'Q') {
@@ -228,22 +226,22 @@ class TProbeForm : public TForm {
       f->SetColor(kCoverColors[i % 2]);
       f->SetDoubleBuffered(true);
       f->SetBoundsRect(mons[i].BoundsRect);
-      f->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { CoverKey(key); };
+      f->OnKeyDown = [this](TObject*, TKey& key, TShiftState) { CoverKey(key); };
       f->Show();
       covers.push_back(f);
       Report.Set("cover" + std::to_string(i), RectText(f->BoundsRect()));
     }
     covers.front()->ShowOnTop();
-    Hook = SetKeyboardHook(&ProbeHookProc);
-    Report.Set("hook_installed", Hook ? "1" : "0");
+    Filter = InstallKeyFilter(&ProbeFilter);
+    Report.Set("hook_installed", Filter ? "1" : "0");
   }
 
-  void CoverKey(uint16_t& key) {
+  void CoverKey(TKey& key) {
     Report.Append("cover_keys", std::to_string(key));
-    if (key != kVkEscape) return;
-    key = 0;
-    if (Hook) UnhookKeyboardHook(Hook);
-    Hook = 0;
+    if (key != kKeyEscape) return;
+    key = kKeyNone;
+    if (Filter) RemoveKeyFilter(Filter);
+    Filter = 0;
     for (TForm* f : covers) {
       f->Hide();
       f->Release();  // we are inside one of their key handlers
@@ -292,6 +290,11 @@ void ReportServices() {
   }
   Report.Set("file_missing", ReadFileBytes(folder + "\\none.bin") ? "read" : "none");
   try {
+    Report.Set("file_folder_read", ReadFileBytes(folder) ? "read" : "none");
+  } catch (const EFileError& e) {
+    Report.Set("file_folder_read", e.Reason().empty() ? "EFileError without a reason" : "EFileError");
+  }
+  try {
     WriteFileAtomically(folder + "\\no-such-folder\\x.bin", "x");
     Report.Set("file_bad_folder", "written");
   } catch (const EFileError& e) {
@@ -322,6 +325,7 @@ void ReportServices() {
 int ProgramMain() {
   std::vector<std::string> args = CommandLineArgs();
   if (!args.empty()) Report.path = args[0];
+  Application->Name = "LullwickProbe";
   Application->SetTitle("Lullwick Probe");
   auto* form = new TProbeForm(Application);
   Application->CreateForm(form);
@@ -329,7 +333,7 @@ int ProgramMain() {
   ReportServices();
   form->ReportStart();
   Application->Run();
-  if (Hook) UnhookKeyboardHook(Hook);
+  if (Filter) RemoveKeyFilter(Filter);
   Report.Set("exited", "1");
   return 0;
 }

@@ -24,6 +24,7 @@ class AppTest : public ::testing::Test {
     char tmpl[] = "/tmp/lw-app-XXXXXX";
     dir_ = mkdtemp(tmpl);
     session.SetEnv("LOCALAPPDATA", dir_);
+    session.SetExecutablePath("C:\\Program Files\\Lullwick\\Lullwick.exe");
     CurrentLanguage = lgEnglish;
   }
   ~AppTest() override {
@@ -66,6 +67,12 @@ class AppTest : public ::testing::Test {
     return lines;
   }
 
+  // A click in the middle of a control (in a stepper: on its value, between the buttons).
+  void ClickOn(const ui::TControl* c) {
+    const ui::TRect r = c->BoundsRect();
+    session.Click(*form, {r.Left + r.Width() / 2, r.Top + r.Height() / 2});
+  }
+
   // Runs virtual time on in whole ticks.
   void Seconds(double s) { session.Advance(uint32_t(s * 1000)); }
   ui::headless::TWindowInfo Info() const { return session.Info(*form); }
@@ -78,5 +85,15 @@ class AppTest : public ::testing::Test {
  private:
   std::string dir_;
 };
+
+// An ASCII text as UTF-16 with its byte-order mark, as Notepad saves "Unicode".
+inline std::string Utf16Le(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
 
 inline const char* const kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";

@@ -83,6 +83,10 @@ TEST_P(Layout, EveryControlOnTheGrid) {
     EXPECT_EQ(form->FocusStepper->Height(), 48);
     EXPECT_EQ(form->Divider->Height(), 1);
   }
+  // It fits a 1080-pixel monitor as it is: not scaled down, fonts in points as ever.
+  EXPECT_EQ(form->ScalePixelsPerInch(), d.ppi);
+  EXPECT_EQ(form->Font.Height, 0);
+  EXPECT_EQ(form->FocusLabel->Font.Height, 0);
   // Labels read and align with the language; the byline is centred in both.
   for (ui::TLabel* l : {form->ScheduleHeading, form->FocusLabel, form->LanguageLabel}) {
     EXPECT_EQ(l->Alignment, d.arabic ? ui::taRightJustify : ui::taLeftJustify);
@@ -103,6 +107,48 @@ INSTANTIATE_TEST_SUITE_P(App, Layout,
                            return std::to_string(info.param.ppi) +
                                   (info.param.arabic ? "_rtl" : "_ltr");
                          });
+
+TEST(LayoutFit, TheLargestDensityThatFitsTheWorkArea) {
+  const ui::TSize design{420, 668}, noFrame{0, 0}, frame{16, 39};
+  struct Case { int ppi; ui::TSize frame; ui::TRect work; int want; };
+  const std::vector<Case> cases = {
+      {96, noFrame, {0, 0, 1920, 1040}, 96},
+      {144, noFrame, {0, 0, 1920, 1040}, 144},   // 1002 rows fit
+      {168, noFrame, {0, 0, 1920, 1040}, 149},   // 175 %: 1037 rows at 149, 1044 at 150
+      {168, frame, {0, 0, 1920, 1010}, 139},     // with a title bar: 967 + 39 of 1010
+      {144, frame, {0, 0, 1366, 728}, 99},       // a small laptop: 689 + 39 of 728
+      {192, noFrame, {0, 0, 700, 2000}, 160},    // too wide: 700 columns exactly
+      {120, noFrame, {0, 0, 800, 600}, 96},      // nothing fits: never below 100 %
+      {72, noFrame, {0, 0, 300, 300}, 72},       // a screen under 96 dpi keeps its own
+      {168, noFrame, {1920, -200, 3840, 1080}, 168},  // any position, only the size counts
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FittingPixelsPerInch(c.ppi, design, c.frame, c.work), c.want)
+        << c.ppi << " dpi in " << c.work.Width() << " x " << c.work.Height();
+}
+
+TEST_F(AppTest, AWindowTallerThanItsMonitorIsScaledDownToFit) {
+  // 175 % on 1080 rows; a larger second monitor does not count: the window opens on the
+  // primary one.
+  ui::TMonitor big{{-2560, 0, 0, 1600}, {-2560, 0, 0, 1560}, false, 168};
+  ui::TMonitor home{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true, 168};
+  session.SetMonitors({big, home});
+  session.SetPixelsPerInch(168);
+  Start();
+  EXPECT_EQ(form->ScalePixelsPerInch(), 149);
+  EXPECT_EQ(form->ClientWidth(), 652);  // 420 x 149 / 96 = 651.9
+  EXPECT_EQ(form->ClientHeight(), 1037);
+  EXPECT_LE(Info().Bounds.Bottom, 1040);
+  EXPECT_GE(Info().Bounds.Top, 0);
+  EXPECT_EQ(form->QuitButton->BoundsRect(), ui::Bounds(37, 928, 577, 50));
+  EXPECT_LE(form->BylineLabel->BoundsRect().Bottom, form->ClientHeight());
+  // The texts shrink with the layout: 10 pt at 149 dpi is 21 pixels, not 23.
+  EXPECT_EQ(form->FocusLabel->Font.Size, 10);
+  EXPECT_EQ(form->FocusLabel->Font.PixelHeight(), 21);
+  EXPECT_EQ(form->ScheduleHeading->Font.PixelHeight(), 17);
+  EXPECT_EQ(form->Font.PixelHeight(), 21);
+  EXPECT_EQ(form->StatusCard->Height(), 233);
+}
 
 TEST_F(AppTest, ArabicPositionsNamedInTheDesign) {
   WriteCfg("[Window]\r\nLanguage=ar\r\n");
@@ -133,7 +179,6 @@ TEST_F(AppTest, WindowPropertiesAndFonts) {
     EXPECT_EQ(x.l->Font.Color, x.c);
     EXPECT_EQ(x.l->Font.Style, x.bold ? ui::fsBold : 0);
     EXPECT_EQ(x.l->Layout, ui::tlCenter);
-    EXPECT_FALSE(x.l->AutoSize);
   }
   EXPECT_EQ(form->BreakNowButton->Style, fbAccent);
   EXPECT_EQ(form->PauseButton->Style, fbOutline);

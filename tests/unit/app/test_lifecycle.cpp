@@ -26,7 +26,7 @@ TEST_F(Lifecycle, StartsShownWithTheTrayIconReady) {
   EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 40:00");
   EXPECT_EQ(form->Ticker->Interval(), 250u);
   EXPECT_TRUE(form->Ticker->Enabled());
-  EXPECT_EQ(form->SecondsPerMinute, 60);
+  EXPECT_EQ(form->SecondsPerMinute(), 60);
   EXPECT_FALSE(CfgExists());  // loading never writes
 }
 
@@ -46,7 +46,7 @@ TEST_F(Lifecycle, WithoutANotificationAreaTheWindowStaysOnTheTaskBar) {
   EXPECT_TRUE(Info().Minimized);
   ASSERT_EQ(session.Balloons().size(), 1u);
   EXPECT_EQ(session.Balloons()[0].Text, Tr(sNoTray));
-  EXPECT_FALSE(form->TrayTipShown);
+  EXPECT_FALSE(form->Settings().TrayTipShown);
   form->ShowMainWindow();
   session.UserMinimize(*form);
   EXPECT_TRUE(Info().Minimized);
@@ -133,7 +133,7 @@ TEST_F(Lifecycle, ShowAndQuitAreRefusedDuringABreak) {
   session.ChooseTrayMenuItem(7);  // Quit
   form->QuitClick(nullptr);
   EXPECT_FALSE(session.Terminated());
-  EXPECT_FALSE(form->Quitting);
+  EXPECT_FALSE(form->Quitting());
   EXPECT_FALSE(CfgExists());
   form->BreakSkipped(nullptr);
   session.ChooseTrayMenuItem(0);
@@ -146,6 +146,45 @@ TEST_F(Lifecycle, QuitSavesEvenWithoutChangesAndEnds) {
   EXPECT_TRUE(session.Terminated());
   EXPECT_TRUE(CfgExists());
   EXPECT_NE(ReadCfg().find("WorkMinutes=40"), std::string::npos);
+}
+
+TEST_F(Lifecycle, AQuitWhoseSaveFailsLeavesEverythingAsItWasAndASecondQuitEnds) {
+  Start();
+  session.SetFileWritesFail(true);
+  session.ChooseTrayMenuItem(7);  // Quit
+  ASSERT_EQ(session.Errors().size(), 1u);
+  EXPECT_EQ(session.Errors()[0].rfind(FormatText(Tr(sSaveFailed), {form->SettingsFilePath()}), 0), 0u);
+  EXPECT_FALSE(session.Terminated());
+  EXPECT_FALSE(form->Quitting());
+  EXPECT_TRUE(Info().Visible);
+  // Not left half quitting: the close button and the minimize button still hide the window.
+  session.RequestClose(*form);
+  EXPECT_FALSE(session.Terminated());
+  EXPECT_FALSE(Info().Visible);
+  EXPECT_EQ(session.Balloons().size(), 1u);  // the tip, though its save failed too
+  session.ClickTray();
+  session.UserMinimize(*form);
+  EXPECT_FALSE(Info().Visible);
+  session.ClickTray();
+  const size_t errors = session.Errors().size();
+  ClickOn(form->QuitButton);  // the second Quit: ends without trying again
+  EXPECT_TRUE(session.Terminated());
+  EXPECT_EQ(session.Errors().size(), errors);
+  EXPECT_FALSE(CfgExists());
+}
+
+TEST_F(Lifecycle, TheTrayTipShowsEvenWhenItsSaveFails) {
+  Start();
+  session.SetFileWritesFail(true);
+  session.RequestClose(*form);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  EXPECT_EQ(session.Balloons()[0].Text, Tr(sStillRunning));
+  EXPECT_EQ(session.Errors().size(), 1u);
+  EXPECT_TRUE(form->Settings().TrayTipShown);
+  session.ClickTray();
+  session.RequestClose(*form);  // once a run all the same
+  EXPECT_EQ(session.Balloons().size(), 1u);
+  EXPECT_EQ(session.Errors().size(), 1u);
 }
 
 TEST_F(Lifecycle, QuitButtonEnds) {
@@ -182,7 +221,7 @@ TEST(LifecycleEnd, DestroyedDuringABreakLeavesNoGuardBehind) {
     ui::Application->CreateForm(form);
     form->BreakNowClick(nullptr);
     ASSERT_TRUE(GuardActive);
-    ASSERT_EQ(form->BreakForms.size(), 1u);
+    ASSERT_EQ(form->BreakForms().size(), 1u);
   }  // the application destroys the main form and, with it, the break window
   EXPECT_FALSE(GuardActive);
   EXPECT_EQ(HookHandle, 0u);

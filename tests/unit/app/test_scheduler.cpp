@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint16_t kVkEscape = 0x1B;
 
 ui::TMonitor Monitor(int left, bool primary) {
   ui::TMonitor m;
@@ -24,7 +23,7 @@ class Scheduler : public AppTest {
     Seconds(10);
     if (s == tsPaused) form->PauseClick(nullptr);
     if (s == tsOnBreak) form->BreakNowClick(nullptr);
-    ASSERT_EQ(form->State, s);
+    ASSERT_EQ(form->State(), s);
   }
 };
 
@@ -58,32 +57,32 @@ TEST_P(StateTable, Cell) {
   const Command& c = Commands()[row];
   Start();
   Enter(start);
-  const double workEnd = form->WorkEnd, breakEnd = form->BreakEnd;
-  const int32_t pausedLeft = form->PausedLeft;
+  const double workEnd = form->WorkEnd(), breakEnd = form->BreakEnd();
+  const int32_t pausedLeft = form->PausedLeft();
   c.act(*form);
-  EXPECT_EQ(form->State, c.after[start]);
+  EXPECT_EQ(form->State(), c.after[start]);
   const std::string name = c.name;
 
-  if (start == tsOnBreak && form->State == tsOnBreak) {
-    EXPECT_EQ(form->BreakEnd, breakEnd);  // the running break is untouched
-    EXPECT_EQ(form->BreakForms.size(), 1u);
+  if (start == tsOnBreak && form->State() == tsOnBreak) {
+    EXPECT_EQ(form->BreakEnd(), breakEnd);  // the running break is untouched
+    EXPECT_EQ(form->BreakForms().size(), 1u);
     EXPECT_FALSE(session.Terminated());
   }
   if (name == "Restart" && start != tsOnBreak) { EXPECT_EQ(form->SecondsLeft(), 40 * 60); }
   if (name == "FocusTime") {
     if (start == tsWorking) { EXPECT_EQ(form->SecondsLeft(), 45 * 60); }  // a new full period
-    if (start == tsPaused) { EXPECT_EQ(form->PausedLeft, 45 * 60); }       // the full new length
-    if (start == tsOnBreak) { EXPECT_EQ(form->PausedLeft, pausedLeft); }
+    if (start == tsPaused) { EXPECT_EQ(form->PausedLeft(), 45 * 60); }       // the full new length
+    if (start == tsOnBreak) { EXPECT_EQ(form->PausedLeft(), pausedLeft); }
   }
   if ((name == "Pause" || name == "PauseItem") && start == tsWorking) {
-    EXPECT_EQ(form->PausedLeft, 40 * 60 - 10);
+    EXPECT_EQ(form->PausedLeft(), 40 * 60 - 10);
   }
   if ((name == "Pause" || name == "PauseItem") && start == tsPaused) {
     EXPECT_EQ(form->SecondsLeft(), 40 * 60 - 10);  // resumes where it froze
   }
-  if (name == "Skip" && start != tsOnBreak) { EXPECT_EQ(form->WorkEnd, workEnd); }
+  if (name == "Skip" && start != tsOnBreak) { EXPECT_EQ(form->WorkEnd(), workEnd); }
   if (name == "Quit") { EXPECT_EQ(session.Terminated(), start != tsOnBreak); }
-  if (form->State == tsOnBreak) { EXPECT_FALSE(form->PauseButton->Enabled()); }
+  if (form->State() == tsOnBreak) { EXPECT_FALSE(form->PauseButton->Enabled()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,24 +100,24 @@ TEST_F(Scheduler, AFullCycleOnTheTick) {
   WriteCfg("[Timer]\r\nWorkMinutes=1\r\nBreakMinutes=1\r\nWarnSeconds=0\r\n");
   Start();
   Seconds(59.25);
-  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->State(), tsWorking);
   EXPECT_EQ(form->SecondsLeft(), 1);
   Seconds(0.5);  // under half a second left: the break starts
-  ASSERT_EQ(form->State, tsOnBreak);
-  EXPECT_EQ(form->BreakTotal, 60);
+  ASSERT_EQ(form->State(), tsOnBreak);
+  EXPECT_EQ(form->BreakTotal(), 60);
   EXPECT_EQ(session.Beeps(), 1);
-  ASSERT_EQ(form->BreakForms.size(), 1u);
-  EXPECT_TRUE(session.HookInstalled());
-  EXPECT_TRUE(session.Info(*form->BreakForms[0]).Visible);
+  ASSERT_EQ(form->BreakForms().size(), 1u);
+  EXPECT_TRUE(session.KeyFilterInstalled());
+  EXPECT_TRUE(session.Info(*form->BreakForms()[0]).Visible);
   EXPECT_GE(TipSeed, 0);
   EXPECT_LE(TipSeed, 999);
   EXPECT_EQ(session.Tray()->Hint(), "Lullwick: on a break");
 
   Seconds(60);
-  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->State(), tsWorking);
   EXPECT_EQ(form->SecondsLeft(), 60);
-  EXPECT_TRUE(form->BreakForms.empty());
-  EXPECT_FALSE(session.HookInstalled());
+  EXPECT_TRUE(form->BreakForms().empty());
+  EXPECT_FALSE(session.KeyFilterInstalled());
   EXPECT_EQ(session.Beeps(), 2);
   // The break windows were released: only the settings window is left.
   EXPECT_EQ(session.Windows().size(), 1u);
@@ -137,18 +136,18 @@ TEST_F(Scheduler, SkipWithEscTwiceAndASecondReportDoesNothing) {
   WriteCfg("[Timer]\r\nAllowSkip=1\r\n");
   Start();
   form->BreakNowClick(nullptr);
-  ASSERT_EQ(form->BreakForms.size(), 1u);
-  TBreakForm* w = form->BreakForms[0];
+  ASSERT_EQ(form->BreakForms().size(), 1u);
+  TBreakForm* w = form->BreakForms()[0];
   EXPECT_TRUE(w->AllowSkip);
-  session.KeyDown(*w, kVkEscape);
-  EXPECT_EQ(form->State, tsOnBreak);
-  session.KeyDown(*w, kVkEscape);
-  EXPECT_EQ(form->State, tsWorking);
-  const double workEnd = form->WorkEnd;
+  session.KeyDown(*w, ui::kKeyEscape);
+  EXPECT_EQ(form->State(), tsOnBreak);
+  session.KeyDown(*w, ui::kKeyEscape);
+  EXPECT_EQ(form->State(), tsWorking);
+  const double workEnd = form->WorkEnd();
   Seconds(1);
   form->BreakSkipped(nullptr);  // late or repeated report
-  EXPECT_EQ(form->WorkEnd, workEnd);
-  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->WorkEnd(), workEnd);
+  EXPECT_EQ(form->State(), tsWorking);
 }
 
 TEST_F(Scheduler, ChangesDuringABreakWaitForTheNextOne) {
@@ -156,13 +155,13 @@ TEST_F(Scheduler, ChangesDuringABreakWaitForTheNextOne) {
   form->BreakNowClick(nullptr);
   form->BreakStepper->SetValue(9);
   form->FocusStepper->SetValue(20);
-  EXPECT_EQ(form->BreakTotal, 5 * 60);
+  EXPECT_EQ(form->BreakTotal(), 5 * 60);
   EXPECT_EQ(form->SecondsLeft(), 5 * 60);
   EXPECT_NE(ReadCfg().find("BreakMinutes=9"), std::string::npos);  // saved at once
   form->BreakSkipped(nullptr);
   EXPECT_EQ(form->SecondsLeft(), 20 * 60);
   form->BreakNowClick(nullptr);
-  EXPECT_EQ(form->BreakTotal, 9 * 60);
+  EXPECT_EQ(form->BreakTotal(), 9 * 60);
 }
 
 TEST_F(Scheduler, BreakNowWhilePausedDropsTheRemainder) {
@@ -170,7 +169,7 @@ TEST_F(Scheduler, BreakNowWhilePausedDropsTheRemainder) {
   Enter(tsPaused);
   form->BreakNowClick(nullptr);
   form->BreakSkipped(nullptr);
-  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->State(), tsWorking);
   EXPECT_EQ(form->SecondsLeft(), 40 * 60);
 }
 
@@ -194,7 +193,7 @@ TEST_F(Scheduler, HeadsUpShownOnceWithTheSecondsActuallyLeft) {
   EXPECT_EQ(session.Balloons().size(), 1u);
   // The next period gets its own notice.
   Seconds(30);
-  ASSERT_EQ(form->State, tsOnBreak);
+  ASSERT_EQ(form->State(), tsOnBreak);
   form->BreakSkipped(nullptr);
   Seconds(0.25);
   EXPECT_EQ(session.Balloons().size(), 2u);
@@ -218,7 +217,7 @@ TEST_F(Scheduler, PausedBeforeTheNoticeAndResumedInsideItsWindow) {
   Start();
   Seconds(40 * 60 - 100);
   form->PauseClick(nullptr);
-  EXPECT_EQ(form->PausedLeft, 100);
+  EXPECT_EQ(form->PausedLeft(), 100);
   form->HeadsUpStepper->SetValue(120);
   Seconds(5);
   EXPECT_TRUE(session.Balloons().empty());  // nothing while paused
@@ -234,9 +233,26 @@ TEST_F(Scheduler, FocusChangeWhileWorkingAllowsANewNotice) {
   Seconds(0.25);
   ASSERT_EQ(session.Balloons().size(), 1u);
   form->FocusStepper->SetValue(2);
-  EXPECT_FALSE(form->WarnShown);
+  EXPECT_FALSE(form->WarnShown());
   Seconds(60.25);
   EXPECT_EQ(session.Balloons().size(), 2u);
+}
+
+TEST_F(Scheduler, FocusChangeWhilePausedAfterTheNoticeReArmsIt) {
+  WriteCfg("[Timer]\r\nWorkMinutes=1\r\n");
+  Start();
+  Seconds(0.25);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  form->PauseClick(nullptr);
+  form->FocusStepper->SetValue(2);  // a new, whole period waits in the pause
+  EXPECT_EQ(form->PausedLeft(), 120);
+  EXPECT_FALSE(form->WarnShown());
+  form->PauseClick(nullptr);
+  Seconds(59);
+  EXPECT_EQ(session.Balloons().size(), 1u);
+  Seconds(2);
+  ASSERT_EQ(session.Balloons().size(), 2u);
+  EXPECT_NE(session.Balloons()[1].Text.find(" 60 "), std::string::npos);
 }
 
 // --- sleep and clock jumps ---
@@ -263,9 +279,9 @@ TEST_P(Jumps, TickAfterTheGap) {
   const int beeps = session.Beeps();
   session.JumpWallClock(j.seconds);
   Seconds(0.25);
-  EXPECT_EQ(form->State, j.after);
+  EXPECT_EQ(form->State(), j.after);
   if (j.leftAfter >= 0) { EXPECT_EQ(form->SecondsLeft(), j.leftAfter); }
-  EXPECT_EQ(!form->BreakForms.empty(), j.breakWindows);
+  EXPECT_EQ(!form->BreakForms().empty(), j.breakWindows);
   if (j.start == tsOnBreak && j.after == tsWorking) { EXPECT_EQ(session.Beeps(), beeps + 1); }
 }
 
@@ -286,26 +302,27 @@ INSTANTIATE_TEST_SUITE_P(
         Jump{"ClockForwardHour", tsWorking, 60, 3600, tsWorking, 20 * 60, false},
         // The clock moves back: the time left grows by as much.
         Jump{"ClockBack", tsWorking, 5, -3600, tsWorking, 20 * 60 - 10 + 3600, false},
-        // On a break the time left never exceeds the break's length: the screens are not
-        // held longer because the clock went back.
+        // On a break the clock going back changes nothing the user sees: the break keeps
+        // what it had left.
         Jump{"ClockBackOnBreak", tsOnBreak, 5, -600, tsOnBreak, 5 * 60, true},
         // Paused: nothing, the frozen remainder stays.
         Jump{"SleepWhilePaused", tsPaused, 5, 600, tsPaused, 20 * 60 - 10, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Scheduler, ABreakWhoseClockWentBackEndsAfterItsLengthOnEveryWindow) {
+TEST_F(Scheduler, AClockSetBackDuringABreakKeepsWhatWasLeftOnEveryWindow) {
   WriteCfg("[Timer]\r\nBreakMinutes=5\r\n");
+  session.SetMonitors({Monitor(0, true), Monitor(1280, false)});
   Start();
   form->BreakNowClick(nullptr);
   Seconds(60);
   session.JumpWallClock(-3600);  // a daylight-saving change, say
   Seconds(0.25);
-  ASSERT_EQ(form->State, tsOnBreak);
-  EXPECT_EQ(form->SecondsLeft(), 5 * 60);
-  for (TBreakForm* f : form->BreakForms) EXPECT_NEAR(f->RemainingSeconds(), 5 * 60, 0.5);
-  Seconds(5 * 60);
-  EXPECT_EQ(form->State, tsWorking);
-  EXPECT_TRUE(form->BreakForms.empty());
+  ASSERT_EQ(form->State(), tsOnBreak);
+  EXPECT_EQ(form->SecondsLeft(), 4 * 60);  // 239.75 left: neither 5 minutes again nor an hour more
+  for (TBreakForm* f : form->BreakForms()) EXPECT_NEAR(f->RemainingSeconds(), 4 * 60, 0.5);
+  Seconds(4 * 60 - 0.5);
+  EXPECT_EQ(form->State(), tsWorking);
+  EXPECT_TRUE(form->BreakForms().empty());
 }
 
 TEST_F(Scheduler, ShortSleepAcrossTheDeadlineStartsTheBreakWithoutANotice) {
@@ -314,7 +331,7 @@ TEST_F(Scheduler, ShortSleepAcrossTheDeadlineStartsTheBreakWithoutANotice) {
   Seconds(5 * 60 - 30);
   session.JumpWallClock(90);
   Seconds(0.25);
-  EXPECT_EQ(form->State, tsOnBreak);
+  EXPECT_EQ(form->State(), tsOnBreak);
   EXPECT_TRUE(session.Balloons().empty());
 }
 
@@ -324,53 +341,53 @@ TEST_F(Scheduler, TheSecondMonitorPrimaryGetsTheFocusAndTheGuard) {
   session.SetMonitors({Monitor(0, false), Monitor(1280, true)});
   Start();
   form->BreakNowClick(nullptr);
-  ASSERT_EQ(form->BreakForms.size(), 2u);
-  EXPECT_FALSE(form->BreakForms[0]->IsPrimary);
-  EXPECT_TRUE(form->BreakForms[1]->IsPrimary);
-  EXPECT_EQ(session.Info(*form->BreakForms[0]).Bounds, ui::Bounds(0, 0, 1280, 1024));
-  EXPECT_EQ(session.Info(*form->BreakForms[1]).Bounds, ui::Bounds(1280, 0, 1280, 1024));
-  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[1]);
-  EXPECT_EQ(session.HookInstallCount(), 1);
+  ASSERT_EQ(form->BreakForms().size(), 2u);
+  EXPECT_FALSE(form->BreakForms()[0]->IsPrimary);
+  EXPECT_TRUE(form->BreakForms()[1]->IsPrimary);
+  EXPECT_EQ(session.Info(*form->BreakForms()[0]).Bounds, ui::Bounds(0, 0, 1280, 1024));
+  EXPECT_EQ(session.Info(*form->BreakForms()[1]).Bounds, ui::Bounds(1280, 0, 1280, 1024));
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[1]);
+  EXPECT_EQ(session.KeyFilterInstallCount(), 1);
 
   // Another program takes the focus: the next tick brings the primary window back, and
   // the guard, already in place, is not installed again.
   session.Activate(nullptr);
   Seconds(0.25);
-  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[1]);
-  EXPECT_EQ(session.HookInstallCount(), 1);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[1]);
+  EXPECT_EQ(session.KeyFilterInstallCount(), 1);
   // A break window that has the focus is left alone.
-  session.Activate(form->BreakForms[0]);
+  session.Activate(form->BreakForms()[0]);
   Seconds(0.25);
-  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[0]);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[0]);
 }
 
 TEST_F(Scheduler, NoMonitorFlaggedPrimaryTheFirstWindowStandsIn) {
   session.SetMonitors({Monitor(0, false), Monitor(1280, false)});
   Start();
   form->BreakNowClick(nullptr);
-  ASSERT_EQ(form->BreakForms.size(), 2u);
-  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[0]);
-  EXPECT_TRUE(session.HookInstalled());
+  ASSERT_EQ(form->BreakForms().size(), 2u);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[0]);
+  EXPECT_TRUE(session.KeyFilterInstalled());
   session.Activate(nullptr);
   Seconds(0.25);
-  EXPECT_EQ(session.ActiveWindow(), form->BreakForms[0]);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[0]);
 }
 
 TEST_F(Scheduler, AGuardRefusedByTheSystemIsRetriedOnTheTick) {
-  session.SetHookRefused(true);
+  session.SetKeyFilterRefused(true);
   Start();
   form->BreakNowClick(nullptr);
-  EXPECT_FALSE(session.HookInstalled());
-  session.SetHookRefused(false);
+  EXPECT_FALSE(session.KeyFilterInstalled());
+  session.SetKeyFilterRefused(false);
   Seconds(0.25);
-  EXPECT_TRUE(session.HookInstalled());
+  EXPECT_TRUE(session.KeyFilterInstalled());
 }
 
 // --- demo mode, clock texts ---
 
 TEST_F(Scheduler, DemoModeCountsMinutesAsSeconds) {
   Start({"--demo"});
-  EXPECT_EQ(form->SecondsPerMinute, 1);
+  EXPECT_EQ(form->SecondsPerMinute(), 1);
   EXPECT_EQ(form->WorkSeconds(), 40);
   EXPECT_EQ(form->FocusStepper->Suffix(), "sec");
   EXPECT_EQ(form->BreakStepper->Suffix(), "sec");
@@ -379,10 +396,10 @@ TEST_F(Scheduler, DemoModeCountsMinutesAsSeconds) {
   ASSERT_EQ(session.Balloons().size(), 1u);  // the heads-up is due at once
   EXPECT_NE(session.Balloons()[0].Text.find(" 40 "), std::string::npos);
   Seconds(39.5);
-  ASSERT_EQ(form->State, tsOnBreak);
-  EXPECT_EQ(form->BreakTotal, 5);
+  ASSERT_EQ(form->State(), tsOnBreak);
+  EXPECT_EQ(form->BreakTotal(), 5);
   Seconds(5);
-  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->State(), tsWorking);
 }
 
 TEST(SchedulerText, FormatClock) {

@@ -1,6 +1,8 @@
 // The settings file through the window: reading each key into its control, the file as
 // first written, updates that keep a user's file, failed and interrupted saves, and the
 // start-with-system option with its failure notice.
+#include <algorithm>
+
 #include "AppFixture.h"
 #include "system/uAutostart.h"
 
@@ -36,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SoundEmpty", "[Timer]\r\nSound=\r\n", [](TMainForm& f) { return f.SoundToggle->Checked(); }},
         ReadCase{"AllowSkip1", "[Timer]\r\nAllowSkip=1\r\n", [](TMainForm& f) { return f.AllowSkipToggle->Checked(); }},
         ReadCase{"TrayOff", "[Window]\r\nMinimizeToTray=0\r\n", [](TMainForm& f) { return !f.MinToTrayToggle->Checked(); }},
-        ReadCase{"TipShown", "[Window]\r\nTrayTipShown=1\r\n", [](TMainForm& f) { return f.TrayTipShown; }},
+        ReadCase{"TipShown", "[Window]\r\nTrayTipShown=1\r\n", [](TMainForm& f) { return f.Settings().TrayTipShown; }},
         ReadCase{"LangAR", "[Window]\r\nLanguage=AR\r\n", [](TMainForm&) { return CurrentLanguage == lgEnglish; }},
-        ReadCase{"Langar", "[Window]\r\nLanguage=ar\r\n", [](TMainForm& f) { return CurrentLanguage == lgArabic && f.RtlLayout && f.LanguageSelector->ItemIndex() == 2; }},
+        ReadCase{"Langar", "[Window]\r\nLanguage=ar\r\n", [](TMainForm& f) { return CurrentLanguage == lgArabic && f.RtlLayout() && f.LanguageSelector->ItemIndex() == 2; }},
         ReadCase{"Langsq", "[Window]\r\nLanguage=sq\r\n", [](TMainForm&) { return CurrentLanguage == lgAlbanian; }},
         ReadCase{"LangEmpty", "[Window]\r\nLanguage=\r\n", [](TMainForm&) { return CurrentLanguage == lgEnglish; }},
         ReadCase{"WrongSection", "[Window]\r\nWorkMinutes=10\r\n", [](TMainForm& f) { return f.FocusStepper->Value() == 40; }},
@@ -48,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppTest, FirstRunWritesTheDefaultFileAtTheFirstChange) {
   Start();
   EXPECT_FALSE(CfgExists());
+  EXPECT_EQ(form->Settings(), TSettings());
   EXPECT_EQ(form->FocusStepper->Value(), 40);
   EXPECT_EQ(form->BreakStepper->Value(), 5);
   EXPECT_EQ(form->HeadsUpStepper->Value(), 60);
@@ -56,10 +59,9 @@ TEST_F(AppTest, FirstRunWritesTheDefaultFileAtTheFirstChange) {
   EXPECT_TRUE(form->MinToTrayToggle->Checked());
   form->FocusStepper->SetValue(45);
   form->FocusStepper->SetValue(40);
-  EXPECT_EQ(CfgLines(), (std::vector<std::string>{
-                            "[Timer]", "WorkMinutes=40", "BreakMinutes=5", "WarnSeconds=60",
-                            "AllowSkip=0", "Sound=1", "", "[Window]", "MinimizeToTray=1",
-                            "TrayTipShown=0", "Language=en"}));
+  EXPECT_EQ(ReadCfg(),
+            "[Timer]\r\nWorkMinutes=40\r\nBreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n"
+            "Sound=1\r\n\r\n[Window]\r\nMinimizeToTray=1\r\nTrayTipShown=0\r\nLanguage=en\r\n");
 }
 
 TEST_F(AppTest, AUsersFileKeepsItsOtherContentThroughASave) {
@@ -68,6 +70,7 @@ TEST_F(AppTest, AUsersFileKeepsItsOtherContentThroughASave) {
   const ui::TRect r = form->SoundToggle->BoundsRect();
   session.Click(*form, {r.Left + r.Width() / 2, r.Top + r.Height() / 2});  // sound off
   EXPECT_FALSE(form->SoundToggle->Checked());
+  EXPECT_FALSE(form->Settings().Sound);  // the control writes into the record
   EXPECT_EQ(ReadCfg(),
             "[Extra]\r\nFoo=bar\r\n\r\n[timer]\r\nworkminutes=25\r\n; note\r\nBreakMinutes=5\r\n"
             "WarnSeconds=60\r\nAllowSkip=0\r\nSound=0\r\n\r\n[Window]\r\nLanguage=sq\r\nX=1\r\n"
@@ -97,7 +100,7 @@ TEST_F(AppTest, AFileInTheFoldersPlaceIsReported) {
   EXPECT_FALSE(session.Terminated());
 }
 
-TEST_F(AppTest, ACrashBeforeTheReplaceLeavesTheOldFileWhole) {
+TEST_F(AppTest, ACrashBeforeTheReplaceLeavesTheOldFileWholeAndTheNextSaveCleansUp) {
   const std::string old = "[Timer]\r\nWorkMinutes=30\r\n";
   WriteCfg(old);
   Start();
@@ -105,10 +108,129 @@ TEST_F(AppTest, ACrashBeforeTheReplaceLeavesTheOldFileWhole) {
   ui::RunGuarded([&] { form->FocusStepper->SetValue(35); });  // as from an event
   EXPECT_EQ(ReadCfg(), old);
   EXPECT_EQ(session.Errors().size(), 1u);
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Dir() + "/Lullwick"))
+      names.push_back(e.path().filename().string());
+    return names;
+  };
+  EXPECT_EQ(entries().size(), 2u);  // the interrupted write's temporary file
+  std::ofstream(Dir() + "/Lullwick/notes.tmp") << "someone else's";
   session.SetCrashBeforeReplace(false);
   form->FocusStepper->SetValue(30);
   EXPECT_NE(ReadCfg().find("WorkMinutes=30"), std::string::npos);
+  std::vector<std::string> left = entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Lullwick.cfg", "notes.tmp"}));
 }
+
+TEST_F(AppTest, AFileThatCannotBeReadIsLeftAloneForTheWholeRun) {
+  const std::string users = "[Timer]\r\nWorkMinutes=25\r\nSound=0\r\n";
+  WriteCfg(users);
+  session.SetFileReadsFail(true);  // locked by another program, say
+  Start();
+  EXPECT_EQ(form->Settings(), TSettings());  // the defaults are in use
+  EXPECT_EQ(form->FocusStepper->Value(), 40);
+  EXPECT_TRUE(session.Errors().empty());
+  session.SetFileReadsFail(false);  // readable again: still not written over in this run
+  ClickOn(form->AllowSkipToggle);
+  EXPECT_TRUE(form->Settings().AllowSkip);  // the change itself is in effect
+  ASSERT_EQ(session.Errors().size(), 1u);
+  EXPECT_EQ(session.Errors()[0],
+            FormatText(Tr(sReadFailed), {form->SettingsFilePath()}) + "\n\nPermission denied");
+  session.ChooseTrayMenuItem(7);  // Quit: reported as well, and the program stays
+  EXPECT_EQ(session.Errors().size(), 2u);
+  EXPECT_FALSE(session.Terminated());
+  session.ChooseTrayMenuItem(7);  // the second Quit ends it, still without writing
+  EXPECT_TRUE(session.Terminated());
+  EXPECT_EQ(session.Errors().size(), 2u);
+  EXPECT_EQ(ReadCfg(), users);
+}
+
+TEST_F(AppTest, ASaveWhoseOwnReadFailsWritesNothing) {
+  const std::string users = "[Timer]\r\nWorkMinutes=25\r\n";
+  WriteCfg(users);
+  Start();
+  session.SetFileReadsFail(true);
+  form->BreakStepper->SetValue(7);
+  ASSERT_EQ(session.Errors().size(), 1u);
+  EXPECT_EQ(session.Errors()[0].rfind(FormatText(Tr(sReadFailed), {form->SettingsFilePath()}), 0), 0u);
+  EXPECT_EQ(ReadCfg(), users);
+  session.SetFileReadsFail(false);  // a lock that has passed: the next change saves
+  form->BreakStepper->SetValue(8);
+  EXPECT_NE(ReadCfg().find("WorkMinutes=25\r\nBreakMinutes=8\r\n"), std::string::npos);
+}
+
+TEST_F(AppTest, SaveFailuresSpeakTheInterfaceLanguageAndTheChangeIsWhole) {
+  Start();
+  session.SetFileWritesFail(true);
+  for (TLang lang : {lgArabic, lgAlbanian, lgEnglish}) {
+    SCOPED_TRACE(LanguageCodes[lang]);
+    form->LanguageSelector->SetItemIndex(lang);
+    form->LanguageSelector->OnChange(form->LanguageSelector);
+    ASSERT_FALSE(session.Errors().empty());
+    EXPECT_EQ(session.Errors().back(),
+              FormatText(Tr(sSaveFailed), {form->SettingsFilePath()}) + "\n\nPermission denied");
+    EXPECT_EQ(session.ErrorsRightToLeft().back(), lang == lgArabic);
+    // Every text and the mirroring, not only the card and the Pause button.
+    EXPECT_EQ(form->FocusLabel->Caption(), Tr(sFocusTime));
+    EXPECT_EQ(form->QuitButton->Caption(), Tr(sQuitApp));
+    EXPECT_EQ(form->ShowItem->Caption, Tr(sMenuShow));
+    EXPECT_EQ(form->FocusLabel->Left(), lang == lgArabic ? 196 : 24);
+    EXPECT_EQ(form->FocusStepper->RightToLeft, lang == lgArabic);
+    EXPECT_EQ(form->Settings().Language, lang);
+  }
+  EXPECT_EQ(session.Errors().size(), 3u);
+  EXPECT_FALSE(CfgExists());
+}
+
+TEST_F(AppTest, AFailedSaveOfTheFocusTimeStillRestartsTheCountdown) {
+  Start();
+  Seconds(10);
+  session.SetFileWritesFail(true);
+  const ui::TRect r = form->FocusStepper->BoundsRect();
+  session.Click(*form, {r.Right - 10, r.Top + r.Height() / 2});  // the plus button: 45
+  EXPECT_EQ(session.Errors().size(), 1u);
+  EXPECT_EQ(form->Settings().WorkMinutes, 45);
+  EXPECT_EQ(form->SecondsLeft(), 45 * 60);
+  const auto card = session.PaintControl(*form->StatusCard);
+  EXPECT_NE(card.FindText("45:00"), nullptr);
+  EXPECT_NE(card.FindText("45 min of focus, then a 5 min rest"), nullptr);
+  // The press ended with the handler: a click elsewhere steps nothing.
+  ClickOn(form->SoundToggle);
+  EXPECT_EQ(form->Settings().WorkMinutes, 45);
+  EXPECT_FALSE(form->Settings().Sound);
+}
+
+struct ForeignCase {
+  const char* name;
+  std::string file, saved;
+};
+void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
+class ForeignFile : public AppTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+// Read, and written back with the user's values (the sound switched on here) in the form the
+// file came in.
+TEST_P(ForeignFile, KeepsTheUsersValues) {
+  WriteCfg(GetParam().file);
+  Start();
+  EXPECT_EQ(form->Settings().WorkMinutes, 25);
+  EXPECT_FALSE(form->Settings().Sound);
+  ClickOn(form->SoundToggle);
+  EXPECT_EQ(ReadCfg(), GetParam().saved);
+}
+
+const std::string kRestOfFile =
+    "BreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n\r\n[Window]\r\nMinimizeToTray=1\r\n"
+    "TrayTipShown=0\r\nLanguage=en\r\n";
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ForeignFile,
+    ::testing::Values(
+        ForeignCase{"NotepadUnicode", Utf16Le("[Timer]\r\nWorkMinutes=25\r\nSound=0\r\n"),
+                    Utf16Le("[Timer]\r\nWorkMinutes=25\r\nSound=1\r\n" + kRestOfFile)},
+        ForeignCase{"CrOnly", "[Timer]\rWorkMinutes=25\rSound=0\r",
+                    "[Timer]\r\nWorkMinutes=25\r\nSound=1\r\n" + kRestOfFile}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, SettingsPathFollowsLocalAppData) {
   session.SetEnv("LOCALAPPDATA", Dir() + "\\");

@@ -50,6 +50,55 @@ TEST(SettingsFile, ReadsAnyLineEndsAByteOrderMarkAndDuplicatesFirstWins) {
   EXPECT_EQ(f.Text().find("A=9\r\nA=2\r\n") != std::string::npos, true);
 }
 
+// UTF-16 code units of an ASCII-and-more text, with the byte-order mark first.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : text) {
+    const char hi = char(u >> 8), lo = char(u & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
+TEST(SettingsFile, Utf16IsReadAndWrittenBackInItsOwnEncoding) {
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+    // Notepad's "Unicode": a note in Greek, a key with a character beyond the BMP (a
+    // surrogate pair), and a lone surrogate that no converter could turn into UTF-8.
+    const std::u16string text =
+        u"; \u03C3\u03B7\u03BC\u03B5\u03AF\u03C9\u03C3\u03B7\r\n[Timer]\r\nWorkMinutes=25\r\n"
+        u"Emoji\U0001F600=1\r\nOdd=\xD800x\r\n";
+    TSettingsFile f(Utf16(text, bigEndian));
+    EXPECT_EQ(f.ReadString("Timer", "WorkMinutes"), "25");
+    EXPECT_EQ(f.ReadString("Timer", "Emoji\xF0\x9F\x98\x80"), "1");
+    EXPECT_EQ(Utf16(text, bigEndian), f.Text());  // unchanged: the very same bytes
+    f.WriteString("Timer", "WorkMinutes", "30");
+    f.WriteString("Window", "Language", "ar");
+    std::u16string want = text;
+    want.replace(want.find(u"25"), 2, u"30");
+    want += u"\r\n[Window]\r\nLanguage=ar\r\n";
+    EXPECT_EQ(f.Text(), Utf16(want, bigEndian));
+  }
+  // An odd byte at the end is kept; UTF-8's mark and plain bytes stay as they were.
+  TSettingsFile odd(Utf16(u"[Timer]\r\nA=1\r\n", false) + "\x41");
+  EXPECT_EQ(odd.ReadString("Timer", "A"), "1");
+  EXPECT_EQ(odd.Text(), Utf16(u"[Timer]\r\nA=1\r\n", false) + "\x41");
+  EXPECT_EQ(TSettingsFile("\xEF\xBB\xBF[T]\r\nA=\xFF\r\n").Text(), "\xEF\xBB\xBF[T]\r\nA=\xFF\r\n");
+}
+
+TEST(SettingsFile, CrOnlyLfAndCrlfLineEndsAreAllLineEnds) {
+  for (const char* text : {"[Timer]\rWorkMinutes=25\rSound=0\r\r[Window]\rLanguage=sq\r",
+                           "[Timer]\nWorkMinutes=25\r\nSound=0\r\r\n[Window]\rLanguage=sq"}) {
+    TSettingsFile f(text);
+    EXPECT_EQ(f.ReadString("Timer", "WorkMinutes"), "25") << text;
+    EXPECT_EQ(f.ReadString("Timer", "Sound"), "0") << text;
+    EXPECT_EQ(f.ReadString("Window", "Language"), "sq") << text;
+    f.WriteString("Timer", "WorkMinutes", "30");
+    EXPECT_EQ(f.Text(), "[Timer]\r\nWorkMinutes=30\r\nSound=0\r\n\r\n[Window]\r\nLanguage=sq\r\n");
+  }
+}
+
 TEST(SettingsFile, NulBytesLongLinesAndKeysBeforeAnySectionAreHarmless) {
   const char raw[] = "[Timer]\nWork\0Minutes=5\nWorkMinutes=6\n";
   std::string text(raw, sizeof raw - 1);

@@ -67,8 +67,8 @@ TEST_F(StatusCard, TheFillIsAtLeastADotAndGrowsByTheElapsedShare) {
   p = Card();
   EXPECT_TRUE(IsFill(Bar(p, 6)));
   EXPECT_EQ(Bar(p, 10), kTrack);
-  // Left = 0: the whole track is filled.
-  form->WorkEnd = ui::Now();
+  // Left = 0: the whole track is filled (the clock moved on, and no tick has come yet).
+  session.JumpWallClock(40 * 60);
   p = Card();
   EXPECT_TRUE(IsFill(Bar(p, 3)));
   EXPECT_TRUE(IsFill(Bar(p, 186)));

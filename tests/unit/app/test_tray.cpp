@@ -62,15 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppTest, TrayCommandsReachTheScheduler) {
   Start();
   session.ChooseTrayMenuItem(1);
-  EXPECT_EQ(form->State, tsPaused);
+  EXPECT_EQ(form->State(), tsPaused);
   session.ChooseTrayMenuItem(3);  // restart
-  EXPECT_EQ(form->State, tsWorking);
+  EXPECT_EQ(form->State(), tsWorking);
   session.ChooseTrayMenuItem(5);  // the maker's site
   EXPECT_EQ(session.OpenedUrls(), std::vector<std::string>{MakerSiteUrl});
   session.ChooseTrayMenuItem(2);
-  EXPECT_EQ(form->State, tsOnBreak);
+  EXPECT_EQ(form->State(), tsOnBreak);
   session.ChooseTrayMenuItem(3);  // restart does nothing during a break
-  EXPECT_EQ(form->State, tsOnBreak);
+  EXPECT_EQ(form->State(), tsOnBreak);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace widgettest {
 
-constexpr TColor kNavy = ui::HexColor(0x0F172A);
+constexpr ui::TColor kNavy = ui::HexColor(0x0F172A);
 
 class WidgetTest : public ::testing::Test {
  protected:

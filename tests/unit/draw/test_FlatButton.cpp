@@ -8,6 +8,7 @@ namespace {
 
 using namespace widgettest;
 using ui::HexColor;
+using ui::TColor;
 
 class FlatButtonTest : public WidgetTest {
  protected:
@@ -76,6 +77,18 @@ TEST_F(FlatButtonTest, FlagsFollowEnterPressReleaseAndLeave) {
   EXPECT_EQ(clicks, 1);  // pressed and released over the button: the platform's click
   EXPECT_EQ(enters, 2);
   EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(FlatButtonTest, APressEndingWithoutAReleaseClearsPressedButNotHover) {
+  Move(btn, 10, 10);
+  Down(btn, 10, 10);
+  ForgetRepaints();
+  session.LoseCapture(*form);
+  EXPECT_FALSE(btn->Pressed());
+  EXPECT_TRUE(btn->Hover());
+  EXPECT_EQ(Repaints(btn), 1);
+  Up(btn, 10, 10);  // a release that still arrives is no click
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(FlatButtonTest, TheToolkitsClickRuleDecidesOnClick) {

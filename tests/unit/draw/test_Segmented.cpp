@@ -9,6 +9,7 @@ namespace {
 
 using namespace widgettest;
 using ui::HexColor;
+using ui::TColor;
 
 constexpr TColor kOutline = HexColor(0x334155), kBody = HexColor(0x1E293B);
 constexpr TColor kTeal = HexColor(0x2DD4BF), kHover = HexColor(0x2B374B);

@@ -8,6 +8,7 @@ namespace {
 
 using namespace widgettest;
 using ui::HexColor;
+using ui::TColor;
 
 class StepperTest : public WidgetTest {
  protected:
@@ -164,6 +165,20 @@ TEST_F(StepperTest, LeavingWhileHoldingStopsTheRepeatAtOnce) {
   session.MouseUp(*form, {639, 199});
   EXPECT_EQ(st->HoverPart(), 0);
   EXPECT_EQ(session.PaintControl(*st).PixelAt(80, 0), HexColor(0x334155));  // not left hovered
+}
+
+TEST_F(StepperTest, APressEndingWithoutAReleaseStopsTheRepeat) {
+  Move(st, 150, 19);
+  Down(st, 150, 19);
+  const int32_t stepped = st->Value();
+  ForgetRepaints();
+  session.LoseCapture(*form);  // a modal box took the mouse while the button was held
+  EXPECT_FALSE(st->RepeatTimer()->Enabled());
+  EXPECT_EQ(st->PressedPart(), 0);
+  EXPECT_EQ(st->HoverPart(), 1);  // the pointer is still over the plus
+  EXPECT_EQ(Repaints(st), 1);
+  session.Advance(1000);
+  EXPECT_EQ(st->Value(), stepped);
 }
 
 TEST_F(StepperTest, AtABoundThePressRepeatsButChangesNothing) {

@@ -9,6 +9,7 @@ namespace {
 
 using namespace widgettest;
 using ui::HexColor;
+using ui::TColor;
 
 constexpr TColor kOff = HexColor(0x334155), kOn = HexColor(0x14B8A6);
 constexpr TColor kWhite = HexColor(0xFFFFFF), kCaption = HexColor(0xE2E8F0);

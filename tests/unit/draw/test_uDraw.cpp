@@ -15,6 +15,7 @@
 namespace {
 
 using ui::HexColor;
+using ui::TColor;
 
 struct Px {
   int b, g, r, x;
@@ -217,41 +218,15 @@ TEST(AAImage, CopyFromOnlyBetweenEqualSizes) {
   EXPECT_EQ(Bytes(same), Bytes(src));
 }
 
-// The fill as the drawing rules state it, pixel by pixel with no shortcut: the plain
-// reference the optimised fill must match byte for byte.
-void ReferenceFillRoundRect(std::vector<uint8_t>& px, int width, int height, double X, double Y,
-                            double W, double H, double radius, TColor color, double alpha) {
-  if (W <= 0 || H <= 0) return;
-  radius = std::min(radius, std::min(W, H) / 2);
-  const double CX = X + W / 2, CY = Y + H / 2, HX = W / 2 - radius, HY = H / 2 - radius;
-  const int c0 = int(std::max(0.0, std::floor(X))), c1 = int(std::min(std::ceil(X + W), width - 1.0));
-  const int r0 = int(std::max(0.0, std::floor(Y))), r1 = int(std::min(std::ceil(Y + H), height - 1.0));
-  const int channel[3] = {ui::BlueOf(color), ui::GreenOf(color), ui::RedOf(color)};
-  for (int y = r0; y <= r1; ++y)
-    for (int x = c0; x <= c1; ++x) {
-      const double DX = std::fabs(double(float(x + 0.5)) - CX) - HX;
-      const double DY = std::fabs(double(float(y + 0.5)) - CY) - HY;
-      const double outside = std::hypot(double(float(std::max(DX, 0.0))), double(float(std::max(DY, 0.0))));
-      const double inside = double(float(std::min(std::max(DX, DY), 0.0)));
-      const double D = outside + inside - radius;
-      const double a = std::clamp(0.5 - D, 0.0, 1.0) * alpha;
-      if (!(a > 0)) continue;
-      uint8_t* p = &px[(size_t(y) * width + x) * 4];
-      for (int k = 0; k < 3; ++k)
-        p[k] = a >= 1 ? uint8_t(channel[k]) : uint8_t(ui::RoundHalfEven(p[k] + (channel[k] - p[k]) * a));
-    }
-}
-
 TEST(AAImage, FillMatchesThePlainReferenceOnRandomShapes) {
   std::mt19937 rng(20261220);
   auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
   auto pick = [&](std::initializer_list<double> v) { return *(v.begin() + rng() % v.size()); };
   for (int trial = 0; trial < 3000; ++trial) {
     const int w = 1 + int(rng() % 90), h = 1 + int(rng() % 60);
-    TAAImage img(w, h);
-    std::vector<uint8_t> ref(size_t(w) * h * 4);
-    for (auto& b : ref) b = uint8_t(rng());
-    std::copy(ref.begin(), ref.end(), img.Pixels());
+    TAAImage img(w, h), ref(w, h);
+    for (size_t i = 0; i < size_t(w) * h * 4; ++i) ref.Pixels()[i] = uint8_t(rng());
+    img.CopyFrom(ref);
     // Whole, half and third pixels as the controls use them, and arbitrary fractions.
     const double X = trial % 3 ? real(-20, w + 5) : pick({0, 1, 3, 0.5, 76.333333333333329, -2.5});
     const double Y = trial % 3 ? real(-20, h + 5) : pick({0, 1, 3, 0.5, 4.5, -1});
@@ -261,8 +236,8 @@ TEST(AAImage, FillMatchesThePlainReferenceOnRandomShapes) {
     const double alpha = trial % 2 ? real(0, 1) : pick({1.0, 0.25, 0.5, 1.5, 0});
     const TColor color = TColor(rng()) & 0xFFFFFF;
     img.FillRoundRect(X, Y, W, H, R, color, alpha);
-    ReferenceFillRoundRect(ref, w, h, X, Y, W, H, R, color, alpha);
-    if (!std::equal(ref.begin(), ref.end(), img.Pixels())) {
+    ref.FillRoundRectReference(X, Y, W, H, R, color, alpha);
+    if (Bytes(ref) != Bytes(img)) {
       std::ostringstream in;
       in.precision(17);
       in << w << "x" << h << " FillRoundRect(" << X << ", " << Y << ", " << W << ", " << H << ", "

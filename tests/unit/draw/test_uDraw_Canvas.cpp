@@ -69,7 +69,6 @@ TEST_F(CanvasTest, DrawTextInRectPutsOneUnclippedLineInTheBox) {
       cv.Brush.Style = ui::bsSolid;
       cv.TextStyle.Clipping = true;  // whatever the canvas had, the routine's own style rules
       cv.TextStyle.Wordbreak = true;
-      cv.TextStyle.Opaque = true;
       cv.TextStyle.ShowPrefix = true;
       DrawTextInRect(cv, ui::TRect{20, 5, 120, 42}, c.text, c.align, c.rtl);
       EXPECT_EQ(cv.Brush.Style, ui::bsClear);
@@ -87,7 +86,6 @@ TEST_F(CanvasTest, DrawTextInRectPutsOneUnclippedLineInTheBox) {
     EXPECT_TRUE(t.SingleLine);
     EXPECT_FALSE(t.Clipping);
     EXPECT_FALSE(t.Wordbreak);
-    EXPECT_FALSE(t.Opaque);
     EXPECT_FALSE(t.ShowPrefix);
     EXPECT_FALSE(t.FromTextOut);
     EXPECT_EQ(t.Color, HexColor(0xE2E8F0));

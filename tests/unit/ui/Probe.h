@@ -1,5 +1,7 @@
-// A control that writes every input it receives into a shared log, for the input tests.
+// A control that writes every input it receives into a shared log, for the input tests;
+// it can be told to fail (throw) on one kind of input after logging it.
 #pragma once
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,13 +16,16 @@ class TProbe : public ui::TGraphicControl {
     SetParent(form);
     SetBounds(box.Left, box.Top, box.Width(), box.Height());
   }
+  std::string FailOn;  // "down", "move", "up", ...: that input throws once logged
+
   void MouseDown(ui::TMouseButton b, ui::TShiftState, int x, int y) override {
-    log_.push_back(Name + ".down" + Btn(b) + At(x, y));
+    Note("down", Btn(b) + At(x, y));
   }
-  void MouseMove(ui::TShiftState, int x, int y) override { log_.push_back(Name + ".move" + At(x, y)); }
+  void MouseMove(ui::TShiftState, int x, int y) override { Note("move", At(x, y)); }
   void MouseUp(ui::TMouseButton b, ui::TShiftState, int x, int y) override {
-    log_.push_back(Name + ".up" + Btn(b) + At(x, y));
+    Note("up", Btn(b) + At(x, y));
   }
+  void MouseCaptureLost() override { Note("lost", ""); }
   void MouseEnter() override { log_.push_back(Name + ".enter"); }
   void MouseLeave() override { log_.push_back(Name + ".leave"); }
   void Click() override { log_.push_back(Name + ".click"); }
@@ -30,6 +35,10 @@ class TProbe : public ui::TGraphicControl {
   }
 
  private:
+  void Note(const std::string& what, const std::string& detail) {
+    log_.push_back(Name + "." + what + detail);
+    if (what == FailOn) throw std::runtime_error(Name + " failed on " + what);
+  }
   static std::string Btn(ui::TMouseButton b) { return b == ui::mbLeft ? "L" : b == ui::mbRight ? "R" : "M"; }
   static std::string At(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
   std::vector<std::string>& log_;

@@ -12,6 +12,7 @@
 namespace {
 
 using ui::HexColor;
+using ui::TColor;
 using ui::headless::TPaintResult;
 using ui::headless::TTextRecord;
 
@@ -182,7 +183,7 @@ TEST_F(BreakPaintTest, SkipHintFollowsThePendingEsc) {
   };
   EXPECT_EQ(hint(Tr(sEscTwice)), HexColor(0x94A3B8));
   At(10);
-  session.KeyDown(*w, 27);
+  session.KeyDown(*w, ui::kKeyEscape);
   EXPECT_EQ(hint(Tr(sEscAgain)), HexColor(0xFBBF24));
   At(12.9);
   EXPECT_EQ(hint(Tr(sEscAgain)), HexColor(0xFBBF24));

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kEsc = 27, kF4 = 115;
-
 class BreakWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -145,7 +143,7 @@ TEST_F(BreakWindowTest, EscTwiceWithinThreeSecondsSkips) {
     for (double t : c.Presses) {
       Wait(t - at);
       at = t;
-      EXPECT_EQ(session.KeyDown(*w, kEsc), c.AllowSkip) << c.Name << ": consumed";
+      EXPECT_EQ(session.KeyDown(*w, ui::kKeyEscape), c.AllowSkip) << c.Name << ": consumed";
     }
     EXPECT_EQ(skips, c.Skips) << c.Name;
     delete w;
@@ -156,8 +154,8 @@ TEST_F(BreakWindowTest, SecondEscWithoutHandlerDoesNothing) {
   TBreakForm* w = MakeWindow();
   w->AllowSkip = true;
   w->Show();
-  EXPECT_TRUE(session.KeyDown(*w, kEsc));
-  EXPECT_TRUE(session.KeyDown(*w, kEsc));
+  EXPECT_TRUE(session.KeyDown(*w, ui::kKeyEscape));
+  EXPECT_TRUE(session.KeyDown(*w, ui::kKeyEscape));
   EXPECT_TRUE(w->Visible());
 }
 
@@ -171,11 +169,11 @@ TEST_F(BreakWindowTest, EachWindowKeepsItsOwnPendingEsc) {
     w->OnSkip = [&](ui::TObject*) { ++skips; };
     w->Show();
   }
-  session.KeyDown(*a, kEsc);
+  session.KeyDown(*a, ui::kKeyEscape);
   EXPECT_TRUE(a->ShownEscPending);
   EXPECT_FALSE(b->ShownEscPending);
   Wait(1);
-  session.KeyDown(*b, kEsc);  // arms the other window instead of skipping
+  session.KeyDown(*b, ui::kKeyEscape);  // arms the other window instead of skipping
   EXPECT_EQ(skips, 0);
   EXPECT_TRUE(b->ShownEscPending);
 }
@@ -185,8 +183,8 @@ TEST_F(BreakWindowTest, AltF4IsEatenAndClosesAreRefusedUntilOrdered) {
     TBreakForm* w = MakeWindow();
     w->AllowSkip = allowSkip;
     w->Show();
-    EXPECT_TRUE(session.KeyDown(*w, kF4, ui::ssAlt)) << allowSkip;
-    EXPECT_FALSE(session.KeyDown(*w, kF4)) << allowSkip;  // F4 alone is not the window's
+    EXPECT_TRUE(session.KeyDown(*w, ui::kKeyF4, ui::ssAlt)) << allowSkip;
+    EXPECT_FALSE(session.KeyDown(*w, ui::kKeyF4)) << allowSkip;  // F4 alone is not the window's
     session.RequestClose(*w);
     EXPECT_TRUE(w->Visible()) << allowSkip;
     w->ForceClose = true;
@@ -205,8 +203,8 @@ TEST_F(BreakWindowTest, SkipHandlerMayReleaseTheWindowItCameFrom) {
     w->Release();
   };
   w->Show();
-  session.KeyDown(*w, kEsc);
-  session.KeyDown(*w, kEsc);
+  session.KeyDown(*w, ui::kKeyEscape);
+  session.KeyDown(*w, ui::kKeyEscape);
   const auto windows = session.Windows();
   EXPECT_EQ(std::find(windows.begin(), windows.end(), w), windows.end());
 }
@@ -258,7 +256,7 @@ TEST_F(BreakClockTest, RingOnlyInTheCommonCaseWholeWindowWhenATextChanges) {
   // The first Esc repaints the whole window from the key handler itself.
   At(1.0);
   session.ClearInvalidations(*w);
-  session.KeyDown(*w, kEsc);
+  session.KeyDown(*w, ui::kKeyEscape);
   EXPECT_EQ(session.Info(*w).FullInvalidations, 1);
   EXPECT_EQ(Tick(), rpRing);
   At(3.8);
@@ -275,6 +273,32 @@ TEST_F(BreakClockTest, RingOnlyInTheCommonCaseWholeWindowWhenATextChanges) {
   EXPECT_EQ(Tick(), rpWhole);
   EXPECT_EQ(Tick(), rpWhole);
   session.Paint(*w);
+  EXPECT_EQ(Tick(), rpRing);
+}
+
+// A repaint the clock asked for before a tip boundary may land after it. Only a paint
+// that redraws the whole tip line shows the new tip; until one has, the clock repaints
+// the whole window instead of the ring alone.
+TEST_F(BreakClockTest, APaintThatMissesTheTipLineDoesNotShowTheNewTip) {
+  w->Show();
+  session.Paint(*w);
+  const ui::TRect tipLine{0, 812, 1920, 812 + 31};  // 1920 x 1080: the tip's box
+  const int32_t firstTip = w->CurrentTip();
+  At(29.8);
+  EXPECT_EQ(Tick(), rpRing);  // at 29.9 s: the ring alone
+  At(30.2);
+  ASSERT_NE(w->CurrentTip(), firstTip);
+  const ui::TRect parts[] = {w->RingRect, {0, tipLine.Top, 1920, tipLine.Top + 10},
+                             {0, tipLine.Top, 900, tipLine.Bottom}};
+  for (const ui::TRect& part : parts) {
+    session.PaintRect(*w, part);
+    EXPECT_EQ(w->ShownTip, firstTip) << part.Left << "," << part.Top << "," << part.Right << ","
+                                     << part.Bottom;
+    EXPECT_EQ(Tick(), rpWhole);
+  }
+  const ui::headless::TPaintResult line = session.PaintRect(*w, tipLine);
+  EXPECT_NE(line.FindText(TipText(w->CurrentTip())), nullptr);
+  EXPECT_EQ(w->ShownTip, w->CurrentTip());
   EXPECT_EQ(Tick(), rpRing);
 }
 

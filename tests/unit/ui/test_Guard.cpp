@@ -41,7 +41,7 @@ TEST(ErrorGuard, ThrowingHandlersReachTheReportAndTheProgramGoesOn) {
   box->OnClick = fail;
   box->OnPaint = fail;
   form->OnPaint = fail;
-  form->OnKeyDown = [](TObject*, uint16_t&, TShiftState) { throw std::logic_error("key"); };
+  form->OnKeyDown = [](TObject*, TKey&, TShiftState) { throw std::logic_error("key"); };
   form->OnCloseQuery = [](TObject*, bool&) { throw std::runtime_error("close"); };
   tray->OnClick = fail;
   item->OnClick = fail;
@@ -50,7 +50,7 @@ TEST(ErrorGuard, ThrowingHandlersReachTheReportAndTheProgramGoesOn) {
   s.Advance(200);
   s.Click(*form, {10, 10});
   const auto paint = s.Paint(*form);
-  EXPECT_FALSE(s.KeyDown(*form, 65));
+  EXPECT_FALSE(s.KeyDown(*form, TKey('A')));
   s.RequestClose(*form);
   s.ClickTray();
   s.ChooseTrayMenuItem(0);

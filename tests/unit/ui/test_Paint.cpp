@@ -2,7 +2,6 @@
 // its own coordinates; label and shape painting; recorded texts; repaint requests.
 #include <gtest/gtest.h>
 
-#include "ui/Backend.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/headless/Headless.h"
@@ -169,45 +168,6 @@ TEST_F(PaintFixture, ControlRepaintRequestsReachTheWindowOnlyOnceItExists) {
   EXPECT_EQ(info.RectInvalidations,
             (std::vector<TRect>{Bounds(10, 10, 30, 10), Bounds(10, 10, 30, 10), Bounds(20, 10, 30, 10)}));
   EXPECT_EQ(info.RectInvalidationErase, (std::vector<bool>{false, false, false}));
-}
-
-// The software rasterizer on its own: exact rectangles, lines without their end point,
-// clipping, and opaque blits.
-TEST(MemoryCanvas, LinesFillsAndBlitsAreExactAndClipped) {
-  std::vector<uint8_t> buf(8 * 8 * 4, 0);
-  TMemoryCanvasTarget t(buf.data(), 8, 8);
-  const auto at = [&](int x, int y) {
-    const uint8_t* p = &buf[(size_t(y) * 8 + x) * 4];
-    return RGBToColor(p[2], p[1], p[0]);
-  };
-  t.Line(1, 0, 5, 0, kRed);     // x 1..4
-  t.Line(6, 7, 6, 3, kGreen);   // y 7..4, upwards
-  t.Line(0, 2, 3, 5, kBlue);    // diagonal, (3,5) not drawn
-  EXPECT_EQ(at(1, 0), kRed);
-  EXPECT_EQ(at(4, 0), kRed);
-  EXPECT_EQ(at(5, 0), 0u);
-  EXPECT_EQ(at(6, 7), kGreen);
-  EXPECT_EQ(at(6, 4), kGreen);
-  EXPECT_EQ(at(6, 3), 0u);
-  EXPECT_EQ(at(0, 2), kBlue);
-  EXPECT_EQ(at(2, 4), kBlue);
-  EXPECT_EQ(at(3, 5), 0u);
-
-  t.SetClip({2, 2, 4, 4});
-  t.FillRect({-10, -10, 10, 10}, kRed);
-  EXPECT_EQ(at(2, 2), kRed);
-  EXPECT_EQ(at(3, 3), kRed);
-  EXPECT_EQ(at(4, 3), 0u);
-  t.Line(0, 3, 8, 3, kGreen);
-  EXPECT_EQ(at(3, 3), kGreen);
-  EXPECT_EQ(at(5, 3), 0u);
-  EXPECT_EQ(at(1, 3), kBlue);  // the diagonal, untouched outside the clip
-
-  t.SetClip({0, 0, 100, 100});  // limited to the buffer
-  const uint8_t src[2 * 2 * 4] = {1, 2, 3, 9, 4, 5, 6, 9, 7, 8, 9, 9, 10, 11, 12, 9};
-  t.Blit(7, 7, 2, 2, src, 8);
-  EXPECT_EQ(at(7, 7), RGBToColor(3, 2, 1));
-  EXPECT_EQ(buf[(7 * 8 + 7) * 4 + 3], 0);  // the fourth byte is not copied
 }
 
 TEST(Bitmap, DrawnOntoAFormAsOneOpaqueBlit) {

@@ -1,5 +1,6 @@
 // The mouse rules of windowless controls: hit testing, enter/leave, capture, the click
-// rule, disabled controls, wheel routing, cursors and hints.
+// rule, the end of a press that never sees its release, disabled controls, wheel routing,
+// cursors and hints.
 #include <gtest/gtest.h>
 
 #include "Probe.h"
@@ -134,8 +135,56 @@ TEST_F(InputFixture, DisablingTheHoveredControlSendsLeaveAndDropsItsCapture) {
   s.MouseUp(*form, {12, 10});
   a->SetEnabled(true);
   s.MouseMove(*form, {14, 10});
-  EXPECT_EQ(log, (Log{"A.enter", "A.move(10,10)", "A.downL(10,10)", "A.leave", "A.enter",
-                      "A.move(14,10)"}));
+  EXPECT_EQ(log, (Log{"A.enter", "A.move(10,10)", "A.downL(10,10)", "A.lost", "A.leave",
+                      "A.enter", "A.move(14,10)"}));
+}
+
+// On a desktop the failure's report is a modal box, which takes the mouse and swallows
+// the release: whether the release comes or not, the failed press must not leave A
+// holding the mouse, or every later press anywhere in the window would go to A.
+TEST_F(InputFixture, APressWhoseHandlerFailsEndsThere) {
+  for (const bool releaseArrives : {false, true}) {
+    SCOPED_TRACE(releaseArrives ? "the release arrives" : "the release is swallowed");
+    s.MouseMove(*form, {10, 10});
+    log.clear();
+    a->FailOn = "down";
+    s.MouseDown(*form, {10, 10});
+    EXPECT_EQ(form->CaptureControl(), nullptr);
+    if (releaseArrives) s.MouseUp(*form, {10, 10});
+    a->FailOn.clear();
+    s.Click(*form, {60, 10});
+    s.Click(*form, {10, 10});
+    EXPECT_EQ(log, (Log{"A.downL(10,10)", "A.lost", "A.leave", "B.enter", "B.move(10,10)",
+                        "B.downL(10,10)", "B.upL(10,10)", "B.click", "B.leave", "A.enter",
+                        "A.move(10,10)", "A.downL(10,10)", "A.upL(10,10)", "A.click"}));
+    s.MouseMove(*form, {150, 90});
+  }
+  EXPECT_EQ(s.Errors(), (Log{"A failed on down", "A failed on down"}));
+}
+
+TEST_F(InputFixture, AMoveThatFailsDuringAPressEndsThePress) {
+  s.MouseMove(*form, {10, 10});
+  s.MouseDown(*form, {10, 10});
+  a->FailOn = "move";
+  s.MouseMove(*form, {12, 10});
+  a->FailOn.clear();
+  EXPECT_EQ(form->CaptureControl(), nullptr);
+  s.MouseUp(*form, {12, 10});
+  EXPECT_EQ(log, (Log{"A.enter", "A.move(10,10)", "A.downL(10,10)", "A.move(12,10)", "A.lost"}));
+  EXPECT_EQ(s.Errors().size(), 1u);
+}
+
+TEST_F(InputFixture, LosingTheMouseCaptureEndsThePressWithoutAClick) {
+  s.LoseCapture(*form);  // no press: nothing to end
+  s.MouseMove(*form, {10, 10});
+  s.MouseDown(*form, {10, 10});
+  s.LoseCapture(*form);
+  s.MouseMove(*form, {60, 10});  // no capture any more: B is entered
+  s.MouseUp(*form, {60, 10});
+  s.LoseCapture(*form);
+  EXPECT_EQ(log, (Log{"A.enter", "A.move(10,10)", "A.downL(10,10)", "A.lost", "A.leave",
+                      "B.enter", "B.move(10,10)"}));
+  EXPECT_TRUE(s.Errors().empty());
 }
 
 TEST_F(InputFixture, ControlDestroyedWhileCapturedIsForgotten) {

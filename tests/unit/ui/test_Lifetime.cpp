@@ -57,13 +57,13 @@ TEST(Release, FormReleasedInItsOwnHandlerLivesUntilTheHandlerReturns) {
   Log log;
   auto* form = new TNoisyForm(Application, "form", log);
   form->Show();
-  form->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+  form->OnKeyDown = [&](TObject*, TKey& key, TShiftState) {
     form->Release();
     form->Release();  // twice is once
     log.push_back("still here: " + form->Name);
-    key = 0;
+    key = kKeyNone;
   };
-  EXPECT_TRUE(s.KeyDown(*form, 27));
+  EXPECT_TRUE(s.KeyDown(*form, kKeyEscape));
   EXPECT_EQ(log, (Log{"still here: form", "form"}));
   EXPECT_TRUE(Application->Components().empty());
   EXPECT_TRUE(s.Windows().empty());

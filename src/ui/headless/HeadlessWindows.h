@@ -1,5 +1,6 @@
-// The in-memory backend behind Session: its state (virtual clock, windows, timers, tray,
-// registry, hook chain, service records) and the IBackend operations over it.
+// The in-memory window system: windows, timers on the virtual clock, the tray icon, the
+// screen the test sets, the deferred releases and the application-wide records (title,
+// icon, error reports).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -7,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/Backend.h"
+#include "ui/BackendWindows.h"
 #include "ui/headless/Headless.h"
+#include "ui/headless/HeadlessServices.h"
 
 namespace ui::headless {
 
@@ -22,26 +24,10 @@ struct TTimerRecord {
   uint64_t Due = 0;         // virtual ms
 };
 
-struct THookRecord {
-  THookHandle Handle = 0;
-  TKeyboardHookProc Proc = nullptr;
-};
-
-struct TRegValue {
-  std::string Name;  // as first written
-  std::string Data;
-};
-struct TRegKey {
-  std::string Path;                       // as first created
-  std::map<std::string, TRegValue> Values;  // by lower-case name
-};
-
-class Session::Impl : public IBackend {
+class THeadlessWindowSystem : public IWindowSystem {
  public:
-  Impl();
-  ~Impl() override;
+  explicit THeadlessWindowSystem(THeadlessClock& clock);  // the clock is not owned
 
-  // --- IBackend ---
   std::unique_ptr<INativeWindow> CreateWindow(TForm& form) override;
   std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
   std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
@@ -50,40 +36,20 @@ class Session::Impl : public IBackend {
   void PostReleases() override { ReleasesPosted = true; }
   void SetApplicationTitle(const std::string& title) override { AppTitle = title; }
   void SetApplicationIcon(const TRgba16Image&) override { AppIconSet = true; }
-  void ReportError(const std::string& message) override { Errors.push_back(message); }
+  void ReportError(const std::string& message, bool rightToLeft) override {
+    Errors.push_back(message);
+    ErrorsRightToLeft.push_back(rightToLeft);
+  }
   int PixelsPerInch() override { return Ppi; }
+  TSize FrameSize(const TForm&) override { return {}; }  // headless windows have no frame
   std::vector<TMonitor> Monitors() override { return MonitorList; }
-  TDateTime Now() override;
-  uint64_t TickCount() override { return ElapsedMs; }
-  void MessageBeep() override { ++BeepCount; }
-  bool OpenURL(const std::string& url) override;
-  std::string GetEnvironmentVariable(const std::string& name) override;
-  std::string LocalAppDataFolder() override { return AppDataFolder; }
-  std::string UserConfigFolder() override { return ConfigFolder; }
-  std::string ExecutablePath() override { return ExePath; }
-  std::vector<std::string> CommandLineArgs() override { return Args; }
-  std::optional<std::string> ReadFileBytes(const std::string& path) override;
-  void ForceDirectories(const std::string& path) override;
-  void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
-  bool DeleteFile(const std::string& path) override;
-  std::unique_ptr<IRegistryKey> OpenRegistryKey(const std::string& path, bool write,
-                                                bool canCreate) override;
-  THookHandle SetKeyboardHook(TKeyboardHookProc proc) override;
-  intptr_t CallNextKeyboardHook(THookHandle hook, int code, uintptr_t wParam, intptr_t lParam) override;
-  bool UnhookKeyboardHook(THookHandle hook) override;
-  int16_t GetAsyncKeyState(int virtualKey) override;
 
-  // --- helpers for Session ---
   void RunPendingReleases();
+  // Moves virtual time to targetMs, firing due timers in order (see Session::Advance).
   void AdvanceTo(uint64_t targetMs);
-  std::string MapPath(const std::string& path) const;  // Windows-style path to a real one
   THeadlessWindow* WindowOf(const TForm& form) const;
-  intptr_t DispatchHook(size_t index, int code, uintptr_t wParam, intptr_t lParam);
 
-  // clock
-  TDateTime StartDate = 0;
-  uint64_t ElapsedMs = 0;
-  TDateTime WallOffset = 0;  // days added by JumpWallClock / SetNow
+  THeadlessClock& Clock;
 
   // screen
   int Ppi = 96;
@@ -109,30 +75,7 @@ class Session::Impl : public IBackend {
   std::string AppTitle;
   bool AppIconSet = false;
   std::vector<std::string> Errors;
-
-  // services
-  int BeepCount = 0;
-  std::vector<std::string> Urls;
-  bool UrlFails = false;
-  std::map<std::string, std::string> Env;
-  std::string AppDataFolder;
-  std::string ConfigFolder;  // "" as on Windows
-  std::string ExePath = "C:\\Program Files\\Lullwick\\Lullwick.exe";
-  std::vector<std::string> Args;
-  std::string SandboxRoot;  // a private temporary folder, removed with the session
-
-  std::map<std::string, TRegKey> Registry;  // by lower-case path
-  bool RegWritesFail = false, RegDeletesFail = false, RegOpenFails = false;
-
-  std::vector<THookRecord> Hooks;  // newest first
-  THookHandle NextHook = 0x1000;
-  int HookInstalls = 0, HookRemoves = 0, HookRefusals = 0;
-  bool HookRefused = false;
-  bool CtrlDown = false;
-  bool HookEndReached = false;
-  THookHandle HookTopCalledNext = 0;
-
-  bool FileWritesFail = false, CrashBeforeReplace = false, FileDeletesFail = false;
+  std::vector<bool> ErrorsRightToLeft;
 
   TShiftState ButtonsHeld = 0;  // mouse buttons the test holds down
 };
@@ -140,7 +83,7 @@ class Session::Impl : public IBackend {
 // A form's window in memory: everything a test may ask about it.
 class THeadlessWindow : public INativeWindow {
  public:
-  THeadlessWindow(Session::Impl& impl, TForm& form);
+  THeadlessWindow(THeadlessWindowSystem& system, TForm& form);
   ~THeadlessWindow() override;
   void SetCaption(const std::string& text) override { Caption = text; }
   void ApplyStyle() override {}
@@ -167,7 +110,7 @@ class THeadlessWindow : public INativeWindow {
   void Activate();
   void CentreOnFirstShow();
 
-  Session::Impl& Impl;
+  THeadlessWindowSystem& System;
   TForm& Form;
   std::string Caption;
   TRect Outer;

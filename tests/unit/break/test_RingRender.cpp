@@ -1,6 +1,7 @@
 // The fast ring renderer against the plain per-pixel one, byte for byte, over the worked
 // window sizes, odd sizes and one very large tile, at the fractions where the sweep's end
-// lies on an axis or next to one, near-empty and near-full rings, and a fixed random sample.
+// lies on an axis or next to one, near-empty and near-full rings, and a fixed random sample;
+// each test once per vector path of the fast renderer's loops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,10 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "SimdPathFixture.h"
 #include "break/uBreak.h"
 #include "break/uBreak_Ring.h"
 
 namespace {
+
+class RingRender : public SimdPathTest {};
+INSTANTIATE_TEST_SUITE_P(EachPath, RingRender, ::testing::ValuesIn(kEverySimdPath), SimdPathTestName);
 
 struct TTile {
   TBreakGeometry G;
@@ -54,7 +59,7 @@ void ExpectSameRing(const TTile& t, TRingRenderer& fast, double fraction, int W,
                 << int(ref.Pixels()[i]) << ", fast " << int(out.Pixels()[i]);
 }
 
-TEST(RingRender, FastMatchesReferenceOnEveryTestedSizeAndFraction) {
+TEST_P(RingRender, FastMatchesReferenceOnEveryTestedSizeAndFraction) {
   const int sizes[][2] = {{1920, 1080}, {1366, 768}, {2560, 1440}, {1080, 1920},
                           {300, 200},   {301, 199}};
   std::mt19937_64 rng(20260105);
@@ -69,7 +74,7 @@ TEST(RingRender, FastMatchesReferenceOnEveryTestedSizeAndFraction) {
   }
 }
 
-TEST(RingRender, FastMatchesReferenceOnAVeryLargeTile) {
+TEST_P(RingRender, FastMatchesReferenceOnAVeryLargeTile) {
   const TTile t = MakeTile(7680, 4320);
   TRingRenderer fast;
   fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
@@ -78,7 +83,7 @@ TEST(RingRender, FastMatchesReferenceOnAVeryLargeTile) {
 
 // The window's way: each frame updates the previous one in place. A break running down,
 // then jumps (to empty, to full, back and forth across the caps and the axes).
-TEST(RingRender, FrameByFrameUpdatesMatchTheReference) {
+TEST_P(RingRender, FrameByFrameUpdatesMatchTheReference) {
   for (const auto& size : {std::pair{1366, 768}, std::pair{301, 199}}) {
     const TTile t = MakeTile(size.first, size.second);
     TRingRenderer fast;
@@ -103,7 +108,7 @@ TEST(RingRender, FrameByFrameUpdatesMatchTheReference) {
   }
 }
 
-TEST(RingRender, RenderWithoutMatchingPreparationStillDrawsTheRing) {
+TEST_P(RingRender, RenderWithoutMatchingPreparationStillDrawsTheRing) {
   // A renderer prepared for another tile falls back to the plain rendering.
   const TTile small = MakeTile(300, 200), big = MakeTile(1366, 768);
   TRingRenderer fast;

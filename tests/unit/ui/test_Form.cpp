@@ -138,13 +138,13 @@ TEST(Form, UnconsumedAltF4BecomesACloseRequest) {
   auto* form = new TForm(Application);
   form->Show();
   bool eat = true;
-  form->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
-    if (eat) key = 0;
+  form->OnKeyDown = [&](TObject*, TKey& key, TShiftState) {
+    if (eat) key = kKeyNone;
   };
-  EXPECT_TRUE(s.KeyDown(*form, 0x73, ssAlt));
+  EXPECT_TRUE(s.KeyDown(*form, kKeyF4, ssAlt));
   EXPECT_TRUE(s.Info(*form).Visible);
   eat = false;
-  EXPECT_FALSE(s.KeyDown(*form, 0x73, ssAlt));
+  EXPECT_FALSE(s.KeyDown(*form, kKeyF4, ssAlt));
   EXPECT_FALSE(s.Info(*form).Visible);
 }
 

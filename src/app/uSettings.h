@@ -1,0 +1,88 @@
+// The settings record: every stored setting as a plain value, and the one table of rows that
+// says where each lives in the settings file, its default, its range and its kind. Reading,
+// writing and the steppers' ranges are all derived from the rows; no other code names a
+// key, a default or a range. Pure: no file access, no exceptions.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/uSettingsFile.h"
+#include "lang/uLang.h"
+
+struct TSettings {
+  TSettings();  // every field at its row's default
+
+  // [Timer]
+  int32_t WorkMinutes;   // focus time, minutes (real seconds in demo mode)
+  int32_t BreakMinutes;  // minutes (seconds in demo mode)
+  int32_t WarnSeconds;   // heads-up time, always real seconds
+  bool AllowSkip;
+  bool Sound;
+  // [Window]
+  bool MinimizeToTray;
+  bool TrayTipShown;  // the one-time tray tip has been shown to this user
+  TLang Language;
+
+  friend bool operator==(const TSettings&, const TSettings&) = default;
+};
+
+enum TSettingKind { skInteger, skBoolean, skLanguage };
+
+// When a row's key is written. swAlways: on every save (every key of the first file version,
+// so the default file stays what it has always been). swUnlessDefault: once its value
+// differs from the default, or the file already holds the key; so options added later leave
+// a default file and a file without them exactly as they were.
+enum TSettingWrite { swAlways, swUnlessDefault };
+
+struct TSettingRow {
+  // The record's field, of the type of the row's kind (in TSettingKind order).
+  using TField = std::variant<int32_t TSettings::*, bool TSettings::*, TLang TSettings::*>;
+
+  std::string_view Section, Key;  // matched without regard to letter case
+  TField Field;
+  int32_t Default = 0;             // integer; boolean 0 or 1; language its TLang
+  int32_t Min = 0, Max = 0, Step = 1;  // integers: the range a value is clamped to, the step
+  TSettingWrite Write = swAlways;
+
+  TSettingKind Kind() const { return TSettingKind(Field.index()); }
+};
+
+constexpr TSettingRow IntegerRow(std::string_view section, std::string_view key,
+                                 int32_t TSettings::*field, int32_t def, int32_t min,
+                                 int32_t max, int32_t step, TSettingWrite write = swAlways) {
+  return {section, key, field, def, min, max, step, write};
+}
+constexpr TSettingRow BooleanRow(std::string_view section, std::string_view key,
+                                 bool TSettings::*field, bool def, TSettingWrite write = swAlways) {
+  return {section, key, field, def ? 1 : 0, 0, 1, 1, write};
+}
+constexpr TSettingRow LanguageRow(std::string_view section, std::string_view key,
+                                  TLang TSettings::*field, TLang def,
+                                  TSettingWrite write = swAlways) {
+  return {section, key, field, int32_t(def), 0, kLanguageCount - 1, 1, write};
+}
+
+// The program's rows, in the order a new file lists them.
+std::span<const TSettingRow> SettingRows();
+// The row of a field; every field has exactly one.
+const TSettingRow& SettingRowOf(int32_t TSettings::*field);
+const TSettingRow& SettingRowOf(bool TSettings::*field);
+const TSettingRow& SettingRowOf(TLang TSettings::*field);
+
+// The field's value as an integer (booleans 0 or 1, a language its TLang), and back.
+int32_t SettingValue(const TSettingRow& row, const TSettings& settings);
+void SetSettingValue(const TSettingRow& row, TSettings& settings, int32_t value);
+// An integer brought into the row's range: below Min gives Min, then above Max gives Max.
+// A value inside the range that is not on a step stays as it is.
+int32_t ClampToRow(const TSettingRow& row, int32_t value);
+
+// The record a settings document holds: each key read by its row's kind; a missing key or a
+// value that cannot be read gives the row's default. Fields without a row keep the default.
+TSettings ReadSettings(const TSettingsFile& ini, std::span<const TSettingRow> rows = SettingRows());
+// Puts every row's value into the document (see TSettingWrite), in row order; everything
+// else the document holds stays as it is.
+void WriteSettings(TSettingsFile& ini, const TSettings& settings,
+                   std::span<const TSettingRow> rows = SettingRows());

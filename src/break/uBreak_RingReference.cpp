@@ -1,0 +1,54 @@
+// The progress ring drawn the plain way, pixel by pixel from its definition: the reference
+// the fast renderer (uBreak_Ring.cpp) must match byte for byte, and what a tile gets when
+// no fast renderer is prepared for it.
+#include <cmath>
+
+#include "break/uBreak_Ring.h"
+#include "break/uBreak_RingShading.h"
+
+namespace {
+
+// Outside the sweep the nearer end cap decides; a tie goes to the free end.
+void CapDistance(double DX, double DY, double R, double p1x, double p1y, double theta,
+                 double& Dist, double& Pos) {
+  const double D0 = std::sqrt(DX * DX + (DY + R) * (DY + R));
+  const double D1 = std::sqrt((DX - p1x) * (DX - p1x) + (DY - p1y) * (DY - p1y));
+  if (D1 > D0) {
+    Dist = D0;
+    Pos = 0;
+  } else {
+    Dist = D1;
+    Pos = theta / ring::kTwoPi;
+  }
+}
+
+}  // namespace
+
+void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
+                         int S, double Fraction) {
+  Out.CopyFrom(Base);
+  if (!(Fraction > 0)) return;
+  const ring::TBand band = ring::BandOf(R, T, G);
+  const double theta = Fraction * ring::kTwoPi;
+  const double p1x = R * std::sin(theta), p1y = -R * std::cos(theta);
+  for (int i = 0; i < 2 * S; ++i) {
+    for (int j = 0; j < 2 * S; ++j) {
+      const double DX = j + 0.5 - S, DY = i + 0.5 - S;
+      const double Q = DX * DX + DY * DY;
+      if (!band.Holds(Q)) continue;
+      const double A = ring::SweepAngle(DX, DY);
+      double Dist, Pos;
+      if (A <= theta) {
+        Dist = std::fabs(std::sqrt(Q) - R);
+        Pos = A / ring::kTwoPi;
+      } else {
+        CapDistance(DX, DY, R, p1x, p1y, theta, Dist, Pos);
+      }
+      const ring::TCoverage<double> c = ring::CoverageAt(Dist, band.Half, G);
+      if (!(c.Glow > 0 || c.Stroke > 0)) continue;
+      const ui::TColor colour = ring::ArcColour(Pos);
+      Out.BlendPixel(j, i, colour, c.Glow);
+      Out.BlendPixel(j, i, colour, c.Stroke);
+    }
+  }
+}

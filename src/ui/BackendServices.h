@@ -1,0 +1,74 @@
+// The backend's system services, one small interface per concern so that each can be
+// written and tested on its own: the clock, files, the process's environment, the desktop
+// shell (sound, links) and the per-user registry.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/DateTime.h"
+
+namespace ui {
+
+class IClock {
+ public:
+  virtual ~IClock() = default;
+  virtual TDateTime Now() = 0;          // local wall-clock date-time
+  virtual uint64_t TickCount() = 0;     // milliseconds, monotonic
+};
+
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+  // Nothing when the file is missing; throws EFileError when it exists but cannot be read.
+  virtual std::optional<std::string> ReadFileBytes(const std::string& path) = 0;
+  // These two throw EFileError (see ui/Services.h for what each promises).
+  virtual void ForceDirectories(const std::string& path) = 0;
+  virtual void WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
+  // True when the file is gone afterwards: removed, or there was none.
+  virtual bool DeleteFile(const std::string& path) = 0;
+};
+
+// What the process was started with and where the user's files go.
+class IEnvironment {
+ public:
+  virtual ~IEnvironment() = default;
+  virtual std::string GetEnvironmentVariable(const std::string& name) = 0;
+  virtual std::string LocalAppDataFolder() = 0;
+  // The per-user folder of the platform's settings convention (see ui/Services.h); "" on a
+  // platform without one, as on Windows.
+  virtual std::string UserConfigFolder() { return {}; }
+  virtual std::string ExecutablePath() = 0;
+  virtual std::vector<std::string> CommandLineArgs() = 0;
+};
+
+// The desktop's shell: the notification sound and the default browser.
+class IShell {
+ public:
+  virtual ~IShell() = default;
+  virtual void MessageBeep() = 0;
+  virtual bool OpenURL(const std::string& url) = 0;  // web addresses only
+};
+
+class IRegistryKey {
+ public:
+  virtual ~IRegistryKey() = default;
+  virtual bool ValueExists(const std::string& name) = 0;
+  virtual std::optional<std::string> ReadString(const std::string& name) = 0;
+  // Throws ERegistryException.
+  virtual void WriteString(const std::string& name, const std::string& value) = 0;
+  virtual bool DeleteValue(const std::string& name) = 0;
+};
+
+// The per-user registry (HKEY_CURRENT_USER on Windows).
+class IRegistry {
+ public:
+  virtual ~IRegistry() = default;
+  // nullptr when the key cannot be opened (or created, with canCreate).
+  virtual std::unique_ptr<IRegistryKey> OpenKey(const std::string& path, bool write,
+                                                bool canCreate) = 0;
+};
+
+}  // namespace ui

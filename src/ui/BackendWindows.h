@@ -1,0 +1,100 @@
+// The backend's window system: top-level windows, timers, the tray icon, the screen and its
+// monitors, and the message loop with the application-wide parts (title, icon, the error
+// report). The portable classes keep their own state and ask this part only for the native
+// pieces; the backend calls back through the Handle* entry points of TForm, TTimer,
+// TTrayIcon and TMenuItem, and through Application->ProcessReleases.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/BackendCanvas.h"
+#include "ui/Forms.h"
+#include "ui/Graphics.h"
+#include "ui/Types.h"
+
+namespace ui {
+
+class TTimer;
+class TTrayIcon;
+
+// A form's native window. Created by IWindowSystem::CreateWindow when the form first needs
+// one, from the form's current properties; later property changes are forwarded.
+class INativeWindow {
+ public:
+  virtual ~INativeWindow() = default;
+  virtual void SetCaption(const std::string& text) = 0;
+  // Border style, border icons, form style and task-bar presence, applied together.
+  virtual void ApplyStyle() = 0;
+  virtual void SetBounds(const TRect& outer) = 0;
+  virtual void SetClientSize(TSize client) = 0;
+  virtual TRect Bounds() const = 0;       // outer, screen coordinates
+  virtual TSize ClientSize() const = 0;
+  virtual void SetIcon(const TRgba16Image& icon) = 0;
+  virtual void Show(TWindowState state) = 0;  // first show centres when Position is poScreenCenter
+  virtual void Hide() = 0;
+  virtual void ShowOnTop() = 0;     // restore if minimized, show, bring to the foreground
+  virtual void BringToFront() = 0;
+  virtual void Minimize() = 0;
+  virtual void Restore() = 0;
+  virtual bool IsVisible() const = 0;
+  virtual bool IsActive() const = 0;
+  virtual bool IsMinimized() const = 0;
+  virtual void Invalidate() = 0;
+  virtual void InvalidateRect(const TRect& r, bool erase) = 0;
+};
+
+class ITimerImpl {
+ public:
+  virtual ~ITimerImpl() = default;
+  // Starts, or restarts, ticking every intervalMs; the first tick one interval from now.
+  virtual void Start(uint32_t intervalMs) = 0;
+  virtual void Stop() = 0;
+};
+
+class ITrayImpl {
+ public:
+  virtual ~ITrayImpl() = default;
+  virtual void SetIcon(const TRgba16Image& icon) = 0;
+  virtual void SetHint(const std::string& text) = 0;  // called only when the text changed
+  virtual void SetVisible(bool visible) = 0;
+  virtual void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) = 0;
+  // Whether the desktop shows the icon at all (a shell without a notification area does
+  // not). Windows always has one.
+  virtual bool HostPresent() const { return true; }
+};
+
+// Native names (window classes and the like) come from Application->Name, read when the
+// first window, timer or tray icon is made: the program names itself before that.
+class IWindowSystem {
+ public:
+  virtual ~IWindowSystem() = default;
+
+  // --- windows, timers, tray ---
+  virtual std::unique_ptr<INativeWindow> CreateWindow(TForm& form) = 0;
+  virtual std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) = 0;
+  virtual std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) = 0;  // menu: tray.PopUpMenu
+  // A canvas target over a caller-owned BGRX buffer (TBitmap's canvas, and the text
+  // measurer outside paints): pixels through TMemoryCanvasTarget, text measured as the
+  // window system measures it. The default measures with the headless metrics.
+  virtual std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height);
+
+  // --- message loop and application ---
+  virtual void RunMessageLoop() = 0;    // until QuitMessageLoop; headless: returns at once
+  virtual void QuitMessageLoop() = 0;
+  virtual void PostReleases() = 0;      // have Application->ProcessReleases run after the current event
+  virtual void SetApplicationTitle(const std::string& title) = 0;
+  virtual void SetApplicationIcon(const TRgba16Image& icon) = 0;
+  // A modal message on a desktop; rightToLeft lays it out for a right-to-left language.
+  virtual void ReportError(const std::string& message, bool rightToLeft) = 0;
+
+  // --- screen ---
+  virtual int PixelsPerInch() = 0;
+  // What the native frame of a window with this form's border style and icons adds to its
+  // client area (outer minus client), in device pixels at PixelsPerInch.
+  virtual TSize FrameSize(const TForm& form) = 0;
+  virtual std::vector<TMonitor> Monitors() = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+// The toolkit's names for keys. The values are Windows virtual-key codes, so a key means the
+// same number on every backend and in every record; letters and digits are their upper-case
+// ASCII codes ('A' = 0x41, '0' = 0x30) and need no name of their own.
+#pragma once
+#include <cstdint>
+
+namespace ui {
+
+enum TKey : uint16_t {
+  kKeyNone = 0,  // what a key handler sets to say it consumed the key
+  kKeyBack = 0x08,
+  kKeyTab = 0x09,
+  kKeyReturn = 0x0D,
+  kKeyShift = 0x10,
+  kKeyControl = 0x11,
+  kKeyAlt = 0x12,
+  kKeyEscape = 0x1B,
+  kKeySpace = 0x20,
+  kKeyPageUp = 0x21,
+  kKeyPageDown = 0x22,
+  kKeyEnd = 0x23,
+  kKeyHome = 0x24,
+  kKeyLeft = 0x25,
+  kKeyUp = 0x26,
+  kKeyRight = 0x27,
+  kKeyDown = 0x28,
+  kKeyDelete = 0x2E,
+  kKeyLeftWin = 0x5B,
+  kKeyRightWin = 0x5C,
+  kKeyApps = 0x5D,  // the menu key
+  kKeyF1 = 0x70,
+  kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10, kKeyF11, kKeyF12,
+};
+static_assert(kKeyF4 == 0x73 && kKeyF12 == 0x7B);
+
+}  // namespace ui

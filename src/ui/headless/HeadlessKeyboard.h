@@ -1,0 +1,27 @@
+// The in-memory keyboard filter: the installed filters, newest first, with the counts and
+// the refusal switch a test uses.
+#pragma once
+#include <vector>
+
+#include "ui/BackendKeyboard.h"
+
+namespace ui::headless {
+
+class THeadlessKeyboard : public IKeyboardFilter {
+ public:
+  TKeyFilterHandle Install(TKeyFilter filter) override;
+  bool Remove(TKeyFilterHandle handle) override;
+  // One key event through the filters, newest first; true when one swallowed it.
+  bool Press(TKey key, bool alt, bool ctrl) const;
+
+  struct TEntry {
+    TKeyFilterHandle Handle = 0;
+    TKeyFilter Filter = nullptr;
+  };
+  std::vector<TEntry> Filters;  // newest first
+  TKeyFilterHandle NextHandle = 0x1000;
+  int Installs = 0, Removes = 0, Refusals = 0;
+  bool Refused = false;
+};
+
+}  // namespace ui::headless

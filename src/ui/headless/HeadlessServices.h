@@ -1,0 +1,93 @@
+// The in-memory system services: a virtual clock, real files inside a private folder, an
+// environment and shell the test sets and reads, and a registry in memory. Each part keeps
+// its own state; the Session steers them.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/BackendServices.h"
+
+namespace ui::headless {
+
+// ASCII lower case: environment and registry names compare without case, as on Windows.
+std::string Lower(std::string s);
+
+// Virtual time: ticks move only when the test advances them; the wall clock moves with
+// them and also jumps on its own.
+class THeadlessClock : public IClock {
+ public:
+  THeadlessClock();  // 2026-01-05 09:00:00.000, tick 0
+  TDateTime Now() override;
+  uint64_t TickCount() override { return ElapsedMs; }
+
+  TDateTime StartDate = 0;
+  uint64_t ElapsedMs = 0;
+  TDateTime WallOffset = 0;  // days added by jumps of the wall clock
+};
+
+// Real files ('\' read as '/'); a drive-letter path lands inside the private folder.
+class THeadlessFiles : public IFileSystem {
+ public:
+  THeadlessFiles();            // makes the private folder
+  ~THeadlessFiles() override;  // and removes it with everything in it
+  THeadlessFiles(const THeadlessFiles&) = delete;
+  THeadlessFiles& operator=(const THeadlessFiles&) = delete;
+  std::optional<std::string> ReadFileBytes(const std::string& path) override;
+  void ForceDirectories(const std::string& path) override;
+  void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  bool DeleteFile(const std::string& path) override;
+
+  std::string MapPath(const std::string& path) const;  // a Windows-style path to a real one
+
+  std::string SandboxRoot;  // the private folder; "" if it could not be made
+  bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false, DeletesFail = false;
+  uint32_t NextTempId = 0;  // names the next temporary file
+};
+
+class THeadlessEnvironment : public IEnvironment {
+ public:
+  explicit THeadlessEnvironment(const std::string& localAppData);
+  std::string GetEnvironmentVariable(const std::string& name) override;
+  std::string LocalAppDataFolder() override { return AppDataFolder; }
+  std::string UserConfigFolder() override { return ConfigFolder; }
+  std::string ExecutablePath() override { return ExePath; }
+  std::vector<std::string> CommandLineArgs() override { return Args; }
+
+  std::map<std::string, std::string> Env;  // names as set; looked up without case
+  std::string AppDataFolder;
+  std::string ConfigFolder;  // "" as on Windows
+  std::string ExePath = "C:\\Program Files\\Example\\Example.exe";
+  std::vector<std::string> Args;
+};
+
+class THeadlessShell : public IShell {
+ public:
+  void MessageBeep() override { ++Beeps; }
+  bool OpenURL(const std::string& url) override;
+
+  int Beeps = 0;
+  std::vector<std::string> Urls;
+  bool UrlFails = false;
+};
+
+struct TRegValue {
+  std::string Name;  // as first written
+  std::string Data;
+};
+struct TRegKey {
+  std::string Path;                         // as first created
+  std::map<std::string, TRegValue> Values;  // by lower-case name
+};
+
+class THeadlessRegistry : public IRegistry {
+ public:
+  THeadlessRegistry();  // the per-user Run key, empty
+  std::unique_ptr<IRegistryKey> OpenKey(const std::string& path, bool write, bool canCreate) override;
+
+  std::map<std::string, TRegKey> Keys;  // by lower-case path without outer '\'
+  bool WritesFail = false, DeletesFail = false, OpenFails = false;
+};
+
+}  // namespace ui::headless

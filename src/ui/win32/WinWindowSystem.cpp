@@ -1,0 +1,276 @@
+// The window system's core: process-wide set-up (pixel-density awareness, common controls),
+// the helper window and its messages, the message loop, the error report, and the screen's
+// monitors.
+#include "ui/win32/WinWindowSystem.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "ui/ExtCtrls.h"
+#include "ui/win32/WinCanvas.h"
+#include "ui/win32/WinIcon.h"
+#include "ui/win32/WinText.h"
+#include "ui/win32/WinTimer.h"
+#include "ui/win32/WinTray.h"
+#include "ui/win32/WinWindow.h"
+
+namespace ui::win32 {
+
+namespace {
+
+TWin32WindowSystem* gSystem = nullptr;  // not owned: the installed backend owns it
+
+// Per-monitor awareness (v2) where the system has it, loaded by name because older systems
+// lack the export; the system-wide awareness otherwise.
+void DeclareDpiAwareness() {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  using TSetContext = BOOL(WINAPI*)(HANDLE);
+  auto setContext = user32 ? reinterpret_cast<TSetContext>(reinterpret_cast<void (*)()>(
+                                 GetProcAddress(user32, "SetProcessDpiAwarenessContext")))
+                           : nullptr;
+  const HANDLE kPerMonitorV2 = reinterpret_cast<HANDLE>(intptr_t(-4));
+  if (setContext && setContext(kPerMonitorV2)) return;
+  SetProcessDPIAware();
+}
+
+int SystemPixelsPerInch() {
+  TWindowDc screen(nullptr);
+  int ppi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
+  return ppi > 0 ? ppi : 96;
+}
+
+// GetDpiForMonitor lives in shcore, which older systems lack.
+int MonitorPixelsPerInch(HMONITOR monitor, int fallback) {
+  static auto getDpi = []() {
+    using TGetDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return shcore ? reinterpret_cast<TGetDpi>(reinterpret_cast<void (*)()>(
+                        GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  UINT x = 0, y = 0;
+  if (getDpi && getDpi(monitor, 0 /* effective */, &x, &y) == S_OK && y > 0) return int(y);
+  return fallback;
+}
+
+}  // namespace
+
+TWin32WindowSystem& Win32() { return *gSystem; }
+
+TWin32WindowSystem::TWin32WindowSystem() {
+  DeclareDpiAwareness();
+  INITCOMMONCONTROLSEX icc{};
+  icc.dwSize = sizeof(icc);
+  icc.dwICC = ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&icc);
+  systemPpi_ = SystemPixelsPerInch();
+  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  gSystem = this;
+}
+
+TWin32WindowSystem::~TWin32WindowSystem() {
+  if (helper_)
+    for (auto& [id, timer] : timers_) KillTimer(helper_.get(), id);
+  helper_.reset();
+  if (gSystem == this) gSystem = nullptr;
+}
+
+std::wstring TWin32WindowSystem::ClassName(const wchar_t* kind) {
+  if (classPrefix_.empty()) {
+    classPrefix_ = Application && !Application->Name.empty() ? Widen(Application->Name) : L"App";
+  }
+  return classPrefix_ + L"." + kind;
+}
+
+HWND TWin32WindowSystem::Helper() {
+  if (helper_) return helper_.get();
+  HINSTANCE inst = GetModuleHandleW(nullptr);
+  const std::wstring className = ClassName(L"Helper");
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &TWin32WindowSystem::HelperProc;
+  wc.hInstance = inst;
+  wc.lpszClassName = className.c_str();
+  RegisterClassExW(&wc);
+  const std::wstring title = Widen(Application ? Application->Title() : std::string());
+  // A hidden top-level window, not a message-only one: the shell's "TaskbarCreated"
+  // broadcast reaches top-level windows only.
+  // A desktop that is still starting (seen with Wine on a busy machine, started at logon)
+  // can refuse the first window for a moment: try a few times before giving up.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !helper_; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    helper_.reset(CreateWindowExW(WS_EX_TOOLWINDOW, className.c_str(), title.c_str(), WS_POPUP,
+                                  0, 0, 0, 0, nullptr, nullptr, inst, this));
+    if (!helper_) error = GetLastError();
+  }
+  if (!helper_) throw std::runtime_error("Cannot create the helper window: " + SystemMessage(error));
+  if (appIconBig_) {
+    SendMessageW(helper_.get(), WM_SETICON, ICON_BIG, LPARAM(appIconBig_.get()));
+    SendMessageW(helper_.get(), WM_SETICON, ICON_SMALL, LPARAM(appIconSmall_.get()));
+  }
+  return helper_.get();
+}
+
+std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& form) {
+  return std::make_unique<TWin32Window>(form);
+}
+
+std::unique_ptr<ITimerImpl> TWin32WindowSystem::CreateTimer(TTimer& timer) {
+  return std::make_unique<TWin32Timer>(timer);
+}
+
+std::unique_ptr<ITrayImpl> TWin32WindowSystem::CreateTray(TTrayIcon& tray) {
+  return std::make_unique<TWin32Tray>(tray);
+}
+
+std::unique_ptr<ICanvasTarget> TWin32WindowSystem::CreateMemoryTarget(uint8_t* bgrx, int width,
+                                                                      int height) {
+  return std::make_unique<TWin32MemoryTarget>(bgrx, width, height, fonts_);
+}
+
+UINT TWin32WindowSystem::AddTimer(TTimer* timer) {
+  UINT id = nextTimerId_++;
+  timers_[id] = timer;
+  return id;
+}
+
+void TWin32WindowSystem::RemoveTimer(UINT id) {
+  StopTimer(id);
+  timers_.erase(id);
+}
+
+void TWin32WindowSystem::StopTimer(UINT id) {
+  if (helper_) KillTimer(helper_.get(), id);
+}
+
+UINT TWin32WindowSystem::AddTray(TWin32Tray* tray) {
+  UINT id = nextTrayId_++;
+  trays_[id] = tray;
+  return id;
+}
+
+void TWin32WindowSystem::RemoveTray(UINT id) { trays_.erase(id); }
+
+TWin32Tray* TWin32WindowSystem::FindTray(UINT id) const {
+  auto it = trays_.find(id);
+  return it == trays_.end() ? nullptr : it->second;
+}
+
+void TWin32WindowSystem::RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void TWin32WindowSystem::QuitMessageLoop() { PostQuitMessage(0); }
+
+void TWin32WindowSystem::PostReleases() {
+  if (releasesPosted_) return;
+  releasesPosted_ = PostMessageW(Helper(), kMsgReleases, 0, 0) != FALSE;
+}
+
+void TWin32WindowSystem::SetApplicationTitle(const std::string& title) {
+  if (helper_) SetWindowTextW(helper_.get(), Widen(title).c_str());
+}
+
+void TWin32WindowSystem::SetApplicationIcon(const TRgba16Image& icon) {
+  // The old icons are destroyed only once no window shows them any more.
+  TIconHandle oldBig = std::move(appIconBig_), oldSmall = std::move(appIconSmall_);
+  appIconBig_ = MakeIcon(icon, GetSystemMetrics(SM_CXICON));
+  appIconSmall_ = MakeIcon(icon, GetSystemMetrics(SM_CXSMICON));
+  if (helper_) {
+    SendMessageW(helper_.get(), WM_SETICON, ICON_BIG, LPARAM(appIconBig_.get()));
+    SendMessageW(helper_.get(), WM_SETICON, ICON_SMALL, LPARAM(appIconSmall_.get()));
+  }
+  for (TWin32Window* w : windows_) w->UseApplicationIcon();
+}
+
+void TWin32WindowSystem::ReportError(const std::string& message, bool rightToLeft) {
+  HWND owner = GetActiveWindow();
+  const std::string title = Application ? Application->Title() : std::string();
+  const UINT direction = rightToLeft ? MB_RTLREADING | MB_RIGHT : 0;
+  MessageBoxW(owner, Widen(message).c_str(), Widen(title).c_str(),
+              MB_OK | MB_ICONERROR | direction);
+}
+
+TSize TWin32WindowSystem::FrameSize(const TForm& form) { return FrameSizeOf(form, systemPpi_); }
+
+std::vector<TMonitor> TWin32WindowSystem::Monitors() {
+  struct TCollect {
+    std::vector<TMonitor> list;
+    int ppi;
+  } collect{{}, systemPpi_};
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR m, HDC, LPRECT, LPARAM data) -> BOOL {
+        auto& c = *reinterpret_cast<TCollect*>(data);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
+        if (!GetMonitorInfoW(m, &mi)) return TRUE;
+        TMonitor mon;
+        mon.BoundsRect = {int(mi.rcMonitor.left), int(mi.rcMonitor.top), int(mi.rcMonitor.right),
+                          int(mi.rcMonitor.bottom)};
+        mon.WorkareaRect = {int(mi.rcWork.left), int(mi.rcWork.top), int(mi.rcWork.right),
+                            int(mi.rcWork.bottom)};
+        mon.Primary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
+        mon.PixelsPerInch = MonitorPixelsPerInch(m, c.ppi);
+        c.list.push_back(mon);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&collect));
+  if (collect.list.empty()) {
+    // No monitor reported (a session without a display): the primary screen's metrics.
+    TMonitor mon;
+    mon.BoundsRect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    mon.WorkareaRect = mon.BoundsRect;
+    mon.Primary = true;
+    mon.PixelsPerInch = systemPpi_;
+    collect.list.push_back(mon);
+  }
+  return collect.list;
+}
+
+LRESULT CALLBACK TWin32WindowSystem::HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Messages sent while CreateWindowExW has not returned yet find helper_ still empty.
+  if (!gSystem || gSystem->helper_.get() != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  // No exception may unwind through the system's frames.
+  LRESULT result = 0;
+  RunGuarded([&] { result = gSystem->OnHelperMessage(msg, wParam, lParam); });
+  return result;
+}
+
+LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND h = helper_.get();
+  switch (msg) {
+    case WM_TIMER: {
+      auto it = timers_.find(UINT(wParam));
+      if (it != timers_.end()) it->second->HandleTick();
+      return 0;
+    }
+    case kMsgReleases:
+      releasesPosted_ = false;
+      if (Application) Application->ProcessReleases();
+      return 0;
+    case kMsgTray: {
+      // Version 4: the event in the low word, the icon's id in the high word.
+      UINT event = LOWORD(lParam), id = HIWORD(lParam);
+      if (TWin32Tray* tray = FindTray(id)) tray->OnNotify(event);
+      return 0;
+    }
+    case WM_CLOSE:
+      return 0;  // the helper lives as long as the backend
+    default:
+      if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+        for (auto& [id, tray] : trays_) tray->OnShellRestarted();
+        return 0;
+      }
+      break;
+  }
+  return DefWindowProcW(h, msg, wParam, lParam);
+}
+
+}  // namespace ui::win32

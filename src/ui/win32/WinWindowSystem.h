@@ -1,0 +1,86 @@
+// The Win32 window system: owns the hidden helper window that carries timers, tray
+// notifications and deferred releases, the font cache, the application's icons, and the
+// window classes, all named after the application.
+#pragma once
+#include "ui/win32/WinApi.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ui/BackendWindows.h"
+#include "ui/win32/WinFonts.h"
+#include "ui/win32/WinHandles.h"
+
+namespace ui::win32 {
+
+class TWin32Tray;
+class TWin32Window;
+
+// Private messages of the helper window.
+constexpr UINT kMsgReleases = WM_APP + 1;
+constexpr UINT kMsgTray = WM_APP + 2;
+
+class TWin32WindowSystem : public IWindowSystem {
+ public:
+  TWin32WindowSystem();
+  ~TWin32WindowSystem() override;
+
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& form) override;
+  std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
+  std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
+  std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height) override;
+
+  void RunMessageLoop() override;
+  void QuitMessageLoop() override;
+  void PostReleases() override;
+  void SetApplicationTitle(const std::string& title) override;
+  void SetApplicationIcon(const TRgba16Image& icon) override;
+  void ReportError(const std::string& message, bool rightToLeft) override;
+
+  int PixelsPerInch() override { return systemPpi_; }
+  TSize FrameSize(const TForm& form) override;
+  std::vector<TMonitor> Monitors() override;
+
+  // --- used by the window system's own parts ---
+  // The helper window, made on first need (so that it carries the name the program has
+  // given itself by then); throws when the desktop refuses it.
+  HWND Helper();
+  // "<application name>.<kind>": the window classes are named after the program, so that
+  // another process can find its windows. Fixed at the first call.
+  std::wstring ClassName(const wchar_t* kind);
+  TFontCache& Fonts() { return fonts_; }
+  HICON AppIconBig() const { return appIconBig_.get(); }
+  HICON AppIconSmall() const { return appIconSmall_.get(); }
+  UINT AddTimer(TTimer* timer);       // a fresh timer id on the helper window
+  void RemoveTimer(UINT id);          // kills the timer and forgets the id
+  void StopTimer(UINT id);            // kills the timer (nothing runs before the helper exists)
+  UINT AddTray(TWin32Tray* tray);     // a fresh tray icon id
+  void RemoveTray(UINT id);
+  TWin32Tray* FindTray(UINT id) const;  // null once that icon is gone
+  void AddWindow(TWin32Window* w) { windows_.insert(w); }
+  void RemoveWindow(TWin32Window* w) { windows_.erase(w); }
+
+ private:
+  static LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  TWindow helper_;
+  std::wstring classPrefix_;
+  TFontCache fonts_;
+  int systemPpi_ = 96;
+  TIconHandle appIconBig_, appIconSmall_;
+  UINT taskbarCreated_ = 0;
+  bool releasesPosted_ = false;
+  UINT nextTimerId_ = 1;
+  std::map<UINT, TTimer*> timers_;      // not owned
+  UINT nextTrayId_ = 1;
+  std::map<UINT, TWin32Tray*> trays_;   // not owned
+  std::set<TWin32Window*> windows_;     // not owned: every form's native window
+};
+
+TWin32WindowSystem& Win32();  // the installed window system
+
+}  // namespace ui::win32
