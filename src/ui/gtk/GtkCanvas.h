@@ -5,7 +5,7 @@
 #pragma once
 #include <cairo.h>
 
-#include "ui/Backend.h"
+#include "ui/BackendCanvas.h"
 #include "ui/gtk/GtkText.h"
 
 namespace ui::gtk {

@@ -1,14 +1,14 @@
-// GDK key events in the toolkit's terms: Windows virtual-key codes (the codes the program's
-// key handlers and the keyboard guard's rule are written in) and the shift state.
+// GDK key events in the toolkit's terms: its key vocabulary (ui/Keys.h) and the shift state.
 #pragma once
 #include <cstdint>
 
+#include "ui/Keys.h"
 #include "ui/Types.h"
 
 namespace ui::gtk {
 
-// The virtual-key code of a GDK key value; 0 for keys the toolkit has no code for. Pure.
-uint16_t VirtualKeyOf(uint32_t keyval);
+// The toolkit's key for a GDK key value; kKeyNone for keys it has no name for. Pure.
+TKey KeyOf(uint32_t keyval);
 // ssShift, ssAlt, ssCtrl and the mouse buttons of a GDK modifier mask. Pure.
 TShiftState ShiftOf(uint32_t gdkState);
 

@@ -2,6 +2,9 @@
 // next notice takes its place.
 #include "ui/gtk/GtkNotify.h"
 
+#include "ui/Forms.h"
+#include "ui/gtk/GtkWindowSystem.h"
+
 namespace ui::gtk {
 
 TGtkNotifier::~TGtkNotifier() {
@@ -24,9 +27,12 @@ void TGtkNotifier::Notify(const std::string& title, const std::string& text, uin
   GVariantBuilder actions, hints;
   g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
   g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("lullwick"));
-  GVariant* args = g_variant_new("(susssasa{sv}i)", "Lullwick", lastId_,
-                                 iconPath.empty() ? "lullwick" : iconPath.c_str(), title.c_str(),
+  // The desktop entry and the installed icon carry the program's name in lower case.
+  const std::string desktop = Gtk().DesktopName();
+  const std::string app = Application ? Application->Title() : desktop;
+  g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(desktop.c_str()));
+  GVariant* args = g_variant_new("(susssasa{sv}i)", app.c_str(), lastId_,
+                                 iconPath.empty() ? desktop.c_str() : iconPath.c_str(), title.c_str(),
                                  text.c_str(), &actions, &hints, gint32(timeoutMs));
   g_dbus_connection_call(bus_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                          "org.freedesktop.Notifications", "Notify", args, G_VARIANT_TYPE("(u)"),

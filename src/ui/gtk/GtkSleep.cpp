@@ -1,11 +1,11 @@
 // The system bus is reached asynchronously: start-up never waits for it.
 #include "ui/gtk/GtkSleep.h"
 
-#include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
 
-TGtkSleepWatch::TGtkSleepWatch(TGtkBackend& backend) : backend_(backend) {
+TGtkSleepWatch::TGtkSleepWatch(TGtkWindowSystem& system) : system_(system) {
   cancel_ = g_cancellable_new();
   g_bus_get(G_BUS_TYPE_SYSTEM, cancel_, &TGtkSleepWatch::Connected, this);
 }
@@ -39,7 +39,7 @@ void TGtkSleepWatch::Signal(GDBusConnection*, const gchar*, const gchar*, const 
   if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
   gboolean sleeping = FALSE;
   g_variant_get(parameters, "(b)", &sleeping);
-  if (!sleeping) static_cast<TGtkSleepWatch*>(data)->backend_.Resumed();
+  if (!sleeping) static_cast<TGtkSleepWatch*>(data)->system_.Resumed();
 }
 
 }  // namespace ui::gtk

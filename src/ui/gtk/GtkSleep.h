@@ -6,11 +6,11 @@
 
 namespace ui::gtk {
 
-class TGtkBackend;
+class TGtkWindowSystem;
 
 class TGtkSleepWatch {
  public:
-  explicit TGtkSleepWatch(TGtkBackend& backend);
+  explicit TGtkSleepWatch(TGtkWindowSystem& system);
   ~TGtkSleepWatch();
   TGtkSleepWatch(const TGtkSleepWatch&) = delete;
   TGtkSleepWatch& operator=(const TGtkSleepWatch&) = delete;
@@ -19,7 +19,7 @@ class TGtkSleepWatch {
   static void Connected(GObject*, GAsyncResult* result, gpointer self);
   static void Signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                      GVariant* parameters, gpointer self);
-  TGtkBackend& backend_;  // not owned
+  TGtkWindowSystem& system_;  // not owned
   GCancellable* cancel_ = nullptr;  // owned
   GDBusConnection* bus_ = nullptr;  // owned reference
   guint subscription_ = 0;

@@ -3,7 +3,7 @@
 #include "ui/gtk/GtkTimer.h"
 
 #include "ui/ExtCtrls.h"
-#include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <glib.h>
 
-#include "ui/Backend.h"
+#include "ui/BackendWindows.h"
 
 namespace ui::gtk {
 

@@ -8,7 +8,7 @@
 
 #include "ui/ExtCtrls.h"
 #include "ui/Menus.h"
-#include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkWindowSystem.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkNotify.h"
 
@@ -57,7 +57,8 @@ void TGtkTray::Create() {
   menu_ = gtk_menu_new();
   g_object_ref_sink(menu_);
   SyncMenu();
-  indicator_ = app_indicator_new_with_path("lullwick", iconName_.empty() ? "lullwick" : iconName_.c_str(),
+  const std::string id = Gtk().DesktopName();
+  indicator_ = app_indicator_new_with_path(id.c_str(), iconName_.empty() ? id.c_str() : iconName_.c_str(),
                                            APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
                                            Gtk().RuntimeFolder().c_str());
   g_signal_connect(indicator_, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(ConnectionChanged), this);
@@ -69,13 +70,13 @@ void TGtkTray::Create() {
 
 void TGtkTray::SetIcon(const TRgba16Image& icon) {
   // Hosts cache icons by name: every new picture gets a new one.
-  const std::string name = "lullwick-tray-" + std::to_string(getpid()) + "-" + std::to_string(++iconSerial_);
+  const std::string name = Gtk().DesktopName() + "-tray-" + std::to_string(getpid()) + "-" + std::to_string(++iconSerial_);
   const std::string file = Gtk().RuntimeFolder() + "/" + name + ".png";
   if (!SavePng(icon, file)) return;
   const std::string old = iconFile_;
   iconName_ = name;
   iconFile_ = file;
-  if (indicator_) app_indicator_set_icon_full(indicator_, iconName_.c_str(), "Lullwick");
+  if (indicator_) app_indicator_set_icon_full(indicator_, iconName_.c_str(), hint_.c_str());
   if (!old.empty()) unlink(old.c_str());
 }
 

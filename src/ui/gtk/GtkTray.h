@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Backend.h"
+#include "ui/BackendWindows.h"
 
 typedef struct _AppIndicator AppIndicator;
 

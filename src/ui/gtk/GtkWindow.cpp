@@ -10,16 +10,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ui/gtk/GtkBackend.h"
-#include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkIcon.h"
+#include "ui/gtk/GtkKeyboard.h"
 #include "ui/gtk/GtkKeys.h"
+#include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
 
 namespace {
-
-constexpr uint16_t kVK_F4 = 0x73;
 
 // The time to present a window with: the X server's current time lets a window brought up
 // by a timer (a break) past the window manager's focus-stealing prevention.
@@ -65,6 +63,7 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
   g_signal_connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
   gtk_window_set_title(window_, form.Caption().c_str());
   gtk_widget_show(area_);
@@ -79,6 +78,7 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
 TGtkWindow::~TGtkWindow() {
   destroying_ = true;
   Gtk().RemoveWindow(this);
+  if (TGtkKeyboardFilter* k = Keyboard()) k->WindowGone(this);
   g_signal_handlers_disconnect_by_data(area_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(GTK_WIDGET(window_));
@@ -229,6 +229,7 @@ void TGtkWindow::ShowOnTop() {
   }
   gtk_window_present_with_time(window_, PresentTime(window_));
   Gtk().SetFrontWindow(this);
+  if (TGtkKeyboardFilter* k = Keyboard()) k->WindowFocused(this);
 }
 
 void TGtkWindow::BringToFront() {
@@ -268,8 +269,11 @@ void TGtkWindow::InvalidateRect(const TRect& r, bool) {
 void TGtkWindow::ReportBounds() {
   if (destroying_ || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
   const TRect b = Bounds();
+  const TSize client = ClientSize();
   requested_ = b;
-  form_.HandleNativeBoundsChanged(b, ClientSize());
+  if (gtk_window_get_decorated(window_))
+    Gtk().FrameSeen({b.Width() - client.Width, b.Height() - client.Height});
+  form_.HandleNativeBoundsChanged(b, client);
 }
 
 void TGtkWindow::Paint(cairo_t* cr) {
@@ -318,12 +322,12 @@ void TGtkWindow::UpdatePointer(TPoint client) {
 }
 
 bool TGtkWindow::DeliverKey(const GdkEventKey& e) {
-  const uint16_t vk = VirtualKeyOf(e.keyval);
-  if (vk == 0) return false;
+  const TKey key = KeyOf(e.keyval);
+  if (key == kKeyNone) return false;
   const TShiftState shift = ShiftOf(e.state) & (ssShift | ssAlt | ssCtrl);
-  if (form_.HandleKeyDown(vk, shift)) return true;
+  if (form_.HandleKeyDown(key, shift)) return true;
   // As the system's default handling does: an Alt+F4 nobody consumed asks the window to close.
-  if (vk == kVK_F4 && (shift & ssAlt)) {
+  if (key == kKeyF4 && (shift & ssAlt)) {
     form_.HandleCloseRequest();
     return true;
   }
@@ -360,12 +364,28 @@ gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer 
 
 gboolean TGtkWindow::OnKeyPress(GtkWidget*, GdkEventKey* e, gpointer data) {
   auto* self = static_cast<TGtkWindow*>(data);
-  if (Gtk().Guard().Swallows(*e)) return TRUE;
-  return self->DeliverKey(*e);
+  bool handled = false;
+  RunGuarded([&] {
+    const TGtkKeyboardFilter* k = Keyboard();
+    handled = (k && k->Swallows(*e)) || self->DeliverKey(*e);
+  });
+  return handled;
 }
 
 gboolean TGtkWindow::OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer) {
-  return Gtk().Guard().Swallows(*e);
+  const TGtkKeyboardFilter* k = Keyboard();
+  return k && k->Swallows(*e);
+}
+
+gboolean TGtkWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
+  if (TGtkKeyboardFilter* k = Keyboard()) k->WindowFocused(static_cast<TGtkWindow*>(data));
+  return FALSE;
+}
+
+void TGtkWindow::MouseLost() {
+  if (buttonsDown_ == 0) return;
+  buttonsDown_ = 0;
+  form_.HandleCaptureLost();
 }
 
 gboolean TGtkWindow::OnButtonPress(GtkWidget*, GdkEventButton* e, gpointer data) {
@@ -421,10 +441,10 @@ gboolean TGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
 
 gboolean TGtkWindow::OnGrabBroken(GtkWidget* widget, GdkEvent* e, gpointer data) {
   auto* self = static_cast<TGtkWindow*>(data);
-  if (widget == self->area_) {
-    self->buttonsDown_ = 0;  // the pointer went elsewhere mid-press
-  } else if (e->grab_broken.keyboard) {
-    Gtk().Guard().GrabLost(self);
+  if (e->grab_broken.keyboard) {
+    if (TGtkKeyboardFilter* k = Keyboard()) k->GrabLost(self);
+  } else if (widget == self->area_) {
+    self->MouseLost();  // the pointer went elsewhere mid-press
   }
   return FALSE;
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/Backend.h"
+#include "ui/BackendWindows.h"
 #include "ui/gtk/GtkCanvas.h"
 
 namespace ui::gtk {
@@ -39,8 +39,11 @@ class TGtkWindow : public INativeWindow {
   TForm& Form() const { return form_; }
   // The application's icon changed: shown unless the form has one of its own.
   void UseApplicationIcon();
-  // A key event after the keyboard guard let it through (or with no guard installed).
+  // A key event after the keyboard filters let it through (or with none installed).
   bool DeliverKey(const GdkEventKey& event);
+  // The window lost the mouse (another window's grab, a modal box): a press in progress
+  // ends without its release.
+  void MouseLost();
 
  private:
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -55,6 +58,7 @@ class TGtkWindow : public INativeWindow {
   static gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer self);
   static gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer self);
   static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
   static void OnDestroy(GtkWidget*, gpointer self);
 
   void Paint(cairo_t* cr);
