@@ -2,6 +2,12 @@
 // application's icon, the screen's monitors, and the runtime folder.
 #include "ui/gtk/GtkWindowSystem.h"
 
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +27,50 @@ namespace ui::gtk {
 
 namespace {
 TGtkWindowSystem* gWindowSystem = nullptr;  // not owned: the toolkit's TBackend owns it
+
+#ifdef GDK_WINDOWING_X11
+// The frame a window manager puts around a normal window, asked of it before any window is
+// on the screen (_NET_REQUEST_FRAME_EXTENTS on a throw-away window, the answer read back from
+// its _NET_FRAME_EXTENTS); nothing when the window manager does not offer the estimate or
+// does not answer within a fifth of a second. X pixels are device pixels.
+std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+  GdkScreen* screen = gdk_display_get_default_screen(display);
+  if (!gdk_x11_screen_supports_net_wm_hint(screen,
+                                           gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS")))
+    return std::nullopt;
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(screen));
+  const Window probe = XCreateSimpleWindow(x, root, 0, 0, 100, 100, 0, 0, 0);
+  const Atom request = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = probe;
+  e.xclient.message_type = request;
+  e.xclient.format = 32;
+  XSendEvent(x, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  std::optional<TSize> frame;
+  for (int wait = 0; wait < 20 && !frame; ++wait) {
+    XSync(x, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4) {
+      const long* v = reinterpret_cast<const long*>(data);  // left, right, top, bottom
+      frame = TSize{int(v[0] + v[1]), int(v[2] + v[3])};
+    }
+    if (data) XFree(data);
+    if (!frame) g_usleep(10000);
+  }
+  XDestroyWindow(x, probe);
+  XFlush(x);
+  return frame;
+}
+#endif
 
 int ScaleOfPrimary() {
   GdkDisplay* d = gdk_display_get_default();
@@ -161,6 +211,12 @@ void TGtkWindowSystem::ReportError(const std::string& message, bool rightToLeft)
 
 TSize TGtkWindowSystem::FrameSize(const TForm& form) {
   if (form.BorderStyle() == bsNone) return {};
+#ifdef GDK_WINDOWING_X11
+  if (!frame_ && !frameAsked_) {
+    frameAsked_ = true;
+    frame_ = AskFrameExtents(gdk_display_get_default());
+  }
+#endif
   return frame_.value_or(TSize{});
 }
 

@@ -40,8 +40,8 @@ class TGtkWindowSystem : public IWindowSystem {
   void ReportError(const std::string& message, bool rightToLeft) override;
 
   int PixelsPerInch() override { return 96 * scale_; }
-  // The window manager draws the frame and tells its size only for a mapped window: the
-  // frame of the last framed window seen on the screen, none before the first.
+  // The window manager draws the frame: the frame of the last framed window seen on the
+  // screen; before the first, the window manager's estimate where it gives one; else none.
   TSize FrameSize(const TForm& form) override;
   std::vector<TMonitor> Monitors() override;
 
@@ -83,6 +83,7 @@ class TGtkWindowSystem : public IWindowSystem {
   std::vector<TGtkTimer*> timers_;  // not owned, in creation order
   TGtkWindow* front_ = nullptr;     // not owned
   std::optional<TSize> frame_;      // of the last framed window on the screen
+  bool frameAsked_ = false;         // the window manager's estimate was asked for
   guint releasesSource_ = 0;
   bool inLoop_ = false, quitPending_ = false;
   std::string runtimeFolder_;
