@@ -3,7 +3,7 @@
 A NativeSession starts, for one test, an X server with two RandR monitors side by side
 (TigerVNC's Xvnc, laid out through its own protocol the way a VNC viewer asks for screens:
 1920x1080 at 0,0, primary, and 1280x1024 at 1920,0, as the Wine suite's display), a private
-D-Bus session bus, a stand-in desktop on it (tests/e2e/gtk/fakedesktop.py: a status-notifier
+D-Bus session bus (and a stand-in system bus), a stand-in desktop on it (tests/e2e/gtk/fakedesktop.py: a status-notifier
 watcher and a notification server that log what they receive), a stand-in window manager's
 key grabs (fakewm.py), and private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR folders. It
 reuses lwharness's X helpers (xdotool, screenshots, pixels); leaving the session stops only
@@ -95,6 +95,7 @@ class NativeSession(lw.Session):
         self._servers = []
         self._bus = None
         self.bus_address = None
+        self.system_bus_address = None
 
     def start(self):
         shutil.rmtree(self.root, ignore_errors=True)
@@ -130,16 +131,24 @@ class NativeSession(lw.Session):
         return int(m.group(1)) if m else 0
 
     def _start_bus(self):
+        self.bus_address = self._start_dbus("bus")
+        # A stand-in system bus too (programs subscribe there to logind's sleep signals, and
+        # some refuse to start without one); no service answers on it.
+        self.system_bus_address = self._start_dbus("system_bus")
+
+    def _start_dbus(self, socket_name):
+        # With the session's environment: the services a bus starts on demand (dconf, for a
+        # program's GSettings) keep their files in the session's folders, not the user's.
         proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                                 "--address=unix:path=" + str(self.root / "run" / "bus")],
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
+                                 "--address=unix:path=" + str(self.root / "run" / socket_name)],
+                                env=self.env(), stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
         self._servers.append(proc)
         line = proc.stdout.readline().decode().strip()
         proc.stdout.close()
         if not line:
             raise lw.HarnessError("dbus-daemon gave no address")
-        self.bus_address = line
+        return line
 
     def _spawn(self, args, label):
         log = open(self.shots / f"{label}.log", "ab")
@@ -173,6 +182,8 @@ class NativeSession(lw.Session):
             env["DISPLAY"] = self.display.display
         if self.bus_address:
             env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        if self.system_bus_address:
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus_address
         if self.scale:
             env["GDK_SCALE"] = str(self.scale)
         if extra:
