@@ -64,53 +64,78 @@ TPoint PlaceText(const TRect& box, TSize text, TAlignment alignment, TTextLayout
 
 TTextEngine::TTextEngine() {
   family_ = SystemFamily();
-  context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
-  if (GdkScreen* screen = gdk_screen_get_default()) {
-    if (const cairo_font_options_t* options = gdk_screen_get_font_options(screen))
-      pango_cairo_context_set_font_options(context_, options);
+  // The reading direction is the caller's, as on Windows: one context per direction, so that
+  // layouts of both kinds can be kept side by side.
+  const cairo_font_options_t* options = nullptr;
+  if (GdkScreen* screen = gdk_screen_get_default()) options = gdk_screen_get_font_options(screen);
+  for (int rtl = 0; rtl < 2; ++rtl) {
+    contexts_[rtl] = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    if (options) pango_cairo_context_set_font_options(contexts_[rtl], options);
+    pango_context_set_base_dir(contexts_[rtl], rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
   }
-  layout_ = pango_layout_new(context_);
-  pango_layout_set_auto_dir(layout_, FALSE);  // the direction is the caller's, as on Windows
   desc_ = pango_font_description_new();
   pango_font_description_set_family(desc_, family_.c_str());
+  kept_.reserve(kKeptLayouts);
 }
 
 TTextEngine::~TTextEngine() {
+  for (TKept& k : kept_) g_object_unref(k.layout);
   pango_font_description_free(desc_);
-  g_object_unref(layout_);
-  g_object_unref(context_);
+  for (PangoContext* c : contexts_) g_object_unref(c);
 }
 
-PangoLayout* TTextEngine::Prepare(const std::string& text, const TFont& font, bool rtl,
-                                  int width, bool wrap, bool ellipsis, bool singleLine) {
+PangoLayout* TTextEngine::Layout(const std::string& text, const TFont& font, bool rtl, int width,
+                                 bool ellipsis, bool singleLine, PangoAlignment alignment) {
+  TKey key{text, font.PixelHeight(), font.Style & (fsBold | fsItalic | fsUnderline),
+           width > 0 ? width : 0, int(alignment), rtl, width > 0 && ellipsis, singleLine};
+  ++uses_;
+  TKept* slot = nullptr;
+  for (TKept& k : kept_) {
+    if (k.key == key) {
+      k.lastUse = uses_;
+      return k.layout;
+    }
+    if (!slot || k.lastUse < slot->lastUse) slot = &k;
+  }
+  // A new layout while there is room; else the least recently used one, made again when it
+  // belongs to the other direction's context.
+  if (kept_.size() < kKeptLayouts) {
+    slot = &kept_.emplace_back();
+    slot->layout = nullptr;
+  } else if (slot->key.rtl != rtl) {
+    g_object_unref(slot->layout);
+    slot->layout = nullptr;
+  }
+  if (!slot->layout) {
+    slot->layout = pango_layout_new(contexts_[rtl]);
+    pango_layout_set_auto_dir(slot->layout, FALSE);
+  }
+  slot->key = std::move(key);
+  slot->lastUse = uses_;
+  PangoLayout* layout = slot->layout;
   pango_font_description_set_absolute_size(desc_, double(font.PixelHeight()) * PANGO_SCALE);
   pango_font_description_set_weight(desc_, (font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(desc_, (font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_layout_set_font_description(layout_, desc_);
-  const PangoDirection dir = rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
-  if (pango_context_get_base_dir(context_) != dir) {
-    pango_context_set_base_dir(context_, dir);
-    pango_layout_context_changed(layout_);
-  }
+  pango_layout_set_font_description(layout, desc_);
   if (font.Style & fsUnderline) {
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    pango_layout_set_attributes(layout_, attrs);
+    pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
   } else {
-    pango_layout_set_attributes(layout_, nullptr);
+    pango_layout_set_attributes(layout, nullptr);
   }
-  pango_layout_set_single_paragraph_mode(layout_, singleLine);
-  pango_layout_set_width(layout_, width > 0 ? width * PANGO_SCALE : -1);
-  pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
-  pango_layout_set_ellipsize(layout_, width > 0 && ellipsis ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
-  (void)wrap;
-  pango_layout_set_text(layout_, text.c_str(), int(text.size()));
-  return layout_;
+  pango_layout_set_single_paragraph_mode(layout, singleLine);
+  pango_layout_set_width(layout, width > 0 ? width * PANGO_SCALE : -1);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+  pango_layout_set_ellipsize(layout, width > 0 && ellipsis ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_alignment(layout, alignment);
+  pango_layout_set_text(layout, text.c_str(), int(text.size()));
+  return layout;
 }
 
 TSize TTextEngine::Extent(const std::string& text, const TFont& font) {
-  PangoLayout* layout = Prepare(text, font, false, 0, false, false, true);
+  PangoLayout* layout = Layout(text, font, false, 0, false, true, PANGO_ALIGN_LEFT);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
   return {logical.width, logical.height};
@@ -119,7 +144,7 @@ TSize TTextEngine::Extent(const std::string& text, const TFont& font) {
 void TTextEngine::Draw(cairo_t* cr, int x, int y, const std::string& text, const TFont& font,
                        bool rtl) {
   if (text.empty()) return;
-  PangoLayout* layout = Prepare(text, font, rtl, 0, false, false, true);
+  PangoLayout* layout = Layout(text, font, rtl, 0, false, true, PANGO_ALIGN_LEFT);
   SetSourceColor(cr, font.Color);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
@@ -132,16 +157,14 @@ void TTextEngine::DrawInRect(cairo_t* cr, const TRect& clip, const TRect& box,
   const bool wrap = style.Wordbreak && !style.SingleLine;
   const int width = (wrap || style.EndEllipsis) ? box.Width() : 0;
   if ((wrap || style.EndEllipsis) && width <= 0) return;
-  PangoLayout* layout = Prepare(text, font, style.RightToLeft, width, wrap, style.EndEllipsis,
-                                style.SingleLine);
-  if (wrap) {
-    // Each wrapped line is aligned inside the box; the block is placed as a whole.
-    pango_layout_set_alignment(layout, style.Alignment == taCenter       ? PANGO_ALIGN_CENTER
-                                       : style.Alignment == taRightJustify ? PANGO_ALIGN_RIGHT
-                                                                           : PANGO_ALIGN_LEFT);
-  } else {
-    pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
-  }
+  // Each wrapped line is aligned inside the box, and the block is placed as a whole; a single
+  // line is placed by its shaped width.
+  const PangoAlignment align = !wrap                          ? PANGO_ALIGN_LEFT
+                               : style.Alignment == taCenter       ? PANGO_ALIGN_CENTER
+                               : style.Alignment == taRightJustify ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT;
+  PangoLayout* layout = Layout(text, font, style.RightToLeft, width, style.EndEllipsis,
+                               style.SingleLine, align);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
   // A wrapped block already spans the box; a single line is placed by its shaped width.

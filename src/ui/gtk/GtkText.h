@@ -1,11 +1,15 @@
 // Text through Pango: the system's user-interface face (DejaVu Sans where the desktop sets
 // none), sized by character height in device pixels, shaped by HarfBuzz so that Arabic is
-// joined and read right to left. One layout is reused for every measurement and drawing.
+// joined and read right to left. Shaping is the costly part and paints repeat the same texts
+// many times a second (a break's labels, its countdown), so the laid-out texts are kept: a
+// few dozen layouts, the least recently used one set up again for a text not among them.
 #pragma once
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/Graphics.h"
 #include "ui/Types.h"
@@ -24,6 +28,8 @@ class TTextEngine {
   TTextEngine(const TTextEngine&) = delete;
   TTextEngine& operator=(const TTextEngine&) = delete;
 
+  static constexpr size_t kKeptLayouts = 48;
+
   const std::string& Family() const { return family_; }
   // The extent of one line (or of the wrapped block for width > 0) of text in font.
   TSize Extent(const std::string& text, const TFont& font);
@@ -34,14 +40,27 @@ class TTextEngine {
                   const TFont& font, const TTextStyle& style);
 
  private:
-  // Sets the reused layout up for one text; width <= 0 means no wrapping or ellipsis.
-  PangoLayout* Prepare(const std::string& text, const TFont& font, bool rtl, int width,
-                       bool wrap, bool ellipsis, bool singleLine);
+  // Everything a layout depends on.
+  struct TKey {
+    std::string text;
+    int pixelHeight = 0, style = 0, width = 0, alignment = 0;
+    bool rtl = false, ellipsis = false, singleLine = false;
+    bool operator==(const TKey&) const = default;
+  };
+  struct TKept {
+    TKey key;
+    PangoLayout* layout = nullptr;  // owned (one reference)
+    uint64_t lastUse = 0;
+  };
+  // The layout of one text, laid out; width <= 0 means no wrapping or ellipsis.
+  PangoLayout* Layout(const std::string& text, const TFont& font, bool rtl, int width,
+                      bool ellipsis, bool singleLine, PangoAlignment alignment);
 
   std::string family_;
-  PangoContext* context_ = nullptr;  // owned
-  PangoLayout* layout_ = nullptr;    // owned
+  PangoContext* contexts_[2] = {nullptr, nullptr};  // owned: left to right, right to left
   PangoFontDescription* desc_ = nullptr;  // owned
+  std::vector<TKept> kept_;
+  uint64_t uses_ = 0;
 };
 
 }  // namespace ui::gtk
