@@ -2,9 +2,12 @@
 and the state as its title, the menu's captions and enabled states following the state
 (Pause/Resume, a break), its commands (Pause, Take a break now, Show, Quit), closing into
 the tray with its one-time notice, start with the system as an XDG autostart entry written
-and removed by its switch, and Quit leaving the settings file and no process.
+and removed by its switch, and Quit leaving the settings file and no process. The save on
+closing also clears what interrupted saves left, but not the file of a save still running;
+on a desktop without a tray host the window stays reachable.
 """
 
+import fcntl
 import time
 import unittest
 
@@ -66,6 +69,17 @@ class TrayTest(unittest.TestCase):
 
     def test_close_to_tray_show_and_quit(self):
         s = gh.session_for(self, "gtk-tray-close")
+        # What a killed save left beside the settings file, and the file of a save another
+        # copy is still making (it holds the file's lock).
+        folder = s.config_path("lullwick")
+        folder.mkdir(parents=True)
+        stale, running = folder / "Lullwick.cfg.0A1B2C3D.tmp", folder / "Lullwick.cfg.DEADBEEF.tmp"
+        other = folder / "Other.cfg.0A1B2C3D.tmp"
+        for f in (stale, running, other):
+            f.write_bytes(b"partial")
+        held = open(running, "rb")
+        fcntl.flock(held, fcntl.LOCK_EX)
+        self.addCleanup(held.close)
         program = s.start_program(EXE)
         window = s.wait_window(TITLE, timeout=30)
         s.tray_item()
@@ -75,12 +89,30 @@ class TrayTest(unittest.TestCase):
         self.assertEqual((note["summary"], note["body"], note["timeout"]),
                          ("Lullwick", "Lullwick is still running in the tray.", 5000))
         self.assertIn(b"TrayTipShown=1\r\n", s.read_config("lullwick/Lullwick.cfg"))
+        with self.subTest("the save removed only its own stale temporary file"):
+            self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                             ["Lullwick.cfg", running.name, other.name])
         s.tray_click("Show Lullwick")
         s.wait_window(TITLE, timeout=10)
         s.tray_click("Quit")
         self.assertEqual(program.wait_exit(20), 0)
         lw.wait_until(lambda: not s.processes(), 10, "every lullwick process to end")
         self.assertTrue(s.read_config("lullwick/Lullwick.cfg").startswith(b"[Timer]\r\nWorkMinutes=40\r\n"))
+
+    def test_without_a_tray_host_the_window_stays_on_the_task_bar(self):
+        s = gh.session_for(self, "gtk-no-tray", host=False)
+        program = s.start_program(EXE)
+        window = s.wait_window(TITLE, timeout=30)
+        for _ in range(2):
+            window.key("alt+F4")
+            time.sleep(1)
+        self.assertTrue(s.find_windows(TITLE, visible_only=False), "the window is not hidden away")
+        notes = s.desktop_events("notify")
+        self.assertEqual([(n["summary"], n["body"]) for n in notes],
+                         [("Lullwick", "This desktop has no notification area: Lullwick stays on the task bar.")],
+                         "said once, and no still-running-in-the-tray notice")
+        self.assertIsNone(s.read_config("lullwick/Lullwick.cfg"), "no tray tip recorded")
+        self.assertTrue(program.running())
 
 
 if __name__ == "__main__":
