@@ -5,6 +5,7 @@ it can be looked at or screenshotted; everything stops when the program ends.
     rundisplay.py EXE [ARGS...]        (what scripts/run does without a display)
 """
 
+import signal
 import sys
 from pathlib import Path
 
@@ -14,6 +15,9 @@ import gtkharness as gh  # noqa: E402
 
 def main():
     exe, args = sys.argv[1], sys.argv[2:]
+    # Ended from outside (kill, a closed terminal): the session still stops what it started.
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, lambda number, frame: sys.exit(128 + number))
     with gh.NativeSession("run") as s:
         print(f"run: started a virtual display at DISPLAY={s.display.display} (two monitors), "
               f"DBUS_SESSION_BUS_ADDRESS={s.bus_address}, settings below {s.root / 'config'}",
