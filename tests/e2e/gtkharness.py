@@ -191,34 +191,16 @@ class NativeSession(lw.Session):
         return env
 
     # --- programs ---
-    def start_program(self, exe, args=(), env=None):
-        exe = Path(exe)
-        if not exe.is_file():
-            raise lw.HarnessError(f"{exe} does not exist (build the linux-gtk preset first)")
-        log = open(self.shots / f"{exe.stem}.log", "ab")
-        proc = subprocess.Popen([str(exe)] + [str(a) for a in args], env=self.env(env),
-                                stdout=log, stderr=log, start_new_session=True)
-        log.close()
-        program = lw.Program(proc, exe)
-        self.programs.append(program)
-        return program
+    BUILD_PRESET = "linux-gtk"
+
+    def command(self, exe, args):
+        return [str(exe)] + [str(a) for a in args]
 
     def processes(self, name="lullwick"):
         """Pids of processes of this session (its HOME) running the named executable."""
-        marker = f"HOME={self.root / 'home'}".encode()
-        pids = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as f:
-                    if marker not in f.read().split(b"\0"):
-                        continue
-                if os.path.basename(os.readlink(f"/proc/{entry}/exe")) == name:
-                    pids.append(int(entry))
-            except OSError:
-                continue
-        return pids
+        def runs_it(pid):
+            return os.path.basename(os.readlink(f"/proc/{pid}/exe")) == name
+        return lw.pids_with(f"HOME={self.root / 'home'}".encode(), runs_it)
 
     # --- files ---
     def config_path(self, relative):

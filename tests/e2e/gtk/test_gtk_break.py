@@ -14,14 +14,14 @@ import lwharness as lw
 EXE = None
 TITLE = "Lullwick"
 BREAK = "Break time"
-TOP, BOTTOM = 0x0F172A, 0x134E4A
+TOP, BOTTOM = lw.PALETTE["Background"], lw.PALETTE["DarkTeal"]  # the backdrop, top down
 
 
 def backdrop(y, height):
     """The backdrop's colour on row y: the two ends mixed by y / (height - 1), each channel
     rounded halves to even (Python's round)."""
     t = y / (height - 1)
-    a, b = lw.hex_rgb(TOP), lw.hex_rgb(BOTTOM)
+    a, b = TOP, BOTTOM
     return tuple(int(round(p + (q - p) * t)) for p, q in zip(a, b))
 
 

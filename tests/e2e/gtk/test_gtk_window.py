@@ -12,18 +12,10 @@ import lwharness as lw
 
 EXE = None
 TITLE = "Lullwick"
-BACK = lw.hex_rgb(0x0F172A)
-CARD_TOP = lw.hex_rgb(0x115E59)
-TRACK = lw.hex_rgb(0x1E293B)
-FILL = lw.hex_rgb(0x2DD4BF)
 CFG = "lullwick/Lullwick.cfg"
 DEFAULT_FILE = ("[Timer]\r\nWorkMinutes=40\r\nBreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n"
                 "Sound=1\r\n\r\n[Window]\r\nMinimizeToTray=1\r\nTrayTipShown=0\r\n"
                 "Language={lang}\r\n")
-
-
-def near(a, b, tol=24):
-    return all(abs(x - y) <= tol for x, y in zip(a, b))
 
 
 class WindowTest(unittest.TestCase):
@@ -36,25 +28,7 @@ class WindowTest(unittest.TestCase):
         return program, window
 
     def check_layout(self, s, window, label, scale, rtl):
-        def sc(v):
-            return int(v * scale + 0.5)
-        left, top, width, height = window.geometry()
-        self.assertEqual((width, height), (sc(420), sc(668)))
-        shot = s.screenshot(label)
-        at = lambda x, y: shot.pixel(left + x, top + y)
-        self.assertEqual(at(2, 0), CARD_TOP)
-        self.assertEqual(at(width - 3, sc(150) - 1), BACK)
-        self.assertEqual(at(sc(10), sc(320)), BACK)                 # left margin
-        self.assertEqual(at(width - sc(10), sc(540)), BACK)         # right margin
-        self.assertEqual(at(width // 2, sc(324)), TRACK)            # divider
-        bar_y = sc(150) - sc(14) + sc(6) // 2
-        self.assertEqual(at(width // 2, bar_y), TRACK)              # empty track mid-way
-        start_dot = at(sc(24) + sc(3), bar_y)
-        end_dot = at(width - sc(24) - sc(3) - 1, bar_y)
-        filled, empty = (end_dot, start_dot) if rtl else (start_dot, end_dot)
-        self.assertTrue(near(filled, FILL), f"{label}: fill dot {filled}")
-        self.assertEqual(empty, TRACK, f"{label}: the other end")
-        return shot, (left, top, width, height)
+        return lw.check_settings_window(self, s, window, label, scale, rtl)
 
     def quit_by_tray(self, s, program):
         quit_item = [e for e in s.tray_menu() if not e["separator"]][-1]  # the last, in any language
