@@ -1,7 +1,7 @@
 """lullwick beside Workrave and Safe Eyes: memory and CPU idle and hidden, CPU during a break
 on two monitors. Each program runs on its own copy of the end-to-end desktop
 (tests/e2e/gtkharness.py), all at the same time so that each sees the same machine load.
-CPU is the user and system time of the program's whole process tree over wall time; memory
+CPU is the time on a CPU of every thread of the program's process tree over wall time; memory
 is summed over that tree from smaps_rollup after the idle stretch.
 
     measure_peers.py LULLWICK DEB [IDLE_SECONDS] [BREAK_SECONDS]
@@ -18,9 +18,6 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 import gtkharness as gh  # noqa: E402
 import lwharness as lw  # noqa: E402
-
-TICK = os.sysconf("SC_CLK_TCK")
-
 
 def tree(root_pid):
     """The pid and every descendant's pid."""
@@ -41,16 +38,23 @@ def tree(root_pid):
     return out
 
 
-def cpu_ticks(pids):
+def cpu_seconds(pids):
+    """Time on a CPU of every thread of the processes, from the scheduler's own nanosecond
+    count (/proc/PID/task/TID/schedstat): the clock-tick counts of /proc/PID/stat are too
+    coarse for programs that sleep nearly all the time."""
     total = 0
     for p in pids:
         try:
-            with open(f"/proc/{p}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])  # utime, stime
-        except (OSError, ValueError, IndexError):
-            pass
-    return total
+            tasks = os.listdir(f"/proc/{p}/task")
+        except OSError:
+            continue
+        for t in tasks:
+            try:
+                with open(f"/proc/{p}/task/{t}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass
+    return total / 1e9
 
 
 def memory_kb(pids):
@@ -69,10 +73,11 @@ def memory_kb(pids):
 
 def cpu_percent(pid, seconds):
     pids = tree(pid)
-    start, t0 = cpu_ticks(pids), time.monotonic()
+    start, t0 = cpu_seconds(pids), time.monotonic()
     time.sleep(seconds)
-    pids = tree(pid)
-    return 100.0 * (cpu_ticks(pids) - start) / TICK / (time.monotonic() - t0)
+    # The same processes: a helper that ended meanwhile took its time with it, one that
+    # started would count from zero.
+    return 100.0 * (cpu_seconds(pids) - start) / (time.monotonic() - t0)
 
 
 def covers_every_monitor(s):
