@@ -80,3 +80,12 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   }
   bar.DrawTo(c, Scale(24), BY);
 }
+
+std::string TMainForm::StatusText() const {
+  const std::string clock = FormatClock(SecondsLeft());
+  switch (State_) {
+    case tsWorking: return FormatText(Tr(sAccNextBreak), {clock});
+    case tsPaused: return FormatText(Tr(sAccPaused), {clock});
+    default: return FormatText(Tr(sAccOnBreak), {clock});
+  }
+}

@@ -1,7 +1,8 @@
 // TFlatButton: a borderless rounded push button in the accent, outline or quiet style.
 // Two independent flags: Hover (enter sets, leave clears) and Pressed (a left press sets,
 // any release, leaving, or the press ending without a release clears). The click itself
-// is the toolkit's: left press and release inside the button raise OnClick.
+// is the toolkit's: left press and release inside the button raise OnClick. Focused, Space
+// and Enter press it (once for a key held down).
 #include "draw/uWidgets.h"
 
 using ui::TColor;
@@ -45,11 +46,33 @@ TButtonLook LookOf(TFlatButtonStyle style, bool enabled, bool hover, bool presse
 TFlatButton::TFlatButton(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
   Cursor = ui::crHandPoint;
   SetBounds(0, 0, 116, 40);
+  TabStop = true;
 }
 
 void TFlatButton::SetCaption(const std::string& Text) {
+  const bool changed = caption_ != Text;
   caption_ = Text;
   Invalidate();
+  if (changed) NotifyAccessible(ui::aeNameChange);
+}
+
+bool TFlatButton::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
+  if ((Key != ui::kKeySpace && Key != ui::kKeyReturn) || (Shift & (ui::ssCtrl | ui::ssAlt)))
+    return false;
+  if (!(Shift & ui::ssRepeat)) Click();
+  return true;
+}
+
+void TFlatButton::Describe(ui::TAccessibleInfo& Info) const {
+  ui::TGraphicControl::Describe(Info);
+  Info.Role = ui::arPushButton;
+  Info.Name = caption_;
+  if (Parent()) Info.DefaultAction = Parent()->AccessibleActions.Press;
+}
+
+bool TFlatButton::DoDefaultAction() {
+  Click();
+  return true;
 }
 
 void TFlatButton::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
@@ -98,6 +121,7 @@ void TFlatButton::Paint() {
     } else {
       img.FillRoundRect(0, 0, W, H, radius, look.fill, 1.0);
     }
+    if (FocusCueShown()) DrawFocusRing(img, 0, 0, W, H, radius, palette::kFocusRing, BackColor);
     img.DrawTo(canvas, 0, 0);
   }
 

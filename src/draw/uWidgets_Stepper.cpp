@@ -8,6 +8,13 @@
 //   press lost   Pressed = 0 (no release will come)              off
 //   leave        Hover = 0, Pressed = 0, cursor back to default  off
 //   wheel        one step up (delta > 0) or down (otherwise)     -
+//
+//   key (focused)              change                  (Left and Right swap when RightToLeft)
+//   Up, Right                  one step up
+//   Down, Left                 one step down
+//   Page Up / Page Down        five steps up / down
+//   Home / End                 MinValue / MaxValue
+// Keys change Value through SetValue, so the limits and change events are the mouse's.
 #include <algorithm>
 #include <limits>
 
@@ -26,6 +33,7 @@ constexpr TColor kGlyph = palette::kText;
 constexpr TColor kUnit = palette::kTextMuted;
 constexpr uint32_t kFirstRepeatMs = 400;
 constexpr uint32_t kRepeatMs = 60;
+constexpr int32_t kPageSteps = 5;
 }  // namespace
 
 TStepper::TStepper(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
@@ -33,6 +41,7 @@ TStepper::TStepper(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
   repeatTimer_->SetEnabled(false);
   repeatTimer_->OnTimer = [this](ui::TObject* Sender) { RepeatTick(Sender); };
   SetBounds(0, 0, 160, 38);
+  TabStop = true;
 }
 
 void TStepper::SetValue(int32_t NewValue) {
@@ -42,12 +51,42 @@ void TStepper::SetValue(int32_t NewValue) {
   if (v == value_) return;
   value_ = v;
   Invalidate();
+  NotifyAccessible(ui::aeValueChange);
   if (OnChange) OnChange(this);
 }
 
 void TStepper::SetSuffix(const std::string& Text) {
+  const bool changed = suffix_ != Text;
   suffix_ = Text;
   Invalidate();
+  if (changed) NotifyAccessible(ui::aeValueChange);
+}
+
+std::string TStepper::ValueText() const {
+  std::string text = std::to_string(value_);
+  if (!suffix_.empty()) text += " " + suffix_;
+  return text;
+}
+
+bool TStepper::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
+  if (Shift & (ui::ssCtrl | ui::ssAlt)) return false;
+  // Left and Right follow the reading direction: right to left, Left is forward.
+  const ui::TKey forward = RightToLeft ? ui::kKeyLeft : ui::kKeyRight;
+  const ui::TKey back = RightToLeft ? ui::kKeyRight : ui::kKeyLeft;
+  if (Key == ui::kKeyUp || Key == forward) StepBy(1);
+  else if (Key == ui::kKeyDown || Key == back) StepBy(-1);
+  else if (Key == ui::kKeyPageUp) StepBy(kPageSteps);
+  else if (Key == ui::kKeyPageDown) StepBy(-kPageSteps);
+  else if (Key == ui::kKeyHome) SetValue(MinValue);
+  else if (Key == ui::kKeyEnd) SetValue(MaxValue);
+  else return false;
+  return true;
+}
+
+void TStepper::Describe(ui::TAccessibleInfo& Info) const {
+  ui::TGraphicControl::Describe(Info);
+  Info.Role = ui::arSpinButton;
+  Info.Value = ValueText();
 }
 
 void TStepper::StepBy(int32_t Direction) {
@@ -157,6 +196,7 @@ void TStepper::Paint() {
         img.FillRoundRect(centreX - glyphThickness / 2, centreY - glyphLength / 2, glyphThickness,
                           glyphLength, glyphThickness / 2, glyph, 1.0);
     }
+    if (FocusCueShown()) DrawFocusRing(img, 0, 0, W, H, H / 2.0, palette::kFocusRing, kBody);
     img.DrawTo(canvas, 0, 0);
   }
 
