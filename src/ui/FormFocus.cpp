@@ -171,13 +171,10 @@ void TForm::HandleFocusChanged(bool gained) {
     if (focused_ && KeyboardCuesShown()) focused_->Invalidate();
     return;
   }
-  if (focused_ && focused_->CanFocus()) {
-    if (KeyboardCuesShown()) focused_->Invalidate();
-    FocusChangedTo(focused_);
-    return;
-  }
-  const std::vector<TControl*> order = TabOrder();
-  if (order.empty() || !SetFocusedControl(order.front())) FocusChangedTo(nullptr);
+  // Nothing is focused until the user picks a control (Tab, a click): the first Tab then
+  // lands on the first control, not the second.
+  if (focused_ && KeyboardCuesShown()) focused_->Invalidate();
+  FocusChangedTo(focused_);
 }
 
 bool TForm::HandleKeyDown(TKey key, TShiftState shift) {

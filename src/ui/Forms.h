@@ -185,8 +185,8 @@ class TForm : public TComponent {
   // navigation), then OnKeyDown, then Esc when EscapeCloses. Any key but Shift and Ctrl
   // shows the keyboard cues. Returns whether the key was consumed.
   bool HandleKeyDown(TKey key, TShiftState shift);
-  // The window got or lost the keyboard focus. On gaining it, the remembered control (or
-  // else the first tab stop) is focused and announced.
+  // The window got or lost the keyboard focus. On gaining it, the remembered focused
+  // control (or the window itself, while none is) is announced.
   void HandleFocusChanged(bool gained);
   // The system changed the window's UI state: focus rings shown or hidden.
   void HandleKeyboardCues(bool shown);
