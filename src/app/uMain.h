@@ -120,6 +120,9 @@ class TMainForm : public ui::TForm {
   void OpenMakerSite(ui::TObject* Sender);
   void BylineEnter(ui::TObject* Sender);
   void BylineLeave(ui::TObject* Sender);
+  // The window's own colours (ground, label texts, divider) from the palette, or from the
+  // system's colours while high contrast is on; run again when the display settings change.
+  void ApplyColours();
 
   // --- status card (uMain_StatusCard.cpp) ---
   void PaintStatusCard(ui::TObject* Sender);

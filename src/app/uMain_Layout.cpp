@@ -5,6 +5,7 @@
 
 #include "app/uMain.h"
 #include "draw/uPalette.h"
+#include "draw/uScheme.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 #include "ui/Services.h"
@@ -174,6 +175,22 @@ void TMainForm::BuildControls() {
   BylineLabel->OnClick = [this](ui::TObject* s) { OpenMakerSite(s); };
   BylineLabel->OnMouseEnter = [this](ui::TObject* s) { BylineEnter(s); };
   BylineLabel->OnMouseLeave = [this](ui::TObject* s) { BylineLeave(s); };
+  OnDisplayChange = [this](ui::TObject*) { ApplyColours(); };
+  ApplyColours();
+}
+
+void TMainForm::ApplyColours() {
+  const TInks ink = TInks::Current();
+  SetColor(ink(kWindowBack));
+  Font.Color = ink(kText);
+  for (ui::TLabel* l : {ScheduleHeading, OptionsHeading}) l->Font.Color = ink(kMuted);
+  for (ui::TLabel* l : {FocusLabel, BreakLabel, HeadsUpLabel, LanguageLabel}) l->Font.Color = ink(kText);
+  const bool hover = BylineLabel->Font.Style & ui::fsUnderline;
+  BylineLabel->Font.Color =
+      ink.HighContrast() ? ink.System().HotLight : hover ? kLinkHover : kMuted;
+  // A rule in the face colour would vanish against a high-contrast ground.
+  Divider->Brush.Color = Divider->Pen.Color = ink.HighContrast() ? ink.System().ButtonText : kDivider;
+  Invalidate();
 }
 
 void TMainForm::LayoutControls() {
@@ -271,13 +288,15 @@ void TMainForm::OpenMakerSite(ui::TObject*) {
 }
 
 void TMainForm::BylineEnter(ui::TObject*) {
-  BylineLabel->Font.Color = kLinkHover;
+  const TInks ink = TInks::Current();
+  BylineLabel->Font.Color = ink.HighContrast() ? ink.System().HotLight : kLinkHover;
   BylineLabel->Font.Style = ui::fsUnderline;
   BylineLabel->Invalidate();
 }
 
 void TMainForm::BylineLeave(ui::TObject*) {
-  BylineLabel->Font.Color = kMuted;
+  const TInks ink = TInks::Current();
+  BylineLabel->Font.Color = ink.HighContrast() ? ink.System().HotLight : kMuted;
   BylineLabel->Font.Style = 0;
   BylineLabel->Invalidate();
 }

@@ -7,6 +7,7 @@
 
 #include "break/uBreak_Ring.h"
 #include "draw/uPalette.h"
+#include "draw/uScheme.h"
 #include "lang/uLang.h"
 #include "ui/Services.h"
 
@@ -35,6 +36,8 @@ TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool 
   SetFormStyle(ui::fsSystemStayOnTop);
   SetShowInTaskBar(ui::stNever);
   SetColor(palette::kBackground);
+  // The caches follow high contrast on the next paint; the ground at once.
+  OnDisplayChange = [this](ui::TObject*) { SetColor(TInks::Current()(palette::kBackground)); };
   SetDoubleBuffered(true);
   SetOpaquePaint(true);  // BreakPaint covers the backdrop and the ring tile itself
   SetBoundsRect(Monitor.BoundsRect);

@@ -3,6 +3,7 @@
 // any release, leaving, or the press ending without a release clears). The click itself
 // is the toolkit's: left press and release inside the button raise OnClick. Focused, Space
 // and Enter press it (once for a key held down).
+#include "draw/uScheme.h"
 #include "draw/uWidgets.h"
 
 using ui::TColor;
@@ -26,6 +27,17 @@ struct TButtonLook {
   TColor outline;
   TColor caption;
 };
+
+// High contrast: faces and outlines in the button colours, the highlight while pointed at,
+// held or for the accent button, grey text when disabled.
+TButtonLook HighContrastLook(const TInks& ink, TFlatButtonStyle style, bool enabled, bool hover,
+                             bool pressed) {
+  const ui::TSystemColors& s = ink.System();
+  if (!enabled) return {style == fbQuiet ? s.Window : s.ButtonFace, style != fbQuiet, s.GrayText, s.GrayText};
+  if (pressed || hover || style == fbAccent) return {s.Highlight, false, 0, s.HighlightText};
+  if (style == fbQuiet) return {s.Window, false, 0, s.WindowText};
+  return {s.ButtonFace, true, s.ButtonText, s.ButtonText};
+}
 
 TButtonLook LookOf(TFlatButtonStyle style, bool enabled, bool hover, bool pressed, TColor back) {
   if (!enabled) return {style == fbQuiet ? back : kTrack, false, 0, kDisabledText};
@@ -110,18 +122,22 @@ void TFlatButton::MouseLeave() {
 void TFlatButton::Paint() {
   const int W = Width(), H = Height();
   const double radius = H * 0.3;  // follows the height, which the window has already scaled
-  const TButtonLook look = LookOf(Style, Enabled(), hover_, pressed_, BackColor);
+  const TInks ink = TInks::Current();
+  const TButtonLook look = ink.HighContrast()
+                               ? HighContrastLook(ink, Style, Enabled(), hover_, pressed_)
+                               : LookOf(Style, Enabled(), hover_, pressed_, BackColor);
   ui::TCanvas& canvas = Canvas();
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
-    img.Clear(BackColor);
+    img.Clear(ink(BackColor));
     if (look.outlined) {
       img.FillRoundRect(0, 0, W, H, radius, look.outline, 1.0);
       img.FillRoundRect(1, 1, W - 2, H - 2, radius - 1, look.fill, 1.0);  // a 1-pixel ring remains
     } else {
       img.FillRoundRect(0, 0, W, H, radius, look.fill, 1.0);
     }
-    if (FocusCueShown()) DrawFocusRing(img, 0, 0, W, H, radius, palette::kFocusRing, BackColor);
+    if (FocusCueShown())
+      DrawFocusRing(img, 0, 0, W, H, radius, ink(palette::kFocusRing), ink(BackColor));
     img.DrawTo(canvas, 0, 0);
   }
 

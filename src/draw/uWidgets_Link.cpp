@@ -2,6 +2,7 @@
 // (once for a key held down); the focus ring goes round its text, not its whole box.
 #include <algorithm>
 
+#include "draw/uScheme.h"
 #include "draw/uWidgets.h"
 
 TLinkLabel::TLinkLabel(ui::TComponent* AOwner) : ui::TLabel(AOwner) {
@@ -42,8 +43,9 @@ void TLinkLabel::Paint() {
     const int pad = std::max(H / 4, 3);
     const int x0 = std::max(left - pad, 0), x1 = std::min(left + textWidth + pad, W);
     TAAImage img(x1 - x0, H);  // freed at the end of this block, also when drawing throws
-    img.Clear(BackColor);
-    DrawFocusRing(img, 0, 0, x1 - x0, H, H * 0.3, palette::kFocusRing, BackColor);
+    const TInks ink = TInks::Current();
+    img.Clear(ink(BackColor));
+    DrawFocusRing(img, 0, 0, x1 - x0, H, H * 0.3, ink(palette::kFocusRing), ink(BackColor));
     img.DrawTo(canvas, x0, 0);
   }
   ui::TLabel::Paint();

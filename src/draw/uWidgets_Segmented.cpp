@@ -9,6 +9,7 @@
 // With no segment chosen (an index outside the items) every arrow chooses the first.
 #include <algorithm>
 
+#include "draw/uScheme.h"
 #include "draw/uWidgets.h"
 #include "ui/Numeric.h"
 
@@ -144,20 +145,22 @@ void TSegmented::Paint() {
   const int n = std::max(static_cast<int>(items_.size()), 1);  // no items: one empty segment
   const double segmentWidth = static_cast<double>(W) / n;
   ui::TCanvas& canvas = Canvas();
+  const TInks ink = TInks::Current();
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
-    img.Clear(BackColor);
-    img.FillRoundRect(0, 0, W, H, H / 2.0, kOutline, 1.0);
-    img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, kBody, 1.0);
+    img.Clear(ink(BackColor));
+    img.FillRoundRect(0, 0, W, H, H / 2.0, ink(kOutline), 1.0);
+    img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, ink(kBody), 1.0);
     const TColor hover = LerpColor(kBody, kOutline, 0.6);
     for (int i = 0; i < n; ++i) {
-      // The selected segment shows no hover highlight.
+      // The selected segment shows no hover highlight; high contrast shows none at all.
       const bool selected = i == itemIndex_;
-      if (!selected && i != hoverIndex_) continue;
+      if (!selected && (i != hoverIndex_ || ink.HighContrast())) continue;
       img.FillRoundRect(i * segmentWidth + 3, 3, segmentWidth - 6, H - 6, (H - 6) / 2.0,
-                        selected ? kSelected : hover, 1.0);
+                        selected ? ink(kSelected) : hover, 1.0);
     }
-    if (FocusCueShown()) DrawFocusRing(img, 0, 0, W, H, H / 2.0, palette::kFocusRing, kBody);
+    if (FocusCueShown())
+      DrawFocusRing(img, 0, 0, W, H, H / 2.0, ink(palette::kFocusRing), ink(kBody));
     img.DrawTo(canvas, 0, 0);
   }
 
@@ -165,7 +168,7 @@ void TSegmented::Paint() {
   canvas.Font.Quality = ui::fqAntialiased;
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     const bool selected = i == itemIndex_;
-    canvas.Font.Color = selected ? kSelectedText : kText;
+    canvas.Font.Color = ink(selected ? kSelectedText : kText);
     canvas.Font.Style = selected ? ui::fsBold : 0;
     DrawTextInRect(canvas, ItemRect(i), items_[i], ui::taCenter, false);
   }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "draw/uScheme.h"
 #include "draw/uWidgets.h"
 
 using ui::TColor;
@@ -165,11 +166,13 @@ bool TStepper::DoMouseWheel(ui::TShiftState, int WheelDelta, ui::TPoint) {
 void TStepper::Paint() {
   const int W = Width(), H = Height();
   ui::TCanvas& canvas = Canvas();
+  const TInks ink = TInks::Current();
+  const bool high = ink.HighContrast();
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
-    img.Clear(BackColor);
-    img.FillRoundRect(0, 0, W, H, H / 2.0, hoverPart_ != 0 ? kOutlineHover : kOutline, 1.0);
-    img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, kBody, 1.0);
+    img.Clear(ink(BackColor));
+    img.FillRoundRect(0, 0, W, H, H / 2.0, ink(hoverPart_ != 0 ? kOutlineHover : kOutline), 1.0);
+    img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, ink(kBody), 1.0);
 
     // Sizes in pixels of this control, all following its height.
     const double discRadius = H / 2.0 - 5, centreY = H / 2.0, glyphLength = discRadius * 0.85;
@@ -188,6 +191,12 @@ void TStepper::Paint() {
         disc = kOutlineHover;
         glyph = kWhite;
       }
+      if (high) {
+        // A glyph on the body's face, or on the highlight while pointed at or held.
+        const bool lit = !atBound && (pressedPart_ == part || hoverPart_ == part);
+        disc = lit ? ink.System().Highlight : ink.System().ButtonFace;
+        glyph = atBound ? ink.Disabled() : lit ? ink.System().HighlightText : ink.System().ButtonText;
+      }
       img.FillCircle(centreX, centreY, discRadius, disc, 1.0);
       // The minus bar; the plus adds the same bar upright.
       img.FillRoundRect(centreX - glyphLength / 2, centreY - glyphThickness / 2, glyphLength,
@@ -196,7 +205,8 @@ void TStepper::Paint() {
         img.FillRoundRect(centreX - glyphThickness / 2, centreY - glyphLength / 2, glyphThickness,
                           glyphLength, glyphThickness / 2, glyph, 1.0);
     }
-    if (FocusCueShown()) DrawFocusRing(img, 0, 0, W, H, H / 2.0, palette::kFocusRing, kBody);
+    if (FocusCueShown())
+      DrawFocusRing(img, 0, 0, W, H, H / 2.0, ink(palette::kFocusRing), ink(kBody));
     img.DrawTo(canvas, 0, 0);
   }
 
@@ -214,12 +224,12 @@ void TStepper::Paint() {
   const int textLeft = (W - numberWidth - unitWidth) / 2;
   auto drawNumber = [&](int x) {
     canvas.Font.Style = ui::fsBold;
-    canvas.Font.Color = kWhite;
+    canvas.Font.Color = high ? ink.System().ButtonText : kWhite;
     canvas.TextOut(x, textTop, numberText);
   };
   auto drawUnit = [&](int x, const std::string& text) {
     canvas.Font.Style = 0;
-    canvas.Font.Color = kUnit;
+    canvas.Font.Color = high ? ink.System().ButtonText : kUnit;
     canvas.TextOut(x, textTop, text);
   };
   if (!RightToLeft) {

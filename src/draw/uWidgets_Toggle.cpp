@@ -8,6 +8,7 @@
 //   Space key    as a click (a key held down flips it once)
 #include <cmath>
 
+#include "draw/uScheme.h"
 #include "draw/uWidgets.h"
 #include "ui/Numeric.h"
 
@@ -112,30 +113,34 @@ void TToggle::Paint() {
   const double eased = (3 - 2 * knobPos_) * knobPos_ * knobPos_;  // smoothstep easing
 
   ui::TCanvas& canvas = Canvas();
+  const TInks ink = TInks::Current();
+  const bool high = ink.HighContrast();
   {
     // The switch's own surface (trackWidth + 2 wide, from x trackLeft - 1); with the focus
     // ring the surface spans the whole row and the switch sits at that offset in it.
     const bool ring = FocusCueShown();
     const int offset = ring ? trackLeft - 1 : 0;
     TAAImage img(ring ? W : trackWidth + 2, H);  // freed at the end of this block, also when drawing throws
-    img.Clear(BackColor);
+    img.Clear(ink(BackColor));
     TColor track = LerpColor(kTrackOff, kTrackOn, eased);
     if (hover_) track = LerpColor(track, kWhite, 0.1);
+    // High contrast: the off and on ends in the system's colours, no tint for the pointer.
+    if (high) track = LerpColor(ink.System().ButtonText, ink.System().Highlight, eased);
     img.FillRoundRect(offset + 1, trackTop, trackWidth, trackHeight, trackHeight * 0.5, track, 1.0);
     // Surface coordinates: the track starts at x offset + 1.
     const double knobRadius = trackHeight * 0.5 - 3;
     const double travel = (trackWidth - trackHeight) * eased;
     const double knobX = offset + (RightToLeft ? (trackWidth + 1) - trackHeight * 0.5 - travel
                                                : trackHeight * 0.5 + 1 + travel);
-    img.FillCircle(knobX, H * 0.5 + 1, knobRadius + 0.5, kShadow, 0.25);
-    img.FillCircle(knobX, H * 0.5, knobRadius, kWhite, 1.0);
-    if (ring) DrawFocusRing(img, 0, 0, W, H, H * 0.3, palette::kFocusRing, BackColor);
+    if (!high) img.FillCircle(knobX, H * 0.5 + 1, knobRadius + 0.5, kShadow, 0.25);
+    img.FillCircle(knobX, H * 0.5, knobRadius, high ? ink.System().Window : kWhite, 1.0);
+    if (ring) DrawFocusRing(img, 0, 0, W, H, H * 0.3, ink(palette::kFocusRing), ink(BackColor));
     img.DrawTo(canvas, ring ? 0 : trackLeft - 1, 0);
   }
 
   canvas.Font = EffectiveFont();
   canvas.Font.Quality = ui::fqAntialiased;
-  canvas.Font.Color = kCaption;
+  canvas.Font.Color = ink(kCaption);
   if (!RightToLeft)
     DrawTextInRect(canvas, ui::TRect{0, 0, trackLeft - 10, H}, caption_, ui::taLeftJustify, false);
   else
