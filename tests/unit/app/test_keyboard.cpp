@@ -234,3 +234,44 @@ TEST_F(AppTest, TheBreakWindowIsReadAsItsTitleAndTheTimeLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppTest, HighContrastDrawsWithTheSystemColoursAndOffChangesNothing) {
+  TMainForm& f = Start();
+  const ui::headless::TPaintResult normal = session.Paint(f);
+  ui::TDisplaySettings hc;
+  hc.HighContrast = true;
+  hc.Colors.Window = ui::HexColor(0x101010);
+  hc.Colors.WindowText = ui::HexColor(0xF0F0F0);
+  hc.Colors.Highlight = ui::HexColor(0x00FFFF);
+  hc.Colors.HighlightText = ui::HexColor(0x000001);
+  hc.Colors.ButtonFace = ui::HexColor(0x202020);
+  hc.Colors.ButtonText = ui::HexColor(0xE0E0E0);
+  session.SetDisplaySettings(hc);
+  const ui::headless::TPaintResult high = session.Paint(f);
+  EXPECT_EQ(high.PixelAt(5, 300), hc.Colors.Window);  // the window's ground
+  EXPECT_EQ(high.PixelAt(200, 5), hc.Colors.Window);  // the card, flat
+  const ui::TRect now = f.BreakNowButton->BoundsRect();
+  EXPECT_EQ(high.PixelAt(now.Left + 10, now.Top + now.Height() / 2), hc.Colors.Highlight);
+  const ui::TRect pause = f.PauseButton->BoundsRect();
+  EXPECT_EQ(high.PixelAt(pause.Left + 10, pause.Top + pause.Height() / 2), hc.Colors.ButtonFace);
+  EXPECT_EQ(high.FindText(Tr(sFocusTime))->Color, hc.Colors.WindowText);
+  EXPECT_EQ(high.FindText(Tr(sBreakNow))->Color, hc.Colors.HighlightText);
+  EXPECT_EQ(high.FindText("40")->Color, hc.Colors.ButtonText);
+
+  f.StartBreak();
+  TBreakForm* w = f.BreakForms().front();
+  const ui::headless::TPaintResult screen = session.Paint(*w);
+  EXPECT_EQ(screen.PixelAt(3, 3), hc.Colors.Window);
+  EXPECT_EQ(screen.PixelAt(3, screen.Height - 3), hc.Colors.Window);
+  EXPECT_EQ(screen.FindText(Tr(sBreakTitle))->Color, hc.Colors.WindowText);
+  f.EndBreak();
+  Seconds(1);
+
+  session.SetDisplaySettings({});
+  f.StartWork();  // the same clock as the first paint
+  EXPECT_EQ(session.Paint(f).Pixels, normal.Pixels);
+}
+
+}  // namespace
