@@ -55,6 +55,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "by " LULLWICK_MAKER_HOST,  // sByAuthor
     "The settings could not be saved to %s.",  // sSaveFailed
     "The settings file %s could not be read, so Lullwick uses the default settings and does not save over the file.",  // sReadFailed
+    "Next break in %s",  // sAccNextBreak
+    "Paused, %s left",  // sAccPaused
+    "On a break, %s left",  // sAccOnBreak
+    "Time for a break, %s remaining",  // sAccBreakWindow
+    "Press",  // sActPress
+    "Check",  // sActCheck
+    "Uncheck",  // sActUncheck
+    "Jump",  // sActJump
+    "Select",  // sActSelect
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -97,6 +106,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "nga " LULLWICK_MAKER_HOST,  // sByAuthor
     "Cilësimet nuk u ruajtën dot në %s.",  // sSaveFailed
     "Skedari i cilësimeve %s nuk u lexua dot, prandaj programi përdor cilësimet e paracaktuara dhe nuk e mbishkruan skedarin.",  // sReadFailed
+    "Pushimi i radhës pas %s",  // sAccNextBreak
+    "Në pauzë, mbeten %s",  // sAccPaused
+    "Në pushim, mbeten %s",  // sAccOnBreak
+    "Koha për pushim, mbeten %s",  // sAccBreakWindow
+    "Shtyp",  // sActPress
+    "Aktivizo",  // sActCheck
+    "Çaktivizo",  // sActUncheck
+    "Hap",  // sActJump
+    "Zgjidh",  // sActSelect
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -139,6 +157,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "من تطوير " LULLWICK_MAKER_HOST,  // sByAuthor
     "تعذّر حفظ الإعدادات في %s.",  // sSaveFailed
     "تعذّرت قراءة ملف الإعدادات %s، لذلك يستخدم البرنامج الإعدادات الافتراضية ولا يكتب فوق الملف.",  // sReadFailed
+    "الاستراحة التالية بعد %s",  // sAccNextBreak
+    "متوقف مؤقتًا، يتبقى %s",  // sAccPaused
+    "في استراحة، يتبقى %s",  // sAccOnBreak
+    "حان وقت الاستراحة، يتبقى %s",  // sAccBreakWindow
+    "اضغط",  // sActPress
+    "تفعيل",  // sActCheck
+    "إلغاء التفعيل",  // sActUncheck
+    "انتقال",  // sActJump
+    "تحديد",  // sActSelect
 };
 
 // Row per language, ten tips each.
