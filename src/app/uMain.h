@@ -54,7 +54,7 @@ class TMainForm : public ui::TForm {
   TFlatButton* BreakNowButton = nullptr;
   TFlatButton* RestartButton = nullptr;
   TFlatButton* QuitButton = nullptr;
-  ui::TLabel* BylineLabel = nullptr;
+  TLinkLabel* BylineLabel = nullptr;
   ui::TTrayIcon* TrayIcon = nullptr;
   ui::TPopupMenu* TrayMenu = nullptr;
   ui::TMenuItem* ShowItem = nullptr;
@@ -120,9 +120,14 @@ class TMainForm : public ui::TForm {
   void OpenMakerSite(ui::TObject* Sender);
   void BylineEnter(ui::TObject* Sender);
   void BylineLeave(ui::TObject* Sender);
+  // The window's own colours (ground, label texts, divider) from the palette, or from the
+  // system's colours while high contrast is on; run again when the display settings change.
+  void ApplyColours();
 
   // --- status card (uMain_StatusCard.cpp) ---
   void PaintStatusCard(ui::TObject* Sender);
+  // The card as one line of text, for assistive technology ("Next break in 39:12").
+  std::string StatusText() const;
 
  private:
   // Which control shows which field of the record.
@@ -136,6 +141,7 @@ class TMainForm : public ui::TForm {
   };
 
   ui::TLabel* MakeLabel(ui::TColor Color, int SizePt, bool Bold);
+  void SetUpLabel(ui::TLabel* Label, ui::TColor Color, int SizePt, bool Bold);
   // A stepper with its field's range and step, showing that field.
   TStepper* MakeStepper(int32_t TSettings::*Field);
   TToggle* MakeToggle();
@@ -169,6 +175,9 @@ class TMainForm : public ui::TForm {
   ui::TDateTime BreakEnd_ = 0;
   int32_t BreakTotal_ = 0;
   bool WarnShown_ = false;
+  // The state the status card last told assistive technology of: the card's text is read
+  // on demand, and announced only when the state changes, not with every second.
+  std::optional<TTimerState> AnnouncedState_;
   ui::TDateTime LastTick_ = 0;
   uint64_t LastTickCount_ = 0;  // the millisecond tick count at LastTick_
   std::vector<TBreakForm*> BreakForms_;  // not owned here: owned as components by this window

@@ -177,6 +177,10 @@ void TMainForm::RefreshStatus() {
   if (BreakNowButton->Enabled() != commands) BreakNowButton->SetEnabled(commands);
   PauseItem->Enabled = commands;
   BreakNowItem->Enabled = commands;
+  if (AnnouncedState_ != State_) {
+    AnnouncedState_ = State_;
+    StatusCard->NotifyAccessible(ui::aeNameChange);
+  }
   // A hidden or minimized window has nothing on screen to bring up to date; showing it
   // paints it whole.
   if (Visible() && WindowState() != ui::wsMinimized) StatusCard->Invalidate();

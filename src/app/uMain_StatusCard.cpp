@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 #include "draw/uDraw.h"
 #include "draw/uPalette.h"
+#include "draw/uScheme.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 
@@ -20,6 +21,11 @@ constexpr ui::TColor kFill = palette::kTealBright;
 void TMainForm::PaintStatusCard(ui::TObject*) {
   ui::TCanvas& c = StatusCard->Canvas();
   const int W = StatusCard->Width(), H = StatusCard->Height();
+  const TInks ink = TInks::Current();
+  const ui::TColor kTop = ink(::kTop), kBottom = ink(::kBottom), kHeading = ink(::kHeading);
+  const ui::TColor kClock = ink(::kClock), kSummary = ink(::kSummary), kFill = ink(::kFill);
+  // The track in grey text, so that it shows against a high-contrast ground.
+  const ui::TColor kTrack = ink.HighContrast() ? ink.System().GrayText : ::kTrack;
   for (int y = 0; y < H; ++y) {
     c.Pen.Color = GradientColor(kTop, kBottom, y, H);
     c.Line(0, y, W, y);
@@ -79,4 +85,13 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
     bar.FillRoundRect(l, 0, fw, BH, BH / 2.0, kFill, 1.0);
   }
   bar.DrawTo(c, Scale(24), BY);
+}
+
+std::string TMainForm::StatusText() const {
+  const std::string clock = FormatClock(SecondsLeft());
+  switch (State_) {
+    case tsWorking: return FormatText(Tr(sAccNextBreak), {clock});
+    case tsPaused: return FormatText(Tr(sAccPaused), {clock});
+    default: return FormatText(Tr(sAccOnBreak), {clock});
+  }
 }

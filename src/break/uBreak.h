@@ -8,6 +8,7 @@
 #include <string>
 
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 #include "ui/DateTime.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -27,13 +28,15 @@ struct TBreakGeometry {
 };
 TBreakGeometry ComputeBreakGeometry(int W, int H);
 
-// The backdrop's colour on client row Y of a window H rows high: the break gradient from
-// top to bottom; rows beyond the window take the nearer end's colour.
-ui::TColor BackdropColor(int Y, int H);
+// The backdrop's colour on client row Y of a window H rows high: the break gradient (or
+// another, under high contrast) from top to bottom; rows beyond the window take the nearer
+// end's colour.
+ui::TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient = palette::kBreakBackdrop);
 
 // The ring's background tile (2S x 2S): the backdrop of client rows Top.. of a window H
 // rows high, the faint teal glow and the white track of width T on radius R.
-void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H);
+void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
+                  const palette::TGradient& Gradient = palette::kBreakBackdrop);
 
 class TRingRenderer;  // the fast, cached renderer (uBreak_Ring.h)
 
@@ -59,6 +62,7 @@ class TBreakForm : public ui::TForm {
   ui::TRect RingRect;
   double RingRadius = 0, RingThickness = 0, GlowWidth = 0;
   int32_t RingHalf = 0;
+  bool CacheHighContrast = false;  // the caches were drawn in the system's colours
   int32_t ShownTip = -1;
 
   void StartCountdown(int32_t Seconds, ui::TDateTime EndsAt);

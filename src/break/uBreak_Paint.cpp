@@ -7,6 +7,7 @@
 #include "break/uBreak.h"
 #include "break/uBreak_Ring.h"
 #include "draw/uPalette.h"
+#include "draw/uScheme.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 #include "ui/Services.h"
@@ -20,16 +21,17 @@ bool Encloses(const ui::TRect& outer, const ui::TRect& inner) {
 }
 }  // namespace
 
-TColor BackdropColor(int Y, int H) {
-  return GradientColor(palette::kBreakBackdrop.From, palette::kBreakBackdrop.To, Y, H);
+TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient) {
+  return GradientColor(Gradient.From, Gradient.To, Y, H);
 }
 
-void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H) {
+void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
+                  const palette::TGradient& Gradient) {
   const int side = Base.Width();
   uint8_t* px = Base.Pixels();
   for (int o = 0; o < Base.Height(); ++o) {
     // The backdrop's own colour of this client row, so the tile joins it without an edge.
-    const TColor c = BackdropColor(Top + o, H);
+    const TColor c = BackdropColor(Top + o, H, Gradient);
     uint8_t* row = px + static_cast<size_t>(o) * side * 4;
     for (int j = 0; j < side; ++j) {
       row[j * 4 + 0] = static_cast<uint8_t>(ui::BlueOf(c));
@@ -63,15 +65,19 @@ TBreakGeometry ComputeBreakGeometry(int W, int H) {
 void TBreakForm::PrepareCaches() {
   const int W = ClientWidth(), H = ClientHeight();
   if (W <= 0 || H <= 0) return;
-  if (Backdrop && W == CacheWidth && H == CacheHeight) return;
+  const TInks ink = TInks::Current();
+  if (Backdrop && W == CacheWidth && H == CacheHeight && ink.HighContrast() == CacheHighContrast)
+    return;
   CacheWidth = W;
   CacheHeight = H;
+  CacheHighContrast = ink.HighContrast();
+  const palette::TGradient gradient{ink(palette::kBreakBackdrop.From), ink(palette::kBreakBackdrop.To)};
 
   auto backdrop = std::make_unique<ui::TBitmap>();
   backdrop->SetSize(W, H);
   ui::TCanvas& bc = backdrop->Canvas();
   for (int y = 0; y < H; ++y) {
-    bc.Pen.Color = BackdropColor(y, H);
+    bc.Pen.Color = BackdropColor(y, H, gradient);
     bc.Line(0, y, W, y);
   }
   Backdrop = std::move(backdrop);
@@ -87,7 +93,7 @@ void TBreakForm::PrepareCaches() {
   RingImage.reset();
   RingBase = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
   RingImage = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
-  FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H);
+  FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, gradient);
   if (!FastRing_) FastRing_ = std::make_unique<TRingRenderer>();
   FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S);
 }
@@ -129,9 +135,11 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
     const ui::TRect box{0, y, W, y + canvas.TextHeight("Ag")};
     DrawTextInRect(canvas, box, text, ui::taCenter, rtl);
   };
+  // Under high contrast every text takes its role's system colour.
+  const TInks ink = TInks::Current();
   auto setFont = [&](int height, TColor color) {
     canvas.Font.Height = height;
-    canvas.Font.Color = color;
+    canvas.Font.Color = ink(color);
   };
 
   setFont(std::max(H / 26, 16), palette::kTextSoft);
@@ -169,7 +177,7 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
   if (AllowSkip) {
     if (ui::Now() < EscDeadline) {
       hint = Tr(sEscAgain);
-      canvas.Font.Color = palette::kAmber;
+      canvas.Font.Color = ink(palette::kAmber);
     } else {
       hint = Tr(sEscTwice);
     }

@@ -55,6 +55,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "by " LULLWICK_MAKER_HOST,  // sByAuthor
     "The settings could not be saved to %s.",  // sSaveFailed
     "The settings file %s could not be read, so Lullwick uses the default settings and does not save over the file.",  // sReadFailed
+    "Next break in %s",  // sAccNextBreak
+    "Paused, %s left",  // sAccPaused
+    "On a break, %s left",  // sAccOnBreak
+    "Time for a break, %s remaining",  // sAccBreakWindow
+    "Press",  // sActPress
+    "Check",  // sActCheck
+    "Uncheck",  // sActUncheck
+    "Jump",  // sActJump
+    "Select",  // sActSelect
     "This desktop has no notification area: Lullwick stays on the task bar.",  // sNoTray
     // Albanian
     "Lullwick",  // sAppTitle
@@ -98,6 +107,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "nga " LULLWICK_MAKER_HOST,  // sByAuthor
     "Cilësimet nuk u ruajtën dot në %s.",  // sSaveFailed
     "Skedari i cilësimeve %s nuk u lexua dot, prandaj programi përdor cilësimet e paracaktuara dhe nuk e mbishkruan skedarin.",  // sReadFailed
+    "Pushimi i radhës pas %s",  // sAccNextBreak
+    "Në pauzë, mbeten %s",  // sAccPaused
+    "Në pushim, mbeten %s",  // sAccOnBreak
+    "Koha për pushim, mbeten %s",  // sAccBreakWindow
+    "Shtyp",  // sActPress
+    "Aktivizo",  // sActCheck
+    "Çaktivizo",  // sActUncheck
+    "Hap",  // sActJump
+    "Zgjidh",  // sActSelect
     "Ky desktop nuk ka zonë njoftimesh: programi mbetet në shiritin e detyrave.",  // sNoTray
     // Arabic
     "Lullwick",  // sAppTitle
@@ -141,6 +159,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "من تطوير " LULLWICK_MAKER_HOST,  // sByAuthor
     "تعذّر حفظ الإعدادات في %s.",  // sSaveFailed
     "تعذّرت قراءة ملف الإعدادات %s، لذلك يستخدم البرنامج الإعدادات الافتراضية ولا يكتب فوق الملف.",  // sReadFailed
+    "الاستراحة التالية بعد %s",  // sAccNextBreak
+    "متوقف مؤقتًا، يتبقى %s",  // sAccPaused
+    "في استراحة، يتبقى %s",  // sAccOnBreak
+    "حان وقت الاستراحة، يتبقى %s",  // sAccBreakWindow
+    "اضغط",  // sActPress
+    "تفعيل",  // sActCheck
+    "إلغاء التفعيل",  // sActUncheck
+    "انتقال",  // sActJump
+    "تحديد",  // sActSelect
     "لا توجد منطقة إشعارات في سطح المكتب هذا: سيبقى البرنامج في شريط المهام.",  // sNoTray
 };
 

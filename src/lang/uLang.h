@@ -15,9 +15,10 @@ enum TStr : int32_t {
   sPause, sResume, sBreakNow, sRestart, sQuitApp, sMenuShow, sMenuBreakNow, sMenuRestart,
   sMenuQuit, sTrayNext, sTrayPaused, sTrayOnBreak, sWarnTitle, sWarnText, sStillRunning,
   sAutostartFailed, sBreakTitle, sRemaining, sUnlockAuto, sEscAgain, sEscTwice, sByAuthor,
-  sSaveFailed, sReadFailed, sNoTray
+  sSaveFailed, sReadFailed, sAccNextBreak, sAccPaused, sAccOnBreak, sAccBreakWindow, sActPress,
+  sActCheck, sActUncheck, sActJump, sActSelect, sNoTray
 };
-constexpr int kStrCount = 42;
+constexpr int kStrCount = 51;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

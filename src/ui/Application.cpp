@@ -13,6 +13,10 @@ int TScreen::PixelsPerInch() const { return Backend().WindowSystem->PixelsPerInc
 
 std::vector<TMonitor> TScreen::Monitors() const { return Backend().WindowSystem->Monitors(); }
 
+TDisplaySettings TScreen::DisplaySettings() const {
+  return Backend().WindowSystem->DisplaySettings();
+}
+
 // ---------------------------------------------------------------------------------------
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Accessibility.h"
 #include "ui/BackendCanvas.h"
 #include "ui/Forms.h"
 #include "ui/Graphics.h"
@@ -43,6 +44,12 @@ class INativeWindow {
   virtual bool IsMinimized() const = 0;
   virtual void Invalidate() = 0;
   virtual void InvalidateRect(const TRect& r, bool erase) = 0;
+
+  // --- optional: the defaults are those of a system without the facility ---
+  // The form now shows focus rings (the keyboard was used): the system's UI state follows.
+  virtual void KeyboardCuesShown() {}
+  // Something the window's accessibility tree shows changed (TForm::DescribeAccessible).
+  virtual void NotifyAccessible(TAccEvent /*event*/, TAccId /*id*/) {}
 };
 
 class ITimerImpl {
@@ -95,6 +102,10 @@ class IWindowSystem {
   // client area (outer minus client), in device pixels at PixelsPerInch.
   virtual TSize FrameSize(const TForm& form) = 0;
   virtual std::vector<TMonitor> Monitors() = 0;
+  // High contrast, keyboard cues and the system colours. The default: no high contrast,
+  // cues only after keyboard use. A backend calls TForm::HandleDisplayChange on every form
+  // when they change.
+  virtual TDisplaySettings DisplaySettings() { return {}; }
 };
 
 }  // namespace ui

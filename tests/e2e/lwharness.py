@@ -370,6 +370,17 @@ class Window:
             self.session.xdotool("key", k)
             time.sleep(0.05)
 
+    def key_until(self, key, done, what, tries=3, wait=8):
+        """Types key (focusing first) until done() is true. On a machine loaded with other
+        tests the key can reach the window before Wine has activated it, and be lost; it is
+        typed again only while the window is still there, so a slow effect never gets two."""
+        for attempt in range(tries):
+            if attempt == 0 or self.exists():
+                self.key(key)
+            with contextlib.suppress(HarnessError):
+                return wait_until(done, wait, what)
+        return wait_until(done, wait, what)
+
     def exists(self):
         return self.xid in self.session.find_windows(self.title, visible_only=True)
 

@@ -56,8 +56,7 @@ class WindowTest(unittest.TestCase):
             later = s.screenshot("english-later")
             self.assertNotEqual(clock(shot), clock(later))
 
-        window.key("alt+F4")
-        lw.wait_until(lambda: not s.find_windows(TITLE), 15, "the window to hide")
+        window.key_until("alt+F4", lambda: not s.find_windows(TITLE), "the window to hide")
         self.assertTrue(program.running(), "closing never ends the program")
         data = lw.wait_until(lambda: cfg_bytes(s), 10, "the file after the tray tip")
         self.assertEqual(data.decode(), DEFAULT_FILE.format(tip=1, lang="en"))

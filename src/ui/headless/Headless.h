@@ -34,6 +34,8 @@
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
 // SetWindowState). There is no frame: outer bounds and client area are the same rectangle
 // (FrameSize is 0 x 0).
+// The active window holds the keyboard focus: TForm::HandleFocusChanged follows every change
+// of the active window (not when a window is destroyed).
 // Show makes a window visible and active (minimized and inactive when shown minimized);
 // ShowOnTop shows and restores the window and makes it active; BringToFront and a restore
 // make a visible, unminimized window active; hiding, minimizing or destroying the active
@@ -84,6 +86,21 @@ struct TPaintResult {
   const TTextRecord* FindText(const std::string& text) const;
 };
 
+// One element of a window's accessibility tree, with its children in reading order.
+struct TAccNode {
+  TAccId Id = kAccSelf;
+  TAccessibleInfo Info;
+  std::vector<TAccNode> Children;
+  // The first element (this one or below) whose name is name, or nullptr.
+  const TAccNode* Find(const std::string& name) const;
+};
+
+struct TAccEventRecord {
+  TAccEvent Event = aeFocus;
+  TAccId Id = kAccSelf;
+  friend bool operator==(const TAccEventRecord&, const TAccEventRecord&) = default;
+};
+
 struct TBalloon {
   std::string Title, Text;
   uint32_t Timeout = 0;
@@ -101,6 +118,8 @@ struct TWindowInfo {
   std::vector<TRect> RectInvalidations;    // InvalidateRect rectangles
   std::vector<bool> RectInvalidationErase; // their erase flags
   bool HasIcon = false;
+  bool KeyboardCuesShown = false;  // the form told the system it shows focus rings
+  std::vector<TAccEventRecord> AccessibleEvents;  // in order, since the last clear
 };
 
 class Session {
@@ -154,6 +173,13 @@ class Session {
   // The form painted whole, cropped to the control's box, in control coordinates (painted
   // as the update of that box: texts of neighbours that reach into it are included).
   TPaintResult PaintControl(TControl& control);
+
+  // --- accessibility and display settings ---
+  // The window's tree as assistive technology reads it (TForm::DescribeAccessible).
+  TAccNode AccessibleTree(const TForm& form) const;
+  void ClearAccessibleEvents(TForm& form);
+  // Sets high contrast, keyboard cues and the system colours, and tells every window.
+  void SetDisplaySettings(const TDisplaySettings& settings);
 
   // --- tray ---
   TTrayIcon* Tray() const;  // the tray icon made last (while it lives), or nullptr

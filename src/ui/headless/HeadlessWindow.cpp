@@ -25,7 +25,15 @@ void THeadlessWindow::SetClientSize(TSize client) {
 bool THeadlessWindow::IsActive() const { return System.ActiveWin == this; }
 
 void THeadlessWindow::Activate() {
-  if (Visible && !Minimized) System.ActiveWin = this;
+  if (Visible && !Minimized) System.SetActive(this);
+}
+
+void THeadlessWindowSystem::SetActive(THeadlessWindow* w) {
+  THeadlessWindow* old = ActiveWin;
+  if (old == w) return;
+  ActiveWin = w;
+  if (old) old->Form.HandleFocusChanged(false);
+  if (w && ActiveWin == w) w->Form.HandleFocusChanged(true);
 }
 
 void THeadlessWindow::CentreOnFirstShow() {
@@ -47,7 +55,7 @@ void THeadlessWindow::Show(TWindowState state) {
   Visible = true;
   Minimized = state == wsMinimized;
   if (Minimized) {
-    if (System.ActiveWin == this) System.ActiveWin = nullptr;
+    if (System.ActiveWin == this) System.SetActive(nullptr);
   } else {
     Activate();
   }
@@ -55,7 +63,7 @@ void THeadlessWindow::Show(TWindowState state) {
 
 void THeadlessWindow::Hide() {
   Visible = false;
-  if (System.ActiveWin == this) System.ActiveWin = nullptr;
+  if (System.ActiveWin == this) System.SetActive(nullptr);
 }
 
 void THeadlessWindow::ShowOnTop() {
@@ -69,7 +77,7 @@ void THeadlessWindow::BringToFront() { Activate(); }
 
 void THeadlessWindow::Minimize() {
   Minimized = true;
-  if (System.ActiveWin == this) System.ActiveWin = nullptr;
+  if (System.ActiveWin == this) System.SetActive(nullptr);
 }
 
 void THeadlessWindow::Restore() {

@@ -43,16 +43,20 @@ class THeadlessWindowSystem : public IWindowSystem {
   int PixelsPerInch() override { return Ppi; }
   TSize FrameSize(const TForm&) override { return {}; }  // headless windows have no frame
   std::vector<TMonitor> Monitors() override { return MonitorList; }
+  TDisplaySettings DisplaySettings() override { return Display; }
 
   void RunPendingReleases();
   // Moves virtual time to targetMs, firing due timers in order (see Session::Advance).
   void AdvanceTo(uint64_t targetMs);
   THeadlessWindow* WindowOf(const TForm& form) const;
+  // Makes w (or no window) the active one, telling both forms of the change of focus.
+  void SetActive(THeadlessWindow* w);
 
   THeadlessClock& Clock;
 
   // screen
   int Ppi = 96;
+  TDisplaySettings Display;
   std::vector<TMonitor> MonitorList;
 
   // windows (creation order) and the active one
@@ -106,6 +110,8 @@ class THeadlessWindow : public INativeWindow {
     RectInvalidations.push_back(r);
     RectInvalidationErase.push_back(erase);
   }
+  void KeyboardCuesShown() override { CuesShown = true; }
+  void NotifyAccessible(TAccEvent event, TAccId id) override { AccEvents.push_back({event, id}); }
 
   void Activate();
   void CentreOnFirstShow();
@@ -118,6 +124,8 @@ class THeadlessWindow : public INativeWindow {
   int FullInvalidations = 0;
   std::vector<TRect> RectInvalidations;
   std::vector<bool> RectInvalidationErase;
+  bool CuesShown = false;
+  std::vector<TAccEventRecord> AccEvents;
 };
 
 }  // namespace ui::headless

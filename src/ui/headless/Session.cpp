@@ -120,6 +120,8 @@ TWindowInfo Session::Info(const TForm& form) const {
   info.RectInvalidations = w->RectInvalidations;
   info.RectInvalidationErase = w->RectInvalidationErase;
   info.HasIcon = w->HasIcon;
+  info.KeyboardCuesShown = w->CuesShown;
+  info.AccessibleEvents = w->AccEvents;
   return info;
 }
 
@@ -133,7 +135,8 @@ void Session::ClearInvalidations(TForm& form) {
 
 void Session::Activate(TForm* form) {
   if (!form) {
-    impl_->Windows->ActiveWin = nullptr;
+    impl_->Windows->SetActive(nullptr);
+    impl_->Windows->RunPendingReleases();
     return;
   }
   if (THeadlessWindow* w = impl_->Windows->WindowOf(*form)) w->Activate();
@@ -222,6 +225,38 @@ TPaintResult Session::Paint(TForm& form) { return PaintRect(form, form.ClientRec
 TPaintResult Session::PaintControl(TControl& control) {
   if (!control.Parent()) return {};
   return PaintRect(*control.Parent(), control.BoundsRect());
+}
+
+// --- accessibility and display settings ---------------------------------------------------
+
+const TAccNode* TAccNode::Find(const std::string& name) const {
+  if (Info.Name == name) return this;
+  for (const TAccNode& c : Children)
+    if (const TAccNode* f = c.Find(name)) return f;
+  return nullptr;
+}
+
+namespace {
+TAccNode BuildNode(const TForm& form, TAccId id) {
+  TAccNode node;
+  node.Id = id;
+  if (auto info = form.DescribeAccessible(id)) node.Info = *info;
+  for (TAccId child : form.AccessibleChildren(id)) node.Children.push_back(BuildNode(form, child));
+  return node;
+}
+}  // namespace
+
+TAccNode Session::AccessibleTree(const TForm& form) const { return BuildNode(form, kAccSelf); }
+
+void Session::ClearAccessibleEvents(TForm& form) {
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) w->AccEvents.clear();
+}
+
+void Session::SetDisplaySettings(const TDisplaySettings& settings) {
+  impl_->Windows->Display = settings;
+  const std::vector<THeadlessWindow*> windows = impl_->Windows->WindowList;
+  for (THeadlessWindow* w : windows) w->Form.HandleDisplayChange();
+  impl_->Windows->RunPendingReleases();
 }
 
 // --- tray --------------------------------------------------------------------------------

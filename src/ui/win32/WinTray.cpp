@@ -1,5 +1,7 @@
-// Tray icon messages use NOTIFYICON_VERSION_4: the event is the low word of lParam and a
-// right-button release arrives as WM_CONTEXTMENU.
+// Tray icon messages use NOTIFYICON_VERSION_4: the event is the low word of lParam; a
+// right-button release, the menu key and Shift+F10 on the selected icon arrive as
+// WM_CONTEXTMENU; a left click as WM_LBUTTONUP followed by NIN_SELECT, and Enter or Space on
+// the icon selected from the keyboard (Win+B, the arrows) as NIN_KEYSELECT.
 #include "ui/win32/WinTray.h"
 
 #include <cwchar>
@@ -107,6 +109,16 @@ void TWin32Tray::OnShellRestarted() {
 void TWin32Tray::OnNotify(UINT event) {
   switch (event) {
     case WM_LBUTTONUP:
+      // The NIN_SELECT that follows is this same click.
+      selectFollows_ = true;
+      tray_.HandleClick();
+      break;
+    case NIN_SELECT:
+      // Shells that report a click only as a selection still get their click.
+      if (!selectFollows_) tray_.HandleClick();
+      selectFollows_ = false;
+      break;
+    case NIN_KEYSELECT:
       tray_.HandleClick();
       break;
     case WM_CONTEXTMENU:

@@ -66,6 +66,9 @@ TWin32WindowSystem::TWin32WindowSystem() {
   InitCommonControlsEx(&icc);
   systemPpi_ = SystemPixelsPerInch();
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  // Accessibility clients reach the windows' objects through COM.
+  comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  RefreshDisplaySettings();
   gSystem = this;
 }
 
@@ -73,7 +76,28 @@ TWin32WindowSystem::~TWin32WindowSystem() {
   if (helper_)
     for (auto& [id, timer] : timers_) KillTimer(helper_.get(), id);
   helper_.reset();
+  if (comReady_) CoUninitialize();
   if (gSystem == this) gSystem = nullptr;
+}
+
+void TWin32WindowSystem::RefreshDisplaySettings() {
+  TDisplaySettings d;
+  HIGHCONTRASTW hc{};
+  hc.cbSize = sizeof(hc);
+  if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0))
+    d.HighContrast = (hc.dwFlags & HCF_HIGHCONTRASTON) != 0;
+  BOOL cues = FALSE;
+  if (SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0)) d.KeyboardCuesAlways = cues != FALSE;
+  // GetSysColor's COLORREF has red in the low byte, as the toolkit's colour word.
+  d.Colors.Window = GetSysColor(COLOR_WINDOW);
+  d.Colors.WindowText = GetSysColor(COLOR_WINDOWTEXT);
+  d.Colors.Highlight = GetSysColor(COLOR_HIGHLIGHT);
+  d.Colors.HighlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  d.Colors.ButtonFace = GetSysColor(COLOR_BTNFACE);
+  d.Colors.ButtonText = GetSysColor(COLOR_BTNTEXT);
+  d.Colors.GrayText = GetSysColor(COLOR_GRAYTEXT);
+  d.Colors.HotLight = GetSysColor(COLOR_HOTLIGHT);
+  display_ = d;
 }
 
 std::wstring TWin32WindowSystem::ClassName(const wchar_t* kind) {

@@ -43,6 +43,9 @@ class TWin32WindowSystem : public IWindowSystem {
   int PixelsPerInch() override { return systemPpi_; }
   TSize FrameSize(const TForm& form) override;
   std::vector<TMonitor> Monitors() override;
+  TDisplaySettings DisplaySettings() override { return display_; }
+  // Reads high contrast, keyboard cues and the system colours again (on WM_SETTINGCHANGE).
+  void RefreshDisplaySettings();
 
   // --- used by the window system's own parts ---
   // The helper window, made on first need (so that it carries the name the program has
@@ -71,6 +74,8 @@ class TWin32WindowSystem : public IWindowSystem {
   std::wstring classPrefix_;
   TFontCache fonts_;
   int systemPpi_ = 96;
+  TDisplaySettings display_;
+  bool comReady_ = false;  // this thread's COM apartment is ours to close
   TIconHandle appIconBig_, appIconSmall_;
   UINT taskbarCreated_ = 0;
   bool releasesPosted_ = false;
