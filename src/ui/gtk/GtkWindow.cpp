@@ -64,6 +64,7 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
   g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
   g_signal_connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
   gtk_window_set_title(window_, form.Caption().c_str());
   gtk_widget_show(area_);
@@ -378,7 +379,14 @@ gboolean TGtkWindow::OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer) {
 }
 
 gboolean TGtkWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
-  if (TGtkKeyboardFilter* k = Keyboard()) k->WindowFocused(static_cast<TGtkWindow*>(data));
+  auto* self = static_cast<TGtkWindow*>(data);
+  if (TGtkKeyboardFilter* k = Keyboard()) k->WindowFocused(self);
+  self->form_.HandleFocusChanged(true);
+  return FALSE;
+}
+
+gboolean TGtkWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+  static_cast<TGtkWindow*>(data)->form_.HandleFocusChanged(false);
   return FALSE;
 }
 

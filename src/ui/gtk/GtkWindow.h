@@ -59,6 +59,7 @@ class TGtkWindow : public INativeWindow {
   static gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer self);
   static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
+  static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
   static void OnDestroy(GtkWidget*, gpointer self);
 
   void Paint(cairo_t* cr);
