@@ -23,7 +23,7 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   StartWork();
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
   if (HasSwitch(args, "minimized")) {
-    if (Settings_.MinimizeToTray)
+    if (Settings_.MinimizeToTray && TrayIcon->HostPresent())
       ui::Application->ShowMainForm = false;
     else
       SetWindowState(ui::wsMinimized);
@@ -47,6 +47,19 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::HideToTray() {
+  if (!TrayIcon->HostPresent()) {
+    // Hidden, the window could never be brought back: it stays on the task bar instead,
+    // and the first time in a run the user is told why.
+    if (WindowState() != ui::wsMinimized) SetWindowState(ui::wsMinimized);
+    if (!NoTrayNoticeShown_) {
+      NoTrayNoticeShown_ = true;
+      TrayIcon->BalloonTitle = Tr(sAppTitle);
+      TrayIcon->BalloonHint = Tr(sNoTray);
+      TrayIcon->BalloonTimeout = 8000;
+      TrayIcon->ShowBalloonHint();
+    }
+    return;
+  }
   Hide();
   if (!Settings_.TrayTipShown) {
     Settings_.TrayTipShown = true;

@@ -184,6 +184,7 @@ class TMainForm : public ui::TForm {
   int32_t SecondsPerMinute_ = 60;
 
   bool Quitting_ = false;
+  bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area
   bool QuitSaveFailed_ = false;  // a Quit's save failed: the next Quit ends without one
   bool RtlLayout_ = false;
   int ScalePpi_ = 96;

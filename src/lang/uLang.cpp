@@ -64,6 +64,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Uncheck",  // sActUncheck
     "Jump",  // sActJump
     "Select",  // sActSelect
+    "This desktop has no notification area: Lullwick stays on the task bar.",  // sNoTray
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -115,6 +116,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Çaktivizo",  // sActUncheck
     "Hap",  // sActJump
     "Zgjidh",  // sActSelect
+    "Ky desktop nuk ka zonë njoftimesh: programi mbetet në shiritin e detyrave.",  // sNoTray
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -166,6 +168,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "إلغاء التفعيل",  // sActUncheck
     "انتقال",  // sActJump
     "تحديد",  // sActSelect
+    "لا توجد منطقة إشعارات في سطح المكتب هذا: سيبقى البرنامج في شريط المهام.",  // sNoTray
 };
 
 // Row per language, ten tips each.

@@ -16,9 +16,9 @@ enum TStr : int32_t {
   sMenuQuit, sTrayNext, sTrayPaused, sTrayOnBreak, sWarnTitle, sWarnText, sStillRunning,
   sAutostartFailed, sBreakTitle, sRemaining, sUnlockAuto, sEscAgain, sEscTwice, sByAuthor,
   sSaveFailed, sReadFailed, sAccNextBreak, sAccPaused, sAccOnBreak, sAccBreakWindow, sActPress,
-  sActCheck, sActUncheck, sActJump, sActSelect
+  sActCheck, sActUncheck, sActJump, sActSelect, sNoTray
 };
-constexpr int kStrCount = 50;
+constexpr int kStrCount = 51;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

@@ -27,6 +27,8 @@ class IFileSystem {
   // These two throw EFileError (see ui/Services.h for what each promises).
   virtual void ForceDirectories(const std::string& path) = 0;
   virtual void WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
+  // True when the file is gone afterwards: removed, or there was none.
+  virtual bool DeleteFile(const std::string& path) = 0;
 };
 
 // What the process was started with and where the user's files go.
@@ -35,6 +37,9 @@ class IEnvironment {
   virtual ~IEnvironment() = default;
   virtual std::string GetEnvironmentVariable(const std::string& name) = 0;
   virtual std::string LocalAppDataFolder() = 0;
+  // The per-user folder of the platform's settings convention (see ui/Services.h); "" on a
+  // platform without one, as on Windows.
+  virtual std::string UserConfigFolder() { return {}; }
   virtual std::string ExecutablePath() = 0;
   virtual std::vector<std::string> CommandLineArgs() = 0;
 };

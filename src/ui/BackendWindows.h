@@ -67,6 +67,9 @@ class ITrayImpl {
   virtual void SetHint(const std::string& text) = 0;  // called only when the text changed
   virtual void SetVisible(bool visible) = 0;
   virtual void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) = 0;
+  // Whether the desktop shows the icon at all (a shell without a notification area does
+  // not). Windows always has one.
+  virtual bool HostPresent() const { return true; }
 };
 
 // Native names (window classes and the like) come from Application->Name, read when the

@@ -2,6 +2,8 @@
 // the registry wrapper over its keys.
 #include "ui/Services.h"
 
+#include <string_view>
+
 #include "ui/Backend.h"
 
 namespace ui {
@@ -16,6 +18,7 @@ std::string GetEnvironmentVariable(const std::string& name) {
   return Backend().Environment->GetEnvironmentVariable(name);
 }
 std::string LocalAppDataFolder() { return Backend().Environment->LocalAppDataFolder(); }
+std::string UserConfigFolder() { return Backend().Environment->UserConfigFolder(); }
 std::string ExecutablePath() { return Backend().Environment->ExecutablePath(); }
 std::vector<std::string> CommandLineArgs() { return Backend().Environment->CommandLineArgs(); }
 
@@ -25,6 +28,25 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
 void ForceDirectories(const std::string& path) { Backend().Files->ForceDirectories(path); }
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   Backend().Files->WriteFileAtomically(path, bytes);
+}
+
+bool DeleteFile(const std::string& path) { return Backend().Files->DeleteFile(path); }
+
+bool IsWebAddress(const std::string& url) {
+  // Any other string would be a program or a document that the shell would run or open.
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  for (unsigned char c : url)
+    if (c < 0x20 || c == 0x7F || c == ' ' || c == '"') return false;
+  return true;
 }
 
 TKeyFilterHandle InstallKeyFilter(TKeyFilter filter) {

@@ -26,6 +26,13 @@ void MessageBeep();                       // the default notification sound
 bool OpenURL(const std::string& url);     // opens in the default browser; false on failure
 std::string GetEnvironmentVariable(const std::string& name);  // "" when not set
 std::string LocalAppDataFolder();         // the shell's per-user local application-data folder, "" if none
+// The per-user folder where the platform's convention keeps program settings and autostart
+// entries (the XDG config home on Linux: $XDG_CONFIG_HOME, else ~/.config); "" on Windows,
+// whose programs keep their settings below LOCALAPPDATA and start through the Run key.
+std::string UserConfigFolder();
+// Whether a text is a web address the shell may open: http:// or https:// (any letter case)
+// with something after it, and no control character, space or double quote. Pure.
+bool IsWebAddress(const std::string& url);
 std::string ExecutablePath();             // full path of the running executable
 std::vector<std::string> CommandLineArgs();  // the arguments after the program's own path
 
@@ -53,6 +60,8 @@ void ForceDirectories(const std::string& path);
 // its folder (a crash, a killed process) are removed first; only names this function makes
 // for that file are touched, and never a file another write is still holding open.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// Removes the file; true when it is gone afterwards (removed, or there was none).
+bool DeleteFile(const std::string& path);
 
 // --- per-user registry (HKEY_CURRENT_USER) ---
 // On a platform without a registry every key fails to open.

@@ -7,7 +7,6 @@ from the start-with-system entry; breaks in demo mode (a minute lasts a second);
 at 150 %.
 """
 
-import os
 import re
 import time
 import unittest
@@ -75,21 +74,10 @@ def wait_cfg(s, expected, what, timeout=10):
 def lullwick_processes(s):
     """Pids of this prefix's processes running Lullwick.exe (Wine rewrites argv[0] to the
     Windows path, so the command line names the executable)."""
-    marker = f"WINEPREFIX={s.prefix}".encode()
-    pids = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                if marker not in f.read().split(b"\0"):
-                    continue
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                if b"lullwick.exe" in f.read().lower():
-                    pids.append(int(entry))
-        except OSError:
-            continue
-    return pids
+    def runs_it(pid):
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return b"lullwick.exe" in f.read().lower()
+    return lw.pids_with(f"WINEPREFIX={s.prefix}".encode(), runs_it)
 
 
 def park(s):

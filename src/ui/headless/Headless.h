@@ -184,6 +184,7 @@ class Session {
   // --- tray ---
   TTrayIcon* Tray() const;  // the tray icon made last (while it lives), or nullptr
   int TrayHintUpdates() const;  // times a hint reached the "shell"
+  void SetTrayHostPresent(bool present);  // false: a desktop without a notification area
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
   // The popup menu as the user would see it when opening it now.
@@ -200,6 +201,9 @@ class Session {
   // Names compare without case, as on Windows. "" unsets.
   void SetEnv(const std::string& name, const std::string& value);
   void SetLocalAppData(const std::string& folder);  // the shell's folder; "" = none
+  // The platform's per-user config folder (UserConfigFolder); "" (the default) as on
+  // Windows, a folder to behave as a Linux desktop does.
+  void SetUserConfigFolder(const std::string& folder);
   void SetExecutablePath(const std::string& path);  // default "C:\Program Files\Example\Example.exe"
   void SetCommandLine(const std::vector<std::string>& args);
 
@@ -236,6 +240,7 @@ class Session {
   // EFileError's Reason() is the C library's text for the cause ("Permission denied" for
   // the switches below).
   void SetFileWritesFail(bool fail);      // WriteFileAtomically throws EFileError before writing
+  void SetFileDeletesFail(bool fail);     // DeleteFile of an existing file fails
   // Writes and flushes the temporary file, then throws EFileError as a crash would end the
   // write: the temporary file stays, the old file is untouched.
   void SetCrashBeforeReplace(bool crash);

@@ -37,11 +37,12 @@ class THeadlessFiles : public IFileSystem {
   std::optional<std::string> ReadFileBytes(const std::string& path) override;
   void ForceDirectories(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  bool DeleteFile(const std::string& path) override;
 
   std::string MapPath(const std::string& path) const;  // a Windows-style path to a real one
 
   std::string SandboxRoot;  // the private folder; "" if it could not be made
-  bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false;
+  bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false, DeletesFail = false;
   uint32_t NextTempId = 0;  // names the next temporary file
 };
 
@@ -50,11 +51,13 @@ class THeadlessEnvironment : public IEnvironment {
   explicit THeadlessEnvironment(const std::string& localAppData);
   std::string GetEnvironmentVariable(const std::string& name) override;
   std::string LocalAppDataFolder() override { return AppDataFolder; }
+  std::string UserConfigFolder() override { return ConfigFolder; }
   std::string ExecutablePath() override { return ExePath; }
   std::vector<std::string> CommandLineArgs() override { return Args; }
 
   std::map<std::string, std::string> Env;  // names as set; looked up without case
   std::string AppDataFolder;
+  std::string ConfigFolder;  // "" as on Windows
   std::string ExePath = "C:\\Program Files\\Example\\Example.exe";
   std::vector<std::string> Args;
 };

@@ -36,6 +36,7 @@ class THeadlessTray : public ITrayImpl {
   void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override {
     system_.BalloonList.push_back({title, text, timeoutMs});
   }
+  bool HostPresent() const override { return system_.TrayHost; }
 
  private:
   THeadlessWindowSystem& system_;

@@ -70,6 +70,7 @@ class THeadlessWindowSystem : public IWindowSystem {
   // tray
   TTrayIcon* TrayIcon = nullptr;  // not owned; the latest one made
   int HintUpdates = 0;
+  bool TrayHost = true;
   std::vector<TBalloon> BalloonList;
 
   // application

@@ -304,6 +304,10 @@ void Session::SetEnv(const std::string& name, const std::string& value) {
 void Session::SetLocalAppData(const std::string& folder) { impl_->Environment->AppDataFolder = folder; }
 void Session::SetExecutablePath(const std::string& path) { impl_->Environment->ExePath = path; }
 void Session::SetCommandLine(const std::vector<std::string>& args) { impl_->Environment->Args = args; }
+void Session::SetUserConfigFolder(const std::string& folder) {
+  impl_->Environment->ConfigFolder = folder;
+}
+void Session::SetTrayHostPresent(bool present) { impl_->Windows->TrayHost = present; }
 
 std::map<std::string, std::map<std::string, std::string>> Session::RegistryKeys() const {
   std::map<std::string, std::map<std::string, std::string>> out;
@@ -350,6 +354,7 @@ bool Session::FilterKey(TKey key, bool alt, bool ctrl) { return impl_->Keyboard-
 
 void Session::SetFileWritesFail(bool fail) { impl_->Files->WritesFail = fail; }
 void Session::SetCrashBeforeReplace(bool crash) { impl_->Files->CrashBeforeReplace = crash; }
+void Session::SetFileDeletesFail(bool fail) { impl_->Files->DeletesFail = fail; }
 
 void Session::SetFileReadsFail(bool fail) { impl_->Files->ReadsFail = fail; }
 

@@ -4,9 +4,6 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <cctype>
-#include <cstring>
-
 #include "ui/win32/WinBackend.h"
 #include "ui/win32/WinHandles.h"
 #include "ui/win32/WinText.h"
@@ -40,26 +37,10 @@ class TWin32Shell : public IShell {
   bool OpenURL(const std::string& url) override;
 };
 
-// Only web addresses are handed to the shell: any other string would be a program or a
-// document that ShellExecuteW would run or open.
-bool IsWebAddress(const std::string& url) {
-  auto startsWith = [&](const char* prefix) {
-    size_t n = strlen(prefix);
-    if (url.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i)
-      if (char(tolower(static_cast<unsigned char>(url[i]))) != prefix[i]) return false;
-    return true;
-  };
-  if (!startsWith("http://") && !startsWith("https://")) return false;
-  for (unsigned char c : url)
-    if (c < 0x20 || c == 0x7F || c == ' ' || c == '"') return false;
-  return true;
-}
-
 }  // namespace
 
 bool TWin32Shell::OpenURL(const std::string& url) {
-  if (!IsWebAddress(url)) return false;
+  if (!ui::IsWebAddress(url)) return false;
   HINSTANCE r = ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(r) > 32;
 }

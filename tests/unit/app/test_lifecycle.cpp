@@ -38,6 +38,29 @@ TEST_F(Lifecycle, MinimizedStartWithTheTrayOptionIsHiddenWithoutTheTip) {
   EXPECT_FALSE(CfgExists());
 }
 
+TEST_F(Lifecycle, WithoutANotificationAreaTheWindowStaysOnTheTaskBar) {
+  session.SetTrayHostPresent(false);
+  Start();
+  session.RequestClose(*form);
+  EXPECT_TRUE(Info().Visible);
+  EXPECT_TRUE(Info().Minimized);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  EXPECT_EQ(session.Balloons()[0].Text, Tr(sNoTray));
+  EXPECT_FALSE(form->Settings().TrayTipShown);
+  form->ShowMainWindow();
+  session.UserMinimize(*form);
+  EXPECT_TRUE(Info().Minimized);
+  EXPECT_EQ(session.Balloons().size(), 1u);  // once per run
+  EXPECT_FALSE(CfgExists());
+}
+
+TEST_F(Lifecycle, MinimizedStartWithoutANotificationAreaIsOnTheTaskBar) {
+  session.SetTrayHostPresent(false);
+  Start({"--minimized"});
+  EXPECT_TRUE(Info().Minimized);
+  EXPECT_TRUE(ui::Application->ShowMainForm);
+}
+
 TEST_F(Lifecycle, MinimizedStartWithoutTheTrayOptionIsOnTheTaskBar) {
   WriteCfg("[Window]\r\nMinimizeToTray=0\r\n");
   Start({"-minimized"});

@@ -244,6 +244,25 @@ TEST_F(AppTest, SettingsPathFollowsLocalAppData) {
   EXPECT_EQ(form->SettingsFilePath(), "C:\\Tools\\Lullwick.cfg");
 }
 
+TEST_F(AppTest, WithAConfigFolderTheFileAndTheEntryLiveThere) {
+  // A Linux desktop: settings below the XDG config home, start with the system as an
+  // autostart entry that is re-pointed at the running executable at start.
+  const std::string config = Dir() + "/config";
+  session.SetUserConfigFolder(config + "/");
+  session.SetExecutablePath("/usr/bin/lullwick");
+  std::filesystem::create_directories(config + "/autostart");
+  std::ofstream(config + "/autostart/lullwick.desktop") << "[Desktop Entry]\nExec=/old/lullwick\n";
+  Start();
+  EXPECT_EQ(form->SettingsFilePath(), config + "/lullwick/Lullwick.cfg");
+  EXPECT_TRUE(form->AutostartToggle->Checked());
+  EXPECT_EQ(ui::ReadFileBytes(config + "/autostart/lullwick.desktop"),
+            AutostartEntryText("/usr/bin/lullwick"));
+  form->FocusStepper->SetValue(30);
+  EXPECT_NE(ui::ReadFileBytes(config + "/lullwick/Lullwick.cfg").value_or("").find("WorkMinutes=30\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(CfgExists());
+}
+
 // --- start with the system ---
 
 class Autostart : public AppTest {

@@ -88,9 +88,10 @@ TEST(LangTables, EveryTextIsCleanUtf8) {
 TEST(LangTables, Sizes) {
   EXPECT_EQ(std::size(LanguageCodes), 3u);
   EXPECT_EQ(std::size(LanguageNames), 3u);
-  EXPECT_EQ(std::size(LanguageStrings), 150u);
+  EXPECT_EQ(std::size(LanguageStrings), 153u);
   EXPECT_EQ(std::size(LanguageTips), 30u);
   EXPECT_EQ(sByAuthor, 38);
+  EXPECT_EQ(sNoTray, 50);
   EXPECT_EQ(lgArabic, 2);
 }
 
