@@ -64,7 +64,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Uncheck",  // sActUncheck
     "Jump",  // sActJump
     "Select",  // sActSelect
-    "This desktop has no notification area: Lullwick stays on the task bar.",  // sNoTray
+    "This desktop has no tray: Lullwick stays on the taskbar.",  // sNoTray
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -168,7 +168,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "إلغاء التفعيل",  // sActUncheck
     "انتقال",  // sActJump
     "تحديد",  // sActSelect
-    "لا توجد منطقة إشعارات في سطح المكتب هذا: سيبقى البرنامج في شريط المهام.",  // sNoTray
+    "لا توجد منطقة إشعارات في سطح المكتب هذا، لذلك سيبقى البرنامج في شريط المهام.",  // sNoTray
 };
 
 // Row per language, ten tips each.

@@ -109,7 +109,7 @@ class TrayTest(unittest.TestCase):
         self.assertTrue(s.find_windows(TITLE, visible_only=False), "the window is not hidden away")
         notes = s.desktop_events("notify")
         self.assertEqual([(n["summary"], n["body"]) for n in notes],
-                         [("Lullwick", "This desktop has no notification area: Lullwick stays on the task bar.")],
+                         [("Lullwick", "This desktop has no tray: Lullwick stays on the taskbar.")],
                          "said once, and no still-running-in-the-tray notice")
         self.assertIsNone(s.read_config("lullwick/Lullwick.cfg"), "no tray tip recorded")
         self.assertTrue(program.running())
