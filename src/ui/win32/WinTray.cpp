@@ -127,7 +127,8 @@ void TWin32Tray::OpenMenu() {
     if (items[i]->IsSeparator()) {
       AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
     } else {
-      UINT flags = MF_STRING | (items[i]->Enabled ? MF_ENABLED : MF_GRAYED);
+      UINT flags = MF_STRING | (items[i]->Enabled ? MF_ENABLED : MF_GRAYED) |
+                   (items[i]->Checked ? MF_CHECKED : MF_UNCHECKED);
       AppendMenuW(popup.get(), flags, UINT_PTR(i + 1), Widen(items[i]->Caption).c_str());
     }
   }
