@@ -14,6 +14,22 @@ THoldReason HoldReasonOf(const TContextReading& reading) {
   return hrNone;
 }
 
+TStr HoldCardText(THoldReason reason) {
+  switch (reason) {
+    case hrCall: return sHeldCall;
+    case hrPresenting: return sHeldPresenting;
+    default: return sHeldFullScreen;
+  }
+}
+
+TStr HoldTrayText(THoldReason reason) {
+  switch (reason) {
+    case hrCall: return sTrayHeldCall;
+    case hrPresenting: return sTrayHeldPresenting;
+    default: return sTrayHeldFullScreen;
+  }
+}
+
 int32_t HoldGraceSeconds(int32_t warnSeconds) {
   if (warnSeconds <= 0) return 15;
   return std::min(warnSeconds, int32_t(30));
@@ -25,9 +41,8 @@ TDueAction DueBreakAction(bool away, THoldReason reason, bool held) {
   return held ? daGrace : daStartBreak;
 }
 
-bool HeadsUpDue(bool warnShown, int32_t warnSeconds, int32_t left, bool away, bool holdCondition) {
-  return !warnShown && warnSeconds > 0 && left > 0 && warnSeconds >= left && !away &&
-         !holdCondition;
+bool HeadsUpDue(bool warnShown, int32_t warnSeconds, int32_t left, bool away) {
+  return !warnShown && warnSeconds > 0 && left > 0 && warnSeconds >= left && !away;
 }
 
 bool IsAway(double awaySeconds) { return awaySeconds >= kAwayFreezeSeconds; }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lang/uLang.h"
 #include "ui/DateTime.h"
 #include "ui/Forms.h"
 #include "ui/Services.h"
@@ -34,6 +35,10 @@ struct TContextReading {
 // "busy" and full-screen Direct3D states).
 THoldReason HoldReasonOf(const TContextReading& reading);
 
+// The status card's line and the tray icon's hint for a held break.
+TStr HoldCardText(THoldReason reason);
+TStr HoldTrayText(THoldReason reason);
+
 // Between the end of a hold and the break: the heads-up time, at most 30 s; 15 s when the
 // heads-up is off.
 int32_t HoldGraceSeconds(int32_t warnSeconds);
@@ -50,10 +55,10 @@ enum TDueAction {
 // held at the previous tick.
 TDueAction DueBreakAction(bool away, THoldReason reason, bool held);
 
-// Whether the heads-up is shown at this tick: once per work period, when it is on and the
-// seconds left have come within it, but not while the user is away (nobody would see it)
-// nor while a hold condition is there (the screen would not be covered then).
-bool HeadsUpDue(bool warnShown, int32_t warnSeconds, int32_t left, bool away, bool holdCondition);
+// Whether the heads-up is due at this tick: once per work period, when it is on and the
+// seconds left have come within it, but not while the user is away (nobody would see it).
+// The scheduler also lets it wait while a hold condition is there.
+bool HeadsUpDue(bool warnShown, int32_t warnSeconds, int32_t left, bool away);
 
 // --- time away ---
 // The countdown stops once the user has been away this long.
