@@ -196,7 +196,10 @@ THoldReason TMainForm::HoldCondition() const {
 
 void TMainForm::ShowHeadsUp(int32_t Seconds) {
   std::string text = FormatText(Tr(sWarnText), {Seconds});
-  if (CanPostpone()) text += " " + Tr(sWarnPostpone);
+  if (CanPostpone()) {
+    text.push_back(' ');
+    text.append(Tr(sWarnPostpone));
+  }
   WarnShown_ = true;
   TrayIcon->BalloonTitle = Tr(sWarnTitle);
   TrayIcon->BalloonHint = text;
