@@ -317,7 +317,7 @@ TEST_F(Scheduler, AClockSetBackDuringABreakKeepsWhatWasLeftOnEveryWindow) {
   Start();
   form->BreakNowClick(nullptr);
   Seconds(60);
-  session.JumpWallClock(-3600);  // a daylight-saving change, say
+  session.JumpWallClock(-3600);  // the clock set back by hand, say
   Seconds(0.25);
   ASSERT_EQ(form->State(), tsOnBreak);
   EXPECT_EQ(form->SecondsLeft(), 4 * 60);  // 239.75 left: neither 5 minutes again nor an hour more
