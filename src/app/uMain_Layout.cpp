@@ -224,6 +224,7 @@ void TMainForm::ApplyLanguage() {
   AwayItem->Caption = Tr(sMenuAway);
   QuitItem->Caption = Tr(sMenuQuit);
   SiteItem->Caption = MakerSiteHost;
+  TrayMenu->RightToLeft = RtlLayout_;
 
   BylineLabel->SetCaption(Tr(sByAuthor));
   BylineLabel->Hint = MakerSiteUrl;

@@ -33,6 +33,9 @@ class TPopupMenu : public TComponent {
   ~TPopupMenu() override;
   void Add(TMenuItem* item);  // appends; the item stays owned by its owner
   const std::vector<TMenuItem*>& Items() const { return items_; }
+  // Laid out right to left (a right-to-left language): the captions and the check marks
+  // start at the right. Read when the menu opens.
+  bool RightToLeft = false;
 
  private:
   friend class TMenuItem;

@@ -175,7 +175,8 @@ class Session {
   int TrayHintUpdates() const;  // times a hint reached the "shell"
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
-  // The popup menu as the user would see it when opening it now.
+  // The popup menu as the user would see it when opening it now (its layout direction:
+  // Tray()->PopUpMenu->RightToLeft).
   struct TMenuEntry { std::string Caption; bool Enabled; bool Separator; bool Checked; };
   std::vector<TMenuEntry> TrayMenu() const;
   // As a click on the item (nothing when disabled, a separator, out of range, or while the

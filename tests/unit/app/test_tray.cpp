@@ -44,6 +44,8 @@ TEST_P(TrayMenu, CaptionsAndStates) {
     EXPECT_FALSE(menu[i].Checked) << i;  // both options start off
     if (!menu[i].Separator) { EXPECT_EQ(menu[i].Enabled, want[i].second) << i; }
   }
+  // Laid out as the window is: right to left in Arabic.
+  EXPECT_EQ(form->TrayMenu->RightToLeft, c.lang == lgArabic);
   EXPECT_EQ(form->PauseButton->Caption(), want[1].first);
   EXPECT_EQ(form->PauseButton->Enabled(), !onBreak);
   EXPECT_EQ(form->BreakNowButton->Enabled(), !onBreak);
