@@ -206,6 +206,7 @@ class TMainForm : public ui::TForm {
   int32_t PausedLeft_ = 0;
   ui::TDateTime BreakEnd_ = 0;
   int32_t BreakTotal_ = 0;
+  bool BreakAllowSkip_ = false;  // fixed when the break starts, for every window it opens
   bool WarnShown_ = false;
   ui::TDateTime LastTick_ = 0;
   uint64_t LastTickCount_ = 0;  // the millisecond tick count at LastTick_

@@ -58,7 +58,7 @@ void TMainForm::FocusTimeChanged() {
 
 TBreakForm* TMainForm::MakeBreakForm(const ui::TMonitor& Monitor) {
   auto* f = new TBreakForm(this, Monitor, Monitor.Primary);
-  f->AllowSkip = Settings_.AllowSkip;
+  f->AllowSkip = BreakAllowSkip_;
   f->OnSkip = [this](ui::TObject* s) { BreakSkipped(s); };
   f->StartCountdown(BreakTotal_, LocalOf(BreakEnd_));
   f->Show();
@@ -72,6 +72,7 @@ void TMainForm::StartBreak() {
   TimedPause_ = {};
   BreakTotal_ = BreakSeconds();
   BreakEnd_ = ui::UtcNow() + ui::SecondsToDays(BreakTotal_);
+  BreakAllowSkip_ = Settings_.AllowSkip;
   TipSeed = std::uniform_int_distribution<int32_t>(0, 999)(Rng_);
   if (Settings_.Sound) ui::MessageBeep();
   BreakMonitors_ = ui::Screen->Monitors();

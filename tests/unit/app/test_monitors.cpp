@@ -33,6 +33,9 @@ TEST_P(MonitorsMidBreak, TheWindowsFollowWithinOneTick) {
   const std::vector<TBreakForm*> before = form->BreakForms();
   ASSERT_EQ(before.size(), c.before.size());
 
+  form->AllowSkipToggle->SetChecked(false);  // changed mid-break: this break keeps its rule
+  form->SettingChanged(form->AllowSkipToggle);
+  ASSERT_FALSE(form->Settings().AllowSkip);
   session.SetMonitors(c.after);
   Seconds(0.25);
   const std::vector<TBreakForm*>& now = form->BreakForms();
