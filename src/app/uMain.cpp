@@ -18,10 +18,12 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   BuildAppIcon();
   LoadSettings();
   ApplyLanguage();
-  LastTick_ = ui::Now();
+  LastTick_ = ui::UtcNow();
   LastTickCount_ = ui::GetTickCount64();
+  PresenceTick_ = LastTickCount_;  // someone started the program (or logged on) just now
   StartWork();
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
+  ui::Application->OnInstanceRequest = [this](ui::TObject* s) { InstanceRequest(s); };
   if (HasSwitch(args, "minimized")) {
     if (Settings_.MinimizeToTray && TrayIcon->HostPresent())
       ui::Application->ShowMainForm = false;
@@ -39,6 +41,8 @@ TMainForm::~TMainForm() {
   RemoveKeyboardGuard();
   for (TBreakForm* f : BreakForms_) f->ForceClose = true;
   if (ui::Application && ui::Application->OnMinimize) ui::Application->OnMinimize = nullptr;
+  if (ui::Application && ui::Application->OnInstanceRequest)
+    ui::Application->OnInstanceRequest = nullptr;
   // Owned components go while this object is still whole, so no handler of theirs can
   // reach a half-destroyed window.
   DestroyComponents();

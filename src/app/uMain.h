@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/uSettings.h"
+#include "app/uWorkday.h"
 #include "break/uBreak.h"
 #include "draw/uWidgets.h"
 #include "ui/Controls.h"
@@ -59,8 +60,13 @@ class TMainForm : public ui::TForm {
   ui::TPopupMenu* TrayMenu = nullptr;
   ui::TMenuItem* ShowItem = nullptr;
   ui::TMenuItem* PauseItem = nullptr;
+  ui::TMenuItem* PauseHourItem = nullptr;
+  ui::TMenuItem* PauseMorningItem = nullptr;
   ui::TMenuItem* BreakNowItem = nullptr;
+  ui::TMenuItem* PostponeItem = nullptr;
   ui::TMenuItem* RestartItem = nullptr;
+  ui::TMenuItem* HoldItem = nullptr;   // check item: Settings().HoldWhenBusy
+  ui::TMenuItem* AwayItem = nullptr;   // check item: Settings().CountTimeAway
   ui::TMenuItem* SiteItem = nullptr;
   ui::TMenuItem* QuitItem = nullptr;
 
@@ -74,7 +80,8 @@ class TMainForm : public ui::TForm {
   void LanguageChanged(ui::TObject* Sender);
   void AutostartChanged(ui::TObject* Sender);
 
-  // --- scheduler (uMain_Scheduler.cpp); times are date-times in days, lengths seconds ---
+  // --- scheduler (uMain_Scheduler.cpp); times are date-times in days, lengths seconds.
+  // The deadlines (WorkEnd, BreakEnd, the previous tick) are UTC; see uWorkday.h ---
   TTimerState State() const { return State_; }
   ui::TDateTime WorkEnd() const { return WorkEnd_; }
   int32_t PausedLeft() const { return PausedLeft_; }
@@ -99,6 +106,25 @@ class TMainForm : public ui::TForm {
   void RestartClick(ui::TObject* Sender);
   static std::string FormatClock(int32_t Seconds);
   std::string MinutesUnit() const;
+
+  // --- the working day (uMain_Scheduler.cpp; the rules are in uWorkday.h) ---
+  // Why the due break is held; hrNone when it is not.
+  THoldReason Held() const { return Held_; }
+  int32_t PostponesUsed() const { return PostponesUsed_; }
+  const TTimedPause& TimedPause() const { return TimedPause_; }
+  bool CanPostpone() const;
+  void Postpone();
+  // Pauses (or goes on pausing) until the pause ends by itself; nothing during a break.
+  void PauseUntil(const TTimedPause& Pause);
+  // The local time a timed pause ends, in the user's format; "" without one.
+  std::string PauseEndText() const;
+  void PostponeClick(ui::TObject* Sender);
+  void PauseHourClick(ui::TObject* Sender);
+  void PauseMorningClick(ui::TObject* Sender);
+  void HoldOptionClick(ui::TObject* Sender);
+  void AwayOptionClick(ui::TObject* Sender);
+  // A later copy of the program asked this one to come forward (ShowClick).
+  void InstanceRequest(ui::TObject* Sender);
 
   // --- lifecycle (uMain.cpp) ---
   bool Quitting() const { return Quitting_; }
@@ -160,6 +186,18 @@ class TMainForm : public ui::TForm {
   void FocusTimeChanged();
   void ReportSaveFailure(TStr Message, const std::string& Reason);
   void ShiftBreakEnd(double Seconds);
+  void WorkTick(double Gap, uint64_t Ticks);
+  void BreakTick(double Gap, double Elapsed);
+  // What the context sources say now (read only when a rule needs them).
+  TContextReading ReadContext() const;
+  THoldReason HoldCondition() const;  // hrNone while holding is off
+  void ShowHeadsUp(int32_t Seconds);
+  TBreakForm* MakeBreakForm(const ui::TMonitor& Monitor);
+  void FollowMonitors();
+  void FocusBreakWindow();
+  // The break windows count down on the local clock: each gets the break's end at the
+  // local offset of now, again whenever that offset changes.
+  void SyncBreakWindows();
 
   TSettings Settings_;
   std::vector<TStepperField> StepperFields_;
@@ -174,6 +212,7 @@ class TMainForm : public ui::TForm {
   int32_t PausedLeft_ = 0;
   ui::TDateTime BreakEnd_ = 0;
   int32_t BreakTotal_ = 0;
+  bool BreakAllowSkip_ = false;  // fixed when the break starts, for every window it opens
   bool WarnShown_ = false;
   // The state the status card last told assistive technology of: the card's text is read
   // on demand, and announced only when the state changes, not with every second.
@@ -181,7 +220,13 @@ class TMainForm : public ui::TForm {
   ui::TDateTime LastTick_ = 0;
   uint64_t LastTickCount_ = 0;  // the millisecond tick count at LastTick_
   std::vector<TBreakForm*> BreakForms_;  // not owned here: owned as components by this window
+  std::vector<ui::TMonitor> BreakMonitors_;  // the monitors BreakForms_ cover, in order
   int32_t SecondsPerMinute_ = 60;
+  THoldReason Held_ = hrNone;
+  int32_t PostponesUsed_ = 0;  // in the current work period
+  TTimedPause TimedPause_;
+  uint64_t PresenceTick_ = 0;  // the last sign of presence other than input (tick count)
+  uint64_t LastAwayMs_ = 0;    // the time away the previous tick saw
 
   bool Quitting_ = false;
   bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area

@@ -245,10 +245,16 @@ void TMainForm::ApplyLanguage() {
   QuitButton->SetCaption(Tr(sQuitApp));
 
   ShowItem->Caption = Tr(sMenuShow);
+  PauseHourItem->Caption = Tr(sMenuPauseHour);
+  PauseMorningItem->Caption = Tr(sMenuPauseMorning);
   BreakNowItem->Caption = Tr(sMenuBreakNow);
+  PostponeItem->Caption = Tr(sMenuPostpone);
   RestartItem->Caption = Tr(sMenuRestart);
+  HoldItem->Caption = Tr(sMenuHold);
+  AwayItem->Caption = Tr(sMenuAway);
   QuitItem->Caption = Tr(sMenuQuit);
   SiteItem->Caption = MakerSiteHost;
+  TrayMenu->RightToLeft = RtlLayout_;
 
   // Each stepper and the selector is called by the label beside it.
   FocusStepper->AccessibleName = Tr(sFocusTime);

@@ -35,7 +35,10 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   std::string heading;
   int32_t total;
   switch (State_) {
-    case tsWorking: heading = Tr(sNextBreakIn); total = WorkSeconds(); break;
+    case tsWorking:
+      heading = Tr(Held_ != hrNone ? sHeld : sNextBreakIn);
+      total = WorkSeconds();
+      break;
     case tsPaused: heading = Tr(sPaused); total = WorkSeconds(); break;
     default: heading = Tr(sOnBreak); total = BreakTotal_; break;
   }
@@ -56,9 +59,16 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   c.Font.Style = 0;
   c.Font.Height = Scale(13);
   c.Font.Color = kSummary;
+  // The line under the clock tells why a due break is held, or when a timed pause ends;
+  // otherwise the schedule.
   const std::string unit = MinutesUnit();
-  const std::string summary =
-      FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
+  std::string summary;
+  if (State_ == tsWorking && Held_ != hrNone)
+    summary = Tr(HoldCardText(Held_));
+  else if (State_ == tsPaused && TimedPause_.Active)
+    summary = FormatText(Tr(sResumesAt), {PauseEndText()});
+  else
+    summary = FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
   DrawTextInRect(c, {Scale(24), H - Scale(46), W - Scale(24), H - Scale(22)}, summary, align,
                  RtlLayout_);
 

@@ -65,6 +65,22 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Jump",  // sActJump
     "Select",  // sActSelect
     "This desktop has no tray: Lullwick stays on the taskbar.",  // sNoTray
+    "Pause for 1 hour",  // sMenuPauseHour
+    "Pause until tomorrow",  // sMenuPauseMorning
+    "Postpone 5 minutes",  // sMenuPostpone
+    "Hold breaks during calls and full-screen apps",  // sMenuHold
+    "Count time away as a break",  // sMenuAway
+    "BREAK ON HOLD",  // sHeld
+    "Held while a full-screen app is in front",  // sHeldFullScreen
+    "Held while you are presenting",  // sHeldPresenting
+    "Held while the microphone or camera is in use",  // sHeldCall
+    "Lullwick: break held for a full-screen app",  // sTrayHeldFullScreen
+    "Lullwick: break held while you present",  // sTrayHeldPresenting
+    "Lullwick: break held while the microphone or camera is in use",  // sTrayHeldCall
+    "Resumes at %s",  // sResumesAt
+    "Lullwick: paused until %s",  // sTrayPausedUntil
+    "You can postpone it by 5 minutes from the tray menu.",  // sWarnPostpone
+    "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -117,6 +133,22 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Hap",  // sActJump
     "Zgjidh",  // sActSelect
     "Ky desktop nuk ka zonë njoftimesh: programi mbetet në shiritin e detyrave.",  // sNoTray
+    "Pauzë për 1 orë",  // sMenuPauseHour
+    "Pauzë deri nesër",  // sMenuPauseMorning
+    "Shtyje me 5 minuta",  // sMenuPostpone
+    "Mbaji pushimet gjatë thirrjeve dhe aplikacioneve në ekran të plotë",  // sMenuHold
+    "Llogarite kohën larg kompjuterit si pushim",  // sMenuAway
+    "PUSHIMI NË PRITJE",  // sHeld
+    "Në pritje: një aplikacion në ekran të plotë",  // sHeldFullScreen
+    "Në pritje: po prezanton",  // sHeldPresenting
+    "Në pritje: mikrofoni ose kamera në përdorim",  // sHeldCall
+    "Pushimi në pritje: një aplikacion në ekran të plotë",  // sTrayHeldFullScreen
+    "Pushimi në pritje: po prezanton",  // sTrayHeldPresenting
+    "Pushimi në pritje: mikrofoni ose kamera në përdorim",  // sTrayHeldCall
+    "Vazhdon në orën %s",  // sResumesAt
+    "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
+    "Mund ta shtysh me 5 minuta nga menyja e zonës së njoftimeve.",  // sWarnPostpone
+    "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -169,6 +201,22 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "انتقال",  // sActJump
     "تحديد",  // sActSelect
     "لا توجد منطقة إشعارات في سطح المكتب هذا، لذلك سيبقى البرنامج في شريط المهام.",  // sNoTray
+    "إيقاف مؤقت لمدة ساعة",  // sMenuPauseHour
+    "إيقاف مؤقت حتى الغد",  // sMenuPauseMorning
+    "تأجيل 5 دقائق",  // sMenuPostpone
+    "تعليق الاستراحات أثناء المكالمات والتطبيقات بملء الشاشة",  // sMenuHold
+    "احتساب وقت الابتعاد عن الجهاز استراحة",  // sMenuAway
+    "الاستراحة معلّقة",  // sHeld
+    "معلّقة: تطبيق بملء الشاشة في المقدمة",  // sHeldFullScreen
+    "معلّقة: أنت تقدّم عرضًا",  // sHeldPresenting
+    "معلّقة: الميكروفون أو الكاميرا قيد الاستخدام",  // sHeldCall
+    "الاستراحة معلّقة: تطبيق بملء الشاشة",  // sTrayHeldFullScreen
+    "الاستراحة معلّقة: أنت تقدّم عرضًا",  // sTrayHeldPresenting
+    "الاستراحة معلّقة: الميكروفون أو الكاميرا قيد الاستخدام",  // sTrayHeldCall
+    "يُستأنف عند الساعة %s",  // sResumesAt
+    "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
+    "يمكنك تأجيلها 5 دقائق من قائمة منطقة الإشعارات.",  // sWarnPostpone
+    "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
 };
 
 // Row per language, ten tips each.

@@ -16,9 +16,12 @@ enum TStr : int32_t {
   sMenuQuit, sTrayNext, sTrayPaused, sTrayOnBreak, sWarnTitle, sWarnText, sStillRunning,
   sAutostartFailed, sBreakTitle, sRemaining, sUnlockAuto, sEscAgain, sEscTwice, sByAuthor,
   sSaveFailed, sReadFailed, sAccNextBreak, sAccPaused, sAccOnBreak, sAccBreakWindow, sActPress,
-  sActCheck, sActUncheck, sActJump, sActSelect, sNoTray
+  sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
+  sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
+  sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
+  sWarnPostpone, sAlreadyRunning
 };
-constexpr int kStrCount = 51;
+constexpr int kStrCount = 67;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

@@ -66,6 +66,10 @@ void TApplication::Minimize() {
   if (OnMinimize) RunGuarded([&] { OnMinimize(this); });
 }
 
+void TApplication::HandleInstanceRequest() {
+  if (OnInstanceRequest) RunGuarded([&] { OnInstanceRequest(this); });
+}
+
 void TApplication::Restore() {
   if (MainForm && MainForm->WindowState() == wsMinimized) MainForm->SetWindowState(wsNormal);
 }
@@ -78,6 +82,10 @@ void TApplication::ShowException(const std::string& message) { ShowError(message
 
 void TApplication::ShowError(const std::string& message, bool rightToLeft) {
   Backend().WindowSystem->ReportError(message, rightToLeft);
+}
+
+void TApplication::ShowMessage(const std::string& message, bool rightToLeft) {
+  Backend().WindowSystem->ShowMessage(message, rightToLeft);
 }
 
 void TApplication::QueueRelease(TForm* form) {

@@ -17,6 +17,13 @@ class IClock {
   virtual ~IClock() = default;
   virtual TDateTime Now() = 0;          // local wall-clock date-time
   virtual uint64_t TickCount() = 0;     // milliseconds, monotonic
+  // The same moment as a date-time in UTC, which a daylight-saving change leaves alone
+  // while a change of the system's clock (or a sleep) moves it. The default, for a
+  // platform that cannot tell, is the local time: deadlines then follow the local clock.
+  virtual TDateTime UtcNow() { return Now(); }
+  // A local time of day as the user's locale writes it, without seconds ("14:30",
+  // "2:30 PM"). The default is the 24-hour "HH:MM".
+  virtual std::string FormatTimeOfDay(TDateTime local) { return FormatTimeOfDay24(local); }
 };
 
 class IFileSystem {

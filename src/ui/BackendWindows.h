@@ -95,6 +95,11 @@ class IWindowSystem {
   virtual void SetApplicationIcon(const TRgba16Image& icon) = 0;
   // A modal message on a desktop; rightToLeft lays it out for a right-to-left language.
   virtual void ReportError(const std::string& message, bool rightToLeft) = 0;
+  // The same for a message that reports no error (an information box). The default shows
+  // it as ReportError does.
+  virtual void ShowMessage(const std::string& message, bool rightToLeft) {
+    ReportError(message, rightToLeft);
+  }
 
   // --- screen ---
   virtual int PixelsPerInch() = 0;

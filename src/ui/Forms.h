@@ -325,6 +325,10 @@ class TApplication : public TComponent {
   void Minimize();  // minimizes the main form and raises OnMinimize
   void Restore();
   TNotifyEvent OnMinimize;
+  // Another copy of the program, started later in the same session, asked this one to
+  // come forward (see ClaimSingleInstance). Called by the backend; guarded.
+  void HandleInstanceRequest();
+  TNotifyEvent OnInstanceRequest;
   void SetIcon(const TRgba16Image& icon);
 
   // The report of an exception that escaped an event handler (a message box on Windows).
@@ -332,6 +336,8 @@ class TApplication : public TComponent {
   // The same report for a failure the program describes itself, in the interface's
   // language; rightToLeft lays it out for a right-to-left language.
   void ShowError(const std::string& message, bool rightToLeft);
+  // A modal message that is not an error (an information box on Windows).
+  void ShowMessage(const std::string& message, bool rightToLeft);
   // Windows released during the current event; destroyed by ProcessReleases.
   void QueueRelease(TForm* form);
   void CancelRelease(TForm* form);

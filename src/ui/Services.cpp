@@ -10,6 +10,8 @@ namespace ui {
 
 TDateTime Now() { return Backend().Clock->Now(); }
 uint64_t GetTickCount64() { return Backend().Clock->TickCount(); }
+TDateTime UtcNow() { return Backend().Clock->UtcNow(); }
+std::string FormatTimeOfDay(TDateTime local) { return Backend().Clock->FormatTimeOfDay(local); }
 
 void MessageBeep() { Backend().Shell->MessageBeep(); }
 bool OpenURL(const std::string& url) { return Backend().Shell->OpenURL(url); }
@@ -59,6 +61,32 @@ bool RemoveKeyFilter(TKeyFilterHandle handle) {
   if (!HasBackend() || handle == 0) return false;
   IKeyboardFilter* keyboard = Backend().KeyboardFilter.get();
   return keyboard && keyboard->Remove(handle);
+}
+
+uint64_t InputIdleMilliseconds() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->InputIdleMilliseconds() : 0;
+}
+bool ForegroundCoversMonitor() {
+  IContextSources* c = Backend().Context.get();
+  return c && c->ForegroundCoversMonitor();
+}
+TNotificationState UserNotificationState() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->NotificationState() : nsAccepting;
+}
+bool CaptureDeviceInUse() {
+  IContextSources* c = Backend().Context.get();
+  return c && c->CaptureDeviceInUse();
+}
+
+bool ClaimSingleInstance(const std::string& name) {
+  ISingleInstance* i = Backend().Instance.get();
+  return !i || i->Claim(name);
+}
+bool SignalFirstInstance(const std::string& name) {
+  ISingleInstance* i = Backend().Instance.get();
+  return i && i->SignalHolder(name);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -19,7 +19,8 @@
 //
 // Paths: '\' in a path is read as '/', so Windows-style paths work on real files here. A
 // path with a drive letter ("C:\x") is put inside the session's private folder (see below).
-// The virtual wall clock starts at 2026-01-05 09:00:00.000 local time; ticks start at 0.
+// The virtual wall clock starts at 2026-01-05 09:00:00.000 local time, one hour ahead of
+// UTC; ticks start at 0.
 //
 // What a fresh Session holds:
 //   - one monitor, primary, bounds (0, 0, 1920, 1080), work area (0, 0, 1920, 1040); 96 ppi;
@@ -28,7 +29,10 @@
 //   - the executable "C:\Program Files\Example\Example.exe" (so Application->Name is
 //     "Example" until the program names itself), no command-line arguments;
 //   - the registry key "Software\Microsoft\Windows\CurrentVersion\Run", empty;
-//   - no windows, timers, tray icon, keyboard filter, beeps, URLs, balloons or errors.
+//   - no windows, timers, tray icon, keyboard filter, beeps, URLs, balloons or errors;
+//   - context sources: the last input at tick 0, no other program's window in the
+//     foreground, notifications accepted, an empty capability store; no other copy of the
+//     program running.
 // Only one Session may exist at a time; two in sequence share nothing.
 //
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
@@ -61,6 +65,7 @@
 #include "ui/Forms.h"
 #include "ui/Keys.h"
 #include "ui/Menus.h"
+#include "ui/Services.h"
 
 namespace ui::headless {
 
@@ -101,6 +106,9 @@ struct TAccEventRecord {
   friend bool operator==(const TAccEventRecord&, const TAccEventRecord&) = default;
 };
 
+// Whose window another program's foreground window is (Session::SetForegroundWindow).
+enum TForegroundKind { fkProgram, fkDesktop, fkShell };
+
 struct TBalloon {
   std::string Title, Text;
   uint32_t Timeout = 0;
@@ -137,7 +145,11 @@ class Session {
   void JumpWallClock(double seconds);
   void SetNow(TDateTime now);
   TDateTime Now() const;
+  TDateTime UtcNow() const;
   uint64_t Ticks() const;
+  // Local time minus UTC, in seconds (3600 at first). Changing it moves the local time and
+  // leaves UTC and the ticks alone, as a daylight-saving change does.
+  void SetUtcOffset(double seconds);
 
   // --- screen ---
   void SetPixelsPerInch(int ppi);
@@ -150,7 +162,10 @@ class Session {
   void Activate(TForm* form);  // makes form the active window; nullptr: another program's
   TForm* ActiveWindow() const;
 
-  // --- input, in the form's client coordinates; deferred releases run after each ---
+  // --- input, in the form's client coordinates; deferred releases run after each. Each
+  // also counts as the user's last input for the idle time (as does FilterKey). ---
+  // Input to another program: only the idle time starts again.
+  void UserInput();
   // The mouse buttons held down by the test are added to the shift state of every mouse
   // event (ssLeft, ssRight, ssMiddle), as the window system reports them.
   void MouseDown(TForm& form, TPoint p, TMouseButton b = mbLeft, TShiftState s = 0);
@@ -187,8 +202,9 @@ class Session {
   void SetTrayHostPresent(bool present);  // false: a desktop without a notification area
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
-  // The popup menu as the user would see it when opening it now.
-  struct TMenuEntry { std::string Caption; bool Enabled; bool Separator; };
+  // The popup menu as the user would see it when opening it now (its layout direction:
+  // Tray()->PopUpMenu->RightToLeft).
+  struct TMenuEntry { std::string Caption; bool Enabled; bool Separator; bool Checked; };
   std::vector<TMenuEntry> TrayMenu() const;
   // As a click on the item (nothing when disabled, a separator, out of range, or while the
   // icon is not visible).
@@ -252,6 +268,30 @@ class Session {
   // was to be laid out right to left.
   const std::vector<std::string>& Errors() const;
   const std::vector<bool>& ErrorsRightToLeft() const;
+  // The same for Application->ShowMessage.
+  const std::vector<std::string>& Messages() const;
+  const std::vector<bool>& MessagesRightToLeft() const;
+
+  // --- context sources ---
+  // Another program's window comes to the foreground with these outer bounds (the
+  // program's own windows lose the activation); kind says whether it is a program's, the
+  // desktop or the shell's. ClearForeground: no other program's window in front.
+  void SetForegroundWindow(const TRect& bounds, TForegroundKind kind = fkProgram);
+  void ClearForeground();
+  void SetNotificationState(TNotificationState state);
+  // A record of the capability store: device "microphone" or "webcam", a program, and the
+  // last use's start and stop stamps (0: not written). ClearCaptureUse removes it.
+  void SetCaptureUse(const std::string& device, const std::string& program, uint64_t start,
+                     uint64_t stop);
+  void ClearCaptureUse(const std::string& device, const std::string& program);
+
+  // --- single instance ---
+  // Another copy of the program holds every name: a claim fails and a signal reaches it.
+  void SetOtherInstanceRunning(bool running);
+  const std::vector<std::string>& InstanceClaims() const;   // names this process holds
+  const std::vector<std::string>& InstanceSignals() const;  // names signalled, in order
+  // A later copy asks this one to come forward (Application->HandleInstanceRequest).
+  void RequestFromLaterInstance();
 
   bool Terminated() const;  // Application->Terminate was called
 

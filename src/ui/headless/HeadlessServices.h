@@ -15,16 +15,20 @@ namespace ui::headless {
 std::string Lower(std::string s);
 
 // Virtual time: ticks move only when the test advances them; the wall clock moves with
-// them and also jumps on its own.
+// them and also jumps on its own. Local time is UTC plus UtcOffset (one hour at first, as
+// in Central Europe in January); changing the offset moves the local time only, as a
+// daylight-saving change does.
 class THeadlessClock : public IClock {
  public:
-  THeadlessClock();  // 2026-01-05 09:00:00.000, tick 0
+  THeadlessClock();  // 2026-01-05 09:00:00.000 local, tick 0
   TDateTime Now() override;
   uint64_t TickCount() override { return ElapsedMs; }
+  TDateTime UtcNow() override { return Now() - UtcOffset; }
 
   TDateTime StartDate = 0;
   uint64_t ElapsedMs = 0;
-  TDateTime WallOffset = 0;  // days added by jumps of the wall clock
+  TDateTime WallOffset = 0;  // days added by jumps of the wall clock and offset changes
+  TDateTime UtcOffset = 1.0 / 24;  // days
 };
 
 // Real files ('\' read as '/'); a drive-letter path lands inside the private folder.

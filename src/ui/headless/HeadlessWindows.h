@@ -40,6 +40,10 @@ class THeadlessWindowSystem : public IWindowSystem {
     Errors.push_back(message);
     ErrorsRightToLeft.push_back(rightToLeft);
   }
+  void ShowMessage(const std::string& message, bool rightToLeft) override {
+    Messages.push_back(message);
+    MessagesRightToLeft.push_back(rightToLeft);
+  }
   int PixelsPerInch() override { return Ppi; }
   TSize FrameSize(const TForm&) override { return {}; }  // headless windows have no frame
   std::vector<TMonitor> Monitors() override { return MonitorList; }
@@ -80,6 +84,8 @@ class THeadlessWindowSystem : public IWindowSystem {
   bool AppIconSet = false;
   std::vector<std::string> Errors;
   std::vector<bool> ErrorsRightToLeft;
+  std::vector<std::string> Messages;
+  std::vector<bool> MessagesRightToLeft;
 
   TShiftState ButtonsHeld = 0;  // mouse buttons the test holds down
 };

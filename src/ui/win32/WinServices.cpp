@@ -1,4 +1,4 @@
-// The small system services: the clock; the environment (variables, the shell's folders,
+// The small system services: the clock (local, UTC, the user's time format); the environment (variables, the shell's folders,
 // the executable's path and the command line); the shell (sound, opening a web address).
 #include "ui/win32/WinApi.h"
 #include <shellapi.h>
@@ -21,6 +21,14 @@ class TWin32Clock : public IClock {
                           t.wMilliseconds);
   }
   uint64_t TickCount() override { return ::GetTickCount64(); }
+  TDateTime UtcNow() override {
+    FILETIME ft{};
+    GetSystemTimeAsFileTime(&ft);
+    // 100-nanosecond steps since 1601-01-01; that day is 109205 days before 1899-12-30.
+    const uint64_t steps = (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return double(steps / 10000) / (kSecondsPerDay * 1000.0) - 109205.0;
+  }
+  std::string FormatTimeOfDay(TDateTime local) override;
 };
 
 class TWin32Environment : public IEnvironment {
@@ -38,6 +46,20 @@ class TWin32Shell : public IShell {
 };
 
 }  // namespace
+
+std::string TWin32Clock::FormatTimeOfDay(TDateTime local) {
+  const TTimeOfDay t = TimeOfDayOf(local);
+  SYSTEMTIME st{};
+  st.wYear = 2000;  // a valid date; only the time of day is formatted
+  st.wMonth = 1;
+  st.wDay = 1;
+  st.wHour = WORD(t.Hour);
+  st.wMinute = WORD(t.Minute);
+  wchar_t buf[64];
+  const int n = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, buf, 64);
+  if (n <= 1) return FormatTimeOfDay24(local);
+  return Narrow(std::wstring_view(buf, size_t(n - 1)));
+}
 
 bool TWin32Shell::OpenURL(const std::string& url) {
   if (!ui::IsWebAddress(url)) return false;

@@ -139,7 +139,8 @@ void TWin32Tray::OpenMenu() {
     if (items[i]->IsSeparator()) {
       AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
     } else {
-      UINT flags = MF_STRING | (items[i]->Enabled ? MF_ENABLED : MF_GRAYED);
+      UINT flags = MF_STRING | (items[i]->Enabled ? MF_ENABLED : MF_GRAYED) |
+                   (items[i]->Checked ? MF_CHECKED : MF_UNCHECKED);
       AppendMenuW(popup.get(), flags, UINT_PTR(i + 1), Widen(items[i]->Caption).c_str());
     }
   }
@@ -150,7 +151,8 @@ void TWin32Tray::OpenMenu() {
   // Without the foreground the menu would not close when the user clicks elsewhere; the
   // WM_NULL afterwards lets the shell's next click be handled normally.
   SetForegroundWindow(helper);
-  UINT id = UINT(TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+  const UINT layout = menu->RightToLeft ? TPM_LAYOUTRTL : 0;
+  UINT id = UINT(TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | layout,
                                 pt.x, pt.y, 0, helper, nullptr));
   PostMessageW(helper, WM_NULL, 0, 0);
   // Timers ran during the menu's modal loop: act only if this icon, its menu and the item

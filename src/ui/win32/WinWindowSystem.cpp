@@ -213,12 +213,26 @@ void TWin32WindowSystem::SetApplicationIcon(const TRgba16Image& icon) {
   for (TWin32Window* w : windows_) w->UseApplicationIcon();
 }
 
-void TWin32WindowSystem::ReportError(const std::string& message, bool rightToLeft) {
+namespace {
+void MessageBoxOf(const std::string& message, bool rightToLeft, UINT icon) {
   HWND owner = GetActiveWindow();
   const std::string title = Application ? Application->Title() : std::string();
   const UINT direction = rightToLeft ? MB_RTLREADING | MB_RIGHT : 0;
-  MessageBoxW(owner, Widen(message).c_str(), Widen(title).c_str(),
-              MB_OK | MB_ICONERROR | direction);
+  MessageBoxW(owner, Widen(message).c_str(), Widen(title).c_str(), MB_OK | icon | direction);
+}
+}  // namespace
+
+void TWin32WindowSystem::ReportError(const std::string& message, bool rightToLeft) {
+  MessageBoxOf(message, rightToLeft, MB_ICONERROR);
+}
+
+void TWin32WindowSystem::ShowMessage(const std::string& message, bool rightToLeft) {
+  MessageBoxOf(message, rightToLeft, MB_ICONINFORMATION);
+}
+
+void TWin32WindowSystem::ListenForInstanceRequests(UINT msg) {
+  instanceRequest_ = msg;
+  Helper();
 }
 
 TSize TWin32WindowSystem::FrameSize(const TForm& form) { return FrameSizeOf(form, systemPpi_); }
@@ -290,6 +304,10 @@ LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lPar
     default:
       if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
         for (auto& [id, tray] : trays_) tray->OnShellRestarted();
+        return 0;
+      }
+      if (msg == instanceRequest_ && instanceRequest_ != 0) {
+        if (Application) Application->HandleInstanceRequest();
         return 0;
       }
       break;

@@ -128,21 +128,21 @@ TEST_F(Lifecycle, ShowAndQuitAreRefusedDuringABreak) {
   Start({"--minimized"});
   form->BreakNowClick(nullptr);
   session.ClickTray();
-  session.ChooseTrayMenuItem(0);  // Show
+  Choose(form->ShowItem);
   EXPECT_FALSE(Info().Visible);
-  session.ChooseTrayMenuItem(7);  // Quit
+  Choose(form->QuitItem);
   form->QuitClick(nullptr);
   EXPECT_FALSE(session.Terminated());
   EXPECT_FALSE(form->Quitting());
   EXPECT_FALSE(CfgExists());
   form->BreakSkipped(nullptr);
-  session.ChooseTrayMenuItem(0);
+  Choose(form->ShowItem);
   EXPECT_TRUE(Info().Visible);
 }
 
 TEST_F(Lifecycle, QuitSavesEvenWithoutChangesAndEnds) {
   Start();
-  session.ChooseTrayMenuItem(7);
+  Choose(form->QuitItem);
   EXPECT_TRUE(session.Terminated());
   EXPECT_TRUE(CfgExists());
   EXPECT_NE(ReadCfg().find("WorkMinutes=40"), std::string::npos);
@@ -151,7 +151,7 @@ TEST_F(Lifecycle, QuitSavesEvenWithoutChangesAndEnds) {
 TEST_F(Lifecycle, AQuitWhoseSaveFailsLeavesEverythingAsItWasAndASecondQuitEnds) {
   Start();
   session.SetFileWritesFail(true);
-  session.ChooseTrayMenuItem(7);  // Quit
+  Choose(form->QuitItem);
   ASSERT_EQ(session.Errors().size(), 1u);
   EXPECT_EQ(session.Errors()[0].rfind(FormatText(Tr(sSaveFailed), {form->SettingsFilePath()}), 0), 0u);
   EXPECT_FALSE(session.Terminated());

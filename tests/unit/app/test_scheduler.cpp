@@ -181,8 +181,10 @@ TEST_F(Scheduler, HeadsUpShownOnceWithTheSecondsActuallyLeft) {
   Seconds(0.25);
   ASSERT_EQ(session.Balloons().size(), 1u);
   EXPECT_EQ(session.Balloons()[0].Title, "Break coming up");
+  // Postponing is still possible, so the notice says how.
   EXPECT_EQ(session.Balloons()[0].Text,
-            "Your screen will be covered in 60 seconds. Save your work and wrap up.");
+            "Your screen will be covered in 60 seconds. Save your work and wrap up. You can "
+            "postpone it by 5 minutes from the tray menu.");
   EXPECT_EQ(session.Balloons()[0].Timeout, 8000u);
   Seconds(30);
   EXPECT_EQ(session.Balloons().size(), 1u);
@@ -315,7 +317,7 @@ TEST_F(Scheduler, AClockSetBackDuringABreakKeepsWhatWasLeftOnEveryWindow) {
   Start();
   form->BreakNowClick(nullptr);
   Seconds(60);
-  session.JumpWallClock(-3600);  // a daylight-saving change, say
+  session.JumpWallClock(-3600);  // the clock set back by hand, say
   Seconds(0.25);
   ASSERT_EQ(form->State(), tsOnBreak);
   EXPECT_EQ(form->SecondsLeft(), 4 * 60);  // 239.75 left: neither 5 minutes again nor an hour more

@@ -95,7 +95,7 @@ TEST_F(AppTest, AFailedSaveIsReportedKeepsTheOldFileAndIsRetried) {
 TEST_F(AppTest, AFileInTheFoldersPlaceIsReported) {
   Start();
   { std::ofstream(Dir() + "/Lullwick") << "not a folder"; }
-  session.ChooseTrayMenuItem(7);  // Quit saves, and the save fails
+  Choose(form->QuitItem);  // Quit saves, and the save fails
   EXPECT_EQ(session.Errors().size(), 1u);
   EXPECT_FALSE(session.Terminated());
 }
@@ -138,10 +138,10 @@ TEST_F(AppTest, AFileThatCannotBeReadIsLeftAloneForTheWholeRun) {
   ASSERT_EQ(session.Errors().size(), 1u);
   EXPECT_EQ(session.Errors()[0],
             FormatText(Tr(sReadFailed), {form->SettingsFilePath()}) + "\n\nPermission denied");
-  session.ChooseTrayMenuItem(7);  // Quit: reported as well, and the program stays
+  Choose(form->QuitItem);  // Quit: reported as well, and the program stays
   EXPECT_EQ(session.Errors().size(), 2u);
   EXPECT_FALSE(session.Terminated());
-  session.ChooseTrayMenuItem(7);  // the second Quit ends it, still without writing
+  Choose(form->QuitItem);  // the second Quit ends it, still without writing
   EXPECT_TRUE(session.Terminated());
   EXPECT_EQ(session.Errors().size(), 2u);
   EXPECT_EQ(ReadCfg(), users);
