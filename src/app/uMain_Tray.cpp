@@ -22,6 +22,7 @@ void TMainForm::BuildTray() {
   item(nullptr);
   HoldItem = item([this](ui::TObject* s) { HoldOptionClick(s); });
   AwayItem = item([this](ui::TObject* s) { AwayOptionClick(s); });
+  HoldItem->Checkable = AwayItem->Checkable = true;
   item(nullptr);
   SiteItem = item([this](ui::TObject* s) { OpenMakerSite(s); });
   item(nullptr);

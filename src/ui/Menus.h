@@ -18,6 +18,9 @@ class TMenuItem : public TComponent {
   std::string Caption;
   bool Enabled = true;
   bool Checked = false;  // read when the menu opens
+  // An on/off option: shown with its check state even while unchecked (where the menu has
+  // a separate kind of item for it).
+  bool Checkable = false;
   TNotifyEvent OnClick;
   bool IsSeparator() const { return Caption == "-"; }
   void HandleClick();  // called by the backend; raises OnClick when enabled; guarded

@@ -24,6 +24,16 @@ class TGtkClock : public IClock {
     return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                           local.tm_min, local.tm_sec, int(ts.tv_nsec / 1000000));
   }
+  // The deadlines' clock: a daylight-saving change moves local time only.
+  TDateTime UtcNow() override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm utc{};
+    const time_t secs = ts.tv_sec;
+    gmtime_r(&secs, &utc);
+    return EncodeDateTime(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                          utc.tm_min, utc.tm_sec, int(ts.tv_nsec / 1000000));
+  }
   uint64_t TickCount() override {
     // Counts on through suspend, as the Windows tick count does.
     timespec ts{};

@@ -113,7 +113,9 @@ gboolean TGtkTray::SyncCallback(gpointer data) {
 void TGtkTray::SyncMenu() {
   const std::vector<TMenuItem*> items = tray_.PopUpMenu ? tray_.PopUpMenu->Items() : std::vector<TMenuItem*>{};
   bool same = items.size() == entries_.size();
-  for (size_t i = 0; same && i < items.size(); ++i) same = items[i]->IsSeparator() == entries_[i].Separator;
+  for (size_t i = 0; same && i < items.size(); ++i)
+    same = items[i]->IsSeparator() == entries_[i].Separator &&
+           items[i]->Checkable == entries_[i].Checkable;
   if (!same) {
     for (TEntry& e : entries_) {
       g_signal_handlers_disconnect_by_data(e.Widget, this);
@@ -123,7 +125,10 @@ void TGtkTray::SyncMenu() {
     for (TMenuItem* item : items) {
       TEntry e;
       e.Separator = item->IsSeparator();
-      e.Widget = e.Separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item->Caption.c_str());
+      e.Checkable = item->Checkable && !e.Separator;
+      e.Widget = e.Separator   ? gtk_separator_menu_item_new()
+                 : e.Checkable ? gtk_check_menu_item_new_with_label(item->Caption.c_str())
+                               : gtk_menu_item_new_with_label(item->Caption.c_str());
       e.Caption = item->Caption;
       e.Enabled = true;
       gtk_menu_shell_append(GTK_MENU_SHELL(menu_), e.Widget);
@@ -142,6 +147,13 @@ void TGtkTray::SyncMenu() {
     if (e.Enabled != items[i]->Enabled) {
       e.Enabled = items[i]->Enabled;
       gtk_widget_set_sensitive(e.Widget, e.Enabled);
+    }
+    if (e.Checkable && e.Checked != items[i]->Checked) {
+      e.Checked = items[i]->Checked;
+      // Setting the state activates the item: the program's own change is no click.
+      g_signal_handlers_block_by_func(e.Widget, reinterpret_cast<gpointer>(ItemActivated), this);
+      gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(e.Widget), e.Checked);
+      g_signal_handlers_unblock_by_func(e.Widget, reinterpret_cast<gpointer>(ItemActivated), this);
     }
   }
 }

@@ -33,7 +33,7 @@ class TGtkTray : public ITrayImpl {
   struct TEntry {
     GtkWidget* Widget = nullptr;  // owned by menu_
     std::string Caption;
-    bool Enabled = true, Separator = false;
+    bool Enabled = true, Separator = false, Checkable = false, Checked = false;
   };
   void Create();
   // Brings the exported menu up to date with the tray's menu: captions and enabled states

@@ -35,8 +35,12 @@ class TrayTest(unittest.TestCase):
         with open(icon, "rb") as f:
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n", "the drawn icon as a PNG")
         lw.wait_until(lambda: captions(s) == [
-            ("Show Lullwick", True), ("Pause", True), ("Take a break now", True),
-            ("Restart work timer", True), ("lullwick.example", True), ("Quit", True)], 5, "the menu")
+            ("Show Lullwick", True), ("Pause", True), ("Pause for 1 hour", True),
+            ("Pause until tomorrow", True), ("Take a break now", True),
+            ("Postpone 5 minutes", True), ("Restart work timer", True),
+            ("Hold breaks during calls and full-screen apps", True),
+            ("Count time away as a break", True), ("lullwick.example", True), ("Quit", True)],
+            5, "the menu")
 
         s.tray_click("Pause")
         lw.wait_until(lambda: captions(s)[1] == ("Resume", True), 5, "Resume in the menu")
@@ -55,8 +59,9 @@ class TrayTest(unittest.TestCase):
 
         s.tray_click("Take a break now")
         lw.wait_until(lambda: len(s.find_windows(BREAK)) == 2, 10, "the break")
-        lw.wait_until(lambda: captions(s)[1:3] == [("Pause", False), ("Take a break now", False)], 5,
-                      "Pause and Break now disabled during the break")
+        lw.wait_until(lambda: captions(s)[1:5] == [
+            ("Pause", False), ("Pause for 1 hour", False), ("Pause until tomorrow", False),
+            ("Take a break now", False)], 5, "the pauses and Break now disabled during the break")
         self.assertEqual(s.tray_property("Title"), "Lullwick: on a break")
         s.tray_click("Quit")  # refused during a break
         time.sleep(0.5)
