@@ -15,6 +15,7 @@ std::unique_ptr<IEnvironment> NewEnvironment(std::vector<std::string> args);  //
 std::unique_ptr<IShell> NewShell();                                          // GtkServices.cpp
 std::unique_ptr<IFileSystem> NewFileSystem();                                // GtkFiles.cpp
 std::unique_ptr<IKeyboardFilter> NewKeyboardFilter();                        // GtkKeyboard.cpp
+std::unique_ptr<ISingleInstance> NewSingleInstance();                        // GtkInstance.cpp
 
 // Every part, the window system included, after gtk_init; args are the arguments after the
 // program's own path. Installed by the process entry point.
