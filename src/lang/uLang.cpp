@@ -75,11 +75,11 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Held while you are presenting",  // sHeldPresenting
     "Held while the microphone or camera is in use",  // sHeldCall
     "Lullwick: break held for a full-screen app",  // sTrayHeldFullScreen
-    "Lullwick: break held while you present",  // sTrayHeldPresenting
+    "Lullwick: break held while you are presenting",  // sTrayHeldPresenting
     "Lullwick: break held while the microphone or camera is in use",  // sTrayHeldCall
     "Resumes at %s",  // sResumesAt
     "Lullwick: paused until %s",  // sTrayPausedUntil
-    "You can postpone it by 5 minutes from the tray menu.",  // sWarnPostpone
+    "You can postpone the break by 5 minutes from the tray menu.",  // sWarnPostpone
     "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
     // Albanian
     "Lullwick",  // sAppTitle
@@ -135,8 +135,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Ky desktop nuk ka zonë njoftimesh: programi mbetet në shiritin e detyrave.",  // sNoTray
     "Pauzë për 1 orë",  // sMenuPauseHour
     "Pauzë deri nesër",  // sMenuPauseMorning
-    "Shtyje me 5 minuta",  // sMenuPostpone
-    "Mbaji pushimet gjatë thirrjeve dhe aplikacioneve në ekran të plotë",  // sMenuHold
+    "Shtyje pushimin me 5 minuta",  // sMenuPostpone
+    "Vëri pushimet në pritje gjatë thirrjeve dhe kur një aplikacion është në ekran të plotë",  // sMenuHold
     "Llogarite kohën larg kompjuterit si pushim",  // sMenuAway
     "PUSHIMI NË PRITJE",  // sHeld
     "Në pritje: një aplikacion në ekran të plotë",  // sHeldFullScreen
@@ -147,7 +147,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Pushimi në pritje: mikrofoni ose kamera në përdorim",  // sTrayHeldCall
     "Vazhdon në orën %s",  // sResumesAt
     "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
-    "Mund ta shtysh me 5 minuta nga menyja e zonës së njoftimeve.",  // sWarnPostpone
+    "Mund ta shtysh pushimin me 5 minuta nga menyja e zonës së njoftimeve.",  // sWarnPostpone
     "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
     // Arabic
     "Lullwick",  // sAppTitle
@@ -195,7 +195,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "متوقف مؤقتًا، يتبقى %s",  // sAccPaused
     "في استراحة، يتبقى %s",  // sAccOnBreak
     "حان وقت الاستراحة، يتبقى %s",  // sAccBreakWindow
-    "اضغط",  // sActPress
+    "ضغط",  // sActPress
     "تفعيل",  // sActCheck
     "إلغاء التفعيل",  // sActUncheck
     "انتقال",  // sActJump
@@ -204,7 +204,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "إيقاف مؤقت لمدة ساعة",  // sMenuPauseHour
     "إيقاف مؤقت حتى الغد",  // sMenuPauseMorning
     "تأجيل 5 دقائق",  // sMenuPostpone
-    "تعليق الاستراحات أثناء المكالمات والتطبيقات بملء الشاشة",  // sMenuHold
+    "تعليق الاستراحات أثناء المكالمات واستخدام التطبيقات بملء الشاشة",  // sMenuHold
     "احتساب وقت الابتعاد عن الجهاز استراحة",  // sMenuAway
     "الاستراحة معلّقة",  // sHeld
     "معلّقة: تطبيق بملء الشاشة في المقدمة",  // sHeldFullScreen
@@ -215,7 +215,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "الاستراحة معلّقة: الميكروفون أو الكاميرا قيد الاستخدام",  // sTrayHeldCall
     "يُستأنف عند الساعة %s",  // sResumesAt
     "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
-    "يمكنك تأجيلها 5 دقائق من قائمة منطقة الإشعارات.",  // sWarnPostpone
+    "يمكنك تأجيل الاستراحة 5 دقائق من قائمة منطقة الإشعارات.",  // sWarnPostpone
     "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
 };
 

@@ -184,7 +184,7 @@ TEST_F(Scheduler, HeadsUpShownOnceWithTheSecondsActuallyLeft) {
   // Postponing is still possible, so the notice says how.
   EXPECT_EQ(session.Balloons()[0].Text,
             "Your screen will be covered in 60 seconds. Save your work and wrap up. You can "
-            "postpone it by 5 minutes from the tray menu.");
+            "postpone the break by 5 minutes from the tray menu.");
   EXPECT_EQ(session.Balloons()[0].Timeout, 8000u);
   Seconds(30);
   EXPECT_EQ(session.Balloons().size(), 1u);

@@ -166,7 +166,7 @@ TEST_F(LangTest, TheWorkingDayTexts) {
       {lgEnglish, sMenuPauseMorning, "Pause until tomorrow"},
       {lgEnglish, sHeld, "BREAK ON HOLD"},
       {lgAlbanian, sHeld, "PUSHIMI N\u00CB PRITJE"},
-      {lgAlbanian, sMenuPostpone, "Shtyje me 5 minuta"},
+      {lgAlbanian, sMenuPostpone, "Shtyje pushimin me 5 minuta"},
       {lgArabic, sMenuPostpone, "\u062A\u0623\u062C\u064A\u0644 5 \u062F\u0642\u0627\u0626\u0642"},
   };
   for (const auto& c : cases) {
