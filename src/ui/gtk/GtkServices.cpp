@@ -13,27 +13,25 @@ namespace ui::gtk {
 
 namespace {
 
+// The wall clock now, in local time or in UTC, to the millisecond.
+TDateTime WallClock(bool utc) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm parts{};
+  const time_t secs = ts.tv_sec;
+  if (utc)
+    gmtime_r(&secs, &parts);
+  else
+    localtime_r(&secs, &parts);
+  return EncodeDateTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                        parts.tm_min, parts.tm_sec, int(ts.tv_nsec / 1000000));
+}
+
 class TGtkClock : public IClock {
  public:
-  TDateTime Now() override {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    const time_t secs = ts.tv_sec;
-    localtime_r(&secs, &local);
-    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min, local.tm_sec, int(ts.tv_nsec / 1000000));
-  }
+  TDateTime Now() override { return WallClock(false); }
   // The deadlines' clock: a daylight-saving change moves local time only.
-  TDateTime UtcNow() override {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm utc{};
-    const time_t secs = ts.tv_sec;
-    gmtime_r(&secs, &utc);
-    return EncodeDateTime(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                          utc.tm_min, utc.tm_sec, int(ts.tv_nsec / 1000000));
-  }
+  TDateTime UtcNow() override { return WallClock(true); }
   uint64_t TickCount() override {
     // Counts on through suspend, as the Windows tick count does.
     timespec ts{};
