@@ -4,8 +4,9 @@ A NativeSession starts, for one test, an X server with two RandR monitors side b
 (TigerVNC's Xvnc, laid out through its own protocol the way a VNC viewer asks for screens:
 1920x1080 at 0,0, primary, and 1280x1024 at 1920,0, as the Wine suite's display), a private
 D-Bus session bus (and a stand-in system bus), a stand-in desktop on it (tests/e2e/gtk/fakedesktop.py: a status-notifier
-watcher and a notification server that log what they receive), a stand-in window manager's
-key grabs (fakewm.py), and private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR folders. It
+watcher and a notification server that log what they receive, and GNOME's idle monitor on
+request), a stand-in window manager's key grabs and active-window record (fakewm.py), other
+programs' windows (otherwindow.py), and private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR folders. It
 reuses lwharness's X helpers (xdotool, screenshots, pixels); leaving the session stops only
 what it started. Without a window manager a GTK window's X window is its client area.
 
@@ -81,12 +82,16 @@ class _Display:
 class NativeSession(lw.Session):
     """One test's display, bus, stand-in desktop and programs. Use as a context manager.
 
-    scale: GDK_SCALE for the programs (None: 1); host: whether a status-notifier host runs.
+    scale: GDK_SCALE for the programs (None: 1); host: whether a status-notifier host runs;
+    server_args: more arguments for the X server (e.g. "-extension", "MIT-SCREEN-SAVER");
+    idle_monitor: whether GNOME's idle monitor answers on the bus (see set_last_input).
     """
 
-    def __init__(self, name, monitors=lw.MONITORS, scale=None, host=True):
+    def __init__(self, name, monitors=lw.MONITORS, scale=None, host=True, server_args=(),
+                 idle_monitor=False):
         self.name = re.sub(r"[^A-Za-z0-9_.-]", "_", name)
         self.monitors, self.scale, self.host = monitors, scale, host
+        self.server_args, self.idle_monitor = list(server_args), idle_monitor
         self.root = E2E_GTK_DIR / self.name
         self.shots = lw.SHOTS_DIR / self.name
         self.display = _Display()
@@ -109,7 +114,8 @@ class NativeSession(lw.Session):
         sock = self.root / "run" / "vnc.sock"
         proc, self.display.display = lw._start_server(
             ["Xvnc", "-geometry", f"{width}x{height}", "-depth", "24", "-SecurityTypes", "None",
-             "-rfbport", "-1", "-rfbunixpath", str(sock), "-nolisten", "tcp", "-noreset"],
+             "-rfbport", "-1", "-rfbunixpath", str(sock), "-nolisten", "tcp", "-noreset"] +
+            self.server_args,
             dict(os.environ), "Xvnc")
         self._servers.append(proc)
         lw.wait_until(sock.exists, 10, "Xvnc's socket")
@@ -120,7 +126,9 @@ class NativeSession(lw.Session):
         self.desktop_log = self.root / "desktop.log"
         self.wm_log = self.root / "wm.log"
         args = [sys.executable, str(HERE / "gtk" / "fakedesktop.py"), str(self.desktop_log)]
-        self._spawn(args + ([] if self.host else ["--no-host"]), "fakedesktop")
+        args += [] if self.host else ["--no-host"]
+        args += ["--idle-monitor", str(self.root / "last-input")] if self.idle_monitor else []
+        self._spawn(args, "fakedesktop")
         self._spawn([sys.executable, str(HERE / "gtk" / "fakewm.py"), str(self.wm_log)], "fakewm")
         lw.wait_until(lambda: self._ready(self.desktop_log), 20, "the stand-in desktop")
         lw.wait_until(lambda: self._ready(self.wm_log), 20, "the stand-in window manager")
@@ -201,6 +209,31 @@ class NativeSession(lw.Session):
         def runs_it(pid):
             return os.path.basename(os.readlink(f"/proc/{pid}/exe")) == name
         return lw.pids_with(f"HOME={self.root / 'home'}".encode(), runs_it)
+
+    # --- other programs' windows, and what the window manager says of them ---
+    def open_window(self, title, left, top, width, height, kind=None, states=(), frame=None):
+        """Another program's window (otherwindow.py) once it shows and has the input focus:
+        (its Program, its Window). kind: its _NET_WM_WINDOW_TYPE (e.g. "desktop"); states:
+        its _NET_WM_STATE names; frame: the (left, right, top, bottom) _NET_FRAME_EXTENTS."""
+        args = [HERE / "gtk" / "otherwindow.py", title, left, top, width, height]
+        args += ["--type", kind] if kind else []
+        args += ["--state", ",".join(states)] if states else []
+        args += ["--frame", ",".join(map(str, frame))] if frame else []
+        program = self.start_program(sys.executable, args)
+        window = self.wait_window(title, timeout=20)
+        window.focus()
+        return program, window
+
+    def active_window(self):
+        """The root window's _NET_ACTIVE_WINDOW as a decimal id ("0" for None)."""
+        r = lw._run(["xprop", "-root", "-notype", "_NET_ACTIVE_WINDOW"], env=self.env(), timeout=10)
+        m = re.search(rb"window id # (0x[0-9a-fA-F]+)", r.stdout)
+        return str(int(m.group(1), 16)) if m else "0"
+
+    def set_last_input(self, when=None):
+        """Tells the stand-in idle monitor when the last input was (Unix seconds; now)."""
+        when = time.time() if when is None else when
+        (self.root / "last-input").write_text(str(int(when * 1000)), encoding="utf-8")
 
     # --- files ---
     def config_path(self, relative):

@@ -12,6 +12,7 @@ TBackend MakeBackend(std::vector<std::string> args) {
   b.Environment = NewEnvironment(std::move(args));
   b.Shell = NewShell();
   b.KeyboardFilter = NewKeyboardFilter();
+  b.Context = NewContextSources();
   b.Instance = NewSingleInstance();
   b.WindowSystem = std::make_unique<TGtkWindowSystem>();
   return b;

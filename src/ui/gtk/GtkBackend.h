@@ -1,6 +1,7 @@
 // The GTK 3 backend (X11 first; Wayland where the compositor allows): one part per concern
 // of the toolkit's contract, each in its own file (GtkWindowSystem, GtkServices, GtkFiles,
-// GtkKeyboard). There is no registry on this platform: that optional part is left out.
+// GtkKeyboard, GtkContext). There is no registry on this platform: that optional part is
+// left out.
 #pragma once
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ std::unique_ptr<IShell> NewShell();                                          // 
 std::unique_ptr<IFileSystem> NewFileSystem();                                // GtkFiles.cpp
 std::unique_ptr<IKeyboardFilter> NewKeyboardFilter();                        // GtkKeyboard.cpp
 std::unique_ptr<ISingleInstance> NewSingleInstance();                        // GtkInstance.cpp
+std::unique_ptr<IContextSources> NewContextSources();                        // GtkContext.cpp
 
 // Every part, the window system included, after gtk_init; args are the arguments after the
 // program's own path. Installed by the process entry point.

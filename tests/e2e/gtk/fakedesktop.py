@@ -1,13 +1,18 @@
 """The desktop services a tray program talks to, for one test's session bus: a minimal
-StatusNotifierWatcher (with a host registered) and a notification server. Every item
-registration and every notification is appended to a log as one JSON object a line; the
-line "ready" comes first, once both names are owned.
+StatusNotifierWatcher (with a host registered), a notification server and, on request,
+GNOME's idle monitor. Every item registration and every notification is appended to a log
+as one JSON object a line; the line "ready" comes first, once every name is owned.
 
-    fakedesktop.py LOG [--no-host]     (--no-host: no watcher, as on plain GNOME)
+    fakedesktop.py LOG [--no-host] [--idle-monitor FILE]
+
+--no-host: no watcher, as on plain GNOME. --idle-monitor: org.gnome.Mutter.IdleMonitor,
+whose idle time runs from the last input the test writes to FILE (Unix time in
+milliseconds; no file: input just now).
 """
 
 import json
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -41,13 +46,20 @@ NOTIFY_XML = """
 </interface></node>"""
 
 
+IDLE_XML = """
+<node><interface name="org.gnome.Mutter.IdleMonitor">
+  <method name="GetIdletime"><arg type="t" direction="out"/></method>
+</interface></node>"""
+
+
 class Desktop:
-    def __init__(self, log_path, host):
+    def __init__(self, log_path, host, idle_file):
         self.log = open(log_path, "a", buffering=1, encoding="utf-8")
         self.items = []
         self.next_id = 1
         self.host = host
-        self.pending = 2 if host else 1
+        self.idle_file = idle_file
+        self.pending = 1 + bool(host) + bool(idle_file)
 
     def write(self, record):
         self.log.write(json.dumps(record) + "\n")
@@ -92,9 +104,21 @@ class Desktop:
         else:
             invocation.return_value(None)
 
+    # --- idle monitor ---
+    def idle_call(self, conn, sender, path, iface, method, params, invocation):
+        try:
+            with open(self.idle_file, encoding="utf-8") as f:
+                last_input = int(f.read().strip())
+        except (OSError, ValueError):
+            last_input = None
+        now = int(time.time() * 1000)
+        idle = max(0, now - last_input) if last_input is not None else 0
+        invocation.return_value(GLib.Variant("(t)", (idle,)))
+
 
 def main():
-    desktop = Desktop(sys.argv[1], "--no-host" not in sys.argv)
+    idle_file = sys.argv[sys.argv.index("--idle-monitor") + 1] if "--idle-monitor" in sys.argv else None
+    desktop = Desktop(sys.argv[1], "--no-host" not in sys.argv, idle_file)
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     notify = Gio.DBusNodeInfo.new_for_xml(NOTIFY_XML).interfaces[0]
     bus.register_object("/org/freedesktop/Notifications", notify, desktop.notify_call, None, None)
@@ -105,6 +129,11 @@ def main():
         bus.register_object("/StatusNotifierWatcher", watcher, desktop.watcher_call,
                             desktop.watcher_get, None)
         Gio.bus_own_name_on_connection(bus, "org.kde.StatusNotifierWatcher",
+                                       Gio.BusNameOwnerFlags.NONE, desktop.owned, None)
+    if idle_file:
+        idle = Gio.DBusNodeInfo.new_for_xml(IDLE_XML).interfaces[0]
+        bus.register_object("/org/gnome/Mutter/IdleMonitor/Core", idle, desktop.idle_call, None, None)
+        Gio.bus_own_name_on_connection(bus, "org.gnome.Mutter.IdleMonitor",
                                        Gio.BusNameOwnerFlags.NONE, desktop.owned, None)
     GLib.MainLoop().run()
 
