@@ -1,5 +1,6 @@
 # One static library per layer of src/. On the native build every layer is compiled twice:
 # NAME with AddressSanitizer and UBSan for the unit tests, NAME_opt optimised for benchmarks.
+# The Windows and GTK program builds compile each layer once, as NAME, for the program.
 
 set(LULLWICK_WARNINGS -Wall -Wextra)
 if(LULLWICK_WERROR)
@@ -9,7 +10,9 @@ set(LULLWICK_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefin
 
 function(lullwick_target_flags target variant)
   target_compile_options(${target} PRIVATE ${LULLWICK_WARNINGS})
-  if(NOT WIN32)
+  if(LULLWICK_GTK)
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  elseif(NOT WIN32)
     if(variant STREQUAL "san")
       target_compile_options(${target} PUBLIC ${LULLWICK_SANITIZE} -O1 -g)
       target_link_options(${target} PUBLIC ${LULLWICK_SANITIZE})
@@ -28,7 +31,7 @@ function(lullwick_layer name)
     set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   set(_variants san)
-  if(NOT WIN32)
+  if(NOT WIN32 AND NOT LULLWICK_GTK)
     list(APPEND _variants opt)
   endif()
   foreach(v ${_variants})

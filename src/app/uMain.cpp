@@ -18,17 +18,21 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   BuildAppIcon();
   LoadSettings();
   ApplyLanguage();
-  LastTick_ = ui::Now();
+  LastTick_ = ui::UtcNow();
   LastTickCount_ = ui::GetAwakeTickCount64();
+  PresenceTick_ = ui::GetTickCount64();  // someone started the program (or logged on) just now
   StartWork();
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
+  ui::Application->OnInstanceRequest = [this](ui::TObject* s) { InstanceRequest(s); };
   if (HasSwitch(args, "minimized")) {
-    if (Settings_.MinimizeToTray)
+    if (Settings_.MinimizeToTray && TrayIcon->HostPresent())
       ui::Application->ShowMainForm = false;
     else
       SetWindowState(ui::wsMinimized);
   }
   ui::Application->OnTimeChange = [this](ui::TObject* s) { TimeChanged(s); };
+  // A break's windows follow the monitors at the next beat.
+  ui::Application->OnMonitorsChange = [this](ui::TObject*) { TickSoon(); };
   TrayIcon->OnMouseMove = [this](ui::TObject* s) { TrayHovered(s); };
   // Last, so that the first tick finds everything it reads in place. Its beats fall every
   // 250 ms from here on; it takes those that can change something (ScheduleTick).
@@ -44,6 +48,10 @@ TMainForm::~TMainForm() {
   for (TBreakForm* f : BreakForms_) f->ForceClose = true;
   if (ui::Application && ui::Application->OnMinimize) ui::Application->OnMinimize = nullptr;
   if (ui::Application && ui::Application->OnTimeChange) ui::Application->OnTimeChange = nullptr;
+  if (ui::Application && ui::Application->OnMonitorsChange)
+    ui::Application->OnMonitorsChange = nullptr;
+  if (ui::Application && ui::Application->OnInstanceRequest)
+    ui::Application->OnInstanceRequest = nullptr;
   // Owned components go while this object is still whole, so no handler of theirs can
   // reach a half-destroyed window.
   DestroyComponents();
@@ -52,6 +60,19 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::HideToTray() {
+  if (!TrayIcon->HostPresent()) {
+    // Hidden, the window could never be brought back: it stays on the task bar instead,
+    // and the first time in a run the user is told why.
+    if (WindowState() != ui::wsMinimized) SetWindowState(ui::wsMinimized);
+    if (!NoTrayNoticeShown_) {
+      NoTrayNoticeShown_ = true;
+      TrayIcon->BalloonTitle = Tr(sAppTitle);
+      TrayIcon->BalloonHint = Tr(sNoTray);
+      TrayIcon->BalloonTimeout = 8000;
+      TrayIcon->ShowBalloonHint();
+    }
+    return;
+  }
   Hide();
   if (!Settings_.TrayTipShown) {
     Settings_.TrayTipShown = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/uSettings.h"
+#include "app/uWorkday.h"
 #include "break/uBreak.h"
 #include "draw/uWidgets.h"
 #include "ui/Controls.h"
@@ -34,6 +35,12 @@ struct TTickNeeds {
   int32_t HeadsUp = 0;        // the heads-up time while its notice is still due this period, else 0
   bool Watched = false;       // the countdown is on screen, or its tray hint is being read
   bool BreakSettled = false;  // on a break, its keyboard guard in place and one of its windows active
+  double PauseLeft = -1;      // paused: seconds until a timed pause ends by itself; < 0: none
+  // Working: a rule waits on the context sources (a held break, a heads-up held back,
+  // presence shown by a full-screen program or a call after input stopped).
+  bool Polling = false;
+  bool Away = false;          // working: the user counts as away (their return is looked for)
+  double AwayIn = -1;         // working: seconds until the user would count as away; < 0: not counted
 };
 // The ticker's 250 ms beat: every tick the scheduler takes falls on it, and it skips the
 // ones that would change nothing, so the rules come out as they would with every tick.
@@ -43,9 +50,13 @@ constexpr uint32_t kTickMs = 250;
 // did not announce is seen.
 constexpr double kIdleLookSeconds = 15;
 constexpr double kBreakLookSeconds = 1;
+// A rule waiting on the context sources reads them this often (seconds).
+constexpr double kPollSeconds = 1;
 // Seconds from that moment to the next tick that can change something: the heads-up, the
-// break's start or end, the next second of a countdown someone watches, an unsettled break
-// at every beat, otherwise the next look at the clock; 0 means the next beat. Pure.
+// break's start or end, a timed pause's end, the next second of a countdown someone
+// watches, the moment the user would count as away, the next reading of the context
+// sources while a rule waits on them (on the countdown's next second), the next beat while
+// the user is away or a break is unsettled, otherwise the next look at the clock; 0 means the next beat. Pure.
 double SecondsToNextTick(const TTickNeeds& Needs);
 // Milliseconds from Now to the first beat of the ticker (beats at Base, Base + 250 ... on
 // the millisecond tick count) that lies Seconds or more ahead, and after Now. Pure.
@@ -56,6 +67,9 @@ struct TStatusCardFace {
   int W = 0, H = 0, Ppi = 96;  // the card's size, and the density its lengths are scaled for
   bool Rtl = false;
   std::string Heading, Clock, Summary;
+  // The colours it is drawn in: the palette's, or the system's under high contrast.
+  ui::TColor Top = 0, Bottom = 0, HeadingColor = 0, ClockColor = 0, SummaryColor = 0;
+  ui::TColor TrackColor = 0, FillColor = 0;
   int FillWidth = 0;  // the progress bar's fill in pixels; 0: the track alone
   friend bool operator==(const TStatusCardFace&, const TStatusCardFace&) = default;
 };
@@ -88,13 +102,18 @@ class TMainForm : public ui::TForm {
   TFlatButton* BreakNowButton = nullptr;
   TFlatButton* RestartButton = nullptr;
   TFlatButton* QuitButton = nullptr;
-  ui::TLabel* BylineLabel = nullptr;
+  TLinkLabel* BylineLabel = nullptr;
   ui::TTrayIcon* TrayIcon = nullptr;
   ui::TPopupMenu* TrayMenu = nullptr;
   ui::TMenuItem* ShowItem = nullptr;
   ui::TMenuItem* PauseItem = nullptr;
+  ui::TMenuItem* PauseHourItem = nullptr;
+  ui::TMenuItem* PauseMorningItem = nullptr;
   ui::TMenuItem* BreakNowItem = nullptr;
+  ui::TMenuItem* PostponeItem = nullptr;
   ui::TMenuItem* RestartItem = nullptr;
+  ui::TMenuItem* HoldItem = nullptr;   // check item: Settings().HoldWhenBusy
+  ui::TMenuItem* AwayItem = nullptr;   // check item: Settings().CountTimeAway
   ui::TMenuItem* SiteItem = nullptr;
   ui::TMenuItem* QuitItem = nullptr;
 
@@ -108,7 +127,8 @@ class TMainForm : public ui::TForm {
   void LanguageChanged(ui::TObject* Sender);
   void AutostartChanged(ui::TObject* Sender);
 
-  // --- scheduler (uMain_Scheduler.cpp); times are date-times in days, lengths seconds ---
+  // --- scheduler (uMain_Scheduler.cpp); times are date-times in days, lengths seconds.
+  // The deadlines (WorkEnd, BreakEnd, the previous tick) are UTC; see uWorkday.h ---
   TTimerState State() const { return State_; }
   ui::TDateTime WorkEnd() const { return WorkEnd_; }
   int32_t PausedLeft() const { return PausedLeft_; }
@@ -144,6 +164,25 @@ class TMainForm : public ui::TForm {
   static std::string FormatClock(int32_t Seconds);
   std::string MinutesUnit() const;
 
+  // --- the working day (uMain_Scheduler.cpp; the rules are in uWorkday.h) ---
+  // Why the due break is held; hrNone when it is not.
+  THoldReason Held() const { return Held_; }
+  int32_t PostponesUsed() const { return PostponesUsed_; }
+  const TTimedPause& TimedPause() const { return TimedPause_; }
+  bool CanPostpone() const;
+  void Postpone();
+  // Pauses (or goes on pausing) until the pause ends by itself; nothing during a break.
+  void PauseUntil(const TTimedPause& Pause);
+  // The local time a timed pause ends, in the user's format; "" without one.
+  std::string PauseEndText() const;
+  void PostponeClick(ui::TObject* Sender);
+  void PauseHourClick(ui::TObject* Sender);
+  void PauseMorningClick(ui::TObject* Sender);
+  void HoldOptionClick(ui::TObject* Sender);
+  void AwayOptionClick(ui::TObject* Sender);
+  // A later copy of the program asked this one to come forward (ShowClick).
+  void InstanceRequest(ui::TObject* Sender);
+
   // --- lifecycle (uMain.cpp) ---
   bool Quitting() const { return Quitting_; }
   void MainCloseQuery(ui::TObject* Sender, bool& CanClose);
@@ -164,6 +203,9 @@ class TMainForm : public ui::TForm {
   void OpenMakerSite(ui::TObject* Sender);
   void BylineEnter(ui::TObject* Sender);
   void BylineLeave(ui::TObject* Sender);
+  // The window's own colours (ground, label texts, divider) from the palette, or from the
+  // system's colours while high contrast is on; run again when the display settings change.
+  void ApplyColours();
 
   // --- status card (uMain_StatusCard.cpp) ---
   void PaintStatusCard(ui::TObject* Sender);
@@ -171,6 +213,8 @@ class TMainForm : public ui::TForm {
   // The card can be seen: the window is shown, not minimized, and no break covers it.
   bool StatusCardOnScreen() const;
   const TStatusCardFace& ShownStatusCard() const { return ShownCard_; }
+  // The card as one line of text, for assistive technology ("Next break in 39:12").
+  std::string StatusText() const;
 
  private:
   // Which control shows which field of the record.
@@ -184,6 +228,7 @@ class TMainForm : public ui::TForm {
   };
 
   ui::TLabel* MakeLabel(ui::TColor Color, int SizePt, bool Bold);
+  void SetUpLabel(ui::TLabel* Label, ui::TColor Color, int SizePt, bool Bold);
   // A stepper with its field's range and step, showing that field.
   TStepper* MakeStepper(int32_t TSettings::*Field);
   TToggle* MakeToggle();
@@ -202,6 +247,20 @@ class TMainForm : public ui::TForm {
   void FocusTimeChanged();
   void ReportSaveFailure(TStr Message, const std::string& Reason);
   void ShiftBreakEnd(double Seconds);
+  // Gap: the clock's move as the 250 ms beat saw it (see Tick); Elapsed: awake seconds since
+  // the last tick; Jump: how far the clock moved beyond them; Ticks: the tick count now.
+  void WorkTick(double Gap, double Elapsed, uint64_t Ticks);
+  void BreakTick(double Gap, double Jump);
+  // What the context sources say now (read only when a rule needs them).
+  TContextReading ReadContext() const;
+  THoldReason HoldCondition() const;  // hrNone while holding is off
+  void ShowHeadsUp(int32_t Seconds);
+  TBreakForm* MakeBreakForm(const ui::TMonitor& Monitor);
+  void FollowMonitors();
+  void FocusBreakWindow();
+  // The break windows count down on the local clock: each gets the break's end at the
+  // local offset of now, again whenever that offset changes.
+  void SyncBreakWindows();
 
   TSettings Settings_;
   std::vector<TStepperField> StepperFields_;
@@ -216,7 +275,11 @@ class TMainForm : public ui::TForm {
   int32_t PausedLeft_ = 0;
   ui::TDateTime BreakEnd_ = 0;
   int32_t BreakTotal_ = 0;
+  bool BreakAllowSkip_ = false;  // fixed when the break starts, for every window it opens
   bool WarnShown_ = false;
+  // The state the status card last told assistive technology of: the card's text is read
+  // on demand, and announced only when the state changes, not with every second.
+  std::optional<TTimerState> AnnouncedState_;
   ui::TDateTime LastTick_ = 0;
   uint64_t LastTickCount_ = 0;  // the awake millisecond tick count at LastTick_
   uint64_t TickBase_ = 0;       // the millisecond tick count of the ticker's first beat
@@ -224,9 +287,19 @@ class TMainForm : public ui::TForm {
   bool QuietRefresh_ = false;   // RefreshStatus runs at the end of a tick, not after a change
   TStatusCardFace ShownCard_;   // what the card's last paint drew
   std::vector<TBreakForm*> BreakForms_;  // not owned here: owned as components by this window
+  std::vector<ui::TMonitor> BreakMonitors_;  // the monitors BreakForms_ cover, in order
   int32_t SecondsPerMinute_ = 60;
+  THoldReason Held_ = hrNone;
+  int32_t PostponesUsed_ = 0;  // in the current work period
+  TTimedPause TimedPause_;
+  uint64_t PresenceTick_ = 0;  // the last sign of presence other than input (tick count)
+  uint64_t LastAwayMs_ = 0;    // the time away the previous tick saw
+  uint64_t LastIdleMs_ = 0;    // the input idle time it saw
+  uint64_t ContextTick_ = 0;   // the tick count at that reading
+  uint64_t WorkingSince_ = 0;  // the awake tick count when the countdown last started running
 
   bool Quitting_ = false;
+  bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area
   bool QuitSaveFailed_ = false;  // a Quit's save failed: the next Quit ends without one
   bool RtlLayout_ = false;
   int ScalePpi_ = 96;

@@ -5,6 +5,7 @@
 
 #include "app/uMain.h"
 #include "draw/uPalette.h"
+#include "draw/uScheme.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 #include "ui/Services.h"
@@ -45,6 +46,11 @@ void TMainForm::SetFontPoints(ui::TFont& Font, int SizePt) const {
 
 ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
   auto* l = new ui::TLabel(this);
+  SetUpLabel(l, Color, SizePt, Bold);
+  return l;
+}
+
+void TMainForm::SetUpLabel(ui::TLabel* l, ui::TColor Color, int SizePt, bool Bold) {
   l->SetParent(this);
   l->Layout = ui::tlCenter;
   l->WordWrap = false;
@@ -53,7 +59,6 @@ ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
   SetFontPoints(l->Font, SizePt);
   l->Font.Color = Color;
   l->Font.Style = Bold ? ui::fsBold : 0;
-  return l;
 }
 
 TStepper* TMainForm::MakeStepper(int32_t TSettings::*Field) {
@@ -116,12 +121,18 @@ void TMainForm::BuildControls() {
   Font.Color = kText;
   SetClientSize(Scale(kDesignClient.Width), Scale(kDesignClient.Height));
   OnCloseQuery = [this](ui::TObject* s, bool& can) { MainCloseQuery(s, can); };
+  EscapeCloses = true;  // Esc hides the window as its close button does
 
   StatusCard = new ui::TPaintBox(this);
   StatusCard->SetParent(this);
   StatusCard->SetBounds(0, 0, ClientWidth(), Scale(150));
   StatusCard->SetAlign(ui::alTop);
   StatusCard->OnPaint = [this](ui::TObject* s) { PaintStatusCard(s); };
+  StatusCard->AccessibleRole = ui::arStaticText;
+  StatusCard->OnDescribe = [this](ui::TAccessibleInfo& info) {
+    info.Name = StatusText();
+    info.State |= ui::asReadOnly;
+  };
 
   ScheduleHeading = MakeLabel(kMuted, 8, true);
   FocusLabel = MakeLabel(kText, 10, false);
@@ -157,11 +168,29 @@ void TMainForm::BuildControls() {
   RestartButton = MakeButton(fbOutline, [this](ui::TObject* s) { RestartClick(s); });
   QuitButton = MakeButton(fbQuiet, [this](ui::TObject* s) { QuitClick(s); });
 
-  BylineLabel = MakeLabel(kMuted, 9, false);
-  BylineLabel->Cursor = ui::crHandPoint;
+  BylineLabel = new TLinkLabel(this);
+  SetUpLabel(BylineLabel, kMuted, 9, false);
+  BylineLabel->BackColor = kWindowBack;
+  BylineLabel->Url = MakerSiteUrl;
   BylineLabel->OnClick = [this](ui::TObject* s) { OpenMakerSite(s); };
   BylineLabel->OnMouseEnter = [this](ui::TObject* s) { BylineEnter(s); };
   BylineLabel->OnMouseLeave = [this](ui::TObject* s) { BylineLeave(s); };
+  OnDisplayChange = [this](ui::TObject*) { ApplyColours(); };
+  ApplyColours();
+}
+
+void TMainForm::ApplyColours() {
+  const TInks ink = TInks::Current();
+  SetColor(ink(kWindowBack));
+  Font.Color = ink(kText);
+  for (ui::TLabel* l : {ScheduleHeading, OptionsHeading}) l->Font.Color = ink(kMuted);
+  for (ui::TLabel* l : {FocusLabel, BreakLabel, HeadsUpLabel, LanguageLabel}) l->Font.Color = ink(kText);
+  const bool hover = BylineLabel->Font.Style & ui::fsUnderline;
+  BylineLabel->Font.Color =
+      ink.HighContrast() ? ink.System().HotLight : hover ? kLinkHover : kMuted;
+  // A rule in the face colour would vanish against a high-contrast ground.
+  Divider->Brush.Color = Divider->Pen.Color = ink.HighContrast() ? ink.System().ButtonText : kDivider;
+  Invalidate();
 }
 
 void TMainForm::LayoutControls() {
@@ -191,6 +220,7 @@ void TMainForm::LayoutControls() {
 
 void TMainForm::ApplyLanguage() {
   RtlLayout_ = IsRightToLeft();
+  BiDiMode = RtlLayout_ ? ui::bdRightToLeft : ui::bdLeftToRight;  // the Tab order follows
   SetCaption(Tr(sAppTitle));
   ui::Application->SetTitle(Tr(sAppTitle));
 
@@ -215,10 +245,23 @@ void TMainForm::ApplyLanguage() {
   QuitButton->SetCaption(Tr(sQuitApp));
 
   ShowItem->Caption = Tr(sMenuShow);
+  PauseHourItem->Caption = Tr(sMenuPauseHour);
+  PauseMorningItem->Caption = Tr(sMenuPauseMorning);
   BreakNowItem->Caption = Tr(sMenuBreakNow);
+  PostponeItem->Caption = Tr(sMenuPostpone);
   RestartItem->Caption = Tr(sMenuRestart);
+  HoldItem->Caption = Tr(sMenuHold);
+  AwayItem->Caption = Tr(sMenuAway);
   QuitItem->Caption = Tr(sMenuQuit);
   SiteItem->Caption = MakerSiteHost;
+  TrayMenu->RightToLeft = RtlLayout_;
+
+  // Each stepper and the selector is called by the label beside it.
+  FocusStepper->AccessibleName = Tr(sFocusTime);
+  BreakStepper->AccessibleName = Tr(sBreakLength);
+  HeadsUpStepper->AccessibleName = Tr(sHeadsUp);
+  LanguageSelector->AccessibleName = Tr(sLanguage);
+  AccessibleActions = {Tr(sActPress), Tr(sActCheck), Tr(sActUncheck), Tr(sActJump), Tr(sActSelect)};
 
   BylineLabel->SetCaption(Tr(sByAuthor));
   BylineLabel->Hint = MakerSiteUrl;
@@ -251,13 +294,15 @@ void TMainForm::OpenMakerSite(ui::TObject*) {
 }
 
 void TMainForm::BylineEnter(ui::TObject*) {
-  BylineLabel->Font.Color = kLinkHover;
+  const TInks ink = TInks::Current();
+  BylineLabel->Font.Color = ink.HighContrast() ? ink.System().HotLight : kLinkHover;
   BylineLabel->Font.Style = ui::fsUnderline;
   BylineLabel->Invalidate();
 }
 
 void TMainForm::BylineLeave(ui::TObject*) {
-  BylineLabel->Font.Color = kMuted;
+  const TInks ink = TInks::Current();
+  BylineLabel->Font.Color = ink.HighContrast() ? ink.System().HotLight : kMuted;
   BylineLabel->Font.Style = 0;
   BylineLabel->Invalidate();
 }

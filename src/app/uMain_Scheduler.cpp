@@ -1,6 +1,7 @@
-// The work / pause / break cycle: deadlines as date-times, the 250 ms tick with its sleep and
-// clock-jump rule, the once-per-period heads-up, the status every state change shows, and
-// when the ticker has to tick next.
+// The work / pause / break cycle: deadlines as UTC date-times, the 250 ms tick with its
+// sleep and clock-jump rule, the once-per-period heads-up, the working day's rules (holds,
+// time away, postponing, timed pauses, break windows that follow the monitors) and the
+// status every state change shows, and when the ticker has to tick next.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,20 +13,28 @@
 #include "ui/Services.h"
 
 namespace {
-// Seconds from now until a deadline, rounded halves to even, never negative.
+// Seconds from now until a deadline (UTC), rounded halves to even, never negative.
 int32_t SecondsUntil(ui::TDateTime deadline) {
-  int64_t s = ui::RoundHalfEven(ui::DaysToSeconds(deadline - ui::Now()));
+  int64_t s = ui::RoundHalfEven(ui::DaysToSeconds(deadline - ui::UtcNow()));
   return s < 0 ? 0 : int32_t(s);
 }
+
+// A UTC date-time at the local offset of now.
+ui::TDateTime LocalOf(ui::TDateTime utc) { return utc + (ui::Now() - ui::UtcNow()); }
+
 }  // namespace
 
 double SecondsToNextTick(const TTickNeeds& n) {
   // SecondsLeft rounds halves to even: a countdown at Left shows a whole second less once
   // it is below that second less a half.
   auto until = [&](double left) { return std::max(n.Left - left, 0.0); };
+  // A rule waiting on a context reading looks again at the next second of the countdown
+  // (or a second on, when the countdown is at 0), so what it shows still comes on the second.
+  const double poll = n.ShownLeft > 0 ? std::min(until(n.ShownLeft - 0.5), kPollSeconds) : kPollSeconds;
   switch (n.State) {
     case tsPaused:
-      return kIdleLookSeconds;  // the countdown stands still: nothing can come due
+      // The countdown stands still: only a timed pause's end can come due.
+      return n.PauseLeft >= 0 ? std::min(n.PauseLeft, kIdleLookSeconds) : kIdleLookSeconds;
     case tsOnBreak:
       // Until its guard is in place and one of its windows has the focus, every beat.
       if (!n.BreakSettled) return 0;
@@ -34,6 +43,9 @@ double SecondsToNextTick(const TTickNeeds& n) {
       double t = until(0.5);  // the break starts
       if (n.HeadsUp > 0) t = std::min(t, until(n.HeadsUp + 0.5));
       if (n.Watched) t = std::min(t, until(n.ShownLeft - 0.5));
+      if (n.Polling) t = std::min(t, poll);
+      if (n.AwayIn >= 0) t = std::min(t, n.AwayIn);
+      if (n.Away) t = 0;
       return std::min(t, kIdleLookSeconds);
     }
   }
@@ -60,8 +72,12 @@ int32_t TMainForm::BreakSeconds() const { return Settings_.BreakMinutes * Second
 
 void TMainForm::StartWork() {
   State_ = tsWorking;
-  WorkEnd_ = ui::Now() + ui::SecondsToDays(WorkSeconds());
+  WorkingSince_ = ui::GetAwakeTickCount64();
+  WorkEnd_ = ui::UtcNow() + ui::SecondsToDays(WorkSeconds());
   WarnShown_ = false;
+  Held_ = hrNone;
+  PostponesUsed_ = 0;
+  TimedPause_ = {};
   RefreshStatus();
 }
 
@@ -69,30 +85,40 @@ void TMainForm::FocusTimeChanged() {
   if (State_ == tsWorking) {
     StartWork();
   } else if (State_ == tsPaused) {
-    // The pause now holds a whole new period, and a new period gets its own heads-up.
+    // The pause now holds a whole new period, and a new period gets its own heads-up (and
+    // its own postpones); a timed pause goes on until its end.
     PausedLeft_ = WorkSeconds();
     WarnShown_ = false;
+    PostponesUsed_ = 0;
   }
+}
+
+TBreakForm* TMainForm::MakeBreakForm(const ui::TMonitor& Monitor) {
+  auto* f = new TBreakForm(this, Monitor, Monitor.Primary);
+  f->AllowSkip = BreakAllowSkip_;
+  f->OnSkip = [this](ui::TObject* s) { BreakSkipped(s); };
+  // The focus may have gone to another program: the next beat brings the window back.
+  f->OnDeactivate = [this](ui::TObject*) { TickSoon(); };
+  f->StartCountdown(BreakTotal_, LocalOf(BreakEnd_));
+  f->Show();
+  return f;
 }
 
 void TMainForm::StartBreak() {
   if (State_ == tsOnBreak) return;
   State_ = tsOnBreak;
+  Held_ = hrNone;
+  TimedPause_ = {};
   BreakTotal_ = BreakSeconds();
-  BreakEnd_ = ui::Now() + ui::SecondsToDays(BreakTotal_);
+  BreakEnd_ = ui::UtcNow() + ui::SecondsToDays(BreakTotal_);
+  BreakAllowSkip_ = Settings_.AllowSkip;
   TipSeed = std::uniform_int_distribution<int32_t>(0, 999)(Rng_);
   if (Settings_.Sound) ui::MessageBeep();
-  const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
-  BreakForms_.assign(monitors.size(), nullptr);
+  BreakMonitors_ = ui::Screen->Monitors();
+  BreakForms_.assign(BreakMonitors_.size(), nullptr);
   TBreakForm* focus = nullptr;
-  for (size_t i = 0; i < monitors.size(); ++i) {
-    auto* f = new TBreakForm(this, monitors[i], monitors[i].Primary);
-    f->AllowSkip = Settings_.AllowSkip;
-    f->OnSkip = [this](ui::TObject* s) { BreakSkipped(s); };
-    // The focus may have gone to another program: the next beat brings the window back.
-    f->OnDeactivate = [this](ui::TObject*) { TickSoon(); };
-    f->StartCountdown(BreakTotal_, BreakEnd_);
-    f->Show();
+  for (size_t i = 0; i < BreakMonitors_.size(); ++i) {
+    TBreakForm* f = MakeBreakForm(BreakMonitors_[i]);
     BreakForms_[i] = f;
     if (!focus || f->IsPrimary) focus = f;
   }
@@ -111,6 +137,7 @@ void TMainForm::EndBreak() {
     f->Release();  // a skip arrives from inside this window's own key handler
   }
   BreakForms_.clear();
+  BreakMonitors_.clear();
   if (Settings_.Sound) ui::MessageBeep();
   StartWork();
 }
@@ -119,11 +146,42 @@ void TMainForm::TogglePause() {
   if (State_ == tsWorking) {
     PausedLeft_ = SecondsLeft();
     State_ = tsPaused;
+    Held_ = hrNone;
+    TimedPause_ = {};
   } else if (State_ == tsPaused) {
-    WorkEnd_ = ui::Now() + ui::SecondsToDays(PausedLeft_);
+    WorkEnd_ = ui::UtcNow() + ui::SecondsToDays(PausedLeft_);
     State_ = tsWorking;
+    WorkingSince_ = ui::GetAwakeTickCount64();
+    TimedPause_ = {};
   }
   RefreshStatus();
+}
+
+void TMainForm::PauseUntil(const TTimedPause& Pause) {
+  if (State_ == tsOnBreak) return;
+  if (State_ == tsWorking) {
+    PausedLeft_ = SecondsLeft();
+    State_ = tsPaused;
+    Held_ = hrNone;
+  }
+  TimedPause_ = Pause;
+  RefreshStatus();
+}
+
+bool TMainForm::CanPostpone() const { return ::CanPostpone(State_ == tsWorking, PostponesUsed_); }
+
+void TMainForm::Postpone() {
+  if (!CanPostpone()) return;
+  WorkEnd_ = PostponedDeadline(WorkEnd_, ui::UtcNow());
+  ++PostponesUsed_;
+  WarnShown_ = false;  // the heads-up comes again before the new deadline
+  Held_ = hrNone;
+  RefreshStatus();
+}
+
+std::string TMainForm::PauseEndText() const {
+  if (!TimedPause_.Active) return {};
+  return ui::FormatTimeOfDay(TimedPauseEndLocal(TimedPause_, ui::Now(), ui::UtcNow()));
 }
 
 void TMainForm::BreakSkipped(ui::TObject*) {
@@ -135,28 +193,78 @@ void TMainForm::BreakNowClick(ui::TObject*) { StartBreak(); }
 void TMainForm::RestartClick(ui::TObject*) {
   if (State_ != tsOnBreak) StartWork();
 }
+void TMainForm::PostponeClick(ui::TObject*) { Postpone(); }
+void TMainForm::PauseHourClick(ui::TObject*) {
+  PauseUntil(PauseForSeconds(ui::UtcNow(), kPauseHourSeconds));
+}
+void TMainForm::PauseMorningClick(ui::TObject*) { PauseUntil(PauseUntilMorning(ui::Now())); }
+
+void TMainForm::HoldOptionClick(ui::TObject*) {
+  Settings_.HoldWhenBusy = !Settings_.HoldWhenBusy;
+  RefreshStatus();
+  SaveSettings();
+}
+
+void TMainForm::AwayOptionClick(ui::TObject*) {
+  Settings_.CountTimeAway = !Settings_.CountTimeAway;
+  // Time away counts from the moment the option is on, not from before.
+  PresenceTick_ = ui::GetTickCount64();
+  LastAwayMs_ = LastIdleMs_ = 0;
+  ContextTick_ = PresenceTick_;
+  RefreshStatus();
+  SaveSettings();
+}
+
+void TMainForm::InstanceRequest(ui::TObject* Sender) { ShowClick(Sender); }
 
 void TMainForm::ShiftBreakEnd(double Seconds) {
   BreakEnd_ += ui::SecondsToDays(Seconds);
   // Whatever moved the clock, a break never has more left than its own length.
-  if (ui::DaysToSeconds(BreakEnd_ - ui::Now()) > double(BreakTotal_))
-    BreakEnd_ = ui::Now() + ui::SecondsToDays(BreakTotal_);
-  for (TBreakForm* f : BreakForms_) f->StartCountdown(BreakTotal_, BreakEnd_);
+  if (ui::DaysToSeconds(BreakEnd_ - ui::UtcNow()) > double(BreakTotal_))
+    BreakEnd_ = ui::UtcNow() + ui::SecondsToDays(BreakTotal_);
+}
+
+TContextReading TMainForm::ReadContext() const {
+  TContextReading r;
+  r.CaptureInUse = ui::CaptureDeviceInUse();
+  r.Notification = ui::UserNotificationState();
+  r.ForegroundFullScreen = ui::ForegroundCoversMonitor();
+  return r;
+}
+
+THoldReason TMainForm::HoldCondition() const {
+  return Settings_.HoldWhenBusy ? HoldReasonOf(ReadContext()) : hrNone;
+}
+
+void TMainForm::ShowHeadsUp(int32_t Seconds) {
+  std::string text = FormatText(Tr(sWarnText), {Seconds});
+  if (CanPostpone()) {
+    text.push_back(' ');
+    text.append(Tr(sWarnPostpone));
+  }
+  WarnShown_ = true;
+  TrayIcon->BalloonTitle = Tr(sWarnTitle);
+  TrayIcon->BalloonHint = text;
+  TrayIcon->BalloonTimeout = 8000;
+  TrayIcon->ShowBalloonHint();
 }
 
 void TMainForm::Tick(ui::TObject*) {
-  const uint64_t ticks = ui::GetAwakeTickCount64();
-  const double elapsed = double(ticks - LastTickCount_) / 1000.0;  // awake time since the last tick
+  // Deadlines and the gap are UTC: a daylight-saving change is no gap at all, while a sleep
+  // or a change of the system's clock is one.
+  const ui::TDateTime now = ui::UtcNow();
+  const uint64_t awake = ui::GetAwakeTickCount64();
+  const double elapsed = double(awake - LastTickCount_) / 1000.0;  // awake time since the last tick
   // The ticker skips the beats that would change nothing, so the gap is taken as the 250 ms
   // beat saw it: how far the clock moved beyond the time the computer was awake, plus one
   // beat.
-  const double jump = ui::DaysToSeconds(ui::Now() - LastTick_) - elapsed;
+  const double jump = ui::DaysToSeconds(now - LastTick_) - elapsed;
   const double gap = jump + kTickMs / 1000.0;
-  LastTick_ = ui::Now();
-  LastTickCount_ = ticks;
+  LastTick_ = now;
+  LastTickCount_ = awake;
   // A long gap is time away from the computer (sleep, or the clock moved on): it counts as
   // a break already taken.
-  if (gap > 120 && gap >= double(BreakSeconds())) {
+  if (GapCountsAsBreak(gap, BreakSeconds())) {
     if (State_ == tsWorking) {
       StartWork();
     } else if (State_ == tsOnBreak) {
@@ -164,52 +272,200 @@ void TMainForm::Tick(ui::TObject*) {
       return;
     }
   }
-  if (State_ == tsWorking) {
-    const int32_t left = SecondsLeft();
-    const int32_t headsUp = Settings_.WarnSeconds;
-    if (!WarnShown_ && headsUp > 0 && left > 0 && headsUp >= left) {
-      WarnShown_ = true;
-      TrayIcon->BalloonTitle = Tr(sWarnTitle);
-      TrayIcon->BalloonHint = FormatText(Tr(sWarnText), {left});
-      TrayIcon->BalloonTimeout = 8000;
-      TrayIcon->ShowBalloonHint();
-    }
-    if (left == 0) StartBreak();
-  } else if (State_ == tsOnBreak) {
-    // A clock set back during a break (a daylight-saving change, say) moves the end back by
-    // the same jump, measured against the monotonic tick count: the break keeps what it
-    // had left instead of holding the screens for the jump or starting over.
-    if (gap < 0) ShiftBreakEnd(jump);
-    else if (ui::DaysToSeconds(BreakEnd_ - ui::Now()) > double(BreakTotal_)) ShiftBreakEnd(0);
-    const int32_t left = SecondsLeft();
-    bool anyActive = false;
-    for (TBreakForm* f : BreakForms_) anyActive = anyActive || f->Active();
-    // The primary monitor's window keeps the focus; with no monitor flagged primary, the
-    // first window stands in for it, as it did when the break started.
-    bool anyPrimary = false;
-    for (TBreakForm* f : BreakForms_) anyPrimary = anyPrimary || f->IsPrimary;
-    auto isFocus = [&](size_t i) { return anyPrimary ? BreakForms_[i]->IsPrimary : i == 0; };
-    if (!anyActive && !BreakForms_.empty())
-      for (size_t i = 0; i < BreakForms_.size(); ++i)
-        if (isFocus(i)) BreakForms_[i]->ShowOnTop();
-    for (size_t i = 0; i < BreakForms_.size(); ++i)
-      if (isFocus(i)) InstallKeyboardGuard();
-    if (left == 0) EndBreak();
-  }
+  if (State_ == tsPaused && TimedPauseDue(TimedPause_, ui::Now(), now)) TogglePause();
+  if (State_ == tsWorking)
+    WorkTick(gap, elapsed, ui::GetTickCount64());
+  else if (State_ == tsOnBreak)
+    BreakTick(gap, jump);
   QuietRefresh_ = true;
   RefreshStatus();
   QuietRefresh_ = false;
 }
 
+void TMainForm::WorkTick(double Gap, double Elapsed, uint64_t Ticks) {
+  // Time away: the countdown stands still while the user is gone; coming back from an
+  // absence as long as a break starts a full period, as after a sleep.
+  bool away = false;
+  if (Settings_.CountTimeAway) {
+    const uint64_t idle = ui::InputIdleMilliseconds();
+    // Someone in a call or in front of a full-screen program is there, input or not.
+    if (double(idle) / 1000.0 >= kAwayFreezeSeconds && HoldCondition() != hrNone)
+      PresenceTick_ = Ticks;
+    const uint64_t awayMs = AwayMilliseconds(idle, Ticks, PresenceTick_);
+    const bool cameBack = CameBackFromBreak(LastAwayMs_, awayMs, BreakSeconds());
+    LastAwayMs_ = awayMs;
+    LastIdleMs_ = idle;
+    ContextTick_ = Ticks;
+    if (cameBack) StartWork();
+    const double awaySeconds = double(awayMs) / 1000.0;
+    away = IsAway(awaySeconds);
+    if (away) {
+      // The countdown given back for the time away since the last tick, as the 250 ms beat
+      // would have given it back beat by beat: the beats of the absence (the one that saw
+      // it begin included) and, for the beat that saw the clock jump, the jump. A long gap
+      // was the sleep rule's, a negative one a clock set back, which leaves the deadline
+      // where it is.
+      const double beat = kTickMs / 1000.0;
+      const double working = double(ui::GetAwakeTickCount64() - WorkingSince_) / 1000.0;
+      double back = std::min({Elapsed, working, awaySeconds - kAwayFreezeSeconds + beat});
+      if (Gap > 0 && Gap <= 120) back += Gap - beat;
+      if (back > 0) WorkEnd_ += ui::SecondsToDays(back);
+    }
+  }
+
+  const int32_t left = SecondsLeft();
+  const int32_t headsUp = Settings_.WarnSeconds;
+  // The hold conditions are read only when a rule needs them: in the heads-up's window and
+  // once the break is due. While one is there the notice waits: the screen would not be
+  // covered then, and the end of the hold brings a notice of its own.
+  if (HeadsUpDue(WarnShown_, headsUp, left, away) && HoldCondition() == hrNone) ShowHeadsUp(left);
+  if (left != 0) return;
+  const THoldReason reason = away ? hrNone : HoldCondition();
+  switch (DueBreakAction(away, reason, Held_ != hrNone)) {
+    case daWait: break;
+    case daHold: Held_ = reason; break;
+    case daGrace: {
+      Held_ = hrNone;
+      const int32_t grace = HoldGraceSeconds(headsUp);
+      WorkEnd_ = ui::UtcNow() + ui::SecondsToDays(grace);
+      ShowHeadsUp(grace);
+      break;
+    }
+    case daStartBreak: StartBreak(); break;
+  }
+}
+
+void TMainForm::BreakTick(double Gap, double Jump) {
+  // A clock set back during a break moves the end back by the same jump, measured against
+  // the awake tick count: the break keeps what it had left instead of holding the screens
+  // for the jump or starting over.
+  if (Gap < 0) ShiftBreakEnd(Jump);
+  else if (ui::DaysToSeconds(BreakEnd_ - ui::UtcNow()) > double(BreakTotal_)) ShiftBreakEnd(0);
+  FollowMonitors();
+  SyncBreakWindows();
+  const int32_t left = SecondsLeft();
+  bool anyActive = false;
+  for (TBreakForm* f : BreakForms_) anyActive = anyActive || f->Active();
+  if (!anyActive && !BreakForms_.empty()) FocusBreakWindow();
+  // The guard is re-asserted on every tick (it is installed only once).
+  if (!BreakForms_.empty()) InstallKeyboardGuard();
+  if (left == 0) EndBreak();
+}
+
+void TMainForm::FocusBreakWindow() {
+  // The primary monitor's window keeps the focus; with no monitor flagged primary, the
+  // first window stands in for it, as it did when the break started.
+  bool anyPrimary = false;
+  for (TBreakForm* f : BreakForms_) anyPrimary = anyPrimary || f->IsPrimary;
+  for (size_t i = 0; i < BreakForms_.size(); ++i)
+    if (anyPrimary ? BreakForms_[i]->IsPrimary : i == 0) BreakForms_[i]->ShowOnTop();
+}
+
+void TMainForm::FollowMonitors() {
+  const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
+  if (SameMonitors(monitors, BreakMonitors_)) return;
+  const TBreakWindowPlan plan = PlanBreakWindows(BreakMonitors_, monitors);
+  std::vector<TBreakForm*> forms(monitors.size(), nullptr);
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    if (plan.Source[i] < 0) {
+      forms[i] = MakeBreakForm(monitors[i]);
+      continue;
+    }
+    TBreakForm* f = BreakForms_[size_t(plan.Source[i])];
+    f->SetBoundsRect(monitors[i].BoundsRect);  // re-fitted: resized, moved or re-scaled
+    f->IsPrimary = monitors[i].Primary;
+    f->Invalidate();
+    forms[i] = f;
+  }
+  for (int j : plan.Close) {
+    TBreakForm* f = BreakForms_[size_t(j)];
+    f->ForceClose = true;
+    f->Hide();
+    f->Release();
+  }
+  BreakForms_ = std::move(forms);
+  BreakMonitors_ = monitors;
+  // A new window took the activation, or the focus window went: the primary's gets it.
+  if (!BreakForms_.empty()) FocusBreakWindow();
+}
+
+void TMainForm::SyncBreakWindows() {
+  const ui::TDateTime end = LocalOf(BreakEnd_);
+  for (TBreakForm* f : BreakForms_)
+    if (std::fabs(ui::DaysToSeconds(f->EndTime - end)) > 0.5 || f->TotalSeconds != BreakTotal_)
+      f->StartCountdown(BreakTotal_, end);
+}
+
+void TMainForm::RefreshStatus() {
+  const int32_t left = SecondsLeft();
+  switch (State_) {
+    case tsWorking:
+      TrayIcon->SetHint(Held_ != hrNone ? Tr(HoldTrayText(Held_))
+                                        : FormatText(Tr(sTrayNext), {FormatClock(left)}));
+      break;
+    case tsPaused:
+      TrayIcon->SetHint(TimedPause_.Active ? FormatText(Tr(sTrayPausedUntil), {PauseEndText()})
+                                           : Tr(sTrayPaused));
+      break;
+    default: TrayIcon->SetHint(Tr(sTrayOnBreak)); break;
+  }
+  const std::string pauseText = Tr(State_ == tsPaused ? sResume : sPause);
+  if (PauseButton->Caption() != pauseText) PauseButton->SetCaption(pauseText);
+  PauseItem->Caption = pauseText;
+  const bool commands = State_ != tsOnBreak;
+  if (PauseButton->Enabled() != commands) PauseButton->SetEnabled(commands);
+  if (BreakNowButton->Enabled() != commands) BreakNowButton->SetEnabled(commands);
+  PauseItem->Enabled = commands;
+  BreakNowItem->Enabled = commands;
+  PauseHourItem->Enabled = commands;
+  PauseMorningItem->Enabled = commands;
+  PostponeItem->Enabled = CanPostpone();
+  HoldItem->Checked = Settings_.HoldWhenBusy;
+  AwayItem->Checked = Settings_.CountTimeAway;
+  if (AnnouncedState_ != State_) {
+    AnnouncedState_ = State_;
+    StatusCard->NotifyAccessible(ui::aeNameChange);
+  }
+  // Only a card on screen that would look different is repainted; a hidden, minimized or
+  // covered window is painted whole when it shows again.
+  if (StatusCardOnScreen() && !(StatusCardFace() == ShownCard_)) StatusCard->Invalidate();
+  ScheduleTick();
+}
+
 TTickNeeds TMainForm::TickNeeds() const {
   TTickNeeds n;
   n.State = State_;
-  n.Left = ui::DaysToSeconds((State_ == tsOnBreak ? BreakEnd_ : WorkEnd_) - ui::Now());
+  const ui::TDateTime utc = ui::UtcNow();
+  n.Left = ui::DaysToSeconds((State_ == tsOnBreak ? BreakEnd_ : WorkEnd_) - utc);
   n.ShownLeft = SecondsLeft();
   n.HeadsUp = WarnShown_ ? 0 : Settings_.WarnSeconds;
   n.Watched = StatusCardOnScreen() || TrayHintWatched();
   if (State_ == tsOnBreak && HookHandle != 0)
     for (TBreakForm* f : BreakForms_) n.BreakSettled = n.BreakSettled || f->Active();
+  if (State_ == tsPaused && TimedPause_.Active)
+    n.PauseLeft = std::max(0.0, ui::DaysToSeconds(TimedPause_.Until - (TimedPause_.WallClock ? ui::Now() : utc)));
+  if (State_ != tsWorking) return n;
+  // The context readings matter only while a rule can come out differently with them.
+  // A held break waits for its hold to end; a heads-up due while a hold condition lasts
+  // waits the same way.
+  if (Held_ != hrNone) n.Polling = true;
+  if (Settings_.HoldWhenBusy && n.HeadsUp > 0 && n.ShownLeft <= n.HeadsUp) n.Polling = true;
+  if (Settings_.CountTimeAway) {
+    // Without input the time away grows with the clock: the tick that would see it pass
+    // the freeze can be known in advance, and input only puts it off. The return of someone
+    // away is looked for at every beat (it restarts the countdown, or starts a waiting
+    // break, at once), and the presence a full-screen program or a call stands for, once
+    // input has stopped that long, every second.
+    // (The time away never exceeds the input idle time, which reaches the mark first.)
+    const double away = double(LastAwayMs_) / 1000.0, idle = double(LastIdleMs_) / 1000.0;
+    const double since = double(ui::GetTickCount64() - ContextTick_) / 1000.0;
+    if (IsAway(away))
+      n.Away = true;
+    else if (Settings_.HoldWhenBusy && idle >= kAwayFreezeSeconds)
+      n.Polling = true;
+    else
+      n.AwayIn = std::max(kAwayFreezeSeconds - (Settings_.HoldWhenBusy ? idle : away) - since, 0.0);
+  }
   return n;
 }
 
@@ -242,33 +498,6 @@ void TMainForm::TrayHovered(ui::TObject*) {
   constexpr uint64_t kHintReadMs = 10000;
   TrayWatchedUntil_ = ui::GetTickCount64() + kHintReadMs;
   RefreshStatus();
-}
-
-void TMainForm::RefreshStatus() {
-  const int32_t left = SecondsLeft();
-  switch (State_) {
-    case tsWorking:
-      // The shell shows the hint only when the pointer rests on the icon, and says so
-      // first: a tick brings the countdown in it up to date only then (each change of state
-      // does so at once).
-      if (!QuietRefresh_ || TrayHintWatched())
-        TrayIcon->SetHint(FormatText(Tr(sTrayNext), {FormatClock(left)}));
-      break;
-    case tsPaused: TrayIcon->SetHint(Tr(sTrayPaused)); break;
-    default: TrayIcon->SetHint(Tr(sTrayOnBreak)); break;
-  }
-  const std::string pauseText = Tr(State_ == tsPaused ? sResume : sPause);
-  if (PauseButton->Caption() != pauseText) PauseButton->SetCaption(pauseText);
-  PauseItem->Caption = pauseText;
-  const bool commands = State_ != tsOnBreak;
-  if (PauseButton->Enabled() != commands) PauseButton->SetEnabled(commands);
-  if (BreakNowButton->Enabled() != commands) BreakNowButton->SetEnabled(commands);
-  PauseItem->Enabled = commands;
-  BreakNowItem->Enabled = commands;
-  // Only a card on screen that would look different is repainted; a hidden, minimized or
-  // covered window is painted whole when it shows again.
-  if (StatusCardOnScreen() && !(StatusCardFace() == ShownCard_)) StatusCard->Invalidate();
-  ScheduleTick();
 }
 
 std::string TMainForm::FormatClock(int32_t Seconds) {

@@ -8,6 +8,9 @@
 #include "ui/Services.h"
 
 std::string TMainForm::SettingsFilePath() const {
+  // Platforms with a config-folder convention keep the file there, Windows below LOCALAPPDATA.
+  const std::string config = ui::UserConfigFolder();
+  if (!config.empty()) return ConfigSettingsFilePath(config);
   return SettingsFilePathFor(ui::GetEnvironmentVariable("LOCALAPPDATA"), ui::LocalAppDataFolder(),
                              ui::ExecutablePath(), ui::Application->Name);
 }

@@ -7,6 +7,7 @@
 #include "app/uMain.h"
 #include "draw/uDraw.h"
 #include "draw/uPalette.h"
+#include "draw/uScheme.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
 
@@ -26,16 +27,35 @@ TStatusCardFace TMainForm::StatusCardFace() const {
   f.H = StatusCard->Height();
   f.Ppi = ScalePpi_;
   f.Rtl = RtlLayout_;
+  const TInks ink = TInks::Current();
+  f.Top = ink(kTop);
+  f.Bottom = ink(kBottom);
+  f.HeadingColor = ink(kHeading);
+  f.ClockColor = ink(kClock);
+  f.SummaryColor = ink(kSummary);
+  // The track in grey text, so that it shows against a high-contrast ground.
+  f.TrackColor = ink.HighContrast() ? ink.System().GrayText : kTrack;
+  f.FillColor = ink(kFill);
   const int32_t left = SecondsLeft();
   int32_t total;
   switch (State_) {
-    case tsWorking: f.Heading = Tr(sNextBreakIn); total = WorkSeconds(); break;
+    case tsWorking:
+      f.Heading = Tr(Held_ != hrNone ? sHeld : sNextBreakIn);
+      total = WorkSeconds();
+      break;
     case tsPaused: f.Heading = Tr(sPaused); total = WorkSeconds(); break;
     default: f.Heading = Tr(sOnBreak); total = BreakTotal_; break;
   }
   f.Clock = FormatClock(left);
+  // The line under the clock tells why a due break is held, or when a timed pause ends;
+  // otherwise the schedule.
   const std::string unit = MinutesUnit();
-  f.Summary = FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
+  if (State_ == tsWorking && Held_ != hrNone)
+    f.Summary = Tr(HoldCardText(Held_));
+  else if (State_ == tsPaused && TimedPause_.Active)
+    f.Summary = FormatText(Tr(sResumesAt), {PauseEndText()});
+  else
+    f.Summary = FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
   const double p = total > 0 ? double(total - left) / double(total) : 0.0;
   if (p > 0) {
     const int BH = Scale(6), BW = f.W - Scale(48);
@@ -54,7 +74,7 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   ui::TCanvas& c = StatusCard->Canvas();
   const int W = face.W, H = face.H;
   for (int y = 0; y < H; ++y) {
-    c.Pen.Color = GradientColor(kTop, kBottom, y, H);
+    c.Pen.Color = GradientColor(face.Top, face.Bottom, y, H);
     c.Line(0, y, W, y);
   }
 
@@ -63,17 +83,17 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
 
   c.Font.Style = ui::fsBold;
   c.Font.Height = Scale(12);
-  c.Font.Color = kHeading;
+  c.Font.Color = face.HeadingColor;
   DrawTextInRect(c, {Scale(24), Scale(10), W - Scale(24), Scale(30)}, face.Heading, align, face.Rtl);
 
   c.Font.Height = Scale(56);
-  c.Font.Color = kClock;
+  c.Font.Color = face.ClockColor;
   // Digits keep their order in every language.
   DrawTextInRect(c, {Scale(21), Scale(30), W - Scale(21), Scale(100)}, face.Clock, align, false);
 
   c.Font.Style = 0;
   c.Font.Height = Scale(13);
-  c.Font.Color = kSummary;
+  c.Font.Color = face.SummaryColor;
   DrawTextInRect(c, {Scale(24), H - Scale(46), W - Scale(24), H - Scale(22)}, face.Summary, align,
                  face.Rtl);
 
@@ -82,7 +102,7 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   // Pre-filled with the card's gradient under it, so the pill's soft edges blend into it.
   uint8_t* px = bar.Pixels();
   for (int r = 0; r < bar.Height(); ++r) {
-    const ui::TColor g = GradientColor(kTop, kBottom, BY + r, H);
+    const ui::TColor g = GradientColor(face.Top, face.Bottom, BY + r, H);
     for (int x = 0; x < bar.Width(); ++x) {
       uint8_t* q = px + (size_t(r) * bar.Width() + x) * 4;
       q[0] = uint8_t(ui::BlueOf(g));
@@ -91,14 +111,23 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
       q[3] = 255;
     }
   }
-  bar.FillRoundRect(0, 0, BW, BH, BH / 2.0, kTrack, 1.0);
+  bar.FillRoundRect(0, 0, BW, BH, BH / 2.0, face.TrackColor, 1.0);
   if (face.FillWidth > 0) {
     const int l = face.Rtl ? BW - face.FillWidth : 0;
-    bar.FillRoundRect(l, 0, face.FillWidth, BH, BH / 2.0, kFill, 1.0);
+    bar.FillRoundRect(l, 0, face.FillWidth, BH, BH / 2.0, face.FillColor, 1.0);
   }
   bar.DrawTo(c, Scale(24), BY);
 
   ShownCard_ = face;
   // The card is on screen again (shown, restored, uncovered): its clock follows the time.
   ScheduleTick();
+}
+
+std::string TMainForm::StatusText() const {
+  const std::string clock = FormatClock(SecondsLeft());
+  switch (State_) {
+    case tsWorking: return FormatText(Tr(sAccNextBreak), {clock});
+    case tsPaused: return FormatText(Tr(sAccPaused), {clock});
+    default: return FormatText(Tr(sAccOnBreak), {clock});
+  }
 }

@@ -14,8 +14,15 @@ void TMainForm::BuildTray() {
   };
   ShowItem = item([this](ui::TObject* s) { ShowClick(s); });
   PauseItem = item([this](ui::TObject* s) { PauseClick(s); });
+  PauseHourItem = item([this](ui::TObject* s) { PauseHourClick(s); });
+  PauseMorningItem = item([this](ui::TObject* s) { PauseMorningClick(s); });
   BreakNowItem = item([this](ui::TObject* s) { BreakNowClick(s); });
+  PostponeItem = item([this](ui::TObject* s) { PostponeClick(s); });
   RestartItem = item([this](ui::TObject* s) { RestartClick(s); });
+  item(nullptr);
+  HoldItem = item([this](ui::TObject* s) { HoldOptionClick(s); });
+  AwayItem = item([this](ui::TObject* s) { AwayOptionClick(s); });
+  HoldItem->Checkable = AwayItem->Checkable = true;
   item(nullptr);
   SiteItem = item([this](ui::TObject* s) { OpenMakerSite(s); });
   item(nullptr);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::array<TSettingRow, 8> kRows = {
+const std::array<TSettingRow, 10> kRows = {
     IntegerRow("Timer", "WorkMinutes", &TSettings::WorkMinutes, 40, 1, 480, 5),
     IntegerRow("Timer", "BreakMinutes", &TSettings::BreakMinutes, 5, 1, 120, 1),
     IntegerRow("Timer", "WarnSeconds", &TSettings::WarnSeconds, 60, 0, 600, 15),
@@ -17,6 +17,8 @@ const std::array<TSettingRow, 8> kRows = {
     BooleanRow("Window", "MinimizeToTray", &TSettings::MinimizeToTray, true),
     BooleanRow("Window", "TrayTipShown", &TSettings::TrayTipShown, false),
     LanguageRow("Window", "Language", &TSettings::Language, lgEnglish),
+    BooleanRow("Breaks", "HoldWhenBusy", &TSettings::HoldWhenBusy, false, swUnlessDefault),
+    BooleanRow("Breaks", "CountTimeAway", &TSettings::CountTimeAway, false, swUnlessDefault),
 };
 
 template <typename T>

@@ -25,6 +25,9 @@ struct TSettings {
   bool MinimizeToTray;
   bool TrayTipShown;  // the one-time tray tip has been shown to this user
   TLang Language;
+  // [Breaks]: how breaks fit the working day; written once they are on
+  bool HoldWhenBusy;   // hold a due break during calls, presentations, full-screen programs
+  bool CountTimeAway;  // time away from the keyboard and mouse counts as a break
 
   friend bool operator==(const TSettings&, const TSettings&) = default;
 };

@@ -263,6 +263,11 @@ std::string SettingsFilePathFor(const std::string& localAppData, const std::stri
   return join(FolderOf(exePath), file);
 }
 
+std::string ConfigSettingsFilePath(const std::string& configHome) {
+  const bool slash = !configHome.empty() && configHome.back() == '/';
+  return Join(configHome, slash ? "" : "/", "lullwick/Lullwick.cfg");
+}
+
 std::string FolderOf(const std::string& path) {
   size_t p = path.find_last_of("\\/");
   return p == std::string::npos ? std::string() : path.substr(0, p);

@@ -60,5 +60,8 @@ bool ReadBoolSetting(const std::optional<std::string>& value, bool def);
 // executable's folder. Windows separators; a trailing separator is not doubled.
 std::string SettingsFilePathFor(const std::string& localAppData, const std::string& shellFolder,
                                 const std::string& exePath, const std::string& appName);
+// Where the settings file lives on a platform with a per-user config folder (the XDG
+// config home): "<configHome>/lullwick/Lullwick.cfg", a trailing '/' not doubled.
+std::string ConfigSettingsFilePath(const std::string& configHome);
 // The folder part of a path (everything before the last '\' or '/'), "" when there is none.
 std::string FolderOf(const std::string& path);

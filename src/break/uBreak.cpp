@@ -9,6 +9,8 @@
 
 #include "break/uBreak_Ring.h"
 #include "draw/uPalette.h"
+#include "draw/uScheme.h"
+#include "lang/uLang.h"
 #include "ui/Services.h"
 
 int32_t TipSeed = 0;
@@ -39,12 +41,19 @@ TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool 
   SetFormStyle(ui::fsSystemStayOnTop);
   SetShowInTaskBar(ui::stNever);
   SetColor(palette::kBackground);
+  // The caches follow high contrast on the next paint; the ground at once.
+  OnDisplayChange = [this](ui::TObject*) { SetColor(TInks::Current()(palette::kBackground)); };
   SetDoubleBuffered(true);
   SetOpaquePaint(true);  // BreakPaint covers the backdrop and the ring tile itself
   SetBoundsRect(Monitor.BoundsRect);
   OnPaint = [this](ui::TObject* Sender) { BreakPaint(Sender); };
   OnKeyDown = [this](ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift) {
     BreakKeyDown(Sender, Key, Shift);
+  };
+  // Assistive technology reads the window as its title and the time left, when it asks.
+  OnDescribe = [this](ui::TAccessibleInfo& Info) {
+    const int32_t shown = static_cast<int32_t>(std::ceil(RemainingSeconds() - 0.001));
+    Info.Name = FormatText(Tr(sAccBreakWindow), {FormatCountdown(shown)});
   };
   Clock = new ui::TTimer(this);
   Clock->SetInterval(100);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 #include "lang/uLang.h"
 #include "ui/DateTime.h"
 #include "ui/ExtCtrls.h"
@@ -30,18 +31,22 @@ struct TBreakGeometry {
 };
 TBreakGeometry ComputeBreakGeometry(int W, int H);
 
-// The backdrop's colour on client row Y of a window H rows high: the break gradient from
-// top to bottom; rows beyond the window take the nearer end's colour.
-ui::TColor BackdropColor(int Y, int H);
+// The backdrop's colour on client row Y of a window H rows high: the break gradient (or
+// another, under high contrast) from top to bottom; rows beyond the window take the nearer
+// end's colour.
+ui::TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient = palette::kBreakBackdrop);
 
 // The ring's background tile (2S x 2S): the backdrop of client rows Top.. of a window H
 // rows high, the faint teal glow and the white track of width T on radius R.
-void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H);
+void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
+                  const palette::TGradient& Gradient = palette::kBreakBackdrop);
 
 // The colours the break screen is drawn in. The drawing caches are built for one set and
 // built anew when the set changes.
 struct TBreakColours {
-  ui::TColor BackdropTop, BackdropBottom, Glow, Track, ArcStart, ArcEnd;
+  ui::TColor BackdropTop = 0, BackdropBottom = 0;  // the backdrop's gradient, top down
+  ui::TColor Title = 0, Digits = 0, Remaining = 0, Tip = 0, Hint = 0, HintAmber = 0, Address = 0;
+  palette::TGradient Backdrop() const { return {BackdropTop, BackdropBottom}; }
   friend bool operator==(const TBreakColours&, const TBreakColours&) = default;
 };
 TBreakColours BreakColours();  // the set in use now

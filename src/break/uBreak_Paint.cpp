@@ -8,6 +8,7 @@
 #include "break/uBreak.h"
 #include "break/uBreak_Ring.h"
 #include "draw/uPalette.h"
+#include "draw/uScheme.h"
 #include "ui/Numeric.h"
 #include "ui/Services.h"
 
@@ -31,22 +32,22 @@ ui::TRect Inflate(const ui::TRect& r, int dx, int dy) {
 // The break screen's fonts, by the text they are for.
 enum TBreakText { btTitle, btDigits, btRemaining, btTip, btHint, btAddress };
 
-void SetFont(ui::TCanvas& c, TBreakText text, int H, double R) {
+void SetFont(ui::TCanvas& c, TBreakText text, int H, double R, const TBreakColours& ink) {
   // Measured as drawn: in the same antialiased font.
   c.Font.Quality = ui::fqAntialiased;
   c.Font.Style = text == btDigits ? ui::fsBold : 0;
   switch (text) {
-    case btTitle: c.Font.Height = std::max(H / 26, 16), c.Font.Color = palette::kTextSoft; break;
+    case btTitle: c.Font.Height = std::max(H / 26, 16), c.Font.Color = ink.Title; break;
     case btDigits:
-      c.Font.Height = static_cast<int>(ui::RoundHalfEven(R * 0.42)), c.Font.Color = palette::kWhite;
+      c.Font.Height = static_cast<int>(ui::RoundHalfEven(R * 0.42)), c.Font.Color = ink.Digits;
       break;
     case btRemaining:
       c.Font.Height = static_cast<int>(std::max<int64_t>(ui::RoundHalfEven(R / 9), 12));
-      c.Font.Color = palette::kTextMuted;
+      c.Font.Color = ink.Remaining;
       break;
-    case btTip: c.Font.Height = std::max(H / 34, 16), c.Font.Color = palette::kText; break;
-    case btHint: c.Font.Height = std::max(H / 60, 12), c.Font.Color = palette::kTextMuted; break;
-    case btAddress: c.Font.Height = std::max(H / 80, 11), c.Font.Color = palette::kTextFaint; break;
+    case btTip: c.Font.Height = std::max(H / 34, 16), c.Font.Color = ink.Tip; break;
+    case btHint: c.Font.Height = std::max(H / 60, 12), c.Font.Color = ink.Hint; break;
+    case btAddress: c.Font.Height = std::max(H / 80, 11), c.Font.Color = ink.Address; break;
   }
 }
 
@@ -54,13 +55,24 @@ std::string HintText(const TBreakFace& face) { return Tr(face.Hint); }
 
 }  // namespace
 
-TColor BackdropColor(int Y, int H) {
-  return GradientColor(palette::kBreakBackdrop.From, palette::kBreakBackdrop.To, Y, H);
+TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient) {
+  return GradientColor(Gradient.From, Gradient.To, Y, H);
 }
 
 TBreakColours BreakColours() {
-  return {palette::kBreakBackdrop.From, palette::kBreakBackdrop.To, palette::kTealPale,
-          palette::kWhite, palette::kBreakArc.From, palette::kBreakArc.To};
+  // Under high contrast the ground and every text take their roles' system colours; the
+  // ring keeps its own.
+  const TInks ink = TInks::Current();
+  TBreakColours c;
+  c.BackdropTop = ink(palette::kBreakBackdrop.From);
+  c.BackdropBottom = ink(palette::kBreakBackdrop.To);
+  c.Title = ink(palette::kTextSoft);
+  c.Digits = ink(palette::kWhite);
+  c.Remaining = c.Hint = ink(palette::kTextMuted);
+  c.Tip = ink(palette::kText);
+  c.HintAmber = ink(palette::kAmber);
+  c.Address = ink(palette::kTextFaint);
+  return c;
 }
 
 TBreakGeometry ComputeBreakGeometry(int W, int H) {
@@ -116,7 +128,7 @@ void TBreakForm::PrepareCaches() {
 
   RingBase.reset();
   RingBase = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
-  FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H);
+  FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, colours.Backdrop());
   if (!FastRing_) FastRing_ = std::make_unique<TRingRenderer>();
   FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S);
 }
@@ -140,15 +152,15 @@ TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) 
     // A line's box spans the whole width and is as high as the font's "Ag"; its glyphs may
     // reach a third of that above and below (accents, descenders, antialiased edges).
     auto line = [&](TBreakText text, int top, ui::TRect& box, ui::TRect& ink) {
-      SetFont(c, text, H, R);
+      SetFont(c, text, H, R, Face.Colours);
       const int V = c.TextHeight("Ag");
       box = {0, top, W, top + V};
       ink = Inflate(box, 0, V / 3 + 2);
     };
-    SetFont(c, btTitle, H, R);
+    SetFont(c, btTitle, H, R, Face.Colours);
     const int V = c.TextHeight("Ag");
     line(btTitle, static_cast<int>(CY - R - T - 2 * V), b.Title, b.TitleInk);
-    SetFont(c, btDigits, H, R);
+    SetFont(c, btDigits, H, R, Face.Colours);
     const int Hd = c.TextHeight(digits);  // the same for every countdown in one font
     line(btRemaining, CY + Hd / 2 - Hd / 10, b.Remaining, b.RemainingInk);
     line(btTip, static_cast<int>(ui::RoundHalfEven(CY + R + T + H * 0.0625)), b.Tip, b.TipInk);
@@ -165,7 +177,7 @@ TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) 
   for (const TPlacedDigits& d : Digits_)
     if (d.Countdown == Face.Countdown) placed = &d;
   if (!placed) {
-    SetFont(c, btDigits, H, R);
+    SetFont(c, btDigits, H, R, Face.Colours);
     const int Hd = Lines_.DigitsHeight, Wd = c.TextWidth(digits);
     TPlacedDigits d;
     d.Countdown = Face.Countdown;
@@ -219,7 +231,7 @@ void TBreakForm::ComposeBackground(const ui::TRect& Area, uint8_t* Pixels, ptrdi
   const ui::TRect ring = Area.Intersect(RingRect);
   for (int y = Area.Top; y < Area.Bottom; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(Pixels + (y - Area.Top) * Stride);
-    const uint32_t colour = Bgrx(BackdropColor(y, H));
+    const uint32_t colour = Bgrx(BackdropColor(y, H, CacheColours_.Backdrop()));
     if (y >= ring.Top && y < ring.Bottom) {
       // The ring's tile covers its columns of this row: the backdrop beside it.
       std::fill(row, row + (ring.Left - Area.Left), colour);
@@ -244,12 +256,12 @@ void TBreakForm::DrawTexts(ui::TCanvas& canvas, const TBreakFace& Face, const ui
   // Only the lines whose glyphs can reach the part being repainted.
   auto centred = [&](TBreakText text, const std::string& s, const ui::TRect& box, const ui::TRect& ink) {
     if (ink.Intersect(Clip).IsEmpty()) return;
-    SetFont(canvas, text, H, R);
+    SetFont(canvas, text, H, R, Face.Colours);
     DrawTextInRect(canvas, box, s, ui::taCenter, rtl);
   };
   centred(btTitle, Tr(sBreakTitle), b.Title, b.TitleInk);
   if (!b.DigitsInk.Intersect(Clip).IsEmpty()) {
-    SetFont(canvas, btDigits, H, R);
+    SetFont(canvas, btDigits, H, R, Face.Colours);
     // The digits read left to right in every language.
     canvas.TextStyle.RightToLeft = false;
     canvas.TextOut(b.Digits.Left, b.Digits.Top, FormatCountdown(Face.Countdown));
@@ -257,8 +269,8 @@ void TBreakForm::DrawTexts(ui::TCanvas& canvas, const TBreakFace& Face, const ui
   centred(btRemaining, Tr(sRemaining), b.Remaining, b.RemainingInk);
   centred(btTip, TipText(Face.Tip), b.Tip, b.TipInk);
   if (!b.HintInk.Intersect(Clip).IsEmpty()) {
-    SetFont(canvas, btHint, H, R);
-    if (Face.Hint == sEscAgain) canvas.Font.Color = palette::kAmber;
+    SetFont(canvas, btHint, H, R, Face.Colours);
+    if (Face.Hint == sEscAgain) canvas.Font.Color = Face.Colours.HintAmber;
     DrawTextInRect(canvas, b.Hint, HintText(Face), ui::taCenter, rtl);
   }
   centred(btAddress, MakerSiteHost, b.Address, b.AddressInk);

@@ -11,12 +11,14 @@
 
 #include "break/uBreak_RingShading.h"
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 
 void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
                          int S, double Fraction);
 // The background tile (FillRingBase, uBreak.h) pixel by pixel: the definition the fast fill
 // must match byte for byte.
-void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H);
+void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H,
+                           const palette::TGradient& Gradient = palette::kBreakBackdrop);
 
 // Pixels of the tile seen through a caller's buffer: tile pixel (j, i), for (j, i) inside
 // Area (tile coordinates), is the BGRX pixel at Pixels + (i - Area.Top) * Stride +

@@ -27,12 +27,13 @@ void FillRow(uint8_t* row, int width, TColor c) {
 
 }  // namespace
 
-void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H) {
+void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H,
+                           const palette::TGradient& Gradient) {
   const int side = Base.Width();
   uint8_t* px = Base.Pixels();
   for (int o = 0; o < Base.Height(); ++o) {
     // The backdrop's own colour of this client row, so the tile joins it without an edge.
-    FillRow(px + static_cast<size_t>(o) * side * 4, side, BackdropColor(Top + o, H));
+    FillRow(px + static_cast<size_t>(o) * side * 4, side, BackdropColor(Top + o, H, Gradient));
     for (int j = 0; j < side; ++j) {
       const double DX = j + 0.5 - S, DY = o + 0.5 - S;
       const double D = std::sqrt(DX * DX + DY * DY);
@@ -44,10 +45,11 @@ void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, i
   }
 }
 
-void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H) {
+void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
+                  const palette::TGradient& Gradient) {
   const int side = Base.Width();
   if (side != 2 * S || Base.Height() != side || S <= 0) {
-    FillRingBaseReference(Base, R, T, S, Top, H);
+    FillRingBaseReference(Base, R, T, S, Top, H, Gradient);
     return;
   }
   const int glow[3] = {ui::BlueOf(palette::kTealPale), ui::GreenOf(palette::kTealPale),
@@ -58,7 +60,7 @@ void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H) {
 #endif
   uint8_t* px = Base.Pixels();
   for (int o = 0; o < side; ++o) {
-    const TColor c = BackdropColor(Top + o, H);
+    const TColor c = BackdropColor(Top + o, H, Gradient);
     const int ground[3] = {ui::BlueOf(c), ui::GreenOf(c), ui::RedOf(c)};
     uint8_t* row = px + static_cast<size_t>(o) * side * 4;
     const double DY = o + 0.5 - S, DY2 = DY * DY;

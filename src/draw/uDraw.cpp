@@ -217,3 +217,24 @@ TColor GradientColor(TColor A, TColor B, int I, int N) {
   if (N > 1) return LerpColor(A, B, static_cast<double>(I) / (N - 1));
   return A;
 }
+
+void StrokeRoundRect(TAAImage& img, double X, double Y, double W, double H, double R, double T,
+                     TColor color) {
+  // The band's coverage, as the outer shape's minus the inner one's, through a grey mask.
+  TAAImage mask(img.Width(), img.Height());
+  mask.Clear(0);
+  mask.FillRoundRect(X, Y, W, H, R, 0xFFFFFF, 1.0);
+  mask.FillRoundRect(X + T, Y + T, W - 2 * T, H - 2 * T, std::max(R - T, 0.0), 0, 1.0);
+  const uint8_t* m = mask.Pixels();
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x) {
+      const uint8_t cover = m[(static_cast<size_t>(y) * img.Width() + x) * 4 + 2];
+      if (cover) img.BlendPixel(x, y, color, cover / 255.0);
+    }
+}
+
+void DrawFocusRing(TAAImage& img, double X, double Y, double W, double H, double R, TColor ring,
+                   TColor gap) {
+  StrokeRoundRect(img, X, Y, W, H, R, 2, ring);
+  StrokeRoundRect(img, X + 2, Y + 2, W - 4, H - 4, std::max(R - 2, 0.0), 1, gap);
+}

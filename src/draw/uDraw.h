@@ -81,3 +81,12 @@ ui::TColor GradientColor(ui::TColor A, ui::TColor B, int I, int N);
 // aligned by Alignment, right-to-left reading when RightToLeft, transparent, not clipped.
 void DrawTextInRect(ui::TCanvas& canvas, const ui::TRect& R, const std::string& text,
                     ui::TAlignment alignment, bool rightToLeft);
+
+// An anti-aliased band of width T along the inside of the rounded rectangle (X, Y, W, H)
+// with corner radius R, over what the image holds.
+void StrokeRoundRect(TAAImage& img, double X, double Y, double W, double H, double R, double T,
+                     ui::TColor color);
+// The keyboard focus ring inside the rounded rectangle (X, Y, W, H): a 2-pixel band of ring
+// along its edge and a 1-pixel band of gap inside it, so the ring stands apart from any fill.
+void DrawFocusRing(TAAImage& img, double X, double Y, double W, double H, double R,
+                   ui::TColor ring, ui::TColor gap);

@@ -55,6 +55,7 @@ inline constexpr ui::TColor kAmber = Hex("#FBBF24");       // the break hint whi
 inline constexpr ui::TColor kDeepTeal = Hex("#115E59");    // top of the status card and the icon
 inline constexpr ui::TColor kDarkTeal = Hex("#134E4A");    // foot of the break backdrop
 inline constexpr ui::TColor kNearBlack = Hex("#030712");   // foot of the icon's square
+inline constexpr ui::TColor kFocusRing = kTealPale;        // the keyboard focus ring
 
 // Gradients, each defined once for every picture that must join it without a seam.
 inline constexpr TGradient kBreakBackdrop{kBackground, kDarkTeal};  // the break window, top down

@@ -1,7 +1,9 @@
-// The four custom controls of the settings window: stepper, toggle, flat button and
-// segmented selector. Each is windowless, paints through a fresh TAAImage cleared to its
+// The custom controls of the settings window: stepper, toggle, flat button, segmented
+// selector and link. Each is windowless, paints through a fresh TAAImage cleared to its
 // BackColor, and derives every inner size from its own height (nothing is scaled by the
-// screen density in here).
+// screen density in here). Each takes the keyboard focus, handles its own keys, draws the
+// focus ring when the window shows keyboard cues, and describes itself for assistive
+// technology.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 #include "draw/uPalette.h"
 #include "ui/Controls.h"
 #include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
 
 // A bounded integer with round minus and plus buttons at its ends and the value with its
 // unit centred between them.
@@ -32,8 +35,12 @@ class TStepper : public ui::TGraphicControl {
 
   void SetValue(int32_t NewValue);
   void SetSuffix(const std::string& Text);
+  // Direction steps of Step: -1 or +1 from the buttons, the wheel and the arrows, -5 or +5
+  // from Page Down and Page Up.
   void StepBy(int32_t Direction);
   int32_t PartAt(int X) const;
+  // The value as shown: the number and the unit ("40 min").
+  std::string ValueText() const;
 
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
@@ -41,6 +48,8 @@ class TStepper : public ui::TGraphicControl {
   void MouseCaptureLost() override;
   void MouseLeave() override;
   bool DoMouseWheel(ui::TShiftState Shift, int WheelDelta, ui::TPoint MousePos) override;
+  bool KeyDown(ui::TKey Key, ui::TShiftState Shift) override;
+  void Describe(ui::TAccessibleInfo& Info) const override;
   void Paint() override;
 
  private:
@@ -72,6 +81,9 @@ class TToggle : public ui::TGraphicControl {
   void Click() override;
   void MouseEnter() override;
   void MouseLeave() override;
+  bool KeyDown(ui::TKey Key, ui::TShiftState Shift) override;  // Space flips, as a click
+  void Describe(ui::TAccessibleInfo& Info) const override;
+  bool DoDefaultAction() override;
   void Paint() override;
 
  private:
@@ -104,6 +116,9 @@ class TFlatButton : public ui::TGraphicControl {
   void MouseCaptureLost() override;
   void MouseEnter() override;
   void MouseLeave() override;
+  bool KeyDown(ui::TKey Key, ui::TShiftState Shift) override;  // Space and Enter press it
+  void Describe(ui::TAccessibleInfo& Info) const override;
+  bool DoDefaultAction() override;
   void Paint() override;
 
  private:
@@ -126,14 +141,41 @@ class TSegmented : public ui::TGraphicControl {
   void SetItems(const std::vector<std::string>& Texts);
   void SetItemIndex(int32_t Index);
   int32_t IndexAt(int X) const;
+  ui::TRect ItemRect(int Index) const;  // the segment's text box, in control coordinates
 
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
   void MouseLeave() override;
+  // The arrows move the choice to the neighbouring segment on the screen (the items keep
+  // their order in every language), Home and End to the first and the last.
+  bool KeyDown(ui::TKey Key, ui::TShiftState Shift) override;
+  void Describe(ui::TAccessibleInfo& Info) const override;
+  int AccessibleItemCount() const override { return static_cast<int>(items_.size()); }
+  ui::TAccessibleInfo DescribeItem(int Index) const override;
+  int FocusedItem() const override;
+  bool DoItemDefaultAction(int Index) override;
   void Paint() override;
 
  private:
+  // The user's choice: selects Index and raises OnChange, as a press on it does.
+  void Choose(int32_t Index);
+  void SelectionMoved();
   std::vector<std::string> items_;
   int32_t itemIndex_ = 0;
   int32_t hoverIndex_ = -1;
+};
+
+// A label that is a link: the hand pointer, a click (or Space and Enter) raises OnClick,
+// and assistive technology hears a link to Url.
+class TLinkLabel : public ui::TLabel {
+ public:
+  explicit TLinkLabel(ui::TComponent* AOwner);
+
+  std::string Url;
+  ui::TColor BackColor = palette::kBackground;
+
+  bool KeyDown(ui::TKey Key, ui::TShiftState Shift) override;
+  void Describe(ui::TAccessibleInfo& Info) const override;
+  bool DoDefaultAction() override;
+  void Paint() override;
 };

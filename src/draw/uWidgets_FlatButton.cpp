@@ -1,7 +1,9 @@
 // TFlatButton: a borderless rounded push button in the accent, outline or quiet style.
 // Two independent flags: Hover (enter sets, leave clears) and Pressed (a left press sets,
 // any release, leaving, or the press ending without a release clears). The click itself
-// is the toolkit's: left press and release inside the button raise OnClick.
+// is the toolkit's: left press and release inside the button raise OnClick. Focused, Space
+// and Enter press it (once for a key held down).
+#include "draw/uScheme.h"
 #include "draw/uWidgets.h"
 
 using ui::TColor;
@@ -26,6 +28,17 @@ struct TButtonLook {
   TColor caption;
 };
 
+// High contrast: faces and outlines in the button colours, the highlight while pointed at,
+// held or for the accent button, grey text when disabled.
+TButtonLook HighContrastLook(const TInks& ink, TFlatButtonStyle style, bool enabled, bool hover,
+                             bool pressed) {
+  const ui::TSystemColors& s = ink.System();
+  if (!enabled) return {style == fbQuiet ? s.Window : s.ButtonFace, style != fbQuiet, s.GrayText, s.GrayText};
+  if (pressed || hover || style == fbAccent) return {s.Highlight, false, 0, s.HighlightText};
+  if (style == fbQuiet) return {s.Window, false, 0, s.WindowText};
+  return {s.ButtonFace, true, s.ButtonText, s.ButtonText};
+}
+
 TButtonLook LookOf(TFlatButtonStyle style, bool enabled, bool hover, bool pressed, TColor back) {
   if (!enabled) return {style == fbQuiet ? back : kTrack, false, 0, kDisabledText};
   switch (style) {
@@ -45,11 +58,33 @@ TButtonLook LookOf(TFlatButtonStyle style, bool enabled, bool hover, bool presse
 TFlatButton::TFlatButton(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
   Cursor = ui::crHandPoint;
   SetBounds(0, 0, 116, 40);
+  TabStop = true;
 }
 
 void TFlatButton::SetCaption(const std::string& Text) {
+  const bool changed = caption_ != Text;
   caption_ = Text;
   Invalidate();
+  if (changed) NotifyAccessible(ui::aeNameChange);
+}
+
+bool TFlatButton::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
+  if ((Key != ui::kKeySpace && Key != ui::kKeyReturn) || (Shift & (ui::ssCtrl | ui::ssAlt)))
+    return false;
+  if (!(Shift & ui::ssRepeat)) Click();
+  return true;
+}
+
+void TFlatButton::Describe(ui::TAccessibleInfo& Info) const {
+  ui::TGraphicControl::Describe(Info);
+  Info.Role = ui::arPushButton;
+  Info.Name = caption_;
+  if (Parent()) Info.DefaultAction = Parent()->AccessibleActions.Press;
+}
+
+bool TFlatButton::DoDefaultAction() {
+  Click();
+  return true;
 }
 
 void TFlatButton::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
@@ -87,17 +122,22 @@ void TFlatButton::MouseLeave() {
 void TFlatButton::Paint() {
   const int W = Width(), H = Height();
   const double radius = H * 0.3;  // follows the height, which the window has already scaled
-  const TButtonLook look = LookOf(Style, Enabled(), hover_, pressed_, BackColor);
+  const TInks ink = TInks::Current();
+  const TButtonLook look = ink.HighContrast()
+                               ? HighContrastLook(ink, Style, Enabled(), hover_, pressed_)
+                               : LookOf(Style, Enabled(), hover_, pressed_, BackColor);
   ui::TCanvas& canvas = Canvas();
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
-    img.Clear(BackColor);
+    img.Clear(ink(BackColor));
     if (look.outlined) {
       img.FillRoundRect(0, 0, W, H, radius, look.outline, 1.0);
       img.FillRoundRect(1, 1, W - 2, H - 2, radius - 1, look.fill, 1.0);  // a 1-pixel ring remains
     } else {
       img.FillRoundRect(0, 0, W, H, radius, look.fill, 1.0);
     }
+    if (FocusCueShown())
+      DrawFocusRing(img, 0, 0, W, H, radius, ink(palette::kFocusRing), ink(BackColor));
     img.DrawTo(canvas, 0, 0);
   }
 

@@ -8,9 +8,17 @@
 //   press lost   Pressed = 0 (no release will come)              off
 //   leave        Hover = 0, Pressed = 0, cursor back to default  off
 //   wheel        one step up (delta > 0) or down (otherwise)     -
+//
+//   key (focused)              change                  (Left and Right swap when RightToLeft)
+//   Up, Right                  one step up
+//   Down, Left                 one step down
+//   Page Up / Page Down        five steps up / down
+//   Home / End                 MinValue / MaxValue
+// Keys change Value through SetValue, so the limits and change events are the mouse's.
 #include <algorithm>
 #include <limits>
 
+#include "draw/uScheme.h"
 #include "draw/uWidgets.h"
 
 using ui::TColor;
@@ -26,6 +34,7 @@ constexpr TColor kGlyph = palette::kText;
 constexpr TColor kUnit = palette::kTextMuted;
 constexpr uint32_t kFirstRepeatMs = 400;
 constexpr uint32_t kRepeatMs = 60;
+constexpr int32_t kPageSteps = 5;
 }  // namespace
 
 TStepper::TStepper(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
@@ -33,6 +42,7 @@ TStepper::TStepper(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
   repeatTimer_->SetEnabled(false);
   repeatTimer_->OnTimer = [this](ui::TObject* Sender) { RepeatTick(Sender); };
   SetBounds(0, 0, 160, 38);
+  TabStop = true;
 }
 
 void TStepper::SetValue(int32_t NewValue) {
@@ -42,12 +52,42 @@ void TStepper::SetValue(int32_t NewValue) {
   if (v == value_) return;
   value_ = v;
   Invalidate();
+  NotifyAccessible(ui::aeValueChange);
   if (OnChange) OnChange(this);
 }
 
 void TStepper::SetSuffix(const std::string& Text) {
+  const bool changed = suffix_ != Text;
   suffix_ = Text;
   Invalidate();
+  if (changed) NotifyAccessible(ui::aeValueChange);
+}
+
+std::string TStepper::ValueText() const {
+  std::string text = std::to_string(value_);
+  if (!suffix_.empty()) text += " " + suffix_;
+  return text;
+}
+
+bool TStepper::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
+  if (Shift & (ui::ssCtrl | ui::ssAlt)) return false;
+  // Left and Right follow the reading direction: right to left, Left is forward.
+  const ui::TKey forward = RightToLeft ? ui::kKeyLeft : ui::kKeyRight;
+  const ui::TKey back = RightToLeft ? ui::kKeyRight : ui::kKeyLeft;
+  if (Key == ui::kKeyUp || Key == forward) StepBy(1);
+  else if (Key == ui::kKeyDown || Key == back) StepBy(-1);
+  else if (Key == ui::kKeyPageUp) StepBy(kPageSteps);
+  else if (Key == ui::kKeyPageDown) StepBy(-kPageSteps);
+  else if (Key == ui::kKeyHome) SetValue(MinValue);
+  else if (Key == ui::kKeyEnd) SetValue(MaxValue);
+  else return false;
+  return true;
+}
+
+void TStepper::Describe(ui::TAccessibleInfo& Info) const {
+  ui::TGraphicControl::Describe(Info);
+  Info.Role = ui::arSpinButton;
+  Info.Value = ValueText();
 }
 
 void TStepper::StepBy(int32_t Direction) {
@@ -126,11 +166,13 @@ bool TStepper::DoMouseWheel(ui::TShiftState, int WheelDelta, ui::TPoint) {
 void TStepper::Paint() {
   const int W = Width(), H = Height();
   ui::TCanvas& canvas = Canvas();
+  const TInks ink = TInks::Current();
+  const bool high = ink.HighContrast();
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
-    img.Clear(BackColor);
-    img.FillRoundRect(0, 0, W, H, H / 2.0, hoverPart_ != 0 ? kOutlineHover : kOutline, 1.0);
-    img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, kBody, 1.0);
+    img.Clear(ink(BackColor));
+    img.FillRoundRect(0, 0, W, H, H / 2.0, ink(hoverPart_ != 0 ? kOutlineHover : kOutline), 1.0);
+    img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, ink(kBody), 1.0);
 
     // Sizes in pixels of this control, all following its height.
     const double discRadius = H / 2.0 - 5, centreY = H / 2.0, glyphLength = discRadius * 0.85;
@@ -149,6 +191,12 @@ void TStepper::Paint() {
         disc = kOutlineHover;
         glyph = kWhite;
       }
+      if (high) {
+        // A glyph on the body's face, or on the highlight while pointed at or held.
+        const bool lit = !atBound && (pressedPart_ == part || hoverPart_ == part);
+        disc = lit ? ink.System().Highlight : ink.System().ButtonFace;
+        glyph = atBound ? ink.Disabled() : lit ? ink.System().HighlightText : ink.System().ButtonText;
+      }
       img.FillCircle(centreX, centreY, discRadius, disc, 1.0);
       // The minus bar; the plus adds the same bar upright.
       img.FillRoundRect(centreX - glyphLength / 2, centreY - glyphThickness / 2, glyphLength,
@@ -157,6 +205,8 @@ void TStepper::Paint() {
         img.FillRoundRect(centreX - glyphThickness / 2, centreY - glyphLength / 2, glyphThickness,
                           glyphLength, glyphThickness / 2, glyph, 1.0);
     }
+    if (FocusCueShown())
+      DrawFocusRing(img, 0, 0, W, H, H / 2.0, ink(palette::kFocusRing), ink(kBody));
     img.DrawTo(canvas, 0, 0);
   }
 
@@ -174,12 +224,12 @@ void TStepper::Paint() {
   const int textLeft = (W - numberWidth - unitWidth) / 2;
   auto drawNumber = [&](int x) {
     canvas.Font.Style = ui::fsBold;
-    canvas.Font.Color = kWhite;
+    canvas.Font.Color = high ? ink.System().ButtonText : kWhite;
     canvas.TextOut(x, textTop, numberText);
   };
   auto drawUnit = [&](int x, const std::string& text) {
     canvas.Font.Style = 0;
-    canvas.Font.Color = kUnit;
+    canvas.Font.Color = high ? ink.System().ButtonText : kUnit;
     canvas.TextOut(x, textTop, text);
   };
   if (!RightToLeft) {

@@ -5,8 +5,10 @@
 //   click        flipped      unchanged (moves next tick)   on
 //   tick         -            0.12 toward target, or snap   off after the snap
 //   SetChecked   set          at the target at once         untouched (a running one snaps)
+//   Space key    as a click (a key held down flips it once)
 #include <cmath>
 
+#include "draw/uScheme.h"
 #include "draw/uWidgets.h"
 #include "ui/Numeric.h"
 
@@ -29,22 +31,49 @@ TToggle::TToggle(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
   animTimer_->OnTimer = [this](ui::TObject* Sender) { AnimTick(Sender); };
   Cursor = ui::crHandPoint;
   SetBounds(0, 0, 300, 30);
+  TabStop = true;
 }
 
 void TToggle::SetChecked(bool Value) {
+  const bool changed = checked_ != Value;
   checked_ = Value;
   knobPos_ = Value ? 1.0 : 0.0;
   Invalidate();
+  if (changed) NotifyAccessible(ui::aeStateChange);
 }
 
 void TToggle::SetCaption(const std::string& Text) {
+  const bool changed = caption_ != Text;
   caption_ = Text;
   Invalidate();
+  if (changed) NotifyAccessible(ui::aeNameChange);
+}
+
+bool TToggle::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
+  if (Key != ui::kKeySpace || (Shift & (ui::ssCtrl | ui::ssAlt))) return false;
+  if (!(Shift & ui::ssRepeat)) Click();
+  return true;
+}
+
+void TToggle::Describe(ui::TAccessibleInfo& Info) const {
+  ui::TGraphicControl::Describe(Info);
+  Info.Role = ui::arCheckButton;
+  Info.Name = caption_;
+  if (checked_) Info.State |= ui::asChecked;
+  if (Parent())
+    Info.DefaultAction =
+        checked_ ? Parent()->AccessibleActions.Uncheck : Parent()->AccessibleActions.Check;
+}
+
+bool TToggle::DoDefaultAction() {
+  Click();
+  return true;
 }
 
 void TToggle::Click() {
   checked_ = !checked_;
   animTimer_->SetEnabled(true);
+  NotifyAccessible(ui::aeStateChange);
   // Listeners see the new state before the knob has moved; the first tick repaints.
   if (OnChange) OnChange(this);
   ui::TGraphicControl::Click();
@@ -84,25 +113,34 @@ void TToggle::Paint() {
   const double eased = (3 - 2 * knobPos_) * knobPos_ * knobPos_;  // smoothstep easing
 
   ui::TCanvas& canvas = Canvas();
+  const TInks ink = TInks::Current();
+  const bool high = ink.HighContrast();
   {
-    TAAImage img(trackWidth + 2, H);  // freed at the end of this block, also when drawing throws
-    img.Clear(BackColor);
+    // The switch's own surface (trackWidth + 2 wide, from x trackLeft - 1); with the focus
+    // ring the surface spans the whole row and the switch sits at that offset in it.
+    const bool ring = FocusCueShown();
+    const int offset = ring ? trackLeft - 1 : 0;
+    TAAImage img(ring ? W : trackWidth + 2, H);  // freed at the end of this block, also when drawing throws
+    img.Clear(ink(BackColor));
     TColor track = LerpColor(kTrackOff, kTrackOn, eased);
     if (hover_) track = LerpColor(track, kWhite, 0.1);
-    img.FillRoundRect(1, trackTop, trackWidth, trackHeight, trackHeight * 0.5, track, 1.0);
-    // Surface coordinates: the track starts at x 1.
+    // High contrast: the off and on ends in the system's colours, no tint for the pointer.
+    if (high) track = LerpColor(ink.System().ButtonText, ink.System().Highlight, eased);
+    img.FillRoundRect(offset + 1, trackTop, trackWidth, trackHeight, trackHeight * 0.5, track, 1.0);
+    // Surface coordinates: the track starts at x offset + 1.
     const double knobRadius = trackHeight * 0.5 - 3;
     const double travel = (trackWidth - trackHeight) * eased;
-    const double knobX = RightToLeft ? (trackWidth + 1) - trackHeight * 0.5 - travel
-                                     : trackHeight * 0.5 + 1 + travel;
-    img.FillCircle(knobX, H * 0.5 + 1, knobRadius + 0.5, kShadow, 0.25);
-    img.FillCircle(knobX, H * 0.5, knobRadius, kWhite, 1.0);
-    img.DrawTo(canvas, trackLeft - 1, 0);
+    const double knobX = offset + (RightToLeft ? (trackWidth + 1) - trackHeight * 0.5 - travel
+                                               : trackHeight * 0.5 + 1 + travel);
+    if (!high) img.FillCircle(knobX, H * 0.5 + 1, knobRadius + 0.5, kShadow, 0.25);
+    img.FillCircle(knobX, H * 0.5, knobRadius, high ? ink.System().Window : kWhite, 1.0);
+    if (ring) DrawFocusRing(img, 0, 0, W, H, H * 0.3, ink(palette::kFocusRing), ink(BackColor));
+    img.DrawTo(canvas, ring ? 0 : trackLeft - 1, 0);
   }
 
   canvas.Font = EffectiveFont();
   canvas.Font.Quality = ui::fqAntialiased;
-  canvas.Font.Color = kCaption;
+  canvas.Font.Color = ink(kCaption);
   if (!RightToLeft)
     DrawTextInRect(canvas, ui::TRect{0, 0, trackLeft - 10, H}, caption_, ui::taLeftJustify, false);
   else

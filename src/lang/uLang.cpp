@@ -55,6 +55,32 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "by " LULLWICK_MAKER_HOST,  // sByAuthor
     "The settings could not be saved to %s.",  // sSaveFailed
     "The settings file %s could not be read, so Lullwick uses the default settings and does not save over the file.",  // sReadFailed
+    "Next break in %s",  // sAccNextBreak
+    "Paused, %s left",  // sAccPaused
+    "On a break, %s left",  // sAccOnBreak
+    "Time for a break, %s remaining",  // sAccBreakWindow
+    "Press",  // sActPress
+    "Check",  // sActCheck
+    "Uncheck",  // sActUncheck
+    "Jump",  // sActJump
+    "Select",  // sActSelect
+    "This desktop has no tray: Lullwick stays on the taskbar.",  // sNoTray
+    "Pause for 1 hour",  // sMenuPauseHour
+    "Pause until tomorrow",  // sMenuPauseMorning
+    "Postpone 5 minutes",  // sMenuPostpone
+    "Hold breaks during calls and full-screen apps",  // sMenuHold
+    "Count time away as a break",  // sMenuAway
+    "BREAK ON HOLD",  // sHeld
+    "Held while a full-screen app is in front",  // sHeldFullScreen
+    "Held while you are presenting",  // sHeldPresenting
+    "Held while the microphone or camera is in use",  // sHeldCall
+    "Lullwick: break held for a full-screen app",  // sTrayHeldFullScreen
+    "Lullwick: break held while you are presenting",  // sTrayHeldPresenting
+    "Lullwick: break held while the microphone or camera is in use",  // sTrayHeldCall
+    "Resumes at %s",  // sResumesAt
+    "Lullwick: paused until %s",  // sTrayPausedUntil
+    "You can postpone the break by 5 minutes from the tray menu.",  // sWarnPostpone
+    "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -96,7 +122,33 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Shtyp Esc dy herë për ta kapërcyer (por e meriton këtë pushim)",  // sEscTwice
     "nga " LULLWICK_MAKER_HOST,  // sByAuthor
     "Cilësimet nuk u ruajtën dot në %s.",  // sSaveFailed
-    "Skedari i cilësimeve %s nuk u lexua dot, prandaj Lullwick përdor cilësimet e paracaktuara dhe nuk e mbishkruan skedarin.",  // sReadFailed
+    "Skedari i cilësimeve %s nuk u lexua dot, prandaj programi përdor cilësimet e paracaktuara dhe nuk e mbishkruan skedarin.",  // sReadFailed
+    "Pushimi i radhës pas %s",  // sAccNextBreak
+    "Në pauzë, mbeten %s",  // sAccPaused
+    "Në pushim, mbeten %s",  // sAccOnBreak
+    "Koha për pushim, mbeten %s",  // sAccBreakWindow
+    "Shtyp",  // sActPress
+    "Aktivizo",  // sActCheck
+    "Çaktivizo",  // sActUncheck
+    "Hap",  // sActJump
+    "Zgjidh",  // sActSelect
+    "Ky desktop nuk ka zonë njoftimesh: programi mbetet në shiritin e detyrave.",  // sNoTray
+    "Pauzë për 1 orë",  // sMenuPauseHour
+    "Pauzë deri nesër",  // sMenuPauseMorning
+    "Shtyje pushimin me 5 minuta",  // sMenuPostpone
+    "Vëri pushimet në pritje gjatë thirrjeve dhe kur një aplikacion është në ekran të plotë",  // sMenuHold
+    "Llogarite kohën larg kompjuterit si pushim",  // sMenuAway
+    "PUSHIMI NË PRITJE",  // sHeld
+    "Në pritje: një aplikacion në ekran të plotë",  // sHeldFullScreen
+    "Në pritje: po prezanton",  // sHeldPresenting
+    "Në pritje: mikrofoni ose kamera në përdorim",  // sHeldCall
+    "Pushimi në pritje: një aplikacion në ekran të plotë",  // sTrayHeldFullScreen
+    "Pushimi në pritje: po prezanton",  // sTrayHeldPresenting
+    "Pushimi në pritje: mikrofoni ose kamera në përdorim",  // sTrayHeldCall
+    "Vazhdon në orën %s",  // sResumesAt
+    "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
+    "Mund ta shtysh pushimin me 5 minuta nga menyja e zonës së njoftimeve.",  // sWarnPostpone
+    "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -138,7 +190,33 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "اضغط Esc مرتين للتخطي (لكنك تستحق هذه الاستراحة)",  // sEscTwice
     "من تطوير " LULLWICK_MAKER_HOST,  // sByAuthor
     "تعذّر حفظ الإعدادات في %s.",  // sSaveFailed
-    "تعذّرت قراءة ملف الإعدادات %s، لذلك يستخدم Lullwick الإعدادات الافتراضية ولا يكتب فوق الملف.",  // sReadFailed
+    "تعذّرت قراءة ملف الإعدادات %s، لذلك يستخدم البرنامج الإعدادات الافتراضية ولا يكتب فوق الملف.",  // sReadFailed
+    "الاستراحة التالية بعد %s",  // sAccNextBreak
+    "متوقف مؤقتًا، يتبقى %s",  // sAccPaused
+    "في استراحة، يتبقى %s",  // sAccOnBreak
+    "حان وقت الاستراحة، يتبقى %s",  // sAccBreakWindow
+    "ضغط",  // sActPress
+    "تفعيل",  // sActCheck
+    "إلغاء التفعيل",  // sActUncheck
+    "انتقال",  // sActJump
+    "تحديد",  // sActSelect
+    "لا توجد منطقة إشعارات في سطح المكتب هذا، لذلك سيبقى البرنامج في شريط المهام.",  // sNoTray
+    "إيقاف مؤقت لمدة ساعة",  // sMenuPauseHour
+    "إيقاف مؤقت حتى الغد",  // sMenuPauseMorning
+    "تأجيل 5 دقائق",  // sMenuPostpone
+    "تعليق الاستراحات أثناء المكالمات واستخدام التطبيقات بملء الشاشة",  // sMenuHold
+    "احتساب وقت الابتعاد عن الجهاز استراحة",  // sMenuAway
+    "الاستراحة معلّقة",  // sHeld
+    "معلّقة: تطبيق بملء الشاشة في المقدمة",  // sHeldFullScreen
+    "معلّقة: أنت تقدّم عرضًا",  // sHeldPresenting
+    "معلّقة: الميكروفون أو الكاميرا قيد الاستخدام",  // sHeldCall
+    "الاستراحة معلّقة: تطبيق بملء الشاشة",  // sTrayHeldFullScreen
+    "الاستراحة معلّقة: أنت تقدّم عرضًا",  // sTrayHeldPresenting
+    "الاستراحة معلّقة: الميكروفون أو الكاميرا قيد الاستخدام",  // sTrayHeldCall
+    "يُستأنف عند الساعة %s",  // sResumesAt
+    "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
+    "يمكنك تأجيل الاستراحة 5 دقائق من قائمة منطقة الإشعارات.",  // sWarnPostpone
+    "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
 };
 
 // Row per language, ten tips each.

@@ -15,9 +15,13 @@ enum TStr : int32_t {
   sPause, sResume, sBreakNow, sRestart, sQuitApp, sMenuShow, sMenuBreakNow, sMenuRestart,
   sMenuQuit, sTrayNext, sTrayPaused, sTrayOnBreak, sWarnTitle, sWarnText, sStillRunning,
   sAutostartFailed, sBreakTitle, sRemaining, sUnlockAuto, sEscAgain, sEscTwice, sByAuthor,
-  sSaveFailed, sReadFailed
+  sSaveFailed, sReadFailed, sAccNextBreak, sAccPaused, sAccOnBreak, sAccBreakWindow, sActPress,
+  sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
+  sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
+  sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
+  sWarnPostpone, sAlreadyRunning
 };
-constexpr int kStrCount = 41;
+constexpr int kStrCount = 67;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

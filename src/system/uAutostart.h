@@ -1,6 +1,10 @@
-// Start with the system: one string value under the per-user Run key. The option is on
-// exactly when the value exists; its data starts the running executable with --minimized.
+// Start with the system. On Windows one string value under the per-user Run key; where the
+// platform has a per-user config folder (Linux desktops) an XDG autostart entry,
+// "<config>/autostart/lullwick.desktop". Either way the option is on exactly when the entry
+// exists (a desktop entry marked Hidden=true counts as removed), and the entry starts the
+// running executable with --minimized.
 #pragma once
+#include <optional>
 #include <string>
 
 extern const char* const AutostartKeyPath;    // "Software\Microsoft\Windows\CurrentVersion\Run"
@@ -10,3 +14,16 @@ extern const char* const AutostartValueName;  // "Lullwick"
 std::string AutostartCommand(const std::string& exePath);
 bool IsAutostartEnabled();
 bool SetAutostart(bool Enable);  // true on success
+
+// --- the XDG autostart entry (pure) ---
+// "<configHome>/autostart/lullwick.desktop", a trailing '/' not doubled.
+std::string AutostartEntryPath(const std::string& configHome);
+// The path as one quoted argument of an Exec key, escaped as desktop entries require
+// (inside the quotes '"', '`', '$' and '\' get a backslash; '%' is doubled; then the
+// value's own escapes for '\' and control characters).
+std::string DesktopExecArgument(const std::string& path);
+// The whole entry that starts the executable hidden in the tray.
+std::string AutostartEntryText(const std::string& exePath);
+// Whether an entry's bytes (none: no file) make the option on: the file exists and its
+// [Desktop Entry] group does not say Hidden=true.
+bool AutostartEntryEnabled(const std::optional<std::string>& bytes);

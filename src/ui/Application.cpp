@@ -13,6 +13,10 @@ int TScreen::PixelsPerInch() const { return Backend().WindowSystem->PixelsPerInc
 
 std::vector<TMonitor> TScreen::Monitors() const { return Backend().WindowSystem->Monitors(); }
 
+TDisplaySettings TScreen::DisplaySettings() const {
+  return Backend().WindowSystem->DisplaySettings();
+}
+
 // ---------------------------------------------------------------------------------------
 
 namespace {
@@ -62,12 +66,20 @@ void TApplication::Minimize() {
   if (OnMinimize) RunGuarded([&] { OnMinimize(this); });
 }
 
+void TApplication::HandleInstanceRequest() {
+  if (OnInstanceRequest) RunGuarded([&] { OnInstanceRequest(this); });
+}
+
 void TApplication::Restore() {
   if (MainForm && MainForm->WindowState() == wsMinimized) MainForm->SetWindowState(wsNormal);
 }
 
 void TApplication::HandleTimeChange() {
   if (OnTimeChange) RunGuarded([&] { OnTimeChange(this); });
+}
+
+void TApplication::HandleMonitorsChange() {
+  if (OnMonitorsChange) RunGuarded([&] { OnMonitorsChange(this); });
 }
 
 void TApplication::SetIcon(const TRgba16Image& icon) {
@@ -78,6 +90,10 @@ void TApplication::ShowException(const std::string& message) { ShowError(message
 
 void TApplication::ShowError(const std::string& message, bool rightToLeft) {
   Backend().WindowSystem->ReportError(message, rightToLeft);
+}
+
+void TApplication::ShowMessage(const std::string& message, bool rightToLeft) {
+  Backend().WindowSystem->ShowMessage(message, rightToLeft);
 }
 
 void TApplication::QueueRelease(TForm* form) {

@@ -22,6 +22,8 @@ struct TInstalled {
   void Clear() {
     installed = false;
     parts.WindowSystem.reset();
+    parts.Instance.reset();
+    parts.Context.reset();
     parts.KeyboardFilter.reset();
     parts.Registry.reset();
     parts.Shell.reset();
@@ -38,7 +40,7 @@ std::unique_ptr<ICanvasTarget> g_measureTarget;  // made by the window system
 
 bool TBackend::Empty() const {
   return !Clock && !Files && !Environment && !Shell && !Registry && !KeyboardFilter &&
-         !WindowSystem;
+         !Context && !Instance && !WindowSystem;
 }
 
 bool TBackend::Complete() const { return Clock && Files && Environment && Shell && WindowSystem; }

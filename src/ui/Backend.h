@@ -4,12 +4,17 @@
 //   BackendCanvas.h    what a paint draws on, and the software rasterizer
 //   BackendServices.h  clock, files, environment, shell, registry
 //   BackendKeyboard.h  the keyboard filter
+//   BackendContext.h   what the user is doing: input idle time, full-screen windows,
+//                      notification state, microphone and camera
+//   BackendInstance.h  one copy of a program per session
 // A backend is one TBackend: one object per part. Exactly one backend is installed at a
 // time (SetBackend), before anything else is made.
 #pragma once
 #include <memory>
 
 #include "ui/BackendCanvas.h"
+#include "ui/BackendContext.h"
+#include "ui/BackendInstance.h"
 #include "ui/BackendKeyboard.h"
 #include "ui/BackendServices.h"
 #include "ui/BackendWindows.h"
@@ -18,7 +23,8 @@ namespace ui {
 
 // The parts of one backend. A part marked optional may be left out where the platform has
 // no such facility: the toolkit then answers as a system that refuses (a registry key never
-// opens, a keyboard filter is never installed). Further concerns join here the same way,
+// opens, a keyboard filter is never installed, the user is never idle or busy, every
+// process is the only copy). Further concerns join here the same way,
 // each an interface of its own with a headless implementation beside the native ones.
 struct TBackend {
   // Parts are destroyed in the reverse of this order: the window system, whose timers and
@@ -29,6 +35,8 @@ struct TBackend {
   std::unique_ptr<IShell> Shell;
   std::unique_ptr<IRegistry> Registry;              // optional
   std::unique_ptr<IKeyboardFilter> KeyboardFilter;  // optional
+  std::unique_ptr<IContextSources> Context;         // optional
+  std::unique_ptr<ISingleInstance> Instance;        // optional
   std::unique_ptr<IWindowSystem> WindowSystem;
 
   bool Empty() const;

@@ -21,6 +21,13 @@ class IClock {
   // system's timers, runs on through sleep on Windows) it stands still while the computer
   // sleeps. A clock that cannot tell gives TickCount.
   virtual uint64_t AwakeTickCount() { return TickCount(); }
+  // The same moment as a date-time in UTC, which a daylight-saving change leaves alone
+  // while a change of the system's clock (or a sleep) moves it. The default, for a
+  // platform that cannot tell, is the local time: deadlines then follow the local clock.
+  virtual TDateTime UtcNow() { return Now(); }
+  // A local time of day as the user's locale writes it, without seconds ("14:30",
+  // "2:30 PM"). The default is the 24-hour "HH:MM".
+  virtual std::string FormatTimeOfDay(TDateTime local) { return FormatTimeOfDay24(local); }
 };
 
 class IFileSystem {
@@ -31,6 +38,8 @@ class IFileSystem {
   // These two throw EFileError (see ui/Services.h for what each promises).
   virtual void ForceDirectories(const std::string& path) = 0;
   virtual void WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
+  // True when the file is gone afterwards: removed, or there was none.
+  virtual bool DeleteFile(const std::string& path) = 0;
 };
 
 // What the process was started with and where the user's files go.
@@ -39,6 +48,9 @@ class IEnvironment {
   virtual ~IEnvironment() = default;
   virtual std::string GetEnvironmentVariable(const std::string& name) = 0;
   virtual std::string LocalAppDataFolder() = 0;
+  // The per-user folder of the platform's settings convention (see ui/Services.h); "" on a
+  // platform without one, as on Windows.
+  virtual std::string UserConfigFolder() { return {}; }
   virtual std::string ExecutablePath() = 0;
   virtual std::vector<std::string> CommandLineArgs() = 0;
 };

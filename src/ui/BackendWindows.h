@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Accessibility.h"
 #include "ui/BackendCanvas.h"
 #include "ui/Forms.h"
 #include "ui/Graphics.h"
@@ -43,6 +44,12 @@ class INativeWindow {
   virtual bool IsMinimized() const = 0;
   virtual void Invalidate() = 0;
   virtual void InvalidateRect(const TRect& r, bool erase) = 0;
+
+  // --- optional: the defaults are those of a system without the facility ---
+  // The form now shows focus rings (the keyboard was used): the system's UI state follows.
+  virtual void KeyboardCuesShown() {}
+  // Something the window's accessibility tree shows changed (TForm::DescribeAccessible).
+  virtual void NotifyAccessible(TAccEvent /*event*/, TAccId /*id*/) {}
 };
 
 class ITimerImpl {
@@ -66,13 +73,17 @@ class ITrayImpl {
   virtual void SetHint(const std::string& text) = 0;  // called only when the text changed
   virtual void SetVisible(bool visible) = 0;
   virtual void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) = 0;
+  // Whether the desktop shows the icon at all (a shell without a notification area does
+  // not). Windows always has one.
+  virtual bool HostPresent() const { return true; }
 };
 
 // Native names (window classes and the like) come from Application->Name, read when the
 // first window, timer or tray icon is made: the program names itself before that.
 // Where the system reports them, the window system also calls Application->HandleTimeChange
-// when the clock was set or the computer woke from sleep, and TForm::HandleDeactivated when
-// a window stops being the active one.
+// when the clock was set or the computer woke from sleep, Application->HandleMonitorsChange
+// when the monitors changed, and TForm::HandleDeactivated when a window stops being the
+// active one.
 class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;
@@ -94,6 +105,11 @@ class IWindowSystem {
   virtual void SetApplicationIcon(const TRgba16Image& icon) = 0;
   // A modal message on a desktop; rightToLeft lays it out for a right-to-left language.
   virtual void ReportError(const std::string& message, bool rightToLeft) = 0;
+  // The same for a message that reports no error (an information box). The default shows
+  // it as ReportError does.
+  virtual void ShowMessage(const std::string& message, bool rightToLeft) {
+    ReportError(message, rightToLeft);
+  }
 
   // --- screen ---
   virtual int PixelsPerInch() = 0;
@@ -101,6 +117,10 @@ class IWindowSystem {
   // client area (outer minus client), in device pixels at PixelsPerInch.
   virtual TSize FrameSize(const TForm& form) = 0;
   virtual std::vector<TMonitor> Monitors() = 0;
+  // High contrast, keyboard cues and the system colours. The default: no high contrast,
+  // cues only after keyboard use. A backend calls TForm::HandleDisplayChange on every form
+  // when they change.
+  virtual TDisplaySettings DisplaySettings() { return {}; }
 };
 
 }  // namespace ui

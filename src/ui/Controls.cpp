@@ -37,7 +37,10 @@ void TControl::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
   if (!parent_) return;
-  if (!v) parent_->ControlLostMouse(this, true);
+  if (!v) {
+    parent_->ControlLostMouse(this, true);
+    parent_->ControlLostFocus(this);
+  }
   parent_->InvalidateControl(this);
 }
 
@@ -45,8 +48,12 @@ void TControl::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
   if (!parent_) return;
-  if (!e) parent_->ControlLostMouse(this, true);
+  if (!e) {
+    parent_->ControlLostMouse(this, true);
+    parent_->ControlLostFocus(this);
+  }
   parent_->InvalidateControl(this);
+  NotifyAccessible(aeStateChange);
 }
 
 const TFont& TControl::EffectiveFont() const {
@@ -92,6 +99,7 @@ void TLabel::SetCaption(const std::string& text) {
   if (caption_ == text) return;
   caption_ = text;
   Invalidate();
+  NotifyAccessible(aeNameChange);
 }
 
 void TLabel::Paint() {

@@ -1,12 +1,16 @@
-// Windowless controls: they live on a form, paint on its surface and take mouse input
-// through it. The input rules (hit testing, enter/leave, capture, the click rule, disabled
-// controls, wheel routing, cursors) are the form's, written once in Forms.cpp.
+// Windowless controls: they live on a form, paint on its surface and take mouse and keyboard
+// input through it. The input rules (hit testing, enter/leave, capture, the click rule,
+// disabled controls, wheel routing, cursors, keyboard focus and Tab) are the form's, written
+// once in FormInput.cpp and FormFocus.cpp; a control only says whether it takes the focus,
+// which keys it handles and how it describes itself.
 #pragma once
 #include <memory>
 #include <string>
 
+#include "ui/Accessibility.h"
 #include "ui/Component.h"
 #include "ui/Graphics.h"
+#include "ui/Keys.h"
 #include "ui/Types.h"
 
 namespace ui {
@@ -76,8 +80,50 @@ class TControl : public TComponent {
   // Used by the form's painter: runs Paint with canvas bound for this control.
   void PaintOn(TCanvas& canvas);
 
+  // --- keyboard ---
+  // Takes part in Tab navigation and takes the focus on a left press.
+  bool TabStop = false;
+  // A visible, enabled tab stop on a form.
+  virtual bool CanFocus() const;
+  bool Focused() const;  // the form's focused control (whether or not the window is active)
+  void SetFocus();       // nothing when it cannot take the focus
+  // Whether the focus ring is to be drawn: focused, in the active window, after the keyboard
+  // has been used there (or always, when the user asked for keyboard cues everywhere).
+  bool FocusCueShown() const;
+  // A key pressed while the control has the focus; true when it handled the key (it goes
+  // no further). Shift may hold ssRepeat for a key held down.
+  virtual bool KeyDown(TKey Key, TShiftState Shift);
+  // The focus came or went (the default repaints the control).
+  virtual void FocusChanged(bool Focused);
+
+  // --- accessibility ---
+  // Fixed parts of the description; a control fills in the rest itself (Describe).
+  TAccRole AccessibleRole = arNone;
+  std::string AccessibleName;
+  // Called after Describe, to complete or correct what the control said of itself.
+  std::function<void(TAccessibleInfo&)> OnDescribe;
+  // The whole description: Describe, then OnDescribe.
+  TAccessibleInfo Accessible() const;
+  // The defaults: AccessibleRole and AccessibleName, the bounds, and the states every
+  // control shares (unavailable, focusable, focused, invisible).
+  virtual void Describe(TAccessibleInfo& Info) const;
+  // Items: the parts a control exposes as children of its own (the choices of a group).
+  virtual int AccessibleItemCount() const { return 0; }
+  virtual TAccessibleInfo DescribeItem(int Index) const;
+  // The item that holds the focus while the control has it, or -1 for the control itself.
+  virtual int FocusedItem() const { return -1; }
+  // The default action (a button's press), as asked by assistive technology; false when
+  // there is none.
+  virtual bool DoDefaultAction();
+  virtual bool DoItemDefaultAction(int Index);
+  // Tells assistive technology that something changed (nothing happens off a form). Item
+  // -1 is the control itself.
+  void NotifyAccessible(TAccEvent Event, int Item = -1);
+  TAccId AccessibleId() const;  // 0 while the control is on no form
+
  private:
   friend class TForm;
+  TAccId accSerial_ = 0;     // given by the form the control is put on
   TForm* parent_ = nullptr;  // not owned
   TRect bounds_{};
   bool visible_ = true;
@@ -109,6 +155,8 @@ class TLabel : public TGraphicControl {
   // Right-to-left reading order for every mode but bdLeftToRight.
   bool UseRightToLeftReading() const { return BiDiMode != bdLeftToRight; }
   void Paint() override;
+  // Static text named by its caption, unless AccessibleRole says otherwise.
+  void Describe(TAccessibleInfo& Info) const override;
 
  private:
   std::string caption_;

@@ -1,7 +1,9 @@
 // Calendar dates to the day count of TDateTime (days since 1899-12-30).
 #include "ui/DateTime.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace ui {
 namespace {
@@ -23,6 +25,22 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
   const int64_t days = DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30);
   const int64_t ms = ((int64_t(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
   return double(days) + double(ms) / (kSecondsPerDay * 1000.0);
+}
+
+TTimeOfDay TimeOfDayOf(TDateTime t) {
+  constexpr int64_t kMsPerDay = 86400000;
+  const int64_t ms = int64_t(std::llround(t * double(kMsPerDay)));
+  int64_t inDay = ms % kMsPerDay;
+  if (inDay < 0) inDay += kMsPerDay;  // before 1899-12-30: the time still counts forward
+  const int64_t minutes = inDay / 60000;
+  return {int(minutes / 60), int(minutes % 60)};
+}
+
+std::string FormatTimeOfDay24(TDateTime t) {
+  const TTimeOfDay d = TimeOfDayOf(t);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", d.Hour, d.Minute);
+  return buf;
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // Date-times are double-precision days since 1899-12-30 00:00 in local wall-clock time;
 // one second is 1/86400 day. These helpers convert between that count and its parts.
 #pragma once
+#include <string>
 
 namespace ui {
 
@@ -13,5 +14,14 @@ constexpr double DaysToSeconds(TDateTime days) { return days * kSecondsPerDay; }
 // The date-time of a local calendar date and time of day (proleptic Gregorian calendar).
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
                          int millisecond);
+
+// The hour (0..23) and minute of a date-time's time of day, rounded to the nearest
+// millisecond first (so 13:59:59.9996 is 14:00).
+struct TTimeOfDay {
+  int Hour = 0, Minute = 0;
+};
+TTimeOfDay TimeOfDayOf(TDateTime t);
+// "HH:MM" on the 24-hour clock ("06:00", "23:59").
+std::string FormatTimeOfDay24(TDateTime t);
 
 }  // namespace ui

@@ -66,6 +66,8 @@ void TTrayIcon::SetVisible(bool v) {
 
 void TTrayIcon::ShowBalloonHint() { impl_->ShowBalloon(BalloonTitle, BalloonHint, BalloonTimeout); }
 
+bool TTrayIcon::HostPresent() const { return impl_->HostPresent(); }
+
 void TTrayIcon::HandleClick() {
   if (OnClick) RunGuarded([&] { OnClick(this); });
 }

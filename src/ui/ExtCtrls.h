@@ -60,6 +60,9 @@ class TTrayIcon : public TComponent {
   std::string BalloonHint;
   uint32_t BalloonTimeout = 3000;  // milliseconds
   void ShowBalloonHint();          // shows the current title, text and time
+  // Whether the desktop has a notification area that shows the icon; without one, a window
+  // hidden "in the tray" could not be brought back.
+  bool HostPresent() const;
 
   TNotifyEvent OnClick;  // a left click on the icon (each click of a double click)
   // The pointer moved over the icon: its hint is about to be read. Not every shell says so.

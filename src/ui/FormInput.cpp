@@ -101,6 +101,9 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p) {
   buttonsDown_ |= ButtonBit(button);
   capture_ = target;
   if (button == mbLeft) leftDown_ = target == over ? target : nullptr;
+  // A left press puts the focus on a control that takes it, as on any desktop; the focus
+  // ring still waits for the keyboard.
+  if (button == mbLeft && target == over && target->CanFocus()) SetFocusedControl(target);
   RunInput([&] {
     const TPoint l = Local(target, p);
     target->MouseDown(button, shift, l.X, l.Y);

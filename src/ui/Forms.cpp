@@ -19,7 +19,7 @@ TForm::~TForm() {
   // Controls parented here but owned elsewhere outlive the form: cut them loose.
   for (TControl* c : controls_) c->parent_ = nullptr;
   controls_.clear();
-  hover_ = capture_ = leftDown_ = nullptr;
+  hover_ = capture_ = leftDown_ = focused_ = nullptr;
   if (Application) {
     Application->CancelRelease(this);
     if (Application->MainForm == this) Application->MainForm = nullptr;
@@ -30,8 +30,10 @@ TForm::~TForm() {
 // --- properties --------------------------------------------------------------------------
 
 void TForm::SetCaption(const std::string& text) {
+  if (caption_ == text) return;
   caption_ = text;
   if (native_) native_->SetCaption(text);
+  NotifyAccessible(aeNameChange, kAccSelf);
 }
 
 void TForm::SetBorderStyle(TBorderStyle s) {
@@ -219,6 +221,7 @@ TCanvas& TForm::Canvas() {
 // --- controls ------------------------------------------------------------------------------
 
 void TForm::AddControl(TControl* c) {
+  c->accSerial_ = nextAccSerial_++;
   controls_.push_back(c);
   LayoutAligned();
   InvalidateControl(c);
@@ -228,6 +231,7 @@ void TForm::RemoveControl(TControl* c) {
   auto it = std::find(controls_.begin(), controls_.end(), c);
   if (it == controls_.end()) return;
   InvalidateControl(c);
+  ControlLostFocus(c);
   controls_.erase(it);
   ControlLostMouse(c, false);
 }
@@ -301,13 +305,6 @@ void TForm::HandleNativeDestroyed() {
   visible_ = false;
   EndPress(true);
   hover_ = nullptr;
-}
-
-bool TForm::HandleKeyDown(TKey key, TShiftState shift) {
-  if (!OnKeyDown) return false;
-  TKey k = key;
-  RunGuarded([&] { OnKeyDown(this, k, shift); });
-  return k == kKeyNone;
 }
 
 }  // namespace ui

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ui/Accessibility.h"
 #include "ui/Component.h"
 #include "ui/Controls.h"
 #include "ui/Graphics.h"
@@ -101,10 +103,58 @@ class TForm : public TComponent {
   virtual bool CloseQuery();
 
   TNotifyEvent OnPaint;
+  // Keys the focused control and Tab navigation left (see HandleKeyDown).
   TKeyEvent OnKeyDown;
   TCloseQueryEvent OnCloseQuery;
   // The window stopped being the active one (another window or program took the keyboard).
   TNotifyEvent OnDeactivate;
+  // The system's display settings changed (high contrast, colours); the form has already
+  // been invalidated.
+  TNotifyEvent OnDisplayChange;
+
+  // --- keyboard focus ---
+  // Right to left: the form is laid out mirrored, so its reading order, and with it the
+  // Tab order, runs from right to left.
+  TBiDiMode BiDiMode = bdLeftToRight;
+  bool UseRightToLeftReading() const { return BiDiMode != bdLeftToRight; }
+  // An Esc that nothing else took is a close request, as from the close button.
+  bool EscapeCloses = false;
+  // The focused control: kept while the window is hidden or inactive; nullptr for none.
+  TControl* FocusedControl() const { return focused_; }
+  // Focuses c (nullptr clears the focus); false when c cannot take the focus.
+  bool SetFocusedControl(TControl* c);
+  // The controls that take the focus, in reading order: by rows from the top, each row left
+  // to right (right to left when UseRightToLeftReading); ties keep the order on the form.
+  std::vector<TControl*> TabOrder() const;
+  // Moves the focus to the next (or previous) tab stop, round the end; false when none.
+  bool SelectNext(bool forward);
+  // The window holds the keyboard focus (it is the active window).
+  bool HasKeyboardFocus() const { return hasKeyboardFocus_; }
+  // Focus rings are shown: after the keyboard was used in the window, or always when the
+  // system says so. Mouse use alone never shows them.
+  bool KeyboardCuesShown() const;
+  // Shows the focus rings from now on (the window's UI state); the backend is told.
+  void ShowKeyboardCues();
+
+  // --- accessibility (see ui/Accessibility.h) ---
+  TAccActionNames AccessibleActions;
+  // Completes the client area's description (name: the caption; role: arClient).
+  std::function<void(TAccessibleInfo&)> OnDescribe;
+  // The description of the element with this id; nothing for an unknown id.
+  std::optional<TAccessibleInfo> DescribeAccessible(TAccId id) const;
+  // The children of an element, in reading order: the visible controls with a role for
+  // the client area, its items for a control.
+  std::vector<TAccId> AccessibleChildren(TAccId id) const;
+  TAccId AccessibleParent(TAccId id) const;  // kAccSelf for the controls and for the root
+  // The element with the keyboard focus: the focused control (or its focused item), or
+  // the client area while none; nothing while the window does not hold the focus.
+  std::optional<TAccId> AccessibleFocus() const;
+  // The innermost element at a client point (kAccSelf when no child is there).
+  TAccId AccessibleAt(TPoint clientPoint) const;
+  bool AccessibleDoDefaultAction(TAccId id);
+  bool AccessibleTakeFocus(TAccId id);
+  // Tells the backend; does nothing without a native window.
+  void NotifyAccessible(TAccEvent event, TAccId id);
 
   const std::vector<TControl*>& Controls() const { return controls_; }
   TControl* ControlAt(TPoint clientPoint) const;  // topmost visible control, enabled or not
@@ -133,8 +183,17 @@ class TForm : public TComponent {
   // The window lost the mouse capture to another window (a modal box, another program):
   // the press in progress ends without a release.
   void HandleCaptureLost();
-  // Returns whether the key was consumed (the handler set it to kKeyNone).
+  // A key pressed in the window: the focused control first, then Tab and Shift+Tab (focus
+  // navigation), then OnKeyDown, then Esc when EscapeCloses. Any key but Shift and Ctrl
+  // shows the keyboard cues. Returns whether the key was consumed.
   bool HandleKeyDown(TKey key, TShiftState shift);
+  // The window got or lost the keyboard focus. On gaining it, the remembered focused
+  // control (or the window itself, while none is) is announced.
+  void HandleFocusChanged(bool gained);
+  // The system changed the window's UI state: focus rings shown or hidden.
+  void HandleKeyboardCues(bool shown);
+  // The system's display settings changed (high contrast, colours, keyboard cues).
+  void HandleDisplayChange();
   void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
   void HandleDeactivated();   // the window is no longer the active one
   // The user minimized the window (not called for the program's own SetWindowState or
@@ -153,6 +212,10 @@ class TForm : public TComponent {
   friend class TPaintBox;
   void AddControl(TControl* c);
   void RemoveControl(TControl* c);
+  // c can no longer hold the focus (hidden, disabled, leaving): the focus moves on.
+  void ControlLostFocus(TControl* c);
+  void FocusChangedTo(TControl* c);
+  TControl* ControlOfAccessible(TAccId id, int& item) const;
   void InvalidateControl(const TControl* c);
   void LayoutAligned();
   void EnsureNative();
@@ -189,10 +252,35 @@ class TForm : public TComponent {
   TControl* hover_ = nullptr;        // not owned
   TControl* capture_ = nullptr;      // not owned
   TControl* leftDown_ = nullptr;     // not owned; where the left button went down
+  TControl* focused_ = nullptr;      // not owned
+  bool hasKeyboardFocus_ = false;
+  bool keyboardCues_ = false;        // the keyboard was used in this window
+  TAccId nextAccSerial_ = 1;
   uint32_t buttonsDown_ = 0;
   TCanvas* canvas_ = nullptr;        // not owned; set during HandlePaint
   std::unique_ptr<TCanvas> idleCanvas_;  // owned; Canvas() outside a paint
   std::unique_ptr<INativeWindow> native_;
+};
+
+// The system's colours, as a high-contrast theme sets them. The defaults are those of the
+// common black high-contrast theme.
+struct TSystemColors {
+  TColor Window = 0x000000;         // window background
+  TColor WindowText = 0xFFFFFF;     // text on it
+  TColor Highlight = HexColor(0x1AEBFF);  // selection, focus, the "on" state
+  TColor HighlightText = 0x000000;  // text on the highlight
+  TColor ButtonFace = 0x000000;     // button and control bodies
+  TColor ButtonText = 0xFFFFFF;     // text and outlines on them
+  TColor GrayText = HexColor(0x3FF23F);   // disabled text
+  TColor HotLight = HexColor(0xFFFF00);   // links
+  friend bool operator==(const TSystemColors&, const TSystemColors&) = default;
+};
+
+// What the user asked of the display beside the pixel density.
+struct TDisplaySettings {
+  bool HighContrast = false;        // draw with Colors instead of the program's own colours
+  bool KeyboardCuesAlways = false;  // show focus rings without waiting for the keyboard
+  TSystemColors Colors;
 };
 
 struct TMonitor {
@@ -209,6 +297,8 @@ class TScreen {
   // The monitors now attached, in the platform's order.
   std::vector<TMonitor> Monitors() const;
   int MonitorCount() const { return int(Monitors().size()); }
+  // High contrast, keyboard cues and the system colours, as they are now.
+  TDisplaySettings DisplaySettings() const;
 };
 extern TScreen* Screen;
 
@@ -242,6 +332,14 @@ class TApplication : public TComponent {
   // from what the last look at the clock led one to expect. Not every system says so.
   TNotifyEvent OnTimeChange;
   void HandleTimeChange();  // called by the backend; guarded
+  // The monitors changed (added, removed, resized, re-arranged): Screen->Monitors() tells
+  // the new set. Not every system says so.
+  TNotifyEvent OnMonitorsChange;
+  void HandleMonitorsChange();  // called by the backend; guarded
+  // Another copy of the program, started later in the same session, asked this one to
+  // come forward (see ClaimSingleInstance). Called by the backend; guarded.
+  void HandleInstanceRequest();
+  TNotifyEvent OnInstanceRequest;
   void SetIcon(const TRgba16Image& icon);
 
   // The report of an exception that escaped an event handler (a message box on Windows).
@@ -249,6 +347,8 @@ class TApplication : public TComponent {
   // The same report for a failure the program describes itself, in the interface's
   // language; rightToLeft lays it out for a right-to-left language.
   void ShowError(const std::string& message, bool rightToLeft);
+  // A modal message that is not an error (an information box on Windows).
+  void ShowMessage(const std::string& message, bool rightToLeft);
   // Windows released during the current event; destroyed by ProcessReleases.
   void QueueRelease(TForm* form);
   void CancelRelease(TForm* form);

@@ -1,4 +1,5 @@
-// The tray icon's popup menu. A menu item whose caption is "-" is a separator.
+// The tray icon's popup menu. A menu item whose caption is "-" is a separator; a checked
+// item shows a check mark beside its caption.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ class TMenuItem : public TComponent {
   ~TMenuItem() override;  // leaves the menu it was added to
   std::string Caption;
   bool Enabled = true;
+  bool Checked = false;  // read when the menu opens
+  // An on/off option: shown with its check state even while unchecked (where the menu has
+  // a separate kind of item for it).
+  bool Checkable = false;
   TNotifyEvent OnClick;
   bool IsSeparator() const { return Caption == "-"; }
   void HandleClick();  // called by the backend; raises OnClick when enabled; guarded
@@ -31,6 +36,9 @@ class TPopupMenu : public TComponent {
   ~TPopupMenu() override;
   void Add(TMenuItem* item);  // appends; the item stays owned by its owner
   const std::vector<TMenuItem*>& Items() const { return items_; }
+  // Laid out right to left (a right-to-left language): the captions and the check marks
+  // start at the right. Read when the menu opens.
+  bool RightToLeft = false;
 
  private:
   friend class TMenuItem;

@@ -2,6 +2,8 @@
 // the registry wrapper over its keys.
 #include "ui/Services.h"
 
+#include <string_view>
+
 #include "ui/Backend.h"
 
 namespace ui {
@@ -9,6 +11,8 @@ namespace ui {
 TDateTime Now() { return Backend().Clock->Now(); }
 uint64_t GetTickCount64() { return Backend().Clock->TickCount(); }
 uint64_t GetAwakeTickCount64() { return Backend().Clock->AwakeTickCount(); }
+TDateTime UtcNow() { return Backend().Clock->UtcNow(); }
+std::string FormatTimeOfDay(TDateTime local) { return Backend().Clock->FormatTimeOfDay(local); }
 
 void MessageBeep() { Backend().Shell->MessageBeep(); }
 bool OpenURL(const std::string& url) { return Backend().Shell->OpenURL(url); }
@@ -17,6 +21,7 @@ std::string GetEnvironmentVariable(const std::string& name) {
   return Backend().Environment->GetEnvironmentVariable(name);
 }
 std::string LocalAppDataFolder() { return Backend().Environment->LocalAppDataFolder(); }
+std::string UserConfigFolder() { return Backend().Environment->UserConfigFolder(); }
 std::string ExecutablePath() { return Backend().Environment->ExecutablePath(); }
 std::vector<std::string> CommandLineArgs() { return Backend().Environment->CommandLineArgs(); }
 
@@ -26,6 +31,25 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
 void ForceDirectories(const std::string& path) { Backend().Files->ForceDirectories(path); }
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   Backend().Files->WriteFileAtomically(path, bytes);
+}
+
+bool DeleteFile(const std::string& path) { return Backend().Files->DeleteFile(path); }
+
+bool IsWebAddress(const std::string& url) {
+  // Any other string would be a program or a document that the shell would run or open.
+  auto startsWith = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  for (unsigned char c : url)
+    if (c < 0x20 || c == 0x7F || c == ' ' || c == '"') return false;
+  return true;
 }
 
 TKeyFilterHandle InstallKeyFilter(TKeyFilter filter) {
@@ -38,6 +62,32 @@ bool RemoveKeyFilter(TKeyFilterHandle handle) {
   if (!HasBackend() || handle == 0) return false;
   IKeyboardFilter* keyboard = Backend().KeyboardFilter.get();
   return keyboard && keyboard->Remove(handle);
+}
+
+uint64_t InputIdleMilliseconds() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->InputIdleMilliseconds() : 0;
+}
+bool ForegroundCoversMonitor() {
+  IContextSources* c = Backend().Context.get();
+  return c && c->ForegroundCoversMonitor();
+}
+TNotificationState UserNotificationState() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->NotificationState() : nsAccepting;
+}
+bool CaptureDeviceInUse() {
+  IContextSources* c = Backend().Context.get();
+  return c && c->CaptureDeviceInUse();
+}
+
+bool ClaimSingleInstance(const std::string& name) {
+  ISingleInstance* i = Backend().Instance.get();
+  return !i || i->Claim(name);
+}
+bool SignalFirstInstance(const std::string& name) {
+  ISingleInstance* i = Backend().Instance.get();
+  return i && i->SignalHolder(name);
 }
 
 // ---------------------------------------------------------------------------------------

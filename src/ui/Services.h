@@ -1,5 +1,6 @@
 // The operating-system services the program uses beside its windows: clock, sound, URLs,
-// environment, folders, files, the per-user registry, and the keyboard filter. Each call
+// environment, folders, files, the per-user registry, the keyboard filter, the context
+// sources (what the user is doing) and the single-instance claim. Each call
 // goes to the installed backend's part for that concern (ui/Backend.h).
 // Strings are UTF-8; paths use the platform's separators ('\' on Windows; the headless
 // backend maps '\' to '/').
@@ -14,6 +15,7 @@
 
 #include "ui/DateTime.h"
 #include "ui/Keys.h"
+#include "ui/Types.h"
 
 namespace ui {
 
@@ -21,12 +23,24 @@ namespace ui {
 TDateTime Now();             // local date-time, millisecond resolution
 uint64_t GetTickCount64();   // milliseconds since an arbitrary start, never going back
 uint64_t GetAwakeTickCount64();  // the same, not counting time asleep (IClock::AwakeTickCount)
+// The current moment in UTC (a daylight-saving change does not move it; setting the
+// system's clock does). Where the backend cannot tell, the local date-time.
+TDateTime UtcNow();
+// A local time of day in the user's format, without seconds ("14:30", "2:30 PM").
+std::string FormatTimeOfDay(TDateTime local);
 
 // --- sound, shell, environment ---
 void MessageBeep();                       // the default notification sound
 bool OpenURL(const std::string& url);     // opens in the default browser; false on failure
 std::string GetEnvironmentVariable(const std::string& name);  // "" when not set
 std::string LocalAppDataFolder();         // the shell's per-user local application-data folder, "" if none
+// The per-user folder where the platform's convention keeps program settings and autostart
+// entries (the XDG config home on Linux: $XDG_CONFIG_HOME, else ~/.config); "" on Windows,
+// whose programs keep their settings below LOCALAPPDATA and start through the Run key.
+std::string UserConfigFolder();
+// Whether a text is a web address the shell may open: http:// or https:// (any letter case)
+// with something after it, and no control character, space or double quote. Pure.
+bool IsWebAddress(const std::string& url);
 std::string ExecutablePath();             // full path of the running executable
 std::vector<std::string> CommandLineArgs();  // the arguments after the program's own path
 
@@ -54,6 +68,8 @@ void ForceDirectories(const std::string& path);
 // its folder (a crash, a killed process) are removed first; only names this function makes
 // for that file are touched, and never a file another write is still holding open.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// Removes the file; true when it is gone afterwards (removed, or there was none).
+bool DeleteFile(const std::string& path);
 
 // --- per-user registry (HKEY_CURRENT_USER) ---
 // On a platform without a registry every key fails to open.
@@ -98,5 +114,33 @@ using TKeyFilterHandle = uintptr_t;  // 0 is never a filter
 TKeyFilterHandle InstallKeyFilter(TKeyFilter filter);
 // False when the handle is not installed, or when no backend is installed any more.
 bool RemoveKeyFilter(TKeyFilterHandle handle);
+
+// --- context sources (see ui/BackendContext.h; a backend without them answers "nothing
+// going on": no idle time, no full-screen window, notifications accepted, no capture) ---
+// What the shell says about notifications: presentation mode, a full-screen Direct3D
+// program, "busy" (a full-screen program or the presentation settings), or otherwise.
+enum TNotificationState { nsAccepting, nsBusy, nsFullScreenD3D, nsPresentation, nsOther };
+uint64_t InputIdleMilliseconds();
+bool ForegroundCoversMonitor();
+TNotificationState UserNotificationState();
+bool CaptureDeviceInUse();
+// Whether a window's outer rectangle covers the whole of a monitor's bounds.
+constexpr bool CoversMonitor(const TRect& window, const TRect& monitor) {
+  return !monitor.IsEmpty() && window.Left <= monitor.Left && window.Top <= monitor.Top &&
+         window.Right >= monitor.Right && window.Bottom >= monitor.Bottom;
+}
+// One record of a capability store (Windows keeps one per program that used a microphone
+// or camera): the last use's start and stop as system time stamps, 0 when never written.
+// A use is going on while it has started and not stopped since.
+constexpr bool CaptureUseInProgress(uint64_t lastStart, uint64_t lastStop) {
+  return lastStart != 0 && (lastStop == 0 || lastStop < lastStart);
+}
+
+// --- one copy per session (see ui/BackendInstance.h) ---
+// True when this process is the only one of the session holding name (and now holds it),
+// also when the backend has no such service; false when another process holds it.
+bool ClaimSingleInstance(const std::string& name);
+// Asks the holder of name to come forward; false when it could not be reached.
+bool SignalFirstInstance(const std::string& name);
 
 }  // namespace ui

@@ -67,9 +67,11 @@ enum TAlign { alNone, alTop };
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4 };
 using TFontStyles = uint8_t;
 
-// Shift state, a bit set: modifier keys and the mouse buttons held during an event.
+// Shift state, a bit set: modifier keys and the mouse buttons held during an event, and for
+// a key press whether it repeats a key held down (ssRepeat; backends that cannot tell
+// leave it clear).
 enum TShiftStateFlag : uint32_t {
-  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32
+  ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssRepeat = 64
 };
 using TShiftState = uint32_t;
 

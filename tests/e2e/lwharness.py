@@ -28,6 +28,7 @@ import sys
 import tempfile
 import time
 import unittest
+from fractions import Fraction
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -273,6 +274,56 @@ def _read_palette(header=ROOT / "src" / "draw" / "uPalette.h"):
 PALETTE = _read_palette()
 
 
+def near(a, b, tol=24):
+    return all(abs(x - y) <= tol for x, y in zip(a, b))
+
+
+def check_settings_window(test, s, window, label, scale, rtl):
+    """The settings window's size, and its pixels where no text is (background, card,
+    divider, the bar's end dots), at a layout scale (a Fraction or an int) and reading
+    direction: the same points on every platform. Returns (screenshot, geometry)."""
+    scale = Fraction(scale)
+
+    def sc(v):  # halves away from zero, as the program scales
+        return int(v * scale + Fraction(1, 2))
+    left, top, width, height = window.geometry()
+    test.assertEqual((width, height), (sc(420), sc(668)))
+    shot = s.screenshot(label)
+    at = lambda x, y: shot.pixel(left + x, top + y)
+    back, track = PALETTE["Background"], PALETTE["Surface"]
+    test.assertEqual(at(2, 0), PALETTE["DeepTeal"])           # card top
+    test.assertEqual(at(width - 3, sc(150) - 1), back)
+    test.assertEqual(at(sc(10), sc(320)), back)               # left margin
+    test.assertEqual(at(width - sc(10), sc(540)), back)       # right margin
+    test.assertEqual(at(width // 2, sc(324)), track)          # divider
+    bar_y = sc(150) - sc(14) + sc(6) // 2
+    test.assertEqual(at(width // 2, bar_y), track)            # empty track mid-way
+    start_dot = at(sc(24) + sc(3), bar_y)
+    end_dot = at(width - sc(24) - sc(3) - 1, bar_y)
+    filled, empty = (end_dot, start_dot) if rtl else (start_dot, end_dot)
+    test.assertTrue(near(filled, PALETTE["TealBright"]), f"{label}: fill dot {filled}")
+    test.assertEqual(empty, track, f"{label}: the other end")
+    return shot, (left, top, width, height)
+
+
+def pids_with(environment_entry, is_program):
+    """Pids of the processes whose environment holds environment_entry (bytes, "NAME=value":
+    one session's marker) and for which is_program(pid) is true."""
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if environment_entry not in f.read().split(b"\0"):
+                    continue
+            if is_program(entry):
+                pids.append(int(entry))
+        except OSError:
+            continue
+    return pids
+
+
 class Window:
     """A program's top-level window as X sees it (its client area, see the module notes)."""
 
@@ -318,6 +369,17 @@ class Window:
         for k in keys:
             self.session.xdotool("key", k)
             time.sleep(0.05)
+
+    def key_until(self, key, done, what, tries=3, wait=8):
+        """Types key (focusing first) until done() is true. On a machine loaded with other
+        tests the key can reach the window before Wine has activated it, and be lost; it is
+        typed again only while the window is still there, so a slow effect never gets two."""
+        for attempt in range(tries):
+            if attempt == 0 or self.exists():
+                self.key(key)
+            with contextlib.suppress(HarnessError):
+                return wait_until(done, wait, what)
+        return wait_until(done, wait, what)
 
     def exists(self):
         return self.xid in self.session.find_windows(self.title, visible_only=True)
@@ -409,12 +471,18 @@ class Session:
         return env
 
     # --- programs ---
+    # What start_program runs for an executable, and the preset that builds it.
+    BUILD_PRESET = "windows"
+
+    def command(self, exe, args):
+        return ["wine", str(exe)] + [str(a) for a in args]
+
     def start_program(self, exe, args=(), env=None):
         exe = Path(exe)
         if not exe.is_file():
-            raise HarnessError(f"{exe} does not exist (build the windows preset first)")
+            raise HarnessError(f"{exe} does not exist (build the {self.BUILD_PRESET} preset first)")
         log = open(self.shots / f"{exe.stem}.log", "ab")
-        proc = subprocess.Popen(["wine", str(exe)] + [str(a) for a in args], env=self.env(env),
+        proc = subprocess.Popen(self.command(exe, args), env=self.env(env),
                                 stdout=log, stderr=log, start_new_session=True)
         log.close()
         program = Program(proc, exe)

@@ -7,7 +7,6 @@ from the start-with-system entry; breaks in demo mode (a minute lasts a second);
 at 150 %.
 """
 
-import os
 import re
 import time
 import unittest
@@ -41,7 +40,9 @@ NEUTRAL = (210, 60)                  # the status card's clock: clicking it chan
 OFF_SCREEN = (1900, 1060)            # a resting place for the pointer, clear of every window
 
 # Tray menu rows, top to bottom, separators left out.
-SHOW, PAUSE, BREAK_NOW, RESTART, SITE, QUIT = range(6)
+SHOW, PAUSE, PAUSE_HOUR, PAUSE_MORNING, BREAK_NOW, POSTPONE, RESTART, HOLD, AWAY, SITE, QUIT = \
+    range(11)
+MENU_ITEMS, MENU_RULES = 11, 3
 
 
 def near(a, b, tol=24):
@@ -75,21 +76,10 @@ def wait_cfg(s, expected, what, timeout=10):
 def lullwick_processes(s):
     """Pids of this prefix's processes running Lullwick.exe (Wine rewrites argv[0] to the
     Windows path, so the command line names the executable)."""
-    marker = f"WINEPREFIX={s.prefix}".encode()
-    pids = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                if marker not in f.read().split(b"\0"):
-                    continue
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                if b"lullwick.exe" in f.read().lower():
-                    pids.append(int(entry))
-        except OSError:
-            continue
-    return pids
+    def runs_it(pid):
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return b"lullwick.exe" in f.read().lower()
+    return lw.pids_with(f"WINEPREFIX={s.prefix}".encode(), runs_it)
 
 
 def park(s):
@@ -238,8 +228,8 @@ class App:
             items = [((a + b) // 2, darkest < 100, image.region(mx, a, mw, b - a + 1))
                      for a, b, darkest in bands if b - a >= 3]
             separators = [a for a, b, _ in bands if b - a < 3]
-            # Six items and two rules, or this is not (yet) the menu as it should look.
-            if len(items) == 6 and len(separators) == 2:
+            # All the items and rules, or this is not (yet) the menu as it should look.
+            if len(items) == MENU_ITEMS and len(separators) == MENU_RULES:
                 self.menu = (xid, mx + mw // 3)
                 return items
             return None
@@ -251,7 +241,7 @@ class App:
                 if found:
                     return found
             return None
-        return lw.wait_until(rows, 10, "the tray menu's six items", interval=0.2)
+        return lw.wait_until(rows, 10, f"the tray menu's {MENU_ITEMS} items", interval=0.2)
 
     def menu_click(self, rows, index):
         _, x = self.menu
@@ -339,7 +329,8 @@ class AcceptanceTest(unittest.TestCase):
         app.click(*PAUSE_BUTTON)
         self.assert_clock_frozen(app, "paused-from-button")
         resume_rows = app.menu_command(PAUSE, "menu-resume")
-        self.assertEqual([row[1] for row in resume_rows], [True] * 6, "nothing disabled at work")
+        self.assertEqual([row[1] for row in resume_rows], [i != POSTPONE for i in range(MENU_ITEMS)],
+                         "only Postpone disabled while paused")
         self.assertNotEqual(resume_rows[PAUSE][2], working_rows[PAUSE][2], "the item reads Resume")
         self.assertEqual(resume_rows[SHOW][2], working_rows[SHOW][2])
         self.assert_clock_moves(app, "resumed")
@@ -459,7 +450,8 @@ class AcceptanceTest(unittest.TestCase):
 
         # --- the tray menu during the break: Pause and Break now disabled; Quit refused ---
         rows = app.open_menu("break-menu", raise_tray=True)
-        self.assertEqual([row[1] for row in rows], [True, False, False, True, True, True])
+        self.assertEqual([row[1] for row in rows],
+                         [i in (SHOW, RESTART, HOLD, AWAY, SITE, QUIT) for i in range(MENU_ITEMS)])
         app.menu_click(rows, QUIT)
         app.close_menu()
         time.sleep(1)

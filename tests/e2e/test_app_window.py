@@ -11,18 +11,10 @@ import lwharness as lw
 
 EXE = None
 TITLE = "Lullwick"
-BACK = lw.PALETTE["Background"]
-CARD_TOP = lw.PALETTE["DeepTeal"]
-TRACK = lw.PALETTE["Surface"]
-FILL = lw.PALETTE["TealBright"]
 DISC = lw.PALETTE["Teal"]
 DEFAULT_FILE = ("[Timer]\r\nWorkMinutes=40\r\nBreakMinutes=5\r\nWarnSeconds=60\r\nAllowSkip=0\r\n"
                 "Sound=1\r\n\r\n[Window]\r\nMinimizeToTray=1\r\nTrayTipShown={tip}\r\n"
                 "Language={lang}\r\n")
-
-
-def near(a, b, tol=24):
-    return all(abs(x - y) <= tol for x, y in zip(a, b))
 
 
 def cfg_bytes(s):
@@ -43,28 +35,7 @@ class WindowTest(unittest.TestCase):
         return program, window
 
     def check_layout(self, s, window, label, scale, rtl):
-        """Pixels where no text is: background, card, divider, and the bar's end dot."""
-        scale = Fraction(scale)
-
-        def sc(v):  # halves away from zero, as the program scales
-            return int(v * scale + Fraction(1, 2))
-        left, top, width, height = window.geometry()
-        self.assertEqual((width, height), (sc(420), sc(668)))
-        shot = s.screenshot(label)
-        at = lambda x, y: shot.pixel(left + x, top + y)
-        self.assertEqual(at(2, 0), CARD_TOP)
-        self.assertEqual(at(width - 3, sc(150) - 1), BACK)
-        self.assertEqual(at(sc(10), sc(320)), BACK)                 # left margin
-        self.assertEqual(at(width - sc(10), sc(540)), BACK)         # right margin
-        self.assertEqual(at(width // 2, sc(324)), TRACK)            # divider
-        bar_y = sc(150) - sc(14) + sc(6) // 2
-        self.assertEqual(at(width // 2, bar_y), TRACK)              # empty track mid-way
-        start_dot = at(sc(24) + sc(3), bar_y)
-        end_dot = at(width - sc(24) - sc(3) - 1, bar_y)
-        filled, empty = (end_dot, start_dot) if rtl else (start_dot, end_dot)
-        self.assertTrue(near(filled, FILL), f"{label}: fill dot {filled}")
-        self.assertEqual(empty, TRACK, f"{label}: the other end")
-        return shot, (left, top, width, height)
+        return lw.check_settings_window(self, s, window, label, scale, rtl)
 
     def test_english_countdown_tray_and_quit(self):
         s = self.session("app-window-en")
@@ -78,15 +49,14 @@ class WindowTest(unittest.TestCase):
             self.assertTrue(tray)
             tx, ty, tw, th = lw.Window(s, tray[0], "tray").geometry()
             pixels = shot.region(tx, ty, min(tw, 24), th)
-            self.assertTrue(any(near(p, DISC, 10) for p in pixels))
+            self.assertTrue(any(lw.near(p, DISC, 10) for p in pixels))
         with self.subTest("the countdown moves"):
             clock = lambda img: img.region(left + 24, top + 40, 200, 50)
             time.sleep(1.2)
             later = s.screenshot("english-later")
             self.assertNotEqual(clock(shot), clock(later))
 
-        window.key("alt+F4")
-        lw.wait_until(lambda: not s.find_windows(TITLE), 15, "the window to hide")
+        window.key_until("alt+F4", lambda: not s.find_windows(TITLE), "the window to hide")
         self.assertTrue(program.running(), "closing never ends the program")
         data = lw.wait_until(lambda: cfg_bytes(s), 10, "the file after the tray tip")
         self.assertEqual(data.decode(), DEFAULT_FILE.format(tip=1, lang="en"))

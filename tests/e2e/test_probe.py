@@ -163,7 +163,13 @@ class ProbeTest(unittest.TestCase):
             self.assertEqual(r["hook_installed"], "1")
         cover0 = s.wait_window("Lullwick Probe Cover 0")
         s.wait_window("Lullwick Probe Cover 1")
-        shot = s.screenshot("covers")
+        # A window that exists has not necessarily painted yet (a loaded machine): the check
+        # below starts once both covers show some of their colour.
+        def covers_shown():
+            img = s.screenshot("covers")
+            return img if (img.pixel(960, 540) == COVER_COLORS[0] and
+                           img.pixel(2560, 512) == COVER_COLORS[1]) else None
+        shot = lw.wait_until(covers_shown, 15, "both covers to paint", interval=0.5)
         with self.subTest("covers fill their monitors, above the main window"):
             for x, y in ((0, 0), (1919, 1079), (960, 540), (left + 20, top + 20)):
                 self.assertEqual(shot.pixel(x, y), COVER_COLORS[0], f"({x}, {y})")

@@ -30,7 +30,7 @@ SUPPORTED_OS = {
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "advapi32.dll", "ole32.dll",
     "oleaut32.dll", "comctl32.dll", "shcore.dll", "dwmapi.dll", "msvcrt.dll", "shlwapi.dll",
-    "uxtheme.dll", "winmm.dll", "version.dll", "ucrtbase.dll",
+    "uxtheme.dll", "winmm.dll", "version.dll", "ucrtbase.dll", "oleacc.dll",
 }
 
 

@@ -1,13 +1,17 @@
 // Lullwick's start: names the application (before anything native is made, so that its
-// windows carry the name), makes the settings window its main form and runs the message
-// loop until Quit. The application owns and finally destroys the main form.
+// windows carry the name), makes sure it is the only copy of the session, makes the
+// settings window its main form and runs the message loop until Quit. The application owns
+// and finally destroys the main form.
+#include "app/uInstance.h"
 #include "app/uMain.h"
 #include "ui/Forms.h"
 #include "ui/Program.h"
+#include "ui/Services.h"
 
 int ProgramMain() {
   ui::Application->Name = "Lullwick";
   ui::Application->SetTitle("Lullwick");
+  if (!StartAsOnlyCopy(ui::CommandLineArgs())) return 0;
   MainForm = new TMainForm(ui::Application);
   ui::Application->CreateForm(MainForm);
   ui::Application->Run();

@@ -19,7 +19,8 @@
 //
 // Paths: '\' in a path is read as '/', so Windows-style paths work on real files here. A
 // path with a drive letter ("C:\x") is put inside the session's private folder (see below).
-// The virtual wall clock starts at 2026-01-05 09:00:00.000 local time; ticks start at 0.
+// The virtual wall clock starts at 2026-01-05 09:00:00.000 local time, one hour ahead of
+// UTC; ticks start at 0.
 //
 // What a fresh Session holds:
 //   - one monitor, primary, bounds (0, 0, 1920, 1080), work area (0, 0, 1920, 1040); 96 ppi;
@@ -28,7 +29,10 @@
 //   - the executable "C:\Program Files\Example\Example.exe" (so Application->Name is
 //     "Example" until the program names itself), no command-line arguments;
 //   - the registry key "Software\Microsoft\Windows\CurrentVersion\Run", empty;
-//   - no windows, timers, tray icon, keyboard filter, beeps, URLs, balloons or errors.
+//   - no windows, timers, tray icon, keyboard filter, beeps, URLs, balloons or errors;
+//   - context sources: the last input at tick 0, no other program's window in the
+//     foreground, notifications accepted, an empty capability store; no other copy of the
+//     program running.
 // Only one Session may exist at a time; two in sequence share nothing.
 //
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
@@ -36,6 +40,8 @@
 // (FrameSize is 0 x 0).
 // A window that stops being the active one hears so (TForm::OnDeactivate), whatever took
 // the activation (another window, Activate(nullptr), hiding, minimizing).
+// The active window holds the keyboard focus: TForm::HandleFocusChanged follows every change
+// of the active window (not when a window is destroyed).
 // Show makes a window visible and active (minimized and inactive when shown minimized);
 // ShowOnTop shows and restores the window and makes it active; BringToFront and a restore
 // make a visible, unminimized window active; hiding, minimizing or destroying the active
@@ -61,6 +67,7 @@
 #include "ui/Forms.h"
 #include "ui/Keys.h"
 #include "ui/Menus.h"
+#include "ui/Services.h"
 
 namespace ui::headless {
 
@@ -86,6 +93,24 @@ struct TPaintResult {
   const TTextRecord* FindText(const std::string& text) const;
 };
 
+// One element of a window's accessibility tree, with its children in reading order.
+struct TAccNode {
+  TAccId Id = kAccSelf;
+  TAccessibleInfo Info;
+  std::vector<TAccNode> Children;
+  // The first element (this one or below) whose name is name, or nullptr.
+  const TAccNode* Find(const std::string& name) const;
+};
+
+struct TAccEventRecord {
+  TAccEvent Event = aeFocus;
+  TAccId Id = kAccSelf;
+  friend bool operator==(const TAccEventRecord&, const TAccEventRecord&) = default;
+};
+
+// Whose window another program's foreground window is (Session::SetForegroundWindow).
+enum TForegroundKind { fkProgram, fkDesktop, fkShell };
+
 struct TBalloon {
   std::string Title, Text;
   uint32_t Timeout = 0;
@@ -103,6 +128,8 @@ struct TWindowInfo {
   std::vector<TRect> RectInvalidations;    // InvalidateRect rectangles
   std::vector<bool> RectInvalidationErase; // their erase flags
   bool HasIcon = false;
+  bool KeyboardCuesShown = false;  // the form told the system it shows focus rings
+  std::vector<TAccEventRecord> AccessibleEvents;  // in order, since the last clear
 };
 
 class Session {
@@ -122,13 +149,20 @@ class Session {
   void JumpWallClock(double seconds);
   void SetNow(TDateTime now);
   TDateTime Now() const;
+  TDateTime UtcNow() const;
   uint64_t Ticks() const;
   // Timer ticks fired so far, by every timer: each one is a wake-up of the program.
   int TimerTicks() const;
+  // Local time minus UTC, in seconds (3600 at first). Changing it moves the local time and
+  // leaves UTC and the ticks alone, as a daylight-saving change does; the application
+  // hears of it as of a jump.
+  void SetUtcOffset(double seconds);
 
   // --- screen ---
   void SetPixelsPerInch(int ppi);
-  void SetMonitors(const std::vector<TMonitor>& monitors);  // default: one 1920 x 1080 primary
+  // Default: one 1920 x 1080 primary. The application hears of a change
+  // (OnMonitorsChange) at the start of the next Advance.
+  void SetMonitors(const std::vector<TMonitor>& monitors);
 
   // --- windows ---
   std::vector<TForm*> Windows() const;  // forms that have a native window, in creation order
@@ -137,7 +171,10 @@ class Session {
   void Activate(TForm* form);  // makes form the active window; nullptr: another program's
   TForm* ActiveWindow() const;
 
-  // --- input, in the form's client coordinates; deferred releases run after each ---
+  // --- input, in the form's client coordinates; deferred releases run after each. Each
+  // also counts as the user's last input for the idle time (as does FilterKey). ---
+  // Input to another program: only the idle time starts again.
+  void UserInput();
   // The mouse buttons held down by the test are added to the shift state of every mouse
   // event (ssLeft, ssRight, ssMiddle), as the window system reports them.
   void MouseDown(TForm& form, TPoint p, TMouseButton b = mbLeft, TShiftState s = 0);
@@ -171,15 +208,23 @@ class Session {
   // The whole window painted at once the way Present paints: the screen a repaint of the
   // whole window would leave now.
   TPaintResult PaintScreen(TForm& form);
+  // --- accessibility and display settings ---
+  // The window's tree as assistive technology reads it (TForm::DescribeAccessible).
+  TAccNode AccessibleTree(const TForm& form) const;
+  void ClearAccessibleEvents(TForm& form);
+  // Sets high contrast, keyboard cues and the system colours, and tells every window.
+  void SetDisplaySettings(const TDisplaySettings& settings);
 
   // --- tray ---
   TTrayIcon* Tray() const;  // the tray icon made last (while it lives), or nullptr
   int TrayHintUpdates() const;  // times a hint reached the "shell"
+  void SetTrayHostPresent(bool present);  // false: a desktop without a notification area
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
   void HoverTray();  // the pointer moves over the icon; nothing while it is not visible
-  // The popup menu as the user would see it when opening it now.
-  struct TMenuEntry { std::string Caption; bool Enabled; bool Separator; };
+  // The popup menu as the user would see it when opening it now (its layout direction:
+  // Tray()->PopUpMenu->RightToLeft).
+  struct TMenuEntry { std::string Caption; bool Enabled; bool Separator; bool Checked; };
   std::vector<TMenuEntry> TrayMenu() const;
   // As a click on the item (nothing when disabled, a separator, out of range, or while the
   // icon is not visible).
@@ -192,6 +237,9 @@ class Session {
   // Names compare without case, as on Windows. "" unsets.
   void SetEnv(const std::string& name, const std::string& value);
   void SetLocalAppData(const std::string& folder);  // the shell's folder; "" = none
+  // The platform's per-user config folder (UserConfigFolder); "" (the default) as on
+  // Windows, a folder to behave as a Linux desktop does.
+  void SetUserConfigFolder(const std::string& folder);
   void SetExecutablePath(const std::string& path);  // default "C:\Program Files\Example\Example.exe"
   void SetCommandLine(const std::vector<std::string>& args);
 
@@ -228,6 +276,7 @@ class Session {
   // EFileError's Reason() is the C library's text for the cause ("Permission denied" for
   // the switches below).
   void SetFileWritesFail(bool fail);      // WriteFileAtomically throws EFileError before writing
+  void SetFileDeletesFail(bool fail);     // DeleteFile of an existing file fails
   // Writes and flushes the temporary file, then throws EFileError as a crash would end the
   // write: the temporary file stays, the old file is untouched.
   void SetCrashBeforeReplace(bool crash);
@@ -239,6 +288,30 @@ class Session {
   // was to be laid out right to left.
   const std::vector<std::string>& Errors() const;
   const std::vector<bool>& ErrorsRightToLeft() const;
+  // The same for Application->ShowMessage.
+  const std::vector<std::string>& Messages() const;
+  const std::vector<bool>& MessagesRightToLeft() const;
+
+  // --- context sources ---
+  // Another program's window comes to the foreground with these outer bounds (the
+  // program's own windows lose the activation); kind says whether it is a program's, the
+  // desktop or the shell's. ClearForeground: no other program's window in front.
+  void SetForegroundWindow(const TRect& bounds, TForegroundKind kind = fkProgram);
+  void ClearForeground();
+  void SetNotificationState(TNotificationState state);
+  // A record of the capability store: device "microphone" or "webcam", a program, and the
+  // last use's start and stop stamps (0: not written). ClearCaptureUse removes it.
+  void SetCaptureUse(const std::string& device, const std::string& program, uint64_t start,
+                     uint64_t stop);
+  void ClearCaptureUse(const std::string& device, const std::string& program);
+
+  // --- single instance ---
+  // Another copy of the program holds every name: a claim fails and a signal reaches it.
+  void SetOtherInstanceRunning(bool running);
+  const std::vector<std::string>& InstanceClaims() const;   // names this process holds
+  const std::vector<std::string>& InstanceSignals() const;  // names signalled, in order
+  // A later copy asks this one to come forward (Application->HandleInstanceRequest).
+  void RequestFromLaterInstance();
 
   bool Terminated() const;  // Application->Terminate was called
 

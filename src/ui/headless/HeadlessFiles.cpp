@@ -155,4 +155,12 @@ void THeadlessFiles::WriteFileAtomically(const std::string& path, const std::str
   }
 }
 
+bool THeadlessFiles::DeleteFile(const std::string& path) {
+  const std::string real = MapPath(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(real, ec))) return true;
+  if (DeletesFail) return false;
+  return std::filesystem::remove(real, ec) && !ec;
+}
+
 }  // namespace ui::headless

@@ -15,16 +15,20 @@ namespace ui::headless {
 std::string Lower(std::string s);
 
 // Virtual time: ticks move only when the test advances them; the wall clock moves with
-// them and also jumps on its own.
+// them and also jumps on its own. Local time is UTC plus UtcOffset (one hour at first, as
+// in Central Europe in January); changing the offset moves the local time only, as a
+// daylight-saving change does.
 class THeadlessClock : public IClock {
  public:
-  THeadlessClock();  // 2026-01-05 09:00:00.000, tick 0
+  THeadlessClock();  // 2026-01-05 09:00:00.000 local, tick 0
   TDateTime Now() override;
   uint64_t TickCount() override { return ElapsedMs; }
+  TDateTime UtcNow() override { return Now() - UtcOffset; }
 
   TDateTime StartDate = 0;
   uint64_t ElapsedMs = 0;
-  TDateTime WallOffset = 0;  // days added by jumps of the wall clock
+  TDateTime WallOffset = 0;  // days added by jumps of the wall clock and offset changes
+  TDateTime UtcOffset = 1.0 / 24;  // days
 };
 
 // Real files ('\' read as '/'); a drive-letter path lands inside the private folder.
@@ -37,11 +41,12 @@ class THeadlessFiles : public IFileSystem {
   std::optional<std::string> ReadFileBytes(const std::string& path) override;
   void ForceDirectories(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  bool DeleteFile(const std::string& path) override;
 
   std::string MapPath(const std::string& path) const;  // a Windows-style path to a real one
 
   std::string SandboxRoot;  // the private folder; "" if it could not be made
-  bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false;
+  bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false, DeletesFail = false;
   uint32_t NextTempId = 0;  // names the next temporary file
 };
 
@@ -50,11 +55,13 @@ class THeadlessEnvironment : public IEnvironment {
   explicit THeadlessEnvironment(const std::string& localAppData);
   std::string GetEnvironmentVariable(const std::string& name) override;
   std::string LocalAppDataFolder() override { return AppDataFolder; }
+  std::string UserConfigFolder() override { return ConfigFolder; }
   std::string ExecutablePath() override { return ExePath; }
   std::vector<std::string> CommandLineArgs() override { return Args; }
 
   std::map<std::string, std::string> Env;  // names as set; looked up without case
   std::string AppDataFolder;
+  std::string ConfigFolder;  // "" as on Windows
   std::string ExePath = "C:\\Program Files\\Example\\Example.exe";
   std::vector<std::string> Args;
 };

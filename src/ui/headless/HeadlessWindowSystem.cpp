@@ -36,6 +36,7 @@ class THeadlessTray : public ITrayImpl {
   void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override {
     system_.BalloonList.push_back({title, text, timeoutMs});
   }
+  bool HostPresent() const override { return system_.TrayHost; }
 
  private:
   THeadlessWindowSystem& system_;
@@ -79,7 +80,12 @@ void THeadlessWindowSystem::SetActive(THeadlessWindow* w) {
   THeadlessWindow* was = ActiveWin;
   if (was == w) return;
   ActiveWin = w;
-  if (was) was->Form.HandleDeactivated();
+  if (was) {
+    was->Form.HandleFocusChanged(false);
+    was->Form.HandleDeactivated();
+  }
+  // A handler above may have activated another window already.
+  if (w && ActiveWin == w) w->Form.HandleFocusChanged(true);
 }
 
 void THeadlessWindowSystem::AdvanceTo(uint64_t targetMs) {
@@ -88,6 +94,11 @@ void THeadlessWindowSystem::AdvanceTo(uint64_t targetMs) {
     // As the system's message about the clock waits in the queue until the program runs.
     TimeChangePending = false;
     if (Application) Application->HandleTimeChange();
+    RunPendingReleases();
+  }
+  if (MonitorsChangePending) {
+    MonitorsChangePending = false;
+    if (Application) Application->HandleMonitorsChange();
     RunPendingReleases();
   }
   for (;;) {

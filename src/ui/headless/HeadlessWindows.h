@@ -40,13 +40,18 @@ class THeadlessWindowSystem : public IWindowSystem {
     Errors.push_back(message);
     ErrorsRightToLeft.push_back(rightToLeft);
   }
+  void ShowMessage(const std::string& message, bool rightToLeft) override {
+    Messages.push_back(message);
+    MessagesRightToLeft.push_back(rightToLeft);
+  }
   int PixelsPerInch() override { return Ppi; }
   TSize FrameSize(const TForm&) override { return {}; }  // headless windows have no frame
   std::vector<TMonitor> Monitors() override { return MonitorList; }
+  TDisplaySettings DisplaySettings() override { return Display; }
 
   void RunPendingReleases();
-  // Makes w (or no window) the active one; the window that was active hears that it no
-  // longer is.
+  // Makes w (or no window) the active one, telling both forms of the change of focus; the
+  // window that was active hears that it no longer is.
   void SetActive(THeadlessWindow* w);
   // Moves virtual time to targetMs, firing due timers in order (see Session::Advance).
   void AdvanceTo(uint64_t targetMs);
@@ -56,6 +61,7 @@ class THeadlessWindowSystem : public IWindowSystem {
 
   // screen
   int Ppi = 96;
+  TDisplaySettings Display;
   std::vector<TMonitor> MonitorList;
 
   // windows (creation order) and the active one
@@ -70,16 +76,20 @@ class THeadlessWindowSystem : public IWindowSystem {
   // tray
   TTrayIcon* TrayIcon = nullptr;  // not owned; the latest one made
   int HintUpdates = 0;
+  bool TrayHost = true;
   std::vector<TBalloon> BalloonList;
 
   // application
   bool ReleasesPosted = false;
   bool TimeChangePending = false;  // the wall clock jumped: told at the next Advance
+  bool MonitorsChangePending = false;  // the monitors changed: told at the next Advance
   bool QuitRequested = false;
   std::string AppTitle;
   bool AppIconSet = false;
   std::vector<std::string> Errors;
   std::vector<bool> ErrorsRightToLeft;
+  std::vector<std::string> Messages;
+  std::vector<bool> MessagesRightToLeft;
 
   TShiftState ButtonsHeld = 0;  // mouse buttons the test holds down
 };
@@ -114,6 +124,8 @@ class THeadlessWindow : public INativeWindow {
     RectInvalidationErase.push_back(erase);
     PendingRects.push_back(r);
   }
+  void KeyboardCuesShown() override { CuesShown = true; }
+  void NotifyAccessible(TAccEvent event, TAccId id) override { AccEvents.push_back({event, id}); }
 
   void Activate();
   void CentreOnFirstShow();
@@ -133,6 +145,8 @@ class THeadlessWindow : public INativeWindow {
   std::vector<uint8_t> ScreenPixels;
   bool PendingWhole = true;
   std::vector<TRect> PendingRects;
+  bool CuesShown = false;
+  std::vector<TAccEventRecord> AccEvents;
 };
 
 }  // namespace ui::headless

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ui/Backend.h"
+#include "ui/headless/HeadlessContext.h"
 #include "ui/headless/HeadlessKeyboard.h"
 #include "ui/headless/HeadlessPaint.h"
 #include "ui/headless/HeadlessServices.h"
@@ -21,7 +22,10 @@ struct Session::Impl {
   THeadlessShell* Shell = nullptr;
   THeadlessRegistry* Registry = nullptr;
   THeadlessKeyboard* Keyboard = nullptr;
+  THeadlessContext* Context = nullptr;
+  THeadlessInstance* Instance = nullptr;
   THeadlessWindowSystem* Windows = nullptr;
+  void Input() { Context->LastInputMs = Clock->ElapsedMs; }
 };
 
 namespace {
@@ -62,6 +66,8 @@ Session::Session() : impl_(std::make_unique<Impl>()) {
   parts.Registry = Made(i.Registry);
   parts.KeyboardFilter = Made(i.Keyboard);
   parts.WindowSystem = Made(i.Windows, *i.Clock);
+  parts.Context = Made(i.Context, *i.Clock, *i.Windows);
+  parts.Instance = Made(i.Instance);
   SetBackend(std::move(parts));
   g_sessionAlive = true;
 }
@@ -80,14 +86,23 @@ void Session::JumpWallClock(double seconds) {
 }
 void Session::SetNow(TDateTime now) { impl_->Clock->WallOffset += now - impl_->Clock->Now(); }
 TDateTime Session::Now() const { return impl_->Clock->Now(); }
+TDateTime Session::UtcNow() const { return impl_->Clock->UtcNow(); }
 uint64_t Session::Ticks() const { return impl_->Clock->ElapsedMs; }
 int Session::TimerTicks() const { return impl_->Windows->TicksFired; }
+void Session::SetUtcOffset(double seconds) {
+  THeadlessClock& c = *impl_->Clock;
+  const TDateTime offset = seconds / kSecondsPerDay;
+  c.WallOffset += offset - c.UtcOffset;  // local moves, UTC stays
+  c.UtcOffset = offset;
+  impl_->Windows->TimeChangePending = true;  // the system announces the change of local time
+}
 
 // --- screen ------------------------------------------------------------------------------
 
 void Session::SetPixelsPerInch(int ppi) { impl_->Windows->Ppi = ppi; }
 void Session::SetMonitors(const std::vector<TMonitor>& monitors) {
   impl_->Windows->MonitorList = monitors;
+  impl_->Windows->MonitorsChangePending = true;
 }
 
 // --- windows -----------------------------------------------------------------------------
@@ -124,6 +139,8 @@ TWindowInfo Session::Info(const TForm& form) const {
   info.RectInvalidations = w->RectInvalidations;
   info.RectInvalidationErase = w->RectInvalidationErase;
   info.HasIcon = w->HasIcon;
+  info.KeyboardCuesShown = w->CuesShown;
+  info.AccessibleEvents = w->AccEvents;
   return info;
 }
 
@@ -138,6 +155,7 @@ void Session::ClearInvalidations(TForm& form) {
 void Session::Activate(TForm* form) {
   if (!form) {
     impl_->Windows->SetActive(nullptr);
+    impl_->Windows->RunPendingReleases();
     return;
   }
   if (THeadlessWindow* w = impl_->Windows->WindowOf(*form)) w->Activate();
@@ -149,19 +167,24 @@ TForm* Session::ActiveWindow() const {
 
 // --- input -------------------------------------------------------------------------------
 
+void Session::UserInput() { impl_->Input(); }
+
 void Session::MouseDown(TForm& form, TPoint p, TMouseButton b, TShiftState s) {
+  impl_->Input();
   impl_->Windows->ButtonsHeld |= ButtonFlag(b);
   form.HandleMouseDown(b, s | impl_->Windows->ButtonsHeld, p);
   impl_->Windows->RunPendingReleases();
 }
 
 void Session::MouseUp(TForm& form, TPoint p, TMouseButton b, TShiftState s) {
+  impl_->Input();
   impl_->Windows->ButtonsHeld &= ~ButtonFlag(b);
   form.HandleMouseUp(b, s | impl_->Windows->ButtonsHeld, p);
   impl_->Windows->RunPendingReleases();
 }
 
 void Session::MouseMove(TForm& form, TPoint p, TShiftState s) {
+  impl_->Input();
   form.HandleMouseMove(s | impl_->Windows->ButtonsHeld, p);
   impl_->Windows->RunPendingReleases();
 }
@@ -173,6 +196,7 @@ void Session::Click(TForm& form, TPoint p) {
 }
 
 void Session::Wheel(TForm& form, TPoint p, int delta, TShiftState s) {
+  impl_->Input();
   form.HandleMouseWheel(s | impl_->Windows->ButtonsHeld, delta, p);
   impl_->Windows->RunPendingReleases();
 }
@@ -183,6 +207,7 @@ void Session::MouseLeaveWindow(TForm& form) {
 }
 
 bool Session::KeyDown(TForm& form, TKey key, TShiftState s) {
+  impl_->Input();
   const bool consumed = form.HandleKeyDown(key, s);
   // Alt+F4 that nobody consumed becomes a close request, as the system's default does.
   if (!consumed && key == kKeyF4 && (s & ssAlt)) form.HandleCloseRequest();
@@ -275,6 +300,38 @@ TPaintResult Session::PaintScreen(TForm& form) {
   return out;
 }
 
+// --- accessibility and display settings ---------------------------------------------------
+
+const TAccNode* TAccNode::Find(const std::string& name) const {
+  if (Info.Name == name) return this;
+  for (const TAccNode& c : Children)
+    if (const TAccNode* f = c.Find(name)) return f;
+  return nullptr;
+}
+
+namespace {
+TAccNode BuildNode(const TForm& form, TAccId id) {
+  TAccNode node;
+  node.Id = id;
+  if (auto info = form.DescribeAccessible(id)) node.Info = *info;
+  for (TAccId child : form.AccessibleChildren(id)) node.Children.push_back(BuildNode(form, child));
+  return node;
+}
+}  // namespace
+
+TAccNode Session::AccessibleTree(const TForm& form) const { return BuildNode(form, kAccSelf); }
+
+void Session::ClearAccessibleEvents(TForm& form) {
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) w->AccEvents.clear();
+}
+
+void Session::SetDisplaySettings(const TDisplaySettings& settings) {
+  impl_->Windows->Display = settings;
+  const std::vector<THeadlessWindow*> windows = impl_->Windows->WindowList;
+  for (THeadlessWindow* w : windows) w->Form.HandleDisplayChange();
+  impl_->Windows->RunPendingReleases();
+}
+
 // --- tray --------------------------------------------------------------------------------
 
 TTrayIcon* Session::Tray() const { return impl_->Windows->TrayIcon; }
@@ -296,7 +353,7 @@ std::vector<Session::TMenuEntry> Session::TrayMenu() const {
   TTrayIcon* t = impl_->Windows->TrayIcon;
   if (!t || !t->PopUpMenu) return out;
   for (TMenuItem* item : t->PopUpMenu->Items())
-    out.push_back({item->Caption, item->Enabled, item->IsSeparator()});
+    out.push_back({item->Caption, item->Enabled, item->IsSeparator(), item->Checked});
   return out;
 }
 
@@ -325,6 +382,10 @@ void Session::SetEnv(const std::string& name, const std::string& value) {
 void Session::SetLocalAppData(const std::string& folder) { impl_->Environment->AppDataFolder = folder; }
 void Session::SetExecutablePath(const std::string& path) { impl_->Environment->ExePath = path; }
 void Session::SetCommandLine(const std::vector<std::string>& args) { impl_->Environment->Args = args; }
+void Session::SetUserConfigFolder(const std::string& folder) {
+  impl_->Environment->ConfigFolder = folder;
+}
+void Session::SetTrayHostPresent(bool present) { impl_->Windows->TrayHost = present; }
 
 std::map<std::string, std::map<std::string, std::string>> Session::RegistryKeys() const {
   std::map<std::string, std::map<std::string, std::string>> out;
@@ -367,16 +428,51 @@ int Session::KeyFilterInstallCount() const { return impl_->Keyboard->Installs; }
 int Session::KeyFilterRemoveCount() const { return impl_->Keyboard->Removes; }
 int Session::KeyFilterRefusedCount() const { return impl_->Keyboard->Refusals; }
 void Session::SetKeyFilterRefused(bool refuse) { impl_->Keyboard->Refused = refuse; }
-bool Session::FilterKey(TKey key, bool alt, bool ctrl) { return impl_->Keyboard->Press(key, alt, ctrl); }
+bool Session::FilterKey(TKey key, bool alt, bool ctrl) {
+  impl_->Input();
+  return impl_->Keyboard->Press(key, alt, ctrl);
+}
 
 void Session::SetFileWritesFail(bool fail) { impl_->Files->WritesFail = fail; }
 void Session::SetCrashBeforeReplace(bool crash) { impl_->Files->CrashBeforeReplace = crash; }
+void Session::SetFileDeletesFail(bool fail) { impl_->Files->DeletesFail = fail; }
 
 void Session::SetFileReadsFail(bool fail) { impl_->Files->ReadsFail = fail; }
 
 const std::vector<std::string>& Session::Errors() const { return impl_->Windows->Errors; }
 const std::vector<bool>& Session::ErrorsRightToLeft() const {
   return impl_->Windows->ErrorsRightToLeft;
+}
+const std::vector<std::string>& Session::Messages() const { return impl_->Windows->Messages; }
+const std::vector<bool>& Session::MessagesRightToLeft() const {
+  return impl_->Windows->MessagesRightToLeft;
+}
+
+// --- context sources ---------------------------------------------------------------------
+
+void Session::SetForegroundWindow(const TRect& bounds, TForegroundKind kind) {
+  impl_->Windows->ActiveWin = nullptr;
+  impl_->Context->Foreground = bounds;
+  impl_->Context->ForegroundKind = kind;
+}
+void Session::ClearForeground() { impl_->Context->Foreground.reset(); }
+void Session::SetNotificationState(TNotificationState state) { impl_->Context->Notification = state; }
+void Session::SetCaptureUse(const std::string& device, const std::string& program, uint64_t start,
+                            uint64_t stop) {
+  impl_->Context->CaptureStore[device + "\\" + program] = {start, stop};
+}
+void Session::ClearCaptureUse(const std::string& device, const std::string& program) {
+  impl_->Context->CaptureStore.erase(device + "\\" + program);
+}
+
+// --- single instance ---------------------------------------------------------------------
+
+void Session::SetOtherInstanceRunning(bool running) { impl_->Instance->OtherRunning = running; }
+const std::vector<std::string>& Session::InstanceClaims() const { return impl_->Instance->Claimed; }
+const std::vector<std::string>& Session::InstanceSignals() const { return impl_->Instance->Signals; }
+void Session::RequestFromLaterInstance() {
+  if (Application) Application->HandleInstanceRequest();
+  impl_->Windows->RunPendingReleases();
 }
 
 bool Session::Terminated() const { return Application && Application->Terminated(); }

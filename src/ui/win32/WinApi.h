@@ -1,5 +1,6 @@
 // The Windows headers as the backend includes them: Unicode, no min/max macros, and without
-// the A/W macros that collide with the toolkit's own names (CreateWindow, GetEnvironmentVariable, IsMinimized, TextOut).
+// the A/W macros that collide with the toolkit's own names (CreateWindow, DeleteFile,
+// GetEnvironmentVariable, IsMinimized, TextOut).
 #pragma once
 #ifndef UNICODE
 #define UNICODE
@@ -18,3 +19,4 @@
 #undef IsMinimized
 #undef IsMaximized
 #undef TextOut
+#undef DeleteFile

@@ -13,6 +13,8 @@ TBackend MakeBackend() {
   b.Shell = NewShell();
   b.Registry = NewRegistry();
   b.KeyboardFilter = NewKeyboardFilter();
+  b.Context = NewContextSources();
+  b.Instance = NewSingleInstance();
   b.WindowSystem = std::make_unique<TWin32WindowSystem>();
   return b;
 }

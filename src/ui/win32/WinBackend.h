@@ -1,5 +1,6 @@
 // The Win32 backend: one part per concern of the toolkit's contract, each in its own file
-// (WinWindowSystem, WinServices, WinFiles, WinRegistry, WinKeyboard).
+// (WinWindowSystem, WinServices, WinFiles, WinRegistry, WinKeyboard, WinContext,
+// WinInstance).
 #pragma once
 #include <memory>
 
@@ -13,6 +14,8 @@ std::unique_ptr<IShell> NewShell();                  // WinServices.cpp
 std::unique_ptr<IFileSystem> NewFileSystem();        // WinFiles.cpp
 std::unique_ptr<IRegistry> NewRegistry();            // WinRegistry.cpp
 std::unique_ptr<IKeyboardFilter> NewKeyboardFilter();  // WinKeyboard.cpp
+std::unique_ptr<IContextSources> NewContextSources();  // WinContext.cpp
+std::unique_ptr<ISingleInstance> NewSingleInstance();  // WinInstance.cpp
 
 // Every part, the window system included; installed by the process entry point.
 TBackend MakeBackend();

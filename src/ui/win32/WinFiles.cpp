@@ -19,6 +19,7 @@ class TWin32FileSystem : public IFileSystem {
   std::optional<std::string> ReadFileBytes(const std::string& path) override;
   void ForceDirectories(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  bool DeleteFile(const std::string& path) override;
 };
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, DWORD error) {
@@ -181,6 +182,13 @@ void TWin32FileSystem::WriteFileAtomically(const std::string& path, const std::s
   if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail("Cannot replace", path, GetLastError());
   tempFile.Committed();
+}
+
+bool TWin32FileSystem::DeleteFile(const std::string& path) {
+  const std::wstring w = Widen(path);
+  if (::DeleteFileW(w.c_str())) return true;
+  const DWORD e = GetLastError();
+  return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
 }
 
 std::unique_ptr<IFileSystem> NewFileSystem() { return std::make_unique<TWin32FileSystem>(); }

@@ -1,11 +1,8 @@
-// The small system services: the clock; the environment (variables, the shell's folders,
+// The small system services: the clock (local, UTC, the user's time format); the environment (variables, the shell's folders,
 // the executable's path and the command line); the shell (sound, opening a web address).
 #include "ui/win32/WinApi.h"
 #include <shellapi.h>
 #include <shlobj.h>
-
-#include <cctype>
-#include <cstring>
 
 #include "ui/win32/WinBackend.h"
 #include "ui/win32/WinHandles.h"
@@ -30,6 +27,14 @@ class TWin32Clock : public IClock {
     if (QueryUnbiasedInterruptTime(&unbiased)) return unbiased / 10000;
     return ::GetTickCount64();
   }
+  TDateTime UtcNow() override {
+    FILETIME ft{};
+    GetSystemTimeAsFileTime(&ft);
+    // 100-nanosecond steps since 1601-01-01; that day is 109205 days before 1899-12-30.
+    const uint64_t steps = (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return double(steps / 10000) / (kSecondsPerDay * 1000.0) - 109205.0;
+  }
+  std::string FormatTimeOfDay(TDateTime local) override;
 };
 
 class TWin32Environment : public IEnvironment {
@@ -46,26 +51,24 @@ class TWin32Shell : public IShell {
   bool OpenURL(const std::string& url) override;
 };
 
-// Only web addresses are handed to the shell: any other string would be a program or a
-// document that ShellExecuteW would run or open.
-bool IsWebAddress(const std::string& url) {
-  auto startsWith = [&](const char* prefix) {
-    size_t n = strlen(prefix);
-    if (url.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i)
-      if (char(tolower(static_cast<unsigned char>(url[i]))) != prefix[i]) return false;
-    return true;
-  };
-  if (!startsWith("http://") && !startsWith("https://")) return false;
-  for (unsigned char c : url)
-    if (c < 0x20 || c == 0x7F || c == ' ' || c == '"') return false;
-  return true;
-}
-
 }  // namespace
 
+std::string TWin32Clock::FormatTimeOfDay(TDateTime local) {
+  const TTimeOfDay t = TimeOfDayOf(local);
+  SYSTEMTIME st{};
+  st.wYear = 2000;  // a valid date; only the time of day is formatted
+  st.wMonth = 1;
+  st.wDay = 1;
+  st.wHour = WORD(t.Hour);
+  st.wMinute = WORD(t.Minute);
+  wchar_t buf[64];
+  const int n = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, buf, 64);
+  if (n <= 1) return FormatTimeOfDay24(local);
+  return Narrow(std::wstring_view(buf, size_t(n - 1)));
+}
+
 bool TWin32Shell::OpenURL(const std::string& url) {
-  if (!IsWebAddress(url)) return false;
+  if (!ui::IsWebAddress(url)) return false;
   HINSTANCE r = ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(r) > 32;
 }

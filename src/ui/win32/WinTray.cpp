@@ -1,5 +1,7 @@
-// Tray icon messages use NOTIFYICON_VERSION_4: the event is the low word of lParam and a
-// right-button release arrives as WM_CONTEXTMENU.
+// Tray icon messages use NOTIFYICON_VERSION_4: the event is the low word of lParam; a
+// right-button release, the menu key and Shift+F10 on the selected icon arrive as
+// WM_CONTEXTMENU; a left click as WM_LBUTTONUP followed by NIN_SELECT, and Enter or Space on
+// the icon selected from the keyboard (Win+B, the arrows) as NIN_KEYSELECT.
 #include "ui/win32/WinTray.h"
 
 #include <cwchar>
@@ -107,6 +109,16 @@ void TWin32Tray::OnShellRestarted() {
 void TWin32Tray::OnNotify(UINT event) {
   switch (event) {
     case WM_LBUTTONUP:
+      // The NIN_SELECT that follows is this same click.
+      selectFollows_ = true;
+      tray_.HandleClick();
+      break;
+    case NIN_SELECT:
+      // Shells that report a click only as a selection still get their click.
+      if (!selectFollows_) tray_.HandleClick();
+      selectFollows_ = false;
+      break;
+    case NIN_KEYSELECT:
       tray_.HandleClick();
       break;
     case WM_MOUSEMOVE:
@@ -131,7 +143,8 @@ void TWin32Tray::OpenMenu() {
     if (items[i]->IsSeparator()) {
       AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
     } else {
-      UINT flags = MF_STRING | (items[i]->Enabled ? MF_ENABLED : MF_GRAYED);
+      UINT flags = MF_STRING | (items[i]->Enabled ? MF_ENABLED : MF_GRAYED) |
+                   (items[i]->Checked ? MF_CHECKED : MF_UNCHECKED);
       AppendMenuW(popup.get(), flags, UINT_PTR(i + 1), Widen(items[i]->Caption).c_str());
     }
   }
@@ -142,7 +155,8 @@ void TWin32Tray::OpenMenu() {
   // Without the foreground the menu would not close when the user clicks elsewhere; the
   // WM_NULL afterwards lets the shell's next click be handled normally.
   SetForegroundWindow(helper);
-  UINT id = UINT(TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+  const UINT layout = menu->RightToLeft ? TPM_LAYOUTRTL : 0;
+  UINT id = UINT(TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | layout,
                                 pt.x, pt.y, 0, helper, nullptr));
   PostMessageW(helper, WM_NULL, 0, 0);
   // Timers ran during the menu's modal loop: act only if this icon, its menu and the item

@@ -34,6 +34,7 @@ class TWin32Tray : public ITrayImpl {
   TTrayIcon& tray_;  // not owned; it owns this
   UINT id_;
   bool added_ = false;
+  bool selectFollows_ = false;  // a left click was reported; its NIN_SELECT is not another
   TIconHandle icon_;
   std::wstring hint_;
 };

@@ -154,12 +154,14 @@ TWin32Window::TWin32Window(TForm& form) : form_(form) {
     TWindowDc own(hwnd_);
     if (own.get()) Win32().Fonts().SettleDc(own.get());
   }
+  accessible_ = std::make_shared<TAccessibleRoot>(TAccessibleRoot{&form_, hwnd_});
   Win32().AddWindow(this);
   created_ = true;
 }
 
 TWin32Window::~TWin32Window() {
   Win32().RemoveWindow(this);
+  if (accessible_) accessible_->Form = nullptr;  // objects still held answer "disconnected"
   destroying_ = true;
   tooltip_.reset();
   if (hwnd_) {
@@ -295,6 +297,15 @@ void TWin32Window::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }
 void TWin32Window::InvalidateRect(const TRect& r, bool erase) {
   RECT rc = ToRECT(r);
   ::InvalidateRect(hwnd_, &rc, erase ? TRUE : FALSE);
+}
+
+void TWin32Window::KeyboardCuesShown() {
+  // The system keeps the window's UI state: it answers with WM_UPDATEUISTATE.
+  if (hwnd_) SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+void TWin32Window::NotifyAccessible(TAccEvent event, TAccId id) {
+  if (hwnd_ && created_ && !destroying_) RaiseAccessibleEvent(hwnd_, event, id);
 }
 
 // --- messages ---
@@ -484,7 +495,9 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-      swallowChar_ = form_.HandleKeyDown(TKey(wParam), KeyShift());
+      TShiftState shift = KeyShift();
+      if (lParam & (LPARAM(1) << 30)) shift |= ssRepeat;  // the key was already down
+      swallowChar_ = form_.HandleKeyDown(TKey(wParam), shift);
       // A consumed system key must not reach DefWindowProc, which would turn Alt+F4 into a
       // close and Alt+Space into the system menu.
       if (swallowChar_) return 0;
@@ -566,6 +579,29 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!(wp->flags & SWP_NOSIZE) || !(wp->flags & SWP_NOMOVE)) ReportBounds();
       break;  // DefWindowProc sends WM_SIZE and WM_MOVE
     }
+    case WM_SETFOCUS:
+      form_.HandleFocusChanged(true);
+      return 0;
+    case WM_KILLFOCUS:
+      form_.HandleFocusChanged(false);
+      return 0;
+    case WM_UPDATEUISTATE: {
+      const LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);
+      const LRESULT state = SendMessageW(hwnd_, WM_QUERYUISTATE, 0, 0);
+      form_.HandleKeyboardCues(!(state & UISF_HIDEFOCUS));
+      return r;
+    }
+    case WM_GETOBJECT:
+      // Only the client area is ours; the frame, title bar and the rest stay the system's.
+      if (LONG(lParam) == LONG(OBJID_CLIENT) && accessible_)
+        if (LRESULT r = AccessibleClientResult(accessible_, wParam)) return r;
+      break;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+      Win32().RefreshDisplaySettings();
+      form_.HandleDisplayChange();
+      break;
     case WM_DPICHANGED:
       // The program lays itself out once for the system density; keep the pixel size.
       return 0;
@@ -575,6 +611,7 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         destroying_ = true;
         hwnd_ = nullptr;
+        if (accessible_) accessible_->Form = nullptr;
         form_.HandleNativeDestroyed();
         return 0;
       }

@@ -4,9 +4,11 @@
 #pragma once
 #include "ui/win32/WinApi.h"
 
+#include <memory>
 #include <string>
 
 #include "ui/BackendWindows.h"
+#include "ui/win32/WinAccessible.h"
 #include "ui/win32/WinHandles.h"
 
 namespace ui::win32 {
@@ -58,6 +60,8 @@ class TWin32Window : public INativeWindow {
   bool IsMinimized() const override;
   void Invalidate() override;
   void InvalidateRect(const TRect& r, bool erase) override;
+  void KeyboardCuesShown() override;
+  void NotifyAccessible(TAccEvent event, TAccId id) override;
 
   HWND Handle() const { return hwnd_; }
   // Shows the application's icon unless the form has one of its own.
@@ -91,6 +95,8 @@ class TWin32Window : public INativeWindow {
   TIconHandle iconBig_, iconSmall_;
   TWindow tooltip_;
   std::wstring hintText_;
+  // Shared with the accessible objects clients hold; cleared when the window goes.
+  std::shared_ptr<TAccessibleRoot> accessible_;
 };
 
 }  // namespace ui::win32

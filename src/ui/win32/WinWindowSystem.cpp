@@ -66,6 +66,9 @@ TWin32WindowSystem::TWin32WindowSystem() {
   InitCommonControlsEx(&icc);
   systemPpi_ = SystemPixelsPerInch();
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+  // Accessibility clients reach the windows' objects through COM.
+  comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  RefreshDisplaySettings();
   gSystem = this;
 }
 
@@ -74,7 +77,28 @@ TWin32WindowSystem::~TWin32WindowSystem() {
   if (helper_)
     for (auto& [id, timer] : timers_) KillTimer(helper_.get(), id);
   helper_.reset();
+  if (comReady_) CoUninitialize();
   if (gSystem == this) gSystem = nullptr;
+}
+
+void TWin32WindowSystem::RefreshDisplaySettings() {
+  TDisplaySettings d;
+  HIGHCONTRASTW hc{};
+  hc.cbSize = sizeof(hc);
+  if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0))
+    d.HighContrast = (hc.dwFlags & HCF_HIGHCONTRASTON) != 0;
+  BOOL cues = FALSE;
+  if (SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0)) d.KeyboardCuesAlways = cues != FALSE;
+  // GetSysColor's COLORREF has red in the low byte, as the toolkit's colour word.
+  d.Colors.Window = GetSysColor(COLOR_WINDOW);
+  d.Colors.WindowText = GetSysColor(COLOR_WINDOWTEXT);
+  d.Colors.Highlight = GetSysColor(COLOR_HIGHLIGHT);
+  d.Colors.HighlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  d.Colors.ButtonFace = GetSysColor(COLOR_BTNFACE);
+  d.Colors.ButtonText = GetSysColor(COLOR_BTNTEXT);
+  d.Colors.GrayText = GetSysColor(COLOR_GRAYTEXT);
+  d.Colors.HotLight = GetSysColor(COLOR_HOTLIGHT);
+  display_ = d;
 }
 
 std::wstring TWin32WindowSystem::ClassName(const wchar_t* kind) {
@@ -195,12 +219,26 @@ void TWin32WindowSystem::SetApplicationIcon(const TRgba16Image& icon) {
   for (TWin32Window* w : windows_) w->UseApplicationIcon();
 }
 
-void TWin32WindowSystem::ReportError(const std::string& message, bool rightToLeft) {
+namespace {
+void MessageBoxOf(const std::string& message, bool rightToLeft, UINT icon) {
   HWND owner = GetActiveWindow();
   const std::string title = Application ? Application->Title() : std::string();
   const UINT direction = rightToLeft ? MB_RTLREADING | MB_RIGHT : 0;
-  MessageBoxW(owner, Widen(message).c_str(), Widen(title).c_str(),
-              MB_OK | MB_ICONERROR | direction);
+  MessageBoxW(owner, Widen(message).c_str(), Widen(title).c_str(), MB_OK | icon | direction);
+}
+}  // namespace
+
+void TWin32WindowSystem::ReportError(const std::string& message, bool rightToLeft) {
+  MessageBoxOf(message, rightToLeft, MB_ICONERROR);
+}
+
+void TWin32WindowSystem::ShowMessage(const std::string& message, bool rightToLeft) {
+  MessageBoxOf(message, rightToLeft, MB_ICONINFORMATION);
+}
+
+void TWin32WindowSystem::ListenForInstanceRequests(UINT msg) {
+  instanceRequest_ = msg;
+  Helper();
 }
 
 TSize TWin32WindowSystem::FrameSize(const TForm& form) { return FrameSizeOf(form, systemPpi_); }
@@ -270,6 +308,9 @@ LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lPar
     case WM_TIMECHANGE:
       if (Application) Application->HandleTimeChange();
       return 0;
+    case WM_DISPLAYCHANGE:
+      if (Application) Application->HandleMonitorsChange();
+      return 0;
     case WM_POWERBROADCAST:
       // Back from sleep or hibernation: the clock has moved on without a tick.
       if ((wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) && Application)
@@ -280,6 +321,10 @@ LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lPar
     default:
       if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
         for (auto& [id, tray] : trays_) tray->OnShellRestarted();
+        return 0;
+      }
+      if (msg == instanceRequest_ && instanceRequest_ != 0) {
+        if (Application) Application->HandleInstanceRequest();
         return 0;
       }
       break;

@@ -40,10 +40,14 @@ class TWin32WindowSystem : public IWindowSystem {
   void SetApplicationTitle(const std::string& title) override;
   void SetApplicationIcon(const TRgba16Image& icon) override;
   void ReportError(const std::string& message, bool rightToLeft) override;
+  void ShowMessage(const std::string& message, bool rightToLeft) override;
 
   int PixelsPerInch() override { return systemPpi_; }
   TSize FrameSize(const TForm& form) override;
   std::vector<TMonitor> Monitors() override;
+  TDisplaySettings DisplaySettings() override { return display_; }
+  // Reads high contrast, keyboard cues and the system colours again (on WM_SETTINGCHANGE).
+  void RefreshDisplaySettings();
 
   // --- used by the window system's own parts ---
   // The helper window, made on first need (so that it carries the name the program has
@@ -62,6 +66,9 @@ class TWin32WindowSystem : public IWindowSystem {
   UINT AddTray(TWin32Tray* tray);     // a fresh tray icon id
   void RemoveTray(UINT id);
   TWin32Tray* FindTray(UINT id) const;  // null once that icon is gone
+  // From now on the helper window (made here if need be) passes the registered message
+  // msg on to Application->HandleInstanceRequest.
+  void ListenForInstanceRequests(UINT msg);
   void AddWindow(TWin32Window* w) { windows_.insert(w); }
   void RemoveWindow(TWin32Window* w) { windows_.erase(w); }
 
@@ -74,8 +81,11 @@ class TWin32WindowSystem : public IWindowSystem {
   TFontCache fonts_;
   std::unique_ptr<TBandBuffer> bandBuffer_;
   int systemPpi_ = 96;
+  TDisplaySettings display_;
+  bool comReady_ = false;  // this thread's COM apartment is ours to close
   TIconHandle appIconBig_, appIconSmall_;
   UINT taskbarCreated_ = 0;
+  UINT instanceRequest_ = 0;
   bool releasesPosted_ = false;
   UINT nextTimerId_ = 1;
   std::map<UINT, TTimer*> timers_;      // not owned

@@ -5,6 +5,9 @@
 // Keys on the main window: C opens one borderless topmost cover per monitor and installs a
 // keyboard filter that swallows both Windows keys; Esc on a cover closes the covers and
 // removes the filter; Alt+F4 is consumed (the window must stay); Q closes the program.
+// With a second argument "--fullscreen" the probe also opens an ordinary borderless window
+// over the whole first monitor, as a video player or a slideshow does ("Lullwick Probe Full
+// Screen"); Esc on it closes it.
 #include <cstdio>
 #include <optional>
 #include <map>
@@ -171,6 +174,26 @@ class TProbeForm : public TForm {
     tray->ShowBalloonHint();
   }
 
+  void OpenFullScreen() {
+    const std::vector<TMonitor> mons = Screen->Monitors();
+    if (mons.empty()) return;
+    auto* f = new TForm(this);
+    f->SetCaption("Lullwick Probe Full Screen");
+    f->SetBorderStyle(bsNone);
+    f->SetColor(kCoverColors[1]);
+    f->SetBoundsRect(mons[0].BoundsRect);
+    f->OnKeyDown = [f](TObject*, TKey& key, TShiftState) {
+      if (key != kKeyEscape) return;
+      key = kKeyNone;
+      f->Hide();
+      f->Release();
+      Report.Set("fullscreen", "closed");
+    };
+    f->Show();
+    f->BringToFront();
+    Report.Set("fullscreen", RectText(f->BoundsRect()));
+  }
+
   void ReportStart() {
     Report.Set("ppi", std::to_string(Screen->PixelsPerInch()));
     std::vector<TMonitor> mons = Screen->Monitors();
@@ -330,6 +353,7 @@ int ProgramMain() {
   auto* form = new TProbeForm(Application);
   Application->CreateForm(form);
   form->Show();
+  if (args.size() > 1 && args[1] == "--fullscreen") form->OpenFullScreen();
   ReportServices();
   form->ReportStart();
   Application->Run();

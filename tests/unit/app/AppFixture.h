@@ -73,6 +73,13 @@ class AppTest : public ::testing::Test {
     session.Click(*form, {r.Left + r.Width() / 2, r.Top + r.Height() / 2});
   }
 
+  // The tray menu item chosen as the user would: found where it now stands in the menu.
+  void Choose(const ui::TMenuItem* item) {
+    const auto& items = session.Tray()->PopUpMenu->Items();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i] == item) session.ChooseTrayMenuItem(int(i));
+  }
+
   // Runs virtual time on in whole ticks.
   void Seconds(double s) { session.Advance(uint32_t(s * 1000)); }
   ui::headless::TWindowInfo Info() const { return session.Info(*form); }

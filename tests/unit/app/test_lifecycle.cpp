@@ -38,6 +38,29 @@ TEST_F(Lifecycle, MinimizedStartWithTheTrayOptionIsHiddenWithoutTheTip) {
   EXPECT_FALSE(CfgExists());
 }
 
+TEST_F(Lifecycle, WithoutANotificationAreaTheWindowStaysOnTheTaskBar) {
+  session.SetTrayHostPresent(false);
+  Start();
+  session.RequestClose(*form);
+  EXPECT_TRUE(Info().Visible);
+  EXPECT_TRUE(Info().Minimized);
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  EXPECT_EQ(session.Balloons()[0].Text, Tr(sNoTray));
+  EXPECT_FALSE(form->Settings().TrayTipShown);
+  form->ShowMainWindow();
+  session.UserMinimize(*form);
+  EXPECT_TRUE(Info().Minimized);
+  EXPECT_EQ(session.Balloons().size(), 1u);  // once per run
+  EXPECT_FALSE(CfgExists());
+}
+
+TEST_F(Lifecycle, MinimizedStartWithoutANotificationAreaIsOnTheTaskBar) {
+  session.SetTrayHostPresent(false);
+  Start({"--minimized"});
+  EXPECT_TRUE(Info().Minimized);
+  EXPECT_TRUE(ui::Application->ShowMainForm);
+}
+
 TEST_F(Lifecycle, MinimizedStartWithoutTheTrayOptionIsOnTheTaskBar) {
   WriteCfg("[Window]\r\nMinimizeToTray=0\r\n");
   Start({"-minimized"});
@@ -105,21 +128,21 @@ TEST_F(Lifecycle, ShowAndQuitAreRefusedDuringABreak) {
   Start({"--minimized"});
   form->BreakNowClick(nullptr);
   session.ClickTray();
-  session.ChooseTrayMenuItem(0);  // Show
+  Choose(form->ShowItem);
   EXPECT_FALSE(Info().Visible);
-  session.ChooseTrayMenuItem(7);  // Quit
+  Choose(form->QuitItem);
   form->QuitClick(nullptr);
   EXPECT_FALSE(session.Terminated());
   EXPECT_FALSE(form->Quitting());
   EXPECT_FALSE(CfgExists());
   form->BreakSkipped(nullptr);
-  session.ChooseTrayMenuItem(0);
+  Choose(form->ShowItem);
   EXPECT_TRUE(Info().Visible);
 }
 
 TEST_F(Lifecycle, QuitSavesEvenWithoutChangesAndEnds) {
   Start();
-  session.ChooseTrayMenuItem(7);
+  Choose(form->QuitItem);
   EXPECT_TRUE(session.Terminated());
   EXPECT_TRUE(CfgExists());
   EXPECT_NE(ReadCfg().find("WorkMinutes=40"), std::string::npos);
@@ -128,7 +151,7 @@ TEST_F(Lifecycle, QuitSavesEvenWithoutChangesAndEnds) {
 TEST_F(Lifecycle, AQuitWhoseSaveFailsLeavesEverythingAsItWasAndASecondQuitEnds) {
   Start();
   session.SetFileWritesFail(true);
-  session.ChooseTrayMenuItem(7);  // Quit
+  Choose(form->QuitItem);
   ASSERT_EQ(session.Errors().size(), 1u);
   EXPECT_EQ(session.Errors()[0].rfind(FormatText(Tr(sSaveFailed), {form->SettingsFilePath()}), 0), 0u);
   EXPECT_FALSE(session.Terminated());

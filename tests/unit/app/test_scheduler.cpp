@@ -181,8 +181,10 @@ TEST_F(Scheduler, HeadsUpShownOnceWithTheSecondsActuallyLeft) {
   Seconds(0.25);
   ASSERT_EQ(session.Balloons().size(), 1u);
   EXPECT_EQ(session.Balloons()[0].Title, "Break coming up");
+  // Postponing is still possible, so the notice says how.
   EXPECT_EQ(session.Balloons()[0].Text,
-            "Your screen will be covered in 60 seconds. Save your work and wrap up.");
+            "Your screen will be covered in 60 seconds. Save your work and wrap up. You can "
+            "postpone the break by 5 minutes from the tray menu.");
   EXPECT_EQ(session.Balloons()[0].Timeout, 8000u);
   Seconds(30);
   EXPECT_EQ(session.Balloons().size(), 1u);
@@ -315,7 +317,7 @@ TEST_F(Scheduler, AClockSetBackDuringABreakKeepsWhatWasLeftOnEveryWindow) {
   Start();
   form->BreakNowClick(nullptr);
   Seconds(60);
-  session.JumpWallClock(-3600);  // a daylight-saving change, say
+  session.JumpWallClock(-3600);  // the clock set back by hand, say
   Seconds(0.25);
   ASSERT_EQ(form->State(), tsOnBreak);
   EXPECT_EQ(form->SecondsLeft(), 4 * 60);  // 239.75 left: neither 5 minutes again nor an hour more
@@ -432,7 +434,8 @@ TEST_F(Scheduler, AHiddenProgramWakesOnlyForWhatComesDue) {
   const int hints = session.TrayHintUpdates(), ticks = session.TimerTicks();
   Seconds(20 * 60 - 61);
   EXPECT_LE(session.TimerTicks() - ticks, (20 * 60 - 61) / 15 + 2);
-  EXPECT_EQ(session.TrayHintUpdates(), hints);  // nobody read the hint
+  // The hint is brought up to date by the ticks that come anyway, and by nothing else.
+  EXPECT_LE(session.TrayHintUpdates() - hints, session.TimerTicks() - ticks);
   Seconds(0.25);  // 60.75 s left: 61 shown
   EXPECT_TRUE(session.Balloons().empty());
   Seconds(0.25);  // 60.5 s left: 60 shown
@@ -455,13 +458,14 @@ TEST_F(Scheduler, AHiddenProgramHearsOfAClockJumpAtTheNextBeat) {
 }
 
 // The shell shows the hint when the pointer rests on the icon, and says so first: the hint
-// shows the time from that moment and follows it while it can be read, and only then.
+// shows the time from that moment and follows it each second while it can be read; unread,
+// it keeps the time of the last look at the clock.
 TEST_F(Scheduler, TheTrayHintFollowsTheClockWhileItIsRead) {
   WriteCfg("[Timer]\r\nWorkMinutes=20\r\n[Window]\r\nMinimizeToTray=1\r\n");
   Start({"--minimized"});
   session.Tray()->SetVisible(true);
   Seconds(100.25);
-  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 20:00");  // nobody has looked
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 18:30");  // the look at 90 s
   const int hints = session.TrayHintUpdates();
   session.HoverTray();
   EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 18:20");
@@ -471,7 +475,7 @@ TEST_F(Scheduler, TheTrayHintFollowsTheClockWhileItIsRead) {
   Seconds(20);
   const int read = session.TrayHintUpdates();
   Seconds(30);
-  EXPECT_EQ(session.TrayHintUpdates(), read);
+  EXPECT_LE(session.TrayHintUpdates() - read, 2);  // the looks at the clock only
 }
 
 // On screen, the card is repainted when what it shows changes: once a second while the

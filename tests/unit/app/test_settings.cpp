@@ -95,7 +95,7 @@ TEST_F(AppTest, AFailedSaveIsReportedKeepsTheOldFileAndIsRetried) {
 TEST_F(AppTest, AFileInTheFoldersPlaceIsReported) {
   Start();
   { std::ofstream(Dir() + "/Lullwick") << "not a folder"; }
-  session.ChooseTrayMenuItem(7);  // Quit saves, and the save fails
+  Choose(form->QuitItem);  // Quit saves, and the save fails
   EXPECT_EQ(session.Errors().size(), 1u);
   EXPECT_FALSE(session.Terminated());
 }
@@ -138,10 +138,10 @@ TEST_F(AppTest, AFileThatCannotBeReadIsLeftAloneForTheWholeRun) {
   ASSERT_EQ(session.Errors().size(), 1u);
   EXPECT_EQ(session.Errors()[0],
             FormatText(Tr(sReadFailed), {form->SettingsFilePath()}) + "\n\nPermission denied");
-  session.ChooseTrayMenuItem(7);  // Quit: reported as well, and the program stays
+  Choose(form->QuitItem);  // Quit: reported as well, and the program stays
   EXPECT_EQ(session.Errors().size(), 2u);
   EXPECT_FALSE(session.Terminated());
-  session.ChooseTrayMenuItem(7);  // the second Quit ends it, still without writing
+  Choose(form->QuitItem);  // the second Quit ends it, still without writing
   EXPECT_TRUE(session.Terminated());
   EXPECT_EQ(session.Errors().size(), 2u);
   EXPECT_EQ(ReadCfg(), users);
@@ -242,6 +242,25 @@ TEST_F(AppTest, SettingsPathFollowsLocalAppData) {
   session.SetLocalAppData("");
   session.SetExecutablePath("C:\\Tools\\Lullwick.exe");
   EXPECT_EQ(form->SettingsFilePath(), "C:\\Tools\\Lullwick.cfg");
+}
+
+TEST_F(AppTest, WithAConfigFolderTheFileAndTheEntryLiveThere) {
+  // A Linux desktop: settings below the XDG config home, start with the system as an
+  // autostart entry that is re-pointed at the running executable at start.
+  const std::string config = Dir() + "/config";
+  session.SetUserConfigFolder(config + "/");
+  session.SetExecutablePath("/usr/bin/lullwick");
+  std::filesystem::create_directories(config + "/autostart");
+  std::ofstream(config + "/autostart/lullwick.desktop") << "[Desktop Entry]\nExec=/old/lullwick\n";
+  Start();
+  EXPECT_EQ(form->SettingsFilePath(), config + "/lullwick/Lullwick.cfg");
+  EXPECT_TRUE(form->AutostartToggle->Checked());
+  EXPECT_EQ(ui::ReadFileBytes(config + "/autostart/lullwick.desktop"),
+            AutostartEntryText("/usr/bin/lullwick"));
+  form->FocusStepper->SetValue(30);
+  EXPECT_NE(ui::ReadFileBytes(config + "/lullwick/Lullwick.cfg").value_or("").find("WorkMinutes=30\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(CfgExists());
 }
 
 // --- start with the system ---

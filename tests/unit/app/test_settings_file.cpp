@@ -151,6 +151,8 @@ TEST(SettingsFile, PathRule) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SettingsFilePathFor(c.env, c.shell, c.exe, "Lullwick"), c.want) << c.env;
+  EXPECT_EQ(ConfigSettingsFilePath("/home/u/.config"), "/home/u/.config/lullwick/Lullwick.cfg");
+  EXPECT_EQ(ConfigSettingsFilePath("/home/u/.config/"), "/home/u/.config/lullwick/Lullwick.cfg");
   EXPECT_EQ(FolderOf("C:\\a\\b.cfg"), "C:\\a");
   EXPECT_EQ(FolderOf("b.cfg"), "");
 }

@@ -33,11 +33,12 @@ TEST(SettingsRecord, EveryFieldHasOneRowAndTheRowsTheirRanges) {
   std::set<std::string> keys;
   for (const TSettingRow& row : SettingRows()) {
     EXPECT_TRUE(keys.insert(std::string(row.Section) + "/" + std::string(row.Key)).second) << row.Key;
-    EXPECT_EQ(row.Write, swAlways) << row.Key;  // the first version's keys: always written
+    // The first version's keys are always written; the later [Breaks] options only once on.
+    EXPECT_EQ(row.Write, row.Section == "Breaks" ? swUnlessDefault : swAlways) << row.Key;
     EXPECT_GE(row.Default, row.Min) << row.Key;
     EXPECT_LE(row.Default, row.Max) << row.Key;
   }
-  EXPECT_EQ(keys.size(), 8u);
+  EXPECT_EQ(keys.size(), 10u);
   struct Range { int32_t TSettings::*field; int32_t min, max, step; };
   for (const Range& r : {Range{&TSettings::WorkMinutes, 1, 480, 5},
                          Range{&TSettings::BreakMinutes, 1, 120, 1},
@@ -95,6 +96,27 @@ TEST(SettingsRecord, ReadingByKind) {
       {"[Window]\nLanguage=", TSettings()},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadSettings(TSettingsFile(c.file)), c.want) << c.file;
+}
+
+// The working-day options: off in a new installation and absent from its file; once on, in
+// a [Breaks] section after the others, and read back from there.
+TEST(SettingsRecord, TheBreaksOptionsLiveInASectionOfTheirOwn) {
+  TSettings s;
+  EXPECT_FALSE(s.HoldWhenBusy);
+  EXPECT_FALSE(s.CountTimeAway);
+  s.HoldWhenBusy = true;
+  const std::string hold = Written(s, kDefaultFile);
+  EXPECT_EQ(hold, std::string(kDefaultFile) + "\r\n[Breaks]\r\nHoldWhenBusy=1\r\n");
+  s.CountTimeAway = true;
+  EXPECT_EQ(Written(s, hold),
+            std::string(kDefaultFile) + "\r\n[Breaks]\r\nHoldWhenBusy=1\r\nCountTimeAway=1\r\n");
+  const TSettings back = ReadSettings(TSettingsFile(Written(s, hold)));
+  EXPECT_EQ(back, s);
+  // Switched off again, the keys the file holds say so.
+  EXPECT_FALSE(ReadSettings(TSettingsFile(Written(TSettings(), hold))).HoldWhenBusy);
+  // Read by the boolean rule, in any letter case.
+  EXPECT_TRUE(ReadSettings(TSettingsFile("[breaks]\ncounttimeaway=1x\n")).CountTimeAway);
+  EXPECT_FALSE(ReadSettings(TSettingsFile("[Breaks]\nCountTimeAway=yes\n")).CountTimeAway);
 }
 
 // A later option in a section of its own, written only once it is not at its default. (It

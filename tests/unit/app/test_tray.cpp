@@ -24,8 +24,14 @@ TEST_P(TrayMenu, CaptionsAndStates) {
   const std::vector<std::pair<std::string, bool>> want = {
       {Tr(sMenuShow), true},
       {Tr(c.state == tsPaused ? sResume : sPause), !onBreak},
+      {Tr(sMenuPauseHour), !onBreak},
+      {Tr(sMenuPauseMorning), !onBreak},
       {Tr(sMenuBreakNow), !onBreak},
+      {Tr(sMenuPostpone), c.state == tsWorking},
       {Tr(sMenuRestart), true},
+      {"-", true},
+      {Tr(sMenuHold), true},
+      {Tr(sMenuAway), true},
       {"-", true},
       {MakerSiteHost, true},
       {"-", true},
@@ -35,8 +41,11 @@ TEST_P(TrayMenu, CaptionsAndStates) {
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(menu[i].Caption, want[i].first) << i;
     EXPECT_EQ(menu[i].Separator, want[i].first == "-") << i;
+    EXPECT_FALSE(menu[i].Checked) << i;  // both options start off
     if (!menu[i].Separator) { EXPECT_EQ(menu[i].Enabled, want[i].second) << i; }
   }
+  // Laid out as the window is: right to left in Arabic.
+  EXPECT_EQ(form->TrayMenu->RightToLeft, c.lang == lgArabic);
   EXPECT_EQ(form->PauseButton->Caption(), want[1].first);
   EXPECT_EQ(form->PauseButton->Enabled(), !onBreak);
   EXPECT_EQ(form->BreakNowButton->Enabled(), !onBreak);
@@ -61,16 +70,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppTest, TrayCommandsReachTheScheduler) {
   Start();
-  session.ChooseTrayMenuItem(1);
+  Choose(form->PauseItem);
   EXPECT_EQ(form->State(), tsPaused);
-  session.ChooseTrayMenuItem(3);  // restart
+  Choose(form->RestartItem);
   EXPECT_EQ(form->State(), tsWorking);
-  session.ChooseTrayMenuItem(5);  // the maker's site
+  Choose(form->PostponeItem);
+  EXPECT_EQ(form->SecondsLeft(), 45 * 60);
+  Choose(form->PauseHourItem);
+  EXPECT_TRUE(form->TimedPause().Active);
+  Choose(form->SiteItem);
   EXPECT_EQ(session.OpenedUrls(), std::vector<std::string>{MakerSiteUrl});
-  session.ChooseTrayMenuItem(2);
+  Choose(form->BreakNowItem);
   EXPECT_EQ(form->State(), tsOnBreak);
-  session.ChooseTrayMenuItem(3);  // restart does nothing during a break
+  Choose(form->RestartItem);  // restart does nothing during a break
   EXPECT_EQ(form->State(), tsOnBreak);
+}
+
+// Each option is one click away, shown checked while on, and saved at once.
+TEST_F(AppTest, TheOptionsAreCheckItemsSavedOnEveryClick) {
+  Start();
+  auto checked = [&](const ui::TMenuItem* item) {
+    for (const Entry& e : session.TrayMenu())
+      if (e.Caption == item->Caption) return e.Checked;
+    return false;
+  };
+  Choose(form->HoldItem);
+  EXPECT_TRUE(form->Settings().HoldWhenBusy);
+  EXPECT_TRUE(checked(form->HoldItem));
+  EXPECT_FALSE(checked(form->AwayItem));
+  EXPECT_NE(ReadCfg().find("\r\n\r\n[Breaks]\r\nHoldWhenBusy=1\r\n"), std::string::npos);
+  Choose(form->AwayItem);
+  EXPECT_TRUE(checked(form->AwayItem));
+  EXPECT_NE(ReadCfg().find("[Breaks]\r\nHoldWhenBusy=1\r\nCountTimeAway=1\r\n"), std::string::npos);
+  Choose(form->HoldItem);
+  EXPECT_FALSE(checked(form->HoldItem));
+  EXPECT_NE(ReadCfg().find("HoldWhenBusy=0\r\n"), std::string::npos);
+}
+
+// A file with the options on shows them checked from the start.
+TEST_F(AppTest, TheOptionsReadBackFromTheFile) {
+  WriteCfg("[Timer]\r\nWorkMinutes=30\r\n\r\n[Breaks]\r\nHoldWhenBusy=1\r\nCountTimeAway=1\r\n");
+  Start();
+  EXPECT_TRUE(form->Settings().HoldWhenBusy);
+  EXPECT_TRUE(form->Settings().CountTimeAway);
+  EXPECT_TRUE(form->HoldItem->Checked);
+  EXPECT_TRUE(form->AwayItem->Checked);
+  EXPECT_EQ(form->SecondsLeft(), 30 * 60);
 }
 
 }  // namespace

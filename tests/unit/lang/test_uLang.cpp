@@ -88,9 +88,10 @@ TEST(LangTables, EveryTextIsCleanUtf8) {
 TEST(LangTables, Sizes) {
   EXPECT_EQ(std::size(LanguageCodes), 3u);
   EXPECT_EQ(std::size(LanguageNames), 3u);
-  EXPECT_EQ(std::size(LanguageStrings), 123u);
+  EXPECT_EQ(std::size(LanguageStrings), 201u);
   EXPECT_EQ(std::size(LanguageTips), 30u);
   EXPECT_EQ(sByAuthor, 38);
+  EXPECT_EQ(sNoTray, 50);
   EXPECT_EQ(lgArabic, 2);
 }
 
@@ -138,6 +139,43 @@ TEST_F(LangTest, ExactTextsInEachLanguage) {
     CurrentLanguage = c.lang;
     EXPECT_EQ(Tr(c.id), c.text) << "language " << c.lang << ", text " << c.id;
   }
+}
+
+// A translation takes the arguments its English text takes, in the same order: a format
+// text that lost or swapped a placeholder would misplace a number or show "%s".
+TEST(LangTables, EveryTranslationHasTheEnglishPlaceholders) {
+  auto placeholders = [](std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+      if (text[i] == '%') out += text[++i];
+    return out;
+  };
+  for (int id = 0; id < kStrCount; ++id)
+    for (int l = 1; l < kLanguageCount; ++l)
+      EXPECT_EQ(placeholders(LanguageStrings[l * kStrCount + id]),
+                placeholders(LanguageStrings[id]))
+          << "string " << id << " of language " << l;
+}
+
+TEST_F(LangTest, TheWorkingDayTexts) {
+  const TrCase cases[] = {
+      {lgEnglish, sMenuHold, "Hold breaks during calls and full-screen apps"},
+      {lgEnglish, sMenuAway, "Count time away as a break"},
+      {lgEnglish, sMenuPostpone, "Postpone 5 minutes"},
+      {lgEnglish, sMenuPauseHour, "Pause for 1 hour"},
+      {lgEnglish, sMenuPauseMorning, "Pause until tomorrow"},
+      {lgEnglish, sHeld, "BREAK ON HOLD"},
+      {lgAlbanian, sHeld, "PUSHIMI N\u00CB PRITJE"},
+      {lgAlbanian, sMenuPostpone, "Shtyje pushimin me 5 minuta"},
+      {lgArabic, sMenuPostpone, "\u062A\u0623\u062C\u064A\u0644 5 \u062F\u0642\u0627\u0626\u0642"},
+  };
+  for (const auto& c : cases) {
+    CurrentLanguage = c.lang;
+    EXPECT_EQ(Tr(c.id), c.text) << "language " << c.lang << ", text " << c.id;
+  }
+  CurrentLanguage = lgEnglish;
+  EXPECT_EQ(FormatText(Tr(sTrayPausedUntil), {"06:00"}), "Lullwick: paused until 06:00");
+  EXPECT_EQ(FormatText(Tr(sResumesAt), {"14:30"}), "Resumes at 14:30");
 }
 
 TEST_F(LangTest, BylineIsThePrefixAndTheBareHost) {

@@ -242,4 +242,19 @@ TEST(Shell, BeepsUrlsAndProgramFacts) {
   EXPECT_EQ(CommandLineArgs(), (std::vector<std::string>{"--minimized", "-demo"}));
 }
 
+// What the shells of the native backends hand on: anything else could start a program.
+TEST(Shell, OnlyWebAddressesAreOpened) {
+  const struct {
+    const char* url;
+    bool web;
+  } cases[] = {
+      {"https://lullwick.example", true}, {"http://a", true},          {"HTTPS://A.example/x?y=1", true},
+      {"https://", false},                {"http://", false},          {"ftp://a.example", false},
+      {"file:///etc/passwd", false},      {"calc.exe", false},         {"httpsx://a", false},
+      {" https://a", false},              {"https://a b", false},      {"https://a\"b", false},
+      {"https://a\tb", false},            {"https://a\x7F", false},    {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.url), c.web) << c.url;
+}
+
 }  // namespace

@@ -1,0 +1,50 @@
+// The single-copy rule at start-up.
+#include "app/uInstance.h"
+
+#include "app/uSettings.h"
+#include "app/uSettingsFile.h"
+#include "app/uSwitches.h"
+#include "lang/uLang.h"
+#include "ui/Forms.h"
+#include "ui/Services.h"
+
+TStartAction StartActionFor(bool onlyCopy, bool demo, bool minimized) {
+  if (onlyCopy) return saRun;
+  if (demo) return saExplainDemo;
+  return minimized ? saEnd : saShowFirst;
+}
+
+namespace {
+// The interface language the user chose, as the settings file says; English when it
+// cannot be read. Reading never writes.
+TLang StoredLanguage() {
+  const std::string path =
+      SettingsFilePathFor(ui::GetEnvironmentVariable("LOCALAPPDATA"), ui::LocalAppDataFolder(),
+                          ui::ExecutablePath(), ui::Application->Name);
+  try {
+    return ReadSettings(TSettingsFile(ui::ReadFileBytes(path).value_or(std::string()))).Language;
+  } catch (const ui::EFileError&) {
+    return lgEnglish;
+  }
+}
+}  // namespace
+
+bool StartAsOnlyCopy(const std::vector<std::string>& args) {
+  const std::string& name = ui::Application->Name;
+  switch (StartActionFor(ui::ClaimSingleInstance(name), HasSwitch(args, "demo"),
+                         HasSwitch(args, "minimized"))) {
+    case saRun: return true;
+    case saShowFirst:
+      // Not reached (a copy still starting, or hung): this one ends all the same, as a
+      // second cycle would overwrite the first one's settings.
+      (void)ui::SignalFirstInstance(name);
+      return false;
+    case saEnd: return false;
+    case saExplainDemo:
+      CurrentLanguage = StoredLanguage();
+      ui::Application->SetTitle(Tr(sAppTitle));
+      ui::Application->ShowMessage(Tr(sAlreadyRunning), IsRightToLeft());
+      return false;
+  }
+  return false;
+}

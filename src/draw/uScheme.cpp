@@ -1,0 +1,23 @@
+// Palette colours to system colours by role, for high contrast.
+#include "draw/uScheme.h"
+
+TInks TInks::Current() {
+  return TInks(ui::Screen ? ui::Screen->DisplaySettings() : ui::TDisplaySettings{});
+}
+
+ui::TColor TInks::operator()(ui::TColor c) const {
+  if (!high_) return c;
+  using namespace palette;
+  // Grounds: the window; bodies and tracks: the button face; their outlines: button text.
+  if (c == kBackground || c == kDeepTeal || c == kDarkTeal || c == kNearBlack || c == kBlack)
+    return sys_.Window;
+  if (c == kSurface) return sys_.ButtonFace;
+  if (c == kOutline) return sys_.ButtonText;
+  // Accents (on, selected, pressed, hovered, focus): the highlight, with its own text.
+  if (c == kOutlineHover || c == kTeal || c == kTealBright || c == kTealPale || c == kSky ||
+      c == kAmber)
+    return sys_.Highlight;
+  if (c == kTextOnAccent) return sys_.HighlightText;
+  // Every other text: the window's text.
+  return sys_.WindowText;
+}

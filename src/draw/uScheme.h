@@ -1,0 +1,24 @@
+// The colours in force: the program's own palette, or while the system's high contrast is
+// on, the system's colours in their place. Each palette colour stands for one role (ground,
+// body, outline, text, accent...), and high contrast gives each role its system colour.
+#pragma once
+#include "draw/uPalette.h"
+#include "ui/Forms.h"
+
+class TInks {
+ public:
+  explicit TInks(const ui::TDisplaySettings& settings) : high_(settings.HighContrast), sys_(settings.Colors) {}
+  // The colours of the display settings in force now.
+  static TInks Current();
+
+  bool HighContrast() const { return high_; }
+  const ui::TSystemColors& System() const { return sys_; }
+  // A palette colour as drawn now: itself, or under high contrast its role's system colour.
+  ui::TColor operator()(ui::TColor paletteColour) const;
+  // Disabled text and glyphs: the palette's faint text, or the system's grey text.
+  ui::TColor Disabled() const { return high_ ? sys_.GrayText : palette::kTextFaint; }
+
+ private:
+  bool high_;
+  ui::TSystemColors sys_;
+};

@@ -1,0 +1,52 @@
+// The process entry point: opens the display, installs the GTK backend, then runs the
+// program. GLib names the program after the executable's file (WM_CLASS, the messages
+// below); the desktop entry and icon are installed under that name.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "ui/Forms.h"
+#include "ui/Program.h"
+#include "ui/gtk/GtkBackend.h"
+
+namespace {
+
+// The application's title once the program has named itself; before that (or without a
+// toolkit) the executable's name.
+std::string ProgramTitle() {
+  if (ui::Application) return ui::Application->Title();
+  const char* name = g_get_prgname();
+  return name ? name : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "%s: cannot open the display\n", g_get_prgname());
+    return 1;
+  }
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  int code = 1;
+  try {
+    ui::SetBackend(ui::gtk::MakeBackend(std::move(args)));
+    code = ProgramMain();
+  } catch (const std::exception& e) {
+    // Only start-up can get here (every event handler runs inside the toolkit's guard): say
+    // why the program cannot run instead of vanishing.
+    std::fprintf(stderr, "%s: %s\n", g_get_prgname(), e.what());
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                            GTK_BUTTONS_OK, "%s", e.what());
+    gtk_window_set_title(GTK_WINDOW(box), ProgramTitle().c_str());
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    code = 1;
+  }
+  // The application and everything it owns go now, while the backend can still take down
+  // their native parts (the tray item leaves the panel at once).
+  ui::SetBackend({});
+  return code;
+}

@@ -1,0 +1,91 @@
+// The back buffer and the window canvas: the software rasterizer and Pango on one surface.
+#include "ui/gtk/GtkCanvas.h"
+
+namespace ui::gtk {
+
+bool TBackBuffer::Prepare(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (surface_ && width == width_ && height == height_) return true;
+  Reset();
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  // The rasterizer addresses rows as width * 4 bytes apart.
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+      cairo_image_surface_get_stride(s) != width * 4) {
+    cairo_surface_destroy(s);
+    return false;
+  }
+  surface_ = s;
+  cr_ = cairo_create(surface_);
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void TBackBuffer::Reset() {
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) cairo_surface_destroy(surface_);
+  cr_ = nullptr;
+  surface_ = nullptr;
+  width_ = height_ = 0;
+}
+
+TGtkCanvasTarget::TGtkCanvasTarget(TBackBuffer& buffer, TTextEngine& text)
+    : TMemoryCanvasTarget(buffer.Pixels(), buffer.Width(), buffer.Height()),
+      buffer_(buffer),
+      text_(text) {
+  cairo_surface_flush(buffer_.Surface());
+}
+
+TGtkCanvasTarget::~TGtkCanvasTarget() { BeforeRasterizer(); }
+
+void TGtkCanvasTarget::BeforeRasterizer() {
+  if (cairoDrew_) cairo_surface_flush(buffer_.Surface());
+  cairoDrew_ = false;
+  rasterWrote_ = true;
+}
+
+void TGtkCanvasTarget::BeforeCairo() {
+  if (rasterWrote_) cairo_surface_mark_dirty(buffer_.Surface());
+  rasterWrote_ = false;
+  cairoDrew_ = true;
+}
+
+void TGtkCanvasTarget::FillRect(const TRect& r, TColor color) {
+  BeforeRasterizer();
+  TMemoryCanvasTarget::FillRect(r, color);
+}
+
+void TGtkCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
+  BeforeRasterizer();
+  TMemoryCanvasTarget::Line(x1, y1, x2, y2, color);
+}
+
+void TGtkCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* bgrx,
+                            int strideBytes) {
+  BeforeRasterizer();
+  TMemoryCanvasTarget::Blit(x, y, width, height, bgrx, strideBytes);
+}
+
+TSize TGtkCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
+  return text_.Extent(text, font);
+}
+
+void TGtkCanvasTarget::TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) {
+  if (text.empty() || clip_.IsEmpty()) return;
+  BeforeCairo();
+  cairo_t* cr = buffer_.Context();
+  cairo_save(cr);
+  cairo_rectangle(cr, clip_.Left, clip_.Top, clip_.Width(), clip_.Height());
+  cairo_clip(cr);
+  text_.Draw(cr, x, y, text, font, rtl);
+  cairo_restore(cr);
+}
+
+void TGtkCanvasTarget::TextRect(const TRect& box, const std::string& text, const TFont& font,
+                                const TTextStyle& style) {
+  if (text.empty() || clip_.IsEmpty()) return;
+  BeforeCairo();
+  text_.DrawInRect(buffer_.Context(), clip_, box, text, font, style);
+}
+
+}  // namespace ui::gtk

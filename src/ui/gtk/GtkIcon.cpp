@@ -1,0 +1,29 @@
+// Icon conversion: each 16-bit channel keeps its high byte.
+#include "ui/gtk/GtkIcon.h"
+
+namespace ui::gtk {
+
+GdkPixbuf* PixbufOf(const TRgba16Image& image) {
+  if (image.Width <= 0 || image.Height <= 0) return nullptr;
+  GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, image.Width, image.Height);
+  if (!p) return nullptr;
+  const int stride = gdk_pixbuf_get_rowstride(p);
+  guchar* pixels = gdk_pixbuf_get_pixels(p);
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) {
+      const uint16_t* s = image.Pixel(x, y);
+      guchar* d = pixels + size_t(y) * stride + size_t(x) * 4;
+      for (int c = 0; c < 4; ++c) d[c] = guchar(s[c] >> 8);
+    }
+  return p;
+}
+
+bool SavePng(const TRgba16Image& image, const std::string& path) {
+  GdkPixbuf* p = PixbufOf(image);
+  if (!p) return false;
+  const gboolean ok = gdk_pixbuf_save(p, path.c_str(), "png", nullptr, nullptr);
+  g_object_unref(p);
+  return ok != FALSE;
+}
+
+}  // namespace ui::gtk

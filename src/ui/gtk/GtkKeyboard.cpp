@@ -1,0 +1,142 @@
+// The keyboard grab behind the keyboard filters, and the filters' view of each key event.
+#include "ui/gtk/GtkKeyboard.h"
+
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <algorithm>
+
+#include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkKeys.h"
+#include "ui/gtk/GtkWindow.h"
+#include "ui/gtk/GtkWindowSystem.h"
+
+namespace ui::gtk {
+
+namespace {
+TGtkKeyboardFilter* gKeyboard = nullptr;  // not owned
+
+// Only X11 lets a client hold the keyboard; elsewhere a grab is not even tried.
+bool GrabsPossible() {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* d = gdk_display_get_default();
+  return d && GDK_IS_X11_DISPLAY(d);
+#else
+  return false;
+#endif
+}
+
+constexpr guint kRetryMs = 250;
+}  // namespace
+
+TGtkKeyboardFilter* Keyboard() { return gKeyboard; }
+
+TGtkKeyboardFilter::TGtkKeyboardFilter() { gKeyboard = this; }
+
+TGtkKeyboardFilter::~TGtkKeyboardFilter() {
+  if (retry_) g_source_remove(retry_);
+  Ungrab();
+  if (gKeyboard == this) gKeyboard = nullptr;
+}
+
+TKeyFilterHandle TGtkKeyboardFilter::Install(TKeyFilter filter) {
+  if (!filter) return 0;
+  const bool first = filters_.empty();
+  const TKeyFilterHandle handle = nextHandle_++;
+  filters_.insert(filters_.begin(), TEntry{handle, filter});
+  // The filters hold from now on for the program's own windows; the grab, which makes them
+  // hold for the whole desktop, follows as soon as the focused window is on the screen.
+  if (first && !Grab(Gtk().FrontWindow())) RetryLater();
+  return handle;
+}
+
+bool TGtkKeyboardFilter::Remove(TKeyFilterHandle handle) {
+  auto it = std::find_if(filters_.begin(), filters_.end(),
+                         [&](const TEntry& e) { return e.handle == handle; });
+  if (it == filters_.end()) return false;
+  filters_.erase(it);
+  if (filters_.empty()) {
+    if (retry_) g_source_remove(retry_);
+    retry_ = 0;
+    Ungrab();
+  }
+  return true;
+}
+
+bool TGtkKeyboardFilter::Grab(TGtkWindow* target) {
+  if (grabbed_ == target && target) return true;
+  if (!target || !target->IsVisible() || !GrabsPossible()) return false;
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(target->Window()));
+  if (!w || !gdk_window_is_viewable(w)) return false;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(w));
+  if (!seat) return false;
+  Ungrab();
+  const GdkGrabStatus status = gdk_seat_grab(seat, w, GDK_SEAT_CAPABILITY_KEYBOARD, FALSE,
+                                             nullptr, nullptr, nullptr, nullptr);
+  if (status != GDK_GRAB_SUCCESS) return false;
+  grabbed_ = target;
+  return true;
+}
+
+void TGtkKeyboardFilter::Ungrab() {
+  if (!grabbed_) return;
+  grabbed_ = nullptr;
+  if (GdkDisplay* d = gdk_display_get_default())
+    if (GdkSeat* seat = gdk_display_get_default_seat(d)) gdk_seat_ungrab(seat);
+}
+
+void TGtkKeyboardFilter::RetryLater() {
+  if (retry_ || filters_.empty() || !GrabsPossible()) return;
+  retry_ = g_timeout_add(kRetryMs, &TGtkKeyboardFilter::RetryCallback, this);
+}
+
+gboolean TGtkKeyboardFilter::RetryCallback(gpointer data) {
+  auto* self = static_cast<TGtkKeyboardFilter*>(data);
+  if (self->filters_.empty() || self->Grab(Gtk().FrontWindow())) {
+    self->retry_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void TGtkKeyboardFilter::WindowFocused(TGtkWindow* w) {
+  if (filters_.empty() || grabbed_) return;
+  // The front window is the one meant to hold the keyboard; another window of the program
+  // that got the focus holds it until the front one can.
+  if (!Grab(Gtk().FrontWindow()) && !Grab(w)) RetryLater();
+}
+
+void TGtkKeyboardFilter::GrabLost(TGtkWindow* w) {
+  if (grabbed_ != w) return;
+  grabbed_ = nullptr;
+  RetryLater();
+}
+
+void TGtkKeyboardFilter::WindowGone(TGtkWindow* w) {
+  if (grabbed_ != w) return;
+  Ungrab();
+  RetryLater();
+}
+
+bool TGtkKeyboardFilter::Swallows(const GdkEventKey& e) const {
+  if (filters_.empty()) return false;
+  const TKey key = KeyOf(e.keyval);
+  if (key == kKeyNone) return false;
+  const bool released = e.type == GDK_KEY_RELEASE;
+  // The event's state holds the modifiers from before it: a Ctrl key's own event says what
+  // it does to them.
+  bool ctrl = (e.state & GDK_CONTROL_MASK) != 0;
+  if (e.keyval == GDK_KEY_Control_L || e.keyval == GDK_KEY_Control_R) ctrl = !released;
+  const bool alt = (e.state & GDK_MOD1_MASK) != 0;
+  for (const TEntry& f : filters_)
+    if (f.filter(key, alt, ctrl)) return true;
+  return false;
+}
+
+std::unique_ptr<IKeyboardFilter> NewKeyboardFilter() {
+  return std::make_unique<TGtkKeyboardFilter>();
+}
+
+}  // namespace ui::gtk

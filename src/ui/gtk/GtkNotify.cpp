@@ -1,0 +1,56 @@
+// One asynchronous Notify call per notice; its answer (the notice's id) is kept so that the
+// next notice takes its place.
+#include "ui/gtk/GtkNotify.h"
+
+#include "ui/Forms.h"
+#include "ui/gtk/GtkWindowSystem.h"
+
+namespace ui::gtk {
+
+TGtkNotifier::~TGtkNotifier() {
+  // An answer still on its way must not reach a notifier that is gone.
+  if (cancel_) {
+    g_cancellable_cancel(cancel_);
+    g_object_unref(cancel_);
+  }
+  if (bus_) g_object_unref(bus_);
+}
+
+void TGtkNotifier::Notify(const std::string& title, const std::string& text, uint32_t timeoutMs,
+                          const std::string& iconPath) {
+  if (!triedBus_) {
+    triedBus_ = true;
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    cancel_ = g_cancellable_new();
+  }
+  if (!bus_) return;
+  GVariantBuilder actions, hints;
+  g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+  g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+  // The desktop entry and the installed icon carry the program's name in lower case.
+  const std::string desktop = Gtk().DesktopName();
+  const std::string app = Application ? Application->Title() : desktop;
+  g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(desktop.c_str()));
+  GVariant* args = g_variant_new("(susssasa{sv}i)", app.c_str(), lastId_,
+                                 iconPath.empty() ? desktop.c_str() : iconPath.c_str(), title.c_str(),
+                                 text.c_str(), &actions, &hints, gint32(timeoutMs));
+  g_dbus_connection_call(bus_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                         "org.freedesktop.Notifications", "Notify", args, G_VARIANT_TYPE("(u)"),
+                         G_DBUS_CALL_FLAGS_NONE, 5000, cancel_, &TGtkNotifier::Sent, this);
+}
+
+void TGtkNotifier::Sent(GObject* source, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+  if (!reply) {
+    // Cancelled (the notifier is gone) or no notification server: nothing to remember.
+    g_error_free(error);
+    return;
+  }
+  guint32 id = 0;
+  g_variant_get(reply, "(u)", &id);
+  g_variant_unref(reply);
+  static_cast<TGtkNotifier*>(data)->lastId_ = id;
+}
+
+}  // namespace ui::gtk

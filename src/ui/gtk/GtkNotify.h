@@ -1,0 +1,32 @@
+// Balloon notices as desktop notifications (org.freedesktop.Notifications on the session
+// bus, through GLib's D-Bus): the title as summary, the text as body, the display time as
+// the expiry. A new notice replaces the program's previous one, as a tray icon's balloon does.
+#pragma once
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <string>
+
+namespace ui::gtk {
+
+class TGtkNotifier {
+ public:
+  TGtkNotifier() = default;
+  ~TGtkNotifier();
+  TGtkNotifier(const TGtkNotifier&) = delete;
+  TGtkNotifier& operator=(const TGtkNotifier&) = delete;
+
+  // Sent without waiting for the answer; nothing happens where no server runs. iconPath is
+  // a PNG file's path, or "" for the installed icon's name.
+  void Notify(const std::string& title, const std::string& text, uint32_t timeoutMs,
+              const std::string& iconPath);
+
+ private:
+  static void Sent(GObject* source, GAsyncResult* result, gpointer self);
+  GDBusConnection* bus_ = nullptr;  // owned reference
+  GCancellable* cancel_ = nullptr;  // owned
+  uint32_t lastId_ = 0;
+  bool triedBus_ = false;
+};
+
+}  // namespace ui::gtk

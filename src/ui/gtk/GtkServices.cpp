@@ -1,0 +1,113 @@
+// The small system services: the clock; the environment (variables, the XDG folders, the
+// executable's path, the command line); the shell (the display's bell, web addresses).
+#include <gtk/gtk.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "ui/Services.h"
+#include "ui/gtk/GtkBackend.h"
+
+namespace ui::gtk {
+
+namespace {
+
+// The wall clock now, in local time or in UTC, to the millisecond.
+TDateTime WallClock(bool utc) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm parts{};
+  const time_t secs = ts.tv_sec;
+  if (utc)
+    gmtime_r(&secs, &parts);
+  else
+    localtime_r(&secs, &parts);
+  return EncodeDateTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                        parts.tm_min, parts.tm_sec, int(ts.tv_nsec / 1000000));
+}
+
+class TGtkClock : public IClock {
+ public:
+  TDateTime Now() override { return WallClock(false); }
+  // The deadlines' clock: a daylight-saving change moves local time only.
+  TDateTime UtcNow() override { return WallClock(true); }
+  uint64_t TickCount() override {
+    // Counts on through suspend, as the Windows tick count does.
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
+  }
+};
+
+std::string HomeFolder() {
+  const char* home = g_getenv("HOME");
+  if (home && home[0] == '/') return home;
+  if (const passwd* pw = getpwuid(getuid()))
+    if (pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+  return {};
+}
+
+// An XDG base folder: the variable when it holds an absolute path (a relative one is
+// invalid and ignored, as the XDG rules say), else the folder below the home folder.
+std::string XdgFolder(const char* variable, const char* belowHome, const gchar* glibDefault) {
+  const char* set = g_getenv(variable);
+  if (set && set[0] == '/') return set;
+  const std::string home = HomeFolder();
+  if (!home.empty()) return home + "/" + belowHome;
+  return glibDefault ? glibDefault : "";
+}
+
+class TGtkEnvironment : public IEnvironment {
+ public:
+  explicit TGtkEnvironment(std::vector<std::string> args) : args_(std::move(args)) {}
+  std::string GetEnvironmentVariable(const std::string& name) override {
+    const char* v = g_getenv(name.c_str());
+    return v ? v : "";
+  }
+  std::string LocalAppDataFolder() override {
+    return XdgFolder("XDG_DATA_HOME", ".local/share", g_get_user_data_dir());
+  }
+  std::string UserConfigFolder() override {
+    return XdgFolder("XDG_CONFIG_HOME", ".config", g_get_user_config_dir());
+  }
+  std::string ExecutablePath() override {
+    std::string buf(256, '\0');
+    for (;;) {
+      const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+      if (n < 0) return {};
+      if (size_t(n) < buf.size()) return buf.substr(0, size_t(n));
+      if (buf.size() >= 65536) return {};
+      buf.resize(buf.size() * 2);
+    }
+  }
+  std::vector<std::string> CommandLineArgs() override { return args_; }
+
+ private:
+  std::vector<std::string> args_;
+};
+
+class TGtkShell : public IShell {
+ public:
+  void MessageBeep() override {
+    if (GdkDisplay* d = gdk_display_get_default()) gdk_display_beep(d);
+  }
+  bool OpenURL(const std::string& url) override {
+    // Only web addresses: any other string could name a program or a document to open.
+    if (!IsWebAddress(url)) return false;
+    GError* error = nullptr;
+    const gboolean ok = gtk_show_uri_on_window(nullptr, url.c_str(), GDK_CURRENT_TIME, &error);
+    if (error) g_error_free(error);
+    return ok != FALSE;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<IClock> NewClock() { return std::make_unique<TGtkClock>(); }
+std::unique_ptr<IEnvironment> NewEnvironment(std::vector<std::string> args) {
+  return std::make_unique<TGtkEnvironment>(std::move(args));
+}
+std::unique_ptr<IShell> NewShell() { return std::make_unique<TGtkShell>(); }
+
+}  // namespace ui::gtk

@@ -1,0 +1,28 @@
+// logind's PrepareForSleep on the system bus: when the machine wakes, the backend's timers
+// tick at once, so the scheduler sees the time away without waiting for its next tick.
+// Without a system bus (a container, a test) it does nothing.
+#pragma once
+#include <gio/gio.h>
+
+namespace ui::gtk {
+
+class TGtkWindowSystem;
+
+class TGtkSleepWatch {
+ public:
+  explicit TGtkSleepWatch(TGtkWindowSystem& system);
+  ~TGtkSleepWatch();
+  TGtkSleepWatch(const TGtkSleepWatch&) = delete;
+  TGtkSleepWatch& operator=(const TGtkSleepWatch&) = delete;
+
+ private:
+  static void Connected(GObject*, GAsyncResult* result, gpointer self);
+  static void Signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                     GVariant* parameters, gpointer self);
+  TGtkWindowSystem& system_;  // not owned
+  GCancellable* cancel_ = nullptr;  // owned
+  GDBusConnection* bus_ = nullptr;  // owned reference
+  guint subscription_ = 0;
+};
+
+}  // namespace ui::gtk

@@ -1,0 +1,66 @@
+// Text through Pango: the system's user-interface face (DejaVu Sans where the desktop sets
+// none), sized by character height in device pixels, shaped by HarfBuzz so that Arabic is
+// joined and read right to left. Shaping is the costly part and paints repeat the same texts
+// many times a second (a break's labels, its countdown), so the laid-out texts are kept: a
+// few dozen layouts, the least recently used one set up again for a text not among them.
+#pragma once
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/Graphics.h"
+#include "ui/Types.h"
+
+namespace ui::gtk {
+
+// Where a text of a measured size goes in a box, by the canvas's alignment rules: left,
+// right or centred ((box - text) / 2 from the left, truncated); top, bottom or centred the
+// same way. Pure.
+TPoint PlaceText(const TRect& box, TSize text, TAlignment alignment, TTextLayout layout);
+
+class TTextEngine {
+ public:
+  TTextEngine();
+  ~TTextEngine();
+  TTextEngine(const TTextEngine&) = delete;
+  TTextEngine& operator=(const TTextEngine&) = delete;
+
+  static constexpr size_t kKeptLayouts = 48;
+
+  const std::string& Family() const { return family_; }
+  // The extent of one line (or of the wrapped block for width > 0) of text in font.
+  TSize Extent(const std::string& text, const TFont& font);
+  // Transparent text with its top-left corner at (x, y) on cr (device pixels, no transform).
+  void Draw(cairo_t* cr, int x, int y, const std::string& text, const TFont& font, bool rtl);
+  // Text laid out in box by style; clip is the paint's clip (device pixels).
+  void DrawInRect(cairo_t* cr, const TRect& clip, const TRect& box, const std::string& text,
+                  const TFont& font, const TTextStyle& style);
+
+ private:
+  // Everything a layout depends on.
+  struct TKey {
+    std::string text;
+    int pixelHeight = 0, style = 0, width = 0, alignment = 0;
+    bool rtl = false, ellipsis = false, singleLine = false;
+    bool operator==(const TKey&) const = default;
+  };
+  struct TKept {
+    TKey key;
+    PangoLayout* layout = nullptr;  // owned (one reference)
+    uint64_t lastUse = 0;
+  };
+  // The layout of one text, laid out; width <= 0 means no wrapping or ellipsis.
+  PangoLayout* Layout(const std::string& text, const TFont& font, bool rtl, int width,
+                      bool ellipsis, bool singleLine, PangoAlignment alignment);
+
+  std::string family_;
+  PangoContext* contexts_[2] = {nullptr, nullptr};  // owned: left to right, right to left
+  PangoFontDescription* desc_ = nullptr;  // owned
+  std::vector<TKept> kept_;
+  uint64_t uses_ = 0;
+};
+
+}  // namespace ui::gtk

@@ -1,0 +1,41 @@
+// A GLib timeout per running timer. A tick may stop, restart or destroy its own timer: the
+// callback touches nothing of this object after the handler has run.
+#include "ui/gtk/GtkTimer.h"
+
+#include "ui/ExtCtrls.h"
+#include "ui/gtk/GtkWindowSystem.h"
+
+namespace ui::gtk {
+
+TGtkTimer::TGtkTimer(TTimer& timer) : timer_(timer) { Gtk().AddTimer(this); }
+
+TGtkTimer::~TGtkTimer() {
+  Stop();
+  Gtk().RemoveTimer(this);
+}
+
+void TGtkTimer::Start(uint32_t intervalMs) {
+  Stop();
+  interval_ = intervalMs > 0 ? intervalMs : 1;
+  source_ = g_timeout_add(interval_, &TGtkTimer::Callback, this);
+}
+
+void TGtkTimer::Stop() {
+  if (source_) g_source_remove(source_);
+  source_ = 0;
+}
+
+void TGtkTimer::TickNow() {
+  if (!source_) return;
+  Start(interval_);
+  timer_.HandleTick();
+}
+
+gboolean TGtkTimer::Callback(gpointer self) {
+  static_cast<TGtkTimer*>(self)->timer_.HandleTick();
+  // Returning "continue" for a source the tick removed (Stop, a restart, the timer's end)
+  // is harmless: GLib no longer runs it.
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace ui::gtk

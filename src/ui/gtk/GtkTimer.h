@@ -1,0 +1,26 @@
+// Timers on the GLib main loop.
+#pragma once
+#include <glib.h>
+
+#include "ui/BackendWindows.h"
+
+namespace ui::gtk {
+
+class TGtkTimer : public ITimerImpl {
+ public:
+  explicit TGtkTimer(TTimer& timer);
+  ~TGtkTimer() override;
+  void Start(uint32_t intervalMs) override;
+  void Stop() override;
+  bool Running() const { return source_ != 0; }
+  // Ticks now and waits one whole interval for the next tick.
+  void TickNow();
+
+ private:
+  static gboolean Callback(gpointer self);
+  TTimer& timer_;  // not owned; it owns this
+  guint source_ = 0;
+  uint32_t interval_ = 0;
+};
+
+}  // namespace ui::gtk

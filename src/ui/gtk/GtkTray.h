@@ -1,0 +1,58 @@
+// The tray icon as a StatusNotifierItem (libayatana-appindicator): the drawn icon as a PNG
+// in the backend's runtime folder, the hint as the item's title, the popup menu as a
+// GtkMenu exported over com.canonical.dbusmenu with the tray menu's captions and enabled
+// states, balloons as desktop notifications. A status-notifier host opens the menu on a
+// click; "Show" is its first item, and a middle click runs it directly.
+#pragma once
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/BackendWindows.h"
+
+typedef struct _AppIndicator AppIndicator;
+
+namespace ui::gtk {
+
+class TGtkTray : public ITrayImpl {
+ public:
+  explicit TGtkTray(TTrayIcon& tray);
+  ~TGtkTray() override;
+
+  void SetIcon(const TRgba16Image& icon) override;
+  void SetHint(const std::string& text) override;
+  void SetVisible(bool visible) override;
+  void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override;
+
+  // Whether a status-notifier host shows the item: a watcher on the session bus at start,
+  // then what the indicator reports.
+  bool HostPresent() const override { return hostPresent_; }
+
+ private:
+  struct TEntry {
+    GtkWidget* Widget = nullptr;  // owned by menu_
+    std::string Caption;
+    bool Enabled = true, Separator = false, Checkable = false, Checked = false;
+  };
+  void Create();
+  // Brings the exported menu up to date with the tray's menu: captions and enabled states
+  // change in place, a different list of items is built again.
+  void SyncMenu();
+  void ScheduleSync();
+  static gboolean SyncCallback(gpointer self);
+  static void ItemActivated(GtkMenuItem* item, gpointer self);
+  static void ConnectionChanged(AppIndicator*, gboolean connected, gpointer self);
+
+  TTrayIcon& tray_;  // not owned; it owns this
+  AppIndicator* indicator_ = nullptr;  // owned reference
+  GtkWidget* menu_ = nullptr;          // owned reference
+  std::vector<TEntry> entries_;
+  std::string iconName_, iconFile_;
+  int iconSerial_ = 0;
+  std::string hint_;
+  bool visible_ = false, hostPresent_ = false;
+  guint syncSource_ = 0;
+};
+
+}  // namespace ui::gtk

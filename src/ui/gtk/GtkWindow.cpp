@@ -1,0 +1,468 @@
+// Native windows for forms. The core owns every decision (closing, what a key does, which
+// control is under the pointer); this file only turns GTK signals into calls and back.
+#include "ui/gtk/GtkWindow.h"
+
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <cmath>
+#include <stdexcept>
+
+#include "ui/gtk/GtkIcon.h"
+#include "ui/gtk/GtkKeyboard.h"
+#include "ui/gtk/GtkKeys.h"
+#include "ui/gtk/GtkWindowSystem.h"
+
+namespace ui::gtk {
+
+namespace {
+
+// The time to present a window with: the X server's current time lets a window brought up
+// by a timer (a break) past the window manager's focus-stealing prevention.
+guint32 PresentTime(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
+  if (w && GDK_IS_X11_WINDOW(w)) return gdk_x11_get_server_time(w);
+#endif
+  (void)window;
+  const guint32 t = gtk_get_current_event_time();
+  return t ? t : GDK_CURRENT_TIME;
+}
+
+GdkCursor* HandCursor() {
+  static GdkCursor* hand = gdk_cursor_new_from_name(gdk_display_get_default(), "pointer");
+  return hand;
+}
+
+}  // namespace
+
+TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  if (!window_) throw std::runtime_error("Cannot create a window");
+  area_ = gtk_drawing_area_new();
+  gtk_container_add(GTK_CONTAINER(window_), area_);
+  gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                   GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                   GDK_SCROLL_MASK);
+  gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+  g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(area_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(area_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  g_signal_connect(area_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(area_, "leave-notify-event", G_CALLBACK(OnLeave), this);
+  g_signal_connect(area_, "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(area_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  g_signal_connect(area_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer self) {
+                     static_cast<TGtkWindow*>(self)->ReportBounds();
+                   }), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
+  g_signal_connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
+  gtk_window_set_title(window_, form.Caption().c_str());
+  gtk_widget_show(area_);
+  SetBounds(form.BoundsRect());
+  gtk_widget_realize(GTK_WIDGET(window_));
+  ApplyStyle();
+  if (form.Icon()) SetIcon(*form.Icon());
+  else UseApplicationIcon();
+  Gtk().AddWindow(this);
+}
+
+TGtkWindow::~TGtkWindow() {
+  destroying_ = true;
+  Gtk().RemoveWindow(this);
+  if (TGtkKeyboardFilter* k = Keyboard()) k->WindowGone(this);
+  g_signal_handlers_disconnect_by_data(area_, this);
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+// --- properties ---
+
+void TGtkWindow::SetCaption(const std::string& text) { gtk_window_set_title(window_, text.c_str()); }
+
+void TGtkWindow::ApplyStyle() {
+  const bool framed = form_.BorderStyle() != bsNone;
+  const bool sizeable = form_.BorderStyle() == bsSizeable;
+  gtk_window_set_decorated(window_, framed);
+  gtk_window_set_resizable(window_, sizeable);
+  gtk_window_set_keep_above(window_, form_.FormStyle() != fsNormal);
+  const bool off = form_.ShowInTaskBar() == stNever;
+  gtk_window_set_skip_taskbar_hint(window_, off);
+  gtk_window_set_skip_pager_hint(window_, off);
+  if (GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window_))) {
+    // The frame's buttons follow the border icons where the window manager reads the hints.
+    const TBorderIcons icons = form_.BorderIcons();
+    int functions = GDK_FUNC_MOVE;
+    if (icons & biSystemMenu) {
+      functions |= GDK_FUNC_CLOSE;
+      if (icons & biMinimize) functions |= GDK_FUNC_MINIMIZE;
+      if ((icons & biMaximize) && sizeable) functions |= GDK_FUNC_MAXIMIZE;
+    }
+    if (sizeable) functions |= GDK_FUNC_RESIZE;
+    gdk_window_set_functions(w, GdkWMFunction(functions));
+  }
+}
+
+void TGtkWindow::SetBounds(const TRect& outer) {
+  const int s = Gtk().Scale();
+  // The frame's thickness is whatever the window has now: outer minus client.
+  const TRect now = Bounds();
+  const TSize client = ClientSize();
+  const int fw = std::max(0, now.Width() - client.Width), fh = std::max(0, now.Height() - client.Height);
+  requested_ = outer;
+  const int cw = std::max(1, outer.Width() - fw), ch = std::max(1, outer.Height() - fh);
+  gtk_widget_set_size_request(area_, ToLogical(cw + s - 1, s), ToLogical(ch + s - 1, s));
+  gtk_window_resize(window_, std::max(1, ToLogical(cw, s)), std::max(1, ToLogical(ch, s)));
+  gtk_window_move(window_, ToLogical(outer.Left, s), ToLogical(outer.Top, s));
+}
+
+void TGtkWindow::SetClientSize(TSize client) {
+  const int s = Gtk().Scale();
+  const TRect now = Bounds();
+  const TSize old = ClientSize();
+  requested_ = ui::Bounds(now.Left, now.Top, now.Width() - old.Width + client.Width,
+                      now.Height() - old.Height + client.Height);
+  gtk_widget_set_size_request(area_, ToLogical(client.Width + s - 1, s), ToLogical(client.Height + s - 1, s));
+  gtk_window_resize(window_, std::max(1, ToLogical(client.Width, s)), std::max(1, ToLogical(client.Height, s)));
+}
+
+TRect TGtkWindow::Bounds() const {
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (!w || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return requested_;
+  const int s = Gtk().Scale();
+  GdkRectangle r{};
+  gdk_window_get_frame_extents(w, &r);
+  return ui::Bounds(r.x * s, r.y * s, r.width * s, r.height * s);
+}
+
+TSize TGtkWindow::ClientSize() const {
+  if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    // Not on the screen yet: the size asked for, without a frame.
+    int w = 0, h = 0;
+    gtk_widget_get_size_request(area_, &w, &h);
+    const int s = Gtk().Scale();
+    if (w <= 0 || h <= 0) return {requested_.Width(), requested_.Height()};
+    return {std::min(w * s, requested_.Width() > 0 ? requested_.Width() : w * s),
+            std::min(h * s, requested_.Height() > 0 ? requested_.Height() : h * s)};
+  }
+  GtkAllocation a{};
+  gtk_widget_get_allocation(area_, &a);
+  const int s = Gtk().Scale();
+  return {a.width * s, a.height * s};
+}
+
+void TGtkWindow::SetIcon(const TRgba16Image& icon) {
+  if (GdkPixbuf* p = PixbufOf(icon)) {
+    gtk_window_set_icon(window_, p);
+    g_object_unref(p);
+  }
+  ownIcon_ = true;
+}
+
+void TGtkWindow::UseApplicationIcon() {
+  if (ownIcon_) return;
+  gtk_window_set_icon(window_, Gtk().AppIcon());
+}
+
+// --- showing ---
+
+int TGtkWindow::CoveredMonitor() const {
+  const std::vector<TMonitor> monitors = Gtk().Monitors();
+  for (size_t i = 0; i < monitors.size(); ++i)
+    if (monitors[i].BoundsRect == requested_) return int(i);
+  return -1;
+}
+
+void TGtkWindow::Show(TWindowState state) {
+  const int s = Gtk().Scale();
+  if (!shownOnce_ && form_.Position() == poScreenCenter) {
+    for (const TMonitor& m : Gtk().Monitors()) {
+      if (!m.Primary) continue;
+      const TRect b = Bounds();
+      const TRect& wa = m.WorkareaRect;
+      const int x = wa.Left + (wa.Width() - b.Width()) / 2;
+      const int y = wa.Top + (wa.Height() - b.Height()) / 2;
+      requested_ = ui::Bounds(x, y, b.Width(), b.Height());
+      gtk_window_move(window_, ToLogical(x, s), ToLogical(y, s));
+      break;
+    }
+  }
+  if (!shownOnce_ && form_.BorderStyle() == bsNone && form_.FormStyle() != fsNormal) {
+    // A cover of a whole monitor is a full-screen window there: a window manager then keeps
+    // it above panels and docks, and a Wayland compositor, which places windows itself,
+    // puts it on that monitor.
+    const int monitor = CoveredMonitor();
+    if (monitor >= 0) gtk_window_fullscreen_on_monitor(window_, gtk_window_get_screen(window_), monitor);
+  }
+  shownOnce_ = true;
+  if (state == wsMinimized) {
+    minimized_ = true;
+    gtk_window_iconify(window_);
+    gtk_widget_show(GTK_WIDGET(window_));
+  } else {
+    if (minimized_) {
+      minimized_ = false;
+      gtk_window_deiconify(window_);
+    }
+    if (state == wsMaximized) gtk_window_maximize(window_);
+    gtk_widget_show(GTK_WIDGET(window_));
+    gtk_window_present_with_time(window_, PresentTime(window_));
+  }
+  ReportBounds();
+}
+
+void TGtkWindow::Hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
+
+void TGtkWindow::ShowOnTop() {
+  if (!gtk_widget_get_visible(GTK_WIDGET(window_))) Show(wsNormal);
+  if (minimized_) {
+    minimized_ = false;
+    gtk_window_deiconify(window_);
+  }
+  gtk_window_present_with_time(window_, PresentTime(window_));
+  Gtk().SetFrontWindow(this);
+  if (TGtkKeyboardFilter* k = Keyboard()) k->WindowFocused(this);
+}
+
+void TGtkWindow::BringToFront() {
+  if (GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window_))) gdk_window_raise(w);
+  if (gtk_widget_get_visible(GTK_WIDGET(window_))) gtk_window_present_with_time(window_, PresentTime(window_));
+}
+
+void TGtkWindow::Minimize() {
+  minimized_ = true;
+  gtk_window_iconify(window_);
+}
+
+void TGtkWindow::Restore() {
+  minimized_ = false;
+  gtk_window_deiconify(window_);
+  if (gtk_widget_get_visible(GTK_WIDGET(window_))) gtk_window_present_with_time(window_, PresentTime(window_));
+}
+
+bool TGtkWindow::IsVisible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+
+bool TGtkWindow::IsActive() const {
+  return gtk_widget_get_visible(GTK_WIDGET(window_)) && gtk_window_is_active(window_);
+}
+
+void TGtkWindow::Invalidate() { gtk_widget_queue_draw(area_); }
+
+void TGtkWindow::InvalidateRect(const TRect& r, bool) {
+  if (r.IsEmpty()) return;
+  const int s = Gtk().Scale();
+  const int l = ToLogical(r.Left, s), t = ToLogical(r.Top, s);
+  const int rr = ToLogical(r.Right + s - 1, s), b = ToLogical(r.Bottom + s - 1, s);
+  gtk_widget_queue_draw_area(area_, l, t, rr - l, b - t);
+}
+
+// --- signals ---
+
+void TGtkWindow::ReportBounds() {
+  if (destroying_ || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
+  const TRect b = Bounds();
+  const TSize client = ClientSize();
+  requested_ = b;
+  if (gtk_window_get_decorated(window_))
+    Gtk().FrameSeen({b.Width() - client.Width, b.Height() - client.Height});
+  form_.HandleNativeBoundsChanged(b, client);
+}
+
+void TGtkWindow::Paint(cairo_t* cr) {
+  GdkRectangle r{};
+  if (!gdk_cairo_get_clip_rectangle(cr, &r)) return;
+  const int s = Gtk().Scale();
+  GtkAllocation a{};
+  gtk_widget_get_allocation(area_, &a);
+  const TSize client{a.width * s, a.height * s};
+  if (!buffer_.Prepare(client.Width, client.Height)) return;
+  const TRect update = TRect{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}.Intersect(
+      {0, 0, client.Width, client.Height});
+  if (update.IsEmpty()) return;
+  {
+    TGtkCanvasTarget target(buffer_, Gtk().Text());
+    target.SetClip(update);
+    form_.HandlePaint(target, update);
+  }
+  // One device pixel of the buffer to one device pixel of the window, whatever the scale.
+  cairo_save(cr);
+  cairo_scale(cr, 1.0 / s, 1.0 / s);
+  cairo_set_source_surface(cr, buffer_.Surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cr, update.Left, update.Top, update.Width(), update.Height());
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+TPoint TGtkWindow::ClientPoint(double x, double y) const {
+  const int s = Gtk().Scale();
+  return {int(std::floor(x * s)), int(std::floor(y * s))};
+}
+
+void TGtkWindow::UpdatePointer(TPoint client) {
+  const bool hand = form_.CursorAt(client) == crHandPoint;
+  if (hand != handCursor_) {
+    handCursor_ = hand;
+    if (GdkWindow* w = gtk_widget_get_window(area_)) gdk_window_set_cursor(w, hand ? HandCursor() : nullptr);
+  }
+  const std::string hint = form_.HintAt(client);
+  if (hint != hint_) {
+    hint_ = hint;
+    gtk_widget_set_tooltip_text(area_, hint_.empty() ? nullptr : hint_.c_str());
+  }
+}
+
+bool TGtkWindow::DeliverKey(const GdkEventKey& e) {
+  const TKey key = KeyOf(e.keyval);
+  if (key == kKeyNone) return false;
+  const TShiftState shift = ShiftOf(e.state) & (ssShift | ssAlt | ssCtrl);
+  if (form_.HandleKeyDown(key, shift)) return true;
+  // As the system's default handling does: an Alt+F4 nobody consumed asks the window to close.
+  if (key == kKeyF4 && (shift & ssAlt)) {
+    form_.HandleCloseRequest();
+    return true;
+  }
+  return false;
+}
+
+gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+  static_cast<TGtkWindow*>(self)->Paint(cr);
+  return TRUE;
+}
+
+gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  static_cast<TGtkWindow*>(self)->ReportBounds();
+  return FALSE;
+}
+
+gboolean TGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<TGtkWindow*>(self)->form_.HandleCloseRequest();  // the core decides
+  return TRUE;
+}
+
+gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  if (!(e->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
+  const bool iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  if (iconified && !self->minimized_) {
+    self->minimized_ = true;
+    self->form_.HandleMinimized();  // the user's doing: the program's own calls set the flag first
+  } else if (!iconified) {
+    self->minimized_ = false;
+  }
+  return FALSE;
+}
+
+gboolean TGtkWindow::OnKeyPress(GtkWidget*, GdkEventKey* e, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  bool handled = false;
+  RunGuarded([&] {
+    const TGtkKeyboardFilter* k = Keyboard();
+    handled = (k && k->Swallows(*e)) || self->DeliverKey(*e);
+  });
+  return handled;
+}
+
+gboolean TGtkWindow::OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer) {
+  const TGtkKeyboardFilter* k = Keyboard();
+  return k && k->Swallows(*e);
+}
+
+gboolean TGtkWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  if (TGtkKeyboardFilter* k = Keyboard()) k->WindowFocused(self);
+  self->form_.HandleFocusChanged(true);
+  return FALSE;
+}
+
+gboolean TGtkWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+  static_cast<TGtkWindow*>(data)->form_.HandleFocusChanged(false);
+  return FALSE;
+}
+
+void TGtkWindow::MouseLost() {
+  if (buttonsDown_ == 0) return;
+  buttonsDown_ = 0;
+  form_.HandleCaptureLost();
+}
+
+gboolean TGtkWindow::OnButtonPress(GtkWidget*, GdkEventButton* e, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  if (e->type != GDK_BUTTON_PRESS) return TRUE;  // the double-click extras: each click counts alone
+  const TMouseButton b = e->button == 1 ? mbLeft : e->button == 3 ? mbRight : mbMiddle;
+  if (e->button > 3) return FALSE;
+  ++self->buttonsDown_;
+  TShiftState shift = ShiftOf(e->state);
+  shift |= b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;  // the button going down
+  self->form_.HandleMouseDown(b, shift, self->ClientPoint(e->x, e->y));
+  return TRUE;
+}
+
+gboolean TGtkWindow::OnButtonRelease(GtkWidget*, GdkEventButton* e, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  if (e->button < 1 || e->button > 3) return FALSE;
+  const TMouseButton b = e->button == 1 ? mbLeft : e->button == 3 ? mbRight : mbMiddle;
+  if (self->buttonsDown_ > 0) --self->buttonsDown_;
+  TShiftState shift = ShiftOf(e->state);
+  shift &= ~(b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle);  // the button going up
+  const TPoint p = self->ClientPoint(e->x, e->y);
+  self->form_.HandleMouseUp(b, shift, p);
+  // Released outside: no move will follow here, so the pointer has left.
+  if (self->buttonsDown_ == 0 && !self->form_.ClientRect().Contains(p)) self->form_.HandleMouseLeaveWindow();
+  return TRUE;
+}
+
+gboolean TGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  const TPoint p = self->ClientPoint(e->x, e->y);
+  self->form_.HandleMouseMove(ShiftOf(e->state), p);
+  self->UpdatePointer(p);
+  return TRUE;
+}
+
+gboolean TGtkWindow::OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  // While a button is held the implicit grab still reports moves; the release settles it.
+  if (self->buttonsDown_ == 0 && e->mode == GDK_CROSSING_NORMAL) self->form_.HandleMouseLeaveWindow();
+  return FALSE;
+}
+
+gboolean TGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  int delta = 0;
+  if (e->direction == GDK_SCROLL_UP) delta = 120;
+  else if (e->direction == GDK_SCROLL_DOWN) delta = -120;
+  if (delta == 0) return FALSE;
+  self->form_.HandleMouseWheel(ShiftOf(e->state), delta, self->ClientPoint(e->x, e->y));
+  return TRUE;
+}
+
+gboolean TGtkWindow::OnGrabBroken(GtkWidget* widget, GdkEvent* e, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  if (e->grab_broken.keyboard) {
+    if (TGtkKeyboardFilter* k = Keyboard()) k->GrabLost(self);
+  } else if (widget == self->area_) {
+    self->MouseLost();  // the pointer went elsewhere mid-press
+  }
+  return FALSE;
+}
+
+void TGtkWindow::OnDestroy(GtkWidget*, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  if (self->destroying_) return;
+  // Destroyed from outside: the form must forget us.
+  self->destroying_ = true;
+  self->form_.HandleNativeDestroyed();
+}
+
+}  // namespace ui::gtk

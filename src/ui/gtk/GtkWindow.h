@@ -1,0 +1,87 @@
+// A form's native window: a GtkWindow with one drawing area as its client area. Styles come
+// from the form's properties; the drawing area's "draw" paints the form into the back
+// buffer and copies it out; input events become the form's Handle* calls.
+#pragma once
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "ui/BackendWindows.h"
+#include "ui/gtk/GtkCanvas.h"
+
+namespace ui::gtk {
+
+class TGtkWindow : public INativeWindow {
+ public:
+  explicit TGtkWindow(TForm& form);
+  ~TGtkWindow() override;
+
+  void SetCaption(const std::string& text) override;
+  void ApplyStyle() override;
+  void SetBounds(const TRect& outer) override;
+  void SetClientSize(TSize client) override;
+  TRect Bounds() const override;
+  TSize ClientSize() const override;
+  void SetIcon(const TRgba16Image& icon) override;
+  void Show(TWindowState state) override;
+  void Hide() override;
+  void ShowOnTop() override;
+  void BringToFront() override;
+  void Minimize() override;
+  void Restore() override;
+  bool IsVisible() const override;
+  bool IsActive() const override;
+  bool IsMinimized() const override { return minimized_; }
+  void Invalidate() override;
+  void InvalidateRect(const TRect& r, bool erase) override;
+
+  GtkWindow* Window() const { return window_; }
+  TForm& Form() const { return form_; }
+  // The application's icon changed: shown unless the form has one of its own.
+  void UseApplicationIcon();
+  // A key event after the keyboard filters let it through (or with none installed).
+  bool DeliverKey(const GdkEventKey& event);
+  // The window lost the mouse (another window's grab, a modal box): a press in progress
+  // ends without its release.
+  void MouseLost();
+
+ private:
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer self);
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* e, gpointer self);
+  static gboolean OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer self);
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* e, gpointer self);
+  static gboolean OnButtonRelease(GtkWidget*, GdkEventButton* e, gpointer self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer self);
+  static gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer self);
+  static gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer self);
+  static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
+  static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
+  static void OnDestroy(GtkWidget*, gpointer self);
+
+  void Paint(cairo_t* cr);
+  void ReportBounds();
+  void UpdatePointer(TPoint client);
+  TPoint ClientPoint(double x, double y) const;
+  // The monitor whose bounds this window covers exactly, or -1.
+  int CoveredMonitor() const;
+
+  TForm& form_;  // not owned; it owns this
+  GtkWindow* window_ = nullptr;    // owned: destroyed by the destructor
+  GtkWidget* area_ = nullptr;      // owned by window_
+  TBackBuffer buffer_;
+  TRect requested_{};              // the outer bounds last asked for (device pixels)
+  bool shownOnce_ = false;
+  bool minimized_ = false;
+  bool ownIcon_ = false;
+  bool destroying_ = false;
+  bool swallowRelease_ = false;
+  int buttonsDown_ = 0;
+  bool handCursor_ = false;
+  std::string hint_;
+};
+
+}  // namespace ui::gtk

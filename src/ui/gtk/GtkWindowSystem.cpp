@@ -1,0 +1,264 @@
+// The window system's core: the message loop, deferred releases, the error report, the
+// application's icon, the screen's monitors, and the runtime folder.
+#include "ui/gtk/GtkWindowSystem.h"
+
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#endif
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
+#include "ui/gtk/GtkIcon.h"
+#include "ui/gtk/GtkNotify.h"
+#include "ui/gtk/GtkSleep.h"
+#include "ui/gtk/GtkTimer.h"
+#include "ui/gtk/GtkTray.h"
+#include "ui/gtk/GtkWindow.h"
+
+namespace ui::gtk {
+
+namespace {
+TGtkWindowSystem* gWindowSystem = nullptr;  // not owned: the toolkit's TBackend owns it
+
+#ifdef GDK_WINDOWING_X11
+// The frame a window manager puts around a normal window, asked of it before any window is
+// on the screen (_NET_REQUEST_FRAME_EXTENTS on a throw-away window, the answer read back from
+// its _NET_FRAME_EXTENTS); nothing when the window manager does not offer the estimate or
+// does not answer within a fifth of a second. X pixels are device pixels.
+std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+  GdkScreen* screen = gdk_display_get_default_screen(display);
+  if (!gdk_x11_screen_supports_net_wm_hint(screen,
+                                           gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS")))
+    return std::nullopt;
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(screen));
+  const Window probe = XCreateSimpleWindow(x, root, 0, 0, 100, 100, 0, 0, 0);
+  const Atom request = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = probe;
+  e.xclient.message_type = request;
+  e.xclient.format = 32;
+  XSendEvent(x, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  std::optional<TSize> frame;
+  for (int wait = 0; wait < 20 && !frame; ++wait) {
+    XSync(x, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4) {
+      const long* v = reinterpret_cast<const long*>(data);  // left, right, top, bottom
+      frame = TSize{int(v[0] + v[1]), int(v[2] + v[3])};
+    }
+    if (data) XFree(data);
+    if (!frame) g_usleep(10000);
+  }
+  XDestroyWindow(x, probe);
+  XFlush(x);
+  return frame;
+}
+#endif
+
+int ScaleOfPrimary() {
+  GdkDisplay* d = gdk_display_get_default();
+  if (!d) return 1;
+  GdkMonitor* m = gdk_display_get_primary_monitor(d);
+  if (!m && gdk_display_get_n_monitors(d) > 0) m = gdk_display_get_monitor(d, 0);
+  const int s = m ? gdk_monitor_get_scale_factor(m) : 1;
+  return s > 0 ? s : 1;
+}
+}  // namespace
+
+TGtkWindowSystem& Gtk() { return *gWindowSystem; }
+
+TGtkWindowSystem::TGtkWindowSystem() {
+  gWindowSystem = this;
+  // One scale for every window: GDK applies one on X11, and the program lays itself out
+  // once for the density it reads at start.
+  scale_ = ScaleOfPrimary();
+  notifier_ = std::make_unique<TGtkNotifier>();
+  sleep_ = std::make_unique<TGtkSleepWatch>(*this);
+}
+
+TGtkWindowSystem::~TGtkWindowSystem() {
+  if (releasesSource_) g_source_remove(releasesSource_);
+  sleep_.reset();
+  notifier_.reset();
+  if (appIcon_) g_object_unref(appIcon_);
+  if (!runtimeFolder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(runtimeFolder_, ec);
+  }
+  if (gWindowSystem == this) gWindowSystem = nullptr;
+}
+
+std::unique_ptr<INativeWindow> TGtkWindowSystem::CreateWindow(TForm& form) {
+  return std::make_unique<TGtkWindow>(form);
+}
+
+std::unique_ptr<ITimerImpl> TGtkWindowSystem::CreateTimer(TTimer& timer) {
+  return std::make_unique<TGtkTimer>(timer);
+}
+
+std::unique_ptr<ITrayImpl> TGtkWindowSystem::CreateTray(TTrayIcon& tray) {
+  return std::make_unique<TGtkTray>(tray);
+}
+
+std::unique_ptr<ICanvasTarget> TGtkWindowSystem::CreateMemoryTarget(uint8_t* bgrx, int width,
+                                                                    int height) {
+  return std::make_unique<TGtkMemoryTarget>(bgrx, width, height, text_);
+}
+
+void TGtkWindowSystem::RemoveWindow(TGtkWindow* w) {
+  windows_.erase(w);
+  if (front_ == w) front_ = nullptr;
+}
+
+void TGtkWindowSystem::RemoveTimer(TGtkTimer* t) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
+
+void TGtkWindowSystem::Resumed() {
+  // A tick may make or destroy timers: each one of the snapshot still there ticks once.
+  const std::vector<TGtkTimer*> snapshot = timers_;
+  for (TGtkTimer* t : snapshot)
+    if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) t->TickNow();
+}
+
+void TGtkWindowSystem::RunMessageLoop() {
+  if (quitPending_) return;
+  inLoop_ = true;
+  gtk_main();
+  inLoop_ = false;
+}
+
+void TGtkWindowSystem::QuitMessageLoop() {
+  if (inLoop_) gtk_main_quit();
+  else quitPending_ = true;  // asked before the loop runs: it will not start
+}
+
+gboolean TGtkWindowSystem::ReleasesCallback(gpointer data) {
+  auto* self = static_cast<TGtkWindowSystem*>(data);
+  self->releasesSource_ = 0;
+  RunGuarded([] {
+    if (Application) Application->ProcessReleases();
+  });
+  return G_SOURCE_REMOVE;
+}
+
+void TGtkWindowSystem::PostReleases() {
+  if (releasesSource_) return;
+  releasesSource_ =
+      g_idle_add_full(G_PRIORITY_DEFAULT, &TGtkWindowSystem::ReleasesCallback, this, nullptr);
+}
+
+void TGtkWindowSystem::SetApplicationTitle(const std::string& title) {
+  // GLib takes the application's name once per process; later titles are the program's own.
+  static bool named = false;
+  if (!named && !title.empty()) {
+    g_set_application_name(title.c_str());
+    named = true;
+  }
+  title_ = title;
+}
+
+std::string TGtkWindowSystem::DesktopName() const {
+  std::string name = Application ? Application->Name : std::string();
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return name.empty() ? std::string(g_get_prgname() ? g_get_prgname() : "program") : name;
+}
+
+void TGtkWindowSystem::SetApplicationIcon(const TRgba16Image& icon) {
+  GdkPixbuf* made = PixbufOf(icon);
+  if (!made) return;
+  gtk_window_set_default_icon(made);
+  if (appIcon_) g_object_unref(appIcon_);
+  appIcon_ = made;
+  for (TGtkWindow* w : windows_) w->UseApplicationIcon();
+}
+
+void TGtkWindowSystem::ReportError(const std::string& message, bool rightToLeft) {
+  GtkWindow* parent = nullptr;
+  // The box takes the mouse: a press in progress in any window ends here, or its release
+  // (which goes to the box) would leave the control holding the mouse.
+  const std::vector<TGtkWindow*> windows(windows_.begin(), windows_.end());
+  for (TGtkWindow* w : windows) {
+    if (w->IsActive()) parent = w->Window();
+    w->MouseLost();
+  }
+  GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                          GTK_BUTTONS_OK, "%s", message.c_str());
+  if (rightToLeft) gtk_widget_set_direction(box, GTK_TEXT_DIR_RTL);
+  const std::string title = !title_.empty() ? title_ : Application ? Application->Title() : "";
+  gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+  gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+}
+
+TSize TGtkWindowSystem::FrameSize(const TForm& form) {
+  if (form.BorderStyle() == bsNone) return {};
+#ifdef GDK_WINDOWING_X11
+  if (!frame_ && !frameAsked_) {
+    frameAsked_ = true;
+    frame_ = AskFrameExtents(gdk_display_get_default());
+  }
+#endif
+  return frame_.value_or(TSize{});
+}
+
+std::vector<TMonitor> TGtkWindowSystem::Monitors() {
+  std::vector<TMonitor> list;
+  GdkDisplay* d = gdk_display_get_default();
+  const int n = d ? gdk_display_get_n_monitors(d) : 0;
+  GdkMonitor* primary = d ? gdk_display_get_primary_monitor(d) : nullptr;
+  for (int i = 0; i < n; ++i) {
+    GdkMonitor* m = gdk_display_get_monitor(d, i);
+    if (!m) continue;
+    GdkRectangle g{}, wa{};
+    gdk_monitor_get_geometry(m, &g);
+    gdk_monitor_get_workarea(m, &wa);
+    TMonitor mon;
+    mon.BoundsRect = Bounds(g.x * scale_, g.y * scale_, g.width * scale_, g.height * scale_);
+    mon.WorkareaRect = Bounds(wa.x * scale_, wa.y * scale_, wa.width * scale_, wa.height * scale_);
+    // Without a primary output the first monitor stands in for it.
+    mon.Primary = primary ? m == primary : i == 0;
+    mon.PixelsPerInch = 96 * std::max(1, gdk_monitor_get_scale_factor(m));
+    list.push_back(mon);
+  }
+  if (list.empty()) {
+    TMonitor mon;
+    mon.BoundsRect = mon.WorkareaRect = Bounds(0, 0, 1920, 1080);
+    mon.Primary = true;
+    mon.PixelsPerInch = 96 * scale_;
+    list.push_back(mon);
+  }
+  return list;
+}
+
+std::string TGtkWindowSystem::RuntimeFolder() {
+  if (!runtimeFolder_.empty()) return runtimeFolder_;
+  const char* base = g_getenv("XDG_RUNTIME_DIR");
+  std::string folder = std::string(base && base[0] == '/' ? base : g_get_tmp_dir()) + "/" +
+                       DesktopName() + "-" + std::to_string(getpid());
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+  runtimeFolder_ = folder;
+  return runtimeFolder_;
+}
+
+}  // namespace ui::gtk

@@ -1,0 +1,97 @@
+// The GTK window system: the message loop, deferred releases, the error report, the
+// application's icon, the screen's monitors and scale, the text engine, the notifier, the
+// sleep watch, and the registry of the backend's own windows and timers. Lengths the
+// toolkit sees are device pixels; GTK's are logical pixels, device / Scale().
+#pragma once
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/BackendWindows.h"
+#include "ui/gtk/GtkText.h"
+
+namespace ui::gtk {
+
+class TGtkWindow;
+class TGtkTimer;
+class TGtkNotifier;
+class TGtkSleepWatch;
+
+class TGtkWindowSystem : public IWindowSystem {
+ public:
+  TGtkWindowSystem();  // after gtk_init
+  ~TGtkWindowSystem() override;
+
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& form) override;
+  std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
+  std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
+  std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height) override;
+
+  void RunMessageLoop() override;
+  void QuitMessageLoop() override;
+  void PostReleases() override;
+  void SetApplicationTitle(const std::string& title) override;
+  void SetApplicationIcon(const TRgba16Image& icon) override;
+  void ReportError(const std::string& message, bool rightToLeft) override;
+
+  int PixelsPerInch() override { return 96 * scale_; }
+  // The window manager draws the frame: the frame of the last framed window seen on the
+  // screen; before the first, the window manager's estimate where it gives one; else none.
+  TSize FrameSize(const TForm& form) override;
+  std::vector<TMonitor> Monitors() override;
+
+  // --- used by the backend's own parts ---
+  int Scale() const { return scale_; }
+  TTextEngine& Text() { return text_; }
+  TGtkNotifier& Notifier() { return *notifier_; }
+  const std::string& Title() const { return title_; }
+  GdkPixbuf* AppIcon() const { return appIcon_; }  // not owned by the caller; may be null
+  // The application's name in lower case, for names on the desktop (the tray item's id,
+  // icon files, the notification's desktop entry).
+  std::string DesktopName() const;
+  // A private folder below the runtime folder for files other processes read (tray icons),
+  // made on first use and removed with the window system.
+  std::string RuntimeFolder();
+  void AddWindow(TGtkWindow* w) { windows_.insert(w); }
+  void RemoveWindow(TGtkWindow* w);
+  void AddTimer(TGtkTimer* t) { timers_.push_back(t); }
+  void RemoveTimer(TGtkTimer* t);
+  // The window that was last brought to the front with ShowOnTop; null when it is gone.
+  TGtkWindow* FrontWindow() const { return front_; }
+  void SetFrontWindow(TGtkWindow* w) { front_ = w; }
+  // A framed window on the screen reports what its frame adds (outer minus client).
+  void FrameSeen(TSize frame) { frame_ = frame; }
+  // The machine woke up: every running timer ticks at once, so the scheduler sees the gap
+  // without waiting for its next interval.
+  void Resumed();
+
+ private:
+  static gboolean ReleasesCallback(gpointer self);
+
+  int scale_ = 1;
+  std::string title_;
+  GdkPixbuf* appIcon_ = nullptr;  // owned (one reference)
+  TTextEngine text_;
+  std::unique_ptr<TGtkNotifier> notifier_;
+  std::unique_ptr<TGtkSleepWatch> sleep_;
+  std::set<TGtkWindow*> windows_;   // not owned
+  std::vector<TGtkTimer*> timers_;  // not owned, in creation order
+  TGtkWindow* front_ = nullptr;     // not owned
+  std::optional<TSize> frame_;      // of the last framed window on the screen
+  bool frameAsked_ = false;         // the window manager's estimate was asked for
+  guint releasesSource_ = 0;
+  bool inLoop_ = false, quitPending_ = false;
+  std::string runtimeFolder_;
+};
+
+TGtkWindowSystem& Gtk();  // the installed window system
+
+// Logical pixels for a device length, rounding down (positions) or up (extents).
+inline int ToLogical(int device, int scale) { return device >= 0 ? device / scale : -((-device + scale - 1) / scale); }
+
+}  // namespace ui::gtk

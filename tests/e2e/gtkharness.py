@@ -1,0 +1,321 @@
+"""End-to-end harness for the native program (lullwick on GTK): one test's desktop.
+
+A NativeSession starts, for one test, an X server with two RandR monitors side by side
+(TigerVNC's Xvnc, laid out through its own protocol the way a VNC viewer asks for screens:
+1920x1080 at 0,0, primary, and 1280x1024 at 1920,0, as the Wine suite's display), a private
+D-Bus session bus (and a stand-in system bus), a stand-in desktop on it (tests/e2e/gtk/fakedesktop.py: a status-notifier
+watcher and a notification server that log what they receive, and GNOME's idle monitor on
+request), a stand-in window manager's key grabs and active-window record (fakewm.py), other
+programs' windows (otherwindow.py), and private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR folders. It
+reuses lwharness's X helpers (xdotool, screenshots, pixels); leaving the session stops only
+what it started. Without a window manager a GTK window's X window is its client area.
+
+Needs Debian's python3 with python3-gi (GLib's D-Bus bindings) for the tray menu.
+"""
+
+import contextlib
+import json
+import os
+import re
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+import lwharness as lw
+from gi.repository import Gio, GLib
+
+HERE = Path(__file__).resolve().parent
+E2E_GTK_DIR = lw.BUILD / "e2e-gtk"
+
+
+def _layout_screens(sock_path, monitors):
+    """Asks Xvnc, as a VNC viewer would (SetDesktopSize), for one output per monitor."""
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.settimeout(10)
+    s.connect(str(sock_path))
+
+    def recv(n):
+        data = b""
+        while len(data) < n:
+            chunk = s.recv(n - len(data))
+            if not chunk:
+                raise lw.HarnessError("Xvnc closed the connection during the layout")
+            data += chunk
+        return data
+
+    try:
+        recv(12)
+        s.sendall(b"RFB 003.008\n")
+        if 1 not in recv(recv(1)[0]):
+            raise lw.HarnessError("Xvnc offers no connection without a password")
+        s.sendall(b"\x01")
+        if struct.unpack(">I", recv(4))[0] != 0:
+            raise lw.HarnessError("Xvnc refused the layout connection")
+        s.sendall(b"\x01")  # shared
+        width, height = struct.unpack(">HH", recv(4))
+        recv(16)
+        recv(struct.unpack(">I", recv(4))[0])
+        encodings = [0, -308]  # raw, and the extended desktop size this message needs
+        s.sendall(struct.pack(">BBH", 2, 0, len(encodings)) +
+                  b"".join(struct.pack(">i", e) for e in encodings))
+        s.sendall(struct.pack(">BBHHHH", 3, 0, 0, 0, width, height))
+        total_w = max(x + w for w, h, x, y in monitors)
+        total_h = max(y + h for w, h, x, y in monitors)
+        msg = struct.pack(">BBHHBB", 251, 0, total_w, total_h, len(monitors), 0)
+        for i, (w, h, x, y) in enumerate(monitors):
+            msg += struct.pack(">IHHHHI", i + 1, x, y, w, h, 0)
+        s.sendall(msg)
+        time.sleep(0.5)
+    finally:
+        s.close()
+
+
+class _Display:
+    def __init__(self):
+        self.display = None
+
+
+class NativeSession(lw.Session):
+    """One test's display, bus, stand-in desktop and programs. Use as a context manager.
+
+    scale: GDK_SCALE for the programs (None: 1); host: whether a status-notifier host runs;
+    server_args: more arguments for the X server (e.g. "-extension", "MIT-SCREEN-SAVER");
+    idle_monitor: whether GNOME's idle monitor answers on the bus (see set_last_input).
+    """
+
+    def __init__(self, name, monitors=lw.MONITORS, scale=None, host=True, server_args=(),
+                 idle_monitor=False):
+        self.name = re.sub(r"[^A-Za-z0-9_.-]", "_", name)
+        self.monitors, self.scale, self.host = monitors, scale, host
+        self.server_args, self.idle_monitor = list(server_args), idle_monitor
+        self.root = E2E_GTK_DIR / self.name
+        self.shots = lw.SHOTS_DIR / self.name
+        self.display = _Display()
+        self.programs = []
+        self._shot_count = 0
+        self._servers = []
+        self._bus = None
+        self.bus_address = None
+        self.system_bus_address = None
+
+    def start(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        self.shots.mkdir(parents=True, exist_ok=True)
+        for d in ("home", "config", "runtime", "run"):
+            (self.root / d).mkdir(parents=True, exist_ok=True)
+        os.chmod(self.root / "runtime", 0o700)
+        width = max(x + w for w, h, x, y in self.monitors)
+        height = max(y + h for w, h, x, y in self.monitors)
+        sock = self.root / "run" / "vnc.sock"
+        proc, self.display.display = lw._start_server(
+            ["Xvnc", "-geometry", f"{width}x{height}", "-depth", "24", "-SecurityTypes", "None",
+             "-rfbport", "-1", "-rfbunixpath", str(sock), "-nolisten", "tcp", "-noreset"] +
+            self.server_args,
+            dict(os.environ), "Xvnc")
+        self._servers.append(proc)
+        lw.wait_until(sock.exists, 10, "Xvnc's socket")
+        _layout_screens(sock, self.monitors)
+        lw.wait_until(lambda: self._monitor_count() == len(self.monitors), 10, "the monitors")
+        lw._run(["xrandr", "--output", "VNC-0", "--primary"], env=self.env(), timeout=10)
+        self._start_bus()
+        self.desktop_log = self.root / "desktop.log"
+        self.wm_log = self.root / "wm.log"
+        args = [sys.executable, str(HERE / "gtk" / "fakedesktop.py"), str(self.desktop_log)]
+        args += [] if self.host else ["--no-host"]
+        args += ["--idle-monitor", str(self.root / "last-input")] if self.idle_monitor else []
+        self._spawn(args, "fakedesktop")
+        self._spawn([sys.executable, str(HERE / "gtk" / "fakewm.py"), str(self.wm_log)], "fakewm")
+        lw.wait_until(lambda: self._ready(self.desktop_log), 20, "the stand-in desktop")
+        lw.wait_until(lambda: self._ready(self.wm_log), 20, "the stand-in window manager")
+
+    def _monitor_count(self):
+        r = lw._run(["xrandr", "--listmonitors"], env=self.env(), timeout=10, check=False)
+        m = re.match(rb"Monitors: (\d+)", r.stdout)
+        return int(m.group(1)) if m else 0
+
+    def _start_bus(self):
+        self.bus_address = self._start_dbus("bus")
+        # A stand-in system bus too (programs subscribe there to logind's sleep signals, and
+        # some refuse to start without one); no service answers on it.
+        self.system_bus_address = self._start_dbus("system_bus")
+
+    def _start_dbus(self, socket_name):
+        # With the session's environment: the services a bus starts on demand (dconf, for a
+        # program's GSettings) keep their files in the session's folders, not the user's.
+        proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                 "--address=unix:path=" + str(self.root / "run" / socket_name)],
+                                env=self.env(), stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, start_new_session=True)
+        self._servers.append(proc)
+        line = proc.stdout.readline().decode().strip()
+        proc.stdout.close()
+        if not line:
+            raise lw.HarnessError("dbus-daemon gave no address")
+        return line
+
+    def _spawn(self, args, label):
+        log = open(self.shots / f"{label}.log", "ab")
+        proc = subprocess.Popen(args, env=self.env(), stdout=log, stderr=log, start_new_session=True)
+        log.close()
+        self._servers.append(proc)
+
+    @staticmethod
+    def _ready(path):
+        return path.is_file() and path.read_text(encoding="utf-8").startswith("ready\n")
+
+    def close(self):
+        for p in self.programs:
+            p.stop()
+        if self._bus is not None:
+            with contextlib.suppress(GLib.Error):
+                self._bus.close_sync(None)
+            self._bus = None
+        for p in reversed(self._servers):
+            lw._stop_process(p)
+        self._servers = []
+
+    def env(self, extra=None):
+        env = dict(os.environ)
+        for k in ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            env.pop(k, None)
+        env.update({"HOME": str(self.root / "home"), "XDG_CONFIG_HOME": str(self.root / "config"),
+                    "XDG_RUNTIME_DIR": str(self.root / "runtime"), "GDK_BACKEND": "x11",
+                    "NO_AT_BRIDGE": "1", "LANG": "C.UTF-8", "GTK_A11Y": "none"})
+        if self.display.display:
+            env["DISPLAY"] = self.display.display
+        if self.bus_address:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        if self.system_bus_address:
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus_address
+        if self.scale:
+            env["GDK_SCALE"] = str(self.scale)
+        if extra:
+            env.update(extra)
+        return env
+
+    # --- programs ---
+    BUILD_PRESET = "linux-gtk"
+
+    def command(self, exe, args):
+        return [str(exe)] + [str(a) for a in args]
+
+    def processes(self, name="lullwick"):
+        """Pids of processes of this session (its HOME) running the named executable."""
+        def runs_it(pid):
+            return os.path.basename(os.readlink(f"/proc/{pid}/exe")) == name
+        return lw.pids_with(f"HOME={self.root / 'home'}".encode(), runs_it)
+
+    # --- other programs' windows, and what the window manager says of them ---
+    def open_window(self, title, left, top, width, height, kind=None, states=(), frame=None):
+        """Another program's window (otherwindow.py) once it shows and has the input focus:
+        (its Program, its Window). kind: its _NET_WM_WINDOW_TYPE (e.g. "desktop"); states:
+        its _NET_WM_STATE names; frame: the (left, right, top, bottom) _NET_FRAME_EXTENTS."""
+        args = [HERE / "gtk" / "otherwindow.py", title, left, top, width, height]
+        args += ["--type", kind] if kind else []
+        args += ["--state", ",".join(states)] if states else []
+        args += ["--frame", ",".join(map(str, frame))] if frame else []
+        program = self.start_program(sys.executable, args)
+        window = self.wait_window(title, timeout=20)
+        window.focus()
+        return program, window
+
+    def active_window(self):
+        """The root window's _NET_ACTIVE_WINDOW as a decimal id ("0" for None)."""
+        r = lw._run(["xprop", "-root", "-notype", "_NET_ACTIVE_WINDOW"], env=self.env(), timeout=10)
+        m = re.search(rb"window id # (0x[0-9a-fA-F]+)", r.stdout)
+        return str(int(m.group(1), 16)) if m else "0"
+
+    def set_last_input(self, when=None):
+        """Tells the stand-in idle monitor when the last input was (Unix seconds; now)."""
+        when = time.time() if when is None else when
+        (self.root / "last-input").write_text(str(int(when * 1000)), encoding="utf-8")
+
+    # --- files ---
+    def config_path(self, relative):
+        return self.root / "config" / relative
+
+    def read_config(self, relative):
+        path = self.config_path(relative)
+        return path.read_bytes() if path.is_file() else None
+
+    def write_config(self, relative, text):
+        path = self.config_path(relative)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+
+    # --- the stand-ins' logs ---
+    def desktop_events(self, kind=None):
+        events = []
+        for line in self.desktop_log.read_text(encoding="utf-8").splitlines():
+            if line.startswith("{"):
+                record = json.loads(line)
+                if kind is None or record["event"] == kind:
+                    events.append(record)
+        return events
+
+    def wm_keys(self):
+        return [k for k in self.wm_log.read_text(encoding="utf-8").splitlines() if k != "ready"]
+
+    # --- the tray item and its menu, over the session bus ---
+    def bus(self):
+        if self._bus is None:
+            flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+                     Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+            self._bus = Gio.DBusConnection.new_for_address_sync(self.bus_address, flags, None, None)
+        return self._bus
+
+    def _call(self, name, path, iface, method, args, reply):
+        return self.bus().call_sync(name, path, iface, method, args,
+                                    GLib.VariantType(reply) if reply else None,
+                                    Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+    def tray_item(self, timeout=20):
+        """(bus name, object path) of the registered status-notifier item."""
+        items = lw.wait_until(lambda: self.desktop_events("item"), timeout, "a tray item")
+        return items[-1]["bus"], items[-1]["path"]
+
+    def tray_property(self, prop):
+        name, path = self.tray_item()
+        (value,) = self._call(name, path, "org.freedesktop.DBus.Properties", "Get",
+                              GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", prop)), "(v)")
+        return value
+
+    def tray_menu(self):
+        """The exported menu, top to bottom: dicts of id, label, enabled, separator."""
+        name, _ = self.tray_item()
+        menu = self.tray_property("Menu")
+        _, (_, _, children) = self._call(name, menu, "com.canonical.dbusmenu", "GetLayout",
+                                         GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))")
+        entries = []
+        for child in children:
+            cid, props, _ = child
+            entries.append({"id": cid, "label": props.get("label", ""),
+                            "enabled": props.get("enabled", True),
+                            "separator": props.get("type") == "separator",
+                            "visible": props.get("visible", True)})
+        return entries
+
+    def tray_click(self, label):
+        """Chooses the menu item with this caption, as a host does on a click."""
+        name, _ = self.tray_item()
+        menu = self.tray_property("Menu")
+        entry = next((e for e in self.tray_menu() if e["label"] == label), None)
+        if entry is None:
+            raise lw.HarnessError(f"no tray menu item {label!r}")
+        self._call(name, menu, "com.canonical.dbusmenu", "Event",
+                   GLib.Variant("(isvu)", (entry["id"], "clicked", GLib.Variant("i", 0),
+                                           int(time.time()) & 0xFFFFFFFF)), None)
+        time.sleep(0.2)
+
+
+def session_for(test, name, **kwargs):
+    """A NativeSession entered for one unittest test and left by its clean-up."""
+    s = NativeSession(name, **kwargs)
+    s.__enter__()
+    test.addCleanup(s.__exit__, None, None, None)
+    return s
