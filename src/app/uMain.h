@@ -36,10 +36,11 @@ struct TTickNeeds {
   bool Watched = false;       // the countdown is on screen, or its tray hint is being read
   bool BreakSettled = false;  // on a break, its keyboard guard in place and one of its windows active
   double PauseLeft = -1;      // paused: seconds until a timed pause ends by itself; < 0: none
-  // Working: a rule waits on the context sources (a held break, a heads-up held back,
-  // presence shown by a full-screen program or a call after input stopped).
+  // Working: a rule waits on the context sources, read on each second of the countdown (a
+  // heads-up held back, presence shown by a full-screen program or a call once input stopped)
+  // or at every beat (a held break, for its hold's end; the user away, for their return).
   bool Polling = false;
-  bool Away = false;          // working: the user counts as away (their return is looked for)
+  bool EveryBeat = false;
   double AwayIn = -1;         // working: seconds until the user would count as away; < 0: not counted
 };
 // The ticker's 250 ms beat: every tick the scheduler takes falls on it, and it skips the

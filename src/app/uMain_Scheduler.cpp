@@ -40,12 +40,14 @@ double SecondsToNextTick(const TTickNeeds& n) {
       if (!n.BreakSettled) return 0;
       return std::min(until(0.5), kBreakLookSeconds);
     default: {
-      double t = until(0.5);  // the break starts
+      // The break starts, unless it is due already and waits on the context sources.
+      const bool waiting = n.ShownLeft == 0 && (n.Polling || n.EveryBeat);
+      double t = waiting ? kIdleLookSeconds : until(0.5);
       if (n.HeadsUp > 0) t = std::min(t, until(n.HeadsUp + 0.5));
-      if (n.Watched) t = std::min(t, until(n.ShownLeft - 0.5));
+      if (n.Watched && n.ShownLeft > 0) t = std::min(t, until(n.ShownLeft - 0.5));
       if (n.Polling) t = std::min(t, poll);
       if (n.AwayIn >= 0) t = std::min(t, n.AwayIn);
-      if (n.Away) t = 0;
+      if (n.EveryBeat) t = 0;
       return std::min(t, kIdleLookSeconds);
     }
   }
@@ -445,10 +447,10 @@ TTickNeeds TMainForm::TickNeeds() const {
   if (State_ == tsPaused && TimedPause_.Active)
     n.PauseLeft = std::max(0.0, ui::DaysToSeconds(TimedPause_.Until - (TimedPause_.WallClock ? ui::Now() : utc)));
   if (State_ != tsWorking) return n;
-  // The context readings matter only while a rule can come out differently with them.
-  // A held break waits for its hold to end; a heads-up due while a hold condition lasts
+  // The context readings matter only while a rule can come out differently with them: a
+  // held break waits for its hold to end, and a heads-up due while a hold condition lasts
   // waits the same way.
-  if (Held_ != hrNone) n.Polling = true;
+  if (Held_ != hrNone) n.EveryBeat = true;
   if (Settings_.HoldWhenBusy && n.HeadsUp > 0 && n.ShownLeft <= n.HeadsUp) n.Polling = true;
   if (Settings_.CountTimeAway) {
     // Without input the time away grows with the clock: the tick that would see it pass
@@ -460,7 +462,7 @@ TTickNeeds TMainForm::TickNeeds() const {
     const double away = double(LastAwayMs_) / 1000.0, idle = double(LastIdleMs_) / 1000.0;
     const double since = double(ui::GetTickCount64() - ContextTick_) / 1000.0;
     if (IsAway(away))
-      n.Away = true;
+      n.EveryBeat = true;
     else if (Settings_.HoldWhenBusy && idle >= kAwayFreezeSeconds)
       n.Polling = true;
     else

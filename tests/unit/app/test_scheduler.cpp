@@ -403,6 +403,14 @@ TEST(SchedulerWake, SecondsToNextTick) {
       {{tsOnBreak, 100, 100, 0, false, true}, 1, "a settled break: a look at the clock each second"},
       {{tsOnBreak, 0.7, 1, 0, false, true}, 0.2, "the break's end"},
       {{tsOnBreak, 100, 100, 0, false, false}, 0, "a break without the focus or its guard: every beat"},
+      {{tsPaused, 600, 600, 60, false, false, 3.2}, 3.2, "a timed pause's end"},
+      {{tsPaused, 600, 600, 60, false, false, 400}, 15, "a timed pause far off: the next look"},
+      {{tsWorking, 600.3, 600, 0, false, false, -1, true}, 0.8, "a hold read on the countdown's next second"},
+      {{tsWorking, -20, 0, 0, true, false, -1, true}, 1, "a due break waiting on a reading each second"},
+      {{tsWorking, -20, 0, 0, true, false, -1, false, true}, 0, "a held break: every beat"},
+      {{tsWorking, 600.3, 600, 0, false, false, -1, false, true}, 0, "the user away: every beat"},
+      {{tsWorking, 600.3, 600, 0, false, false, -1, false, false, 7.5}, 7.5,
+       "the moment the user would count as away"},
   };
   for (const auto& c : cases) EXPECT_NEAR(SecondsToNextTick(c.Needs), c.Seconds, 1e-9) << c.Why;
 }
@@ -445,6 +453,27 @@ TEST_F(Scheduler, AHiddenProgramWakesOnlyForWhatComesDue) {
   EXPECT_EQ(form->State(), tsWorking);
   Seconds(0.75);  // under half a second left, at the beat after 1199.5 s at the latest
   EXPECT_EQ(form->State(), tsOnBreak);
+}
+
+// With time away counted, a hidden program still sleeps while input comes, and the
+// countdown stops at the very beat two minutes after the last input.
+TEST_F(Scheduler, AHiddenProgramKnowsWhenTheUserWillCountAsAway) {
+  WriteCfg("[Timer]\r\nWorkMinutes=20\r\nWarnSeconds=0\r\n[Window]\r\nMinimizeToTray=1\r\n"
+           "[Breaks]\r\nCountTimeAway=1\r\n");
+  Start({"--minimized"});
+  const int ticks = session.TimerTicks();
+  for (int i = 0; i < 10; ++i) {
+    session.UserInput();
+    Seconds(30);
+  }
+  EXPECT_LE(session.TimerTicks() - ticks, 300 / 15 + 2);
+  session.UserInput();
+  Seconds(119.75);
+  EXPECT_EQ(form->SecondsLeft(), 1200 - 420);  // 779.75 left: still running
+  Seconds(0.25);
+  const int32_t frozen = form->SecondsLeft();
+  Seconds(60);
+  EXPECT_EQ(form->SecondsLeft(), frozen);
 }
 
 TEST_F(Scheduler, AHiddenProgramHearsOfAClockJumpAtTheNextBeat) {
