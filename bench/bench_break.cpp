@@ -1,5 +1,7 @@
 // The break screen's per-frame cost: the ring rendered the plain way and the fast way, and
-// a whole ring-rectangle repaint of a break window, each beside a memcpy of the ring tile
+// a whole ring-rectangle repaint of a break window, one clock tick's repaint of what
+// differs into a window-sized buffer, and the cold and size-change frames, each beside a
+// memcpy of the ring tile
 // measured in the same run (counter "x_memcpy": the frame's time over the memcpy's). The
 // window's own frame is measured on each vector path of the pixel loops (the label says
 // which); the rest run on the widest the processor has.
@@ -108,9 +110,9 @@ void BM_RenderRingFast(benchmark::State& state) {
   state.SetLabel(Label(W, H, f));
 }
 
-// The window's frame: the ring image updated from the previous tick's, one tick (0.1 s of
-// a 300 s break) apart, back and forth around the fraction.
-void BM_RenderRingNext(benchmark::State& state) {
+// The ring's part of one clock tick: the rectangle that differs from the frame one tick
+// (0.1 s of a 300 s break) before, drawn from the caches, back and forth around the fraction.
+void BM_RenderRingDamage(benchmark::State& state) {
   std::unique_ptr<ui::TSimdPathLimit> limit;
   if (!UsePathArgument(state, limit)) return;
   const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
@@ -121,7 +123,11 @@ void BM_RenderRingNext(benchmark::State& state) {
   const double step = 0.1 / 300;
   int k = 0;
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
-    fast.RenderNext(*t.Base, *t.Out, (k++ & 1) ? f - step : f);
+    const double from = (k & 1) ? f : f - step, to = (k++ & 1) ? f - step : f;
+    TTileView view = TileView(*t.Out);
+    view.Area = fast.Damage(from, to);
+    view.Pixels = t.Out->Pixels() + (size_t(view.Area.Top) * t.Out->Width() + view.Area.Left) * 4;
+    fast.RenderRect(*t.Base, view, to);
   });
   state.SetLabel(Label(W, H, f));
 }
@@ -175,6 +181,69 @@ void BM_BreakPaintIntoBackBuffer(benchmark::State& state) {
   });
 }
 
+// One frame of the clock as the window has it: the tick (what differs from the frame on
+// screen, asked for as rectangles) and the repaint of those rectangles alone, each composed
+// and put into a window-sized back buffer with its texts rasterised, half a second apart
+// (the frame interval at 1080p), forth and back so that the digits change every other frame.
+void BM_BreakTickIntoWindowBuffer(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  const double f = kFractions[state.range(1)];
+  ui::headless::Session session;
+  auto* w = new TBreakForm(ui::Application, {{0, 0, W, H}, {0, 0, W, H}, true, 96}, true);
+  const int total = 300;
+  w->StartCountdown(total, session.Now() + ui::SecondsToDays(total * f));
+  w->Show();
+  session.Present(*w);  // the first frame, whole
+  TTile t = MakeTile(W, H);
+  int k = 0;
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    session.JumpWallClock((k++ & 1) ? -0.5 : 0.5);
+    w->ClockTick(nullptr);
+    session.Present(*w);
+  });
+  state.SetLabel(Label(W, H, f));
+}
+
+// The first frame of a break: a new window on a W x H monitor, its caches built and the
+// whole window painted into its back buffer.
+void BM_BreakColdFrame(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  ui::headless::Session session;
+  TTile t = MakeTile(W, H);
+  std::unique_ptr<TBreakForm> w;
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    w.reset();
+    w = std::make_unique<TBreakForm>(nullptr, ui::TMonitor{{0, 0, W, H}, {0, 0, W, H}, true, 96}, true);
+    w->StartCountdown(300, session.Now() + ui::SecondsToDays(150));
+    w->Show();
+    session.Present(*w);
+  });
+  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " " + ui::SimdPathName(ui::SimdPath()));
+}
+
+// The first frame after the monitor changed size: the same window between W x H and
+// W x (H - 40) (a task bar come and gone), its caches rebuilt and the whole window painted.
+void BM_BreakSizeChangeFrame(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  ui::headless::Session session;
+  auto* w = new TBreakForm(ui::Application, {{0, 0, W, H}, {0, 0, W, H}, true, 96}, true);
+  w->StartCountdown(300, session.Now() + ui::SecondsToDays(150));
+  w->Show();
+  session.Present(*w);
+  TTile t = MakeTile(W, H);
+  int k = 0;
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    w->SetBoundsRect({0, 0, W, (k++ & 1) ? H : H - 40});
+    session.Present(*w);
+  });
+  state.SetLabel(std::to_string(W) + "x" + std::to_string(H) + " " + ui::SimdPathName(ui::SimdPath()));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int s = 0; s < 3; ++s) b->Args({s});
+  b->Unit(benchmark::kMicrosecond);
+}
+
 void Cases(benchmark::internal::Benchmark* b) {
   for (int s = 0; s < 3; ++s)
     for (int f = 0; f < 3; ++f) b->Args({s, f});
@@ -191,9 +260,12 @@ void CasesPerPath(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RenderRingReference)->Apply(Cases);
 BENCHMARK(BM_RenderRingFast)->Apply(Cases);
-BENCHMARK(BM_RenderRingNext)->Apply(CasesPerPath);
+BENCHMARK(BM_RenderRingDamage)->Apply(CasesPerPath);
 BENCHMARK(BM_BreakPaintRingRect)->Apply(Cases);
 BENCHMARK(BM_BreakPaintIntoBackBuffer)->Apply(CasesPerPath);
+BENCHMARK(BM_BreakTickIntoWindowBuffer)->Apply(Cases);
+BENCHMARK(BM_BreakColdFrame)->Apply(Sizes);
+BENCHMARK(BM_BreakSizeChangeFrame)->Apply(Sizes);
 
 }  // namespace
 

@@ -19,8 +19,8 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   LoadSettings();
   ApplyLanguage();
   LastTick_ = ui::UtcNow();
-  LastTickCount_ = ui::GetTickCount64();
-  PresenceTick_ = LastTickCount_;  // someone started the program (or logged on) just now
+  LastTickCount_ = ui::GetAwakeTickCount64();
+  PresenceTick_ = ui::GetTickCount64();  // someone started the program (or logged on) just now
   StartWork();
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
   ui::Application->OnInstanceRequest = [this](ui::TObject* s) { InstanceRequest(s); };
@@ -30,9 +30,15 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     else
       SetWindowState(ui::wsMinimized);
   }
-  // Last, so that the first tick finds everything it reads in place.
+  ui::Application->OnTimeChange = [this](ui::TObject* s) { TimeChanged(s); };
+  // A break's windows follow the monitors at the next beat.
+  ui::Application->OnMonitorsChange = [this](ui::TObject*) { TickSoon(); };
+  TrayIcon->OnMouseMove = [this](ui::TObject* s) { TrayHovered(s); };
+  // Last, so that the first tick finds everything it reads in place. Its beats fall every
+  // 250 ms from here on; it takes those that can change something (ScheduleTick).
   Ticker = new ui::TTimer(this);
-  Ticker->SetInterval(250);
+  Ticker->SetInterval(kTickMs);
+  TickBase_ = ui::GetTickCount64() + kTickMs;
   Ticker->OnTimer = [this](ui::TObject* s) { Tick(s); };
   Ticker->SetEnabled(true);
 }
@@ -41,6 +47,9 @@ TMainForm::~TMainForm() {
   RemoveKeyboardGuard();
   for (TBreakForm* f : BreakForms_) f->ForceClose = true;
   if (ui::Application && ui::Application->OnMinimize) ui::Application->OnMinimize = nullptr;
+  if (ui::Application && ui::Application->OnTimeChange) ui::Application->OnTimeChange = nullptr;
+  if (ui::Application && ui::Application->OnMonitorsChange)
+    ui::Application->OnMonitorsChange = nullptr;
   if (ui::Application && ui::Application->OnInstanceRequest)
     ui::Application->OnInstanceRequest = nullptr;
   // Owned components go while this object is still whole, so no handler of theirs can
@@ -95,6 +104,7 @@ void TMainForm::ShowMainWindow() {
   SetWindowState(ui::wsNormal);
   ui::Application->Restore();
   BringToFront();
+  ScheduleTick();  // the card is on screen again: its clock follows the time
 }
 
 void TMainForm::ShowClick(ui::TObject*) {

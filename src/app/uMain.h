@@ -27,6 +27,54 @@ enum TTimerState : int32_t { tsWorking = 0, tsPaused = 1, tsOnBreak = 2 };
 // screen below 96 dpi keeps its own. Pure.
 int FittingPixelsPerInch(int screenPpi, ui::TSize design, ui::TSize frame, const ui::TRect& workArea);
 
+// What the scheduler has to look at the clock for, at one moment.
+struct TTickNeeds {
+  TTimerState State = tsWorking;
+  double Left = 0;            // seconds until WorkEnd (working) or BreakEnd (on a break), unrounded
+  int32_t ShownLeft = 0;      // SecondsLeft: Left as the card and the tray hint show it
+  int32_t HeadsUp = 0;        // the heads-up time while its notice is still due this period, else 0
+  bool Watched = false;       // the countdown is on screen, or its tray hint is being read
+  bool BreakSettled = false;  // on a break, its keyboard guard in place and one of its windows active
+  double PauseLeft = -1;      // paused: seconds until a timed pause ends by itself; < 0: none
+  // Working: a rule waits on the context sources, read on each second of the countdown (a
+  // heads-up held back, presence shown by a full-screen program or a call once input stopped)
+  // or at every beat (a held break, for its hold's end; the user away, for their return).
+  bool Polling = false;
+  bool EveryBeat = false;
+  double AwayIn = -1;         // working: seconds until the user would count as away; < 0: not counted
+};
+// The ticker's 250 ms beat: every tick the scheduler takes falls on it, and it skips the
+// ones that would change nothing, so the rules come out as they would with every tick.
+constexpr uint32_t kTickMs = 250;
+// Between the moments that change something, a look at the clock this often (seconds):
+// while working or paused, and during a break, so that a clock set or a sleep the system
+// did not announce is seen.
+constexpr double kIdleLookSeconds = 15;
+constexpr double kBreakLookSeconds = 1;
+// A rule waiting on the context sources reads them this often (seconds).
+constexpr double kPollSeconds = 1;
+// Seconds from that moment to the next tick that can change something: the heads-up, the
+// break's start or end, a timed pause's end, the next second of a countdown someone
+// watches, the moment the user would count as away, the next reading of the context
+// sources while a rule waits on them (on the countdown's next second), the next beat while
+// the user is away or a break is unsettled, otherwise the next look at the clock; 0 means the next beat. Pure.
+double SecondsToNextTick(const TTickNeeds& Needs);
+// Milliseconds from Now to the first beat of the ticker (beats at Base, Base + 250 ... on
+// the millisecond tick count) that lies Seconds or more ahead, and after Now. Pure.
+uint32_t TickIntervalMs(double Seconds, uint64_t Now, uint64_t Base);
+
+// Everything the status card shows: two equal faces draw the same card.
+struct TStatusCardFace {
+  int W = 0, H = 0, Ppi = 96;  // the card's size, and the density its lengths are scaled for
+  bool Rtl = false;
+  std::string Heading, Clock, Summary;
+  // The colours it is drawn in: the palette's, or the system's under high contrast.
+  ui::TColor Top = 0, Bottom = 0, HeadingColor = 0, ClockColor = 0, SummaryColor = 0;
+  ui::TColor TrackColor = 0, FillColor = 0;
+  int FillWidth = 0;  // the progress bar's fill in pixels; 0: the track alone
+  friend bool operator==(const TStatusCardFace&, const TStatusCardFace&) = default;
+};
+
 class TMainForm : public ui::TForm {
  public:
   explicit TMainForm(ui::TComponent* AOwner);
@@ -100,6 +148,16 @@ class TMainForm : public ui::TForm {
   void TogglePause();
   void Tick(ui::TObject* Sender);
   void RefreshStatus();
+  // When the ticker is to tick next, from the state: RefreshStatus calls it after every
+  // change, the card's paint when the card comes on screen.
+  TTickNeeds TickNeeds() const;
+  void ScheduleTick();
+  // The tick at the next beat: the clock may have jumped, or a break window lost the focus.
+  void TickSoon();
+  void TimeChanged(ui::TObject* Sender);
+  void TrayHovered(ui::TObject* Sender);
+  // The tray hint is being read: the pointer was on the icon in the last few seconds.
+  bool TrayHintWatched() const;
   void BreakSkipped(ui::TObject* Sender);
   void PauseClick(ui::TObject* Sender);
   void BreakNowClick(ui::TObject* Sender);
@@ -152,6 +210,10 @@ class TMainForm : public ui::TForm {
 
   // --- status card (uMain_StatusCard.cpp) ---
   void PaintStatusCard(ui::TObject* Sender);
+  TStatusCardFace StatusCardFace() const;
+  // The card can be seen: the window is shown, not minimized, and no break covers it.
+  bool StatusCardOnScreen() const;
+  const TStatusCardFace& ShownStatusCard() const { return ShownCard_; }
   // The card as one line of text, for assistive technology ("Next break in 39:12").
   std::string StatusText() const;
 
@@ -186,8 +248,10 @@ class TMainForm : public ui::TForm {
   void FocusTimeChanged();
   void ReportSaveFailure(TStr Message, const std::string& Reason);
   void ShiftBreakEnd(double Seconds);
-  void WorkTick(double Gap, uint64_t Ticks);
-  void BreakTick(double Gap, double Elapsed);
+  // Gap: the clock's move as the 250 ms beat saw it (see Tick); Elapsed: awake seconds since
+  // the last tick; Jump: how far the clock moved beyond them; Ticks: the tick count now.
+  void WorkTick(double Gap, double Elapsed, uint64_t Ticks);
+  void BreakTick(double Gap, double Jump);
   // What the context sources say now (read only when a rule needs them).
   TContextReading ReadContext() const;
   THoldReason HoldCondition() const;  // hrNone while holding is off
@@ -218,7 +282,11 @@ class TMainForm : public ui::TForm {
   // on demand, and announced only when the state changes, not with every second.
   std::optional<TTimerState> AnnouncedState_;
   ui::TDateTime LastTick_ = 0;
-  uint64_t LastTickCount_ = 0;  // the millisecond tick count at LastTick_
+  uint64_t LastTickCount_ = 0;  // the awake millisecond tick count at LastTick_
+  uint64_t TickBase_ = 0;       // the millisecond tick count of the ticker's first beat
+  uint64_t TrayWatchedUntil_ = 0;  // tick count until which the tray hint counts as read
+  bool QuietRefresh_ = false;   // RefreshStatus runs at the end of a tick, not after a change
+  TStatusCardFace ShownCard_;   // what the card's last paint drew
   std::vector<TBreakForm*> BreakForms_;  // not owned here: owned as components by this window
   std::vector<ui::TMonitor> BreakMonitors_;  // the monitors BreakForms_ cover, in order
   int32_t SecondsPerMinute_ = 60;
@@ -227,6 +295,9 @@ class TMainForm : public ui::TForm {
   TTimedPause TimedPause_;
   uint64_t PresenceTick_ = 0;  // the last sign of presence other than input (tick count)
   uint64_t LastAwayMs_ = 0;    // the time away the previous tick saw
+  uint64_t LastIdleMs_ = 0;    // the input idle time it saw
+  uint64_t ContextTick_ = 0;   // the tick count at that reading
+  uint64_t WorkingSince_ = 0;  // the awake tick count when the countdown last started running
 
   bool Quitting_ = false;
   bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area

@@ -1,7 +1,8 @@
 // The work / pause / break cycle: deadlines as UTC date-times, the 250 ms tick with its
 // sleep and clock-jump rule, the once-per-period heads-up, the working day's rules (holds,
 // time away, postponing, timed pauses, break windows that follow the monitors) and the
-// status every state change shows.
+// status every state change shows, and when the ticker has to tick next.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +24,43 @@ ui::TDateTime LocalOf(ui::TDateTime utc) { return utc + (ui::Now() - ui::UtcNow(
 
 }  // namespace
 
+double SecondsToNextTick(const TTickNeeds& n) {
+  // SecondsLeft rounds halves to even: a countdown at Left shows a whole second less once
+  // it is below that second less a half.
+  auto until = [&](double left) { return std::max(n.Left - left, 0.0); };
+  // A rule waiting on a context reading looks again at the next second of the countdown
+  // (or a second on, when the countdown is at 0), so what it shows still comes on the second.
+  const double poll = n.ShownLeft > 0 ? std::min(until(n.ShownLeft - 0.5), kPollSeconds) : kPollSeconds;
+  switch (n.State) {
+    case tsPaused:
+      // The countdown stands still: only a timed pause's end can come due.
+      return n.PauseLeft >= 0 ? std::min(n.PauseLeft, kIdleLookSeconds) : kIdleLookSeconds;
+    case tsOnBreak:
+      // Until its guard is in place and one of its windows has the focus, every beat.
+      if (!n.BreakSettled) return 0;
+      return std::min(until(0.5), kBreakLookSeconds);
+    default: {
+      // The break starts, unless it is due already and waits on the context sources.
+      const bool waiting = n.ShownLeft == 0 && (n.Polling || n.EveryBeat);
+      double t = waiting ? kIdleLookSeconds : until(0.5);
+      if (n.HeadsUp > 0) t = std::min(t, until(n.HeadsUp + 0.5));
+      if (n.Watched && n.ShownLeft > 0) t = std::min(t, until(n.ShownLeft - 0.5));
+      if (n.Polling) t = std::min(t, poll);
+      if (n.AwayIn >= 0) t = std::min(t, n.AwayIn);
+      if (n.EveryBeat) t = 0;
+      return std::min(t, kIdleLookSeconds);
+    }
+  }
+}
+
+uint32_t TickIntervalMs(double Seconds, uint64_t Now, uint64_t Base) {
+  // Two milliseconds early rather than a beat late: whatever comes due is checked at the
+  // first beat at or after it.
+  const double target = double(Now) + std::max(Seconds * 1000 - 2, 1.0);
+  const double beats = std::max(std::ceil((target - double(Base)) / kTickMs), 0.0);
+  return uint32_t(std::max(double(Base) + beats * kTickMs - double(Now), 1.0));
+}
+
 int32_t TMainForm::SecondsLeft() const {
   switch (State_) {
     case tsPaused: return PausedLeft_;
@@ -36,6 +74,7 @@ int32_t TMainForm::BreakSeconds() const { return Settings_.BreakMinutes * Second
 
 void TMainForm::StartWork() {
   State_ = tsWorking;
+  WorkingSince_ = ui::GetAwakeTickCount64();
   WorkEnd_ = ui::UtcNow() + ui::SecondsToDays(WorkSeconds());
   WarnShown_ = false;
   Held_ = hrNone;
@@ -60,6 +99,8 @@ TBreakForm* TMainForm::MakeBreakForm(const ui::TMonitor& Monitor) {
   auto* f = new TBreakForm(this, Monitor, Monitor.Primary);
   f->AllowSkip = BreakAllowSkip_;
   f->OnSkip = [this](ui::TObject* s) { BreakSkipped(s); };
+  // The focus may have gone to another program: the next beat brings the window back.
+  f->OnDeactivate = [this](ui::TObject*) { TickSoon(); };
   f->StartCountdown(BreakTotal_, LocalOf(BreakEnd_));
   f->Show();
   return f;
@@ -112,6 +153,7 @@ void TMainForm::TogglePause() {
   } else if (State_ == tsPaused) {
     WorkEnd_ = ui::UtcNow() + ui::SecondsToDays(PausedLeft_);
     State_ = tsWorking;
+    WorkingSince_ = ui::GetAwakeTickCount64();
     TimedPause_ = {};
   }
   RefreshStatus();
@@ -169,7 +211,8 @@ void TMainForm::AwayOptionClick(ui::TObject*) {
   Settings_.CountTimeAway = !Settings_.CountTimeAway;
   // Time away counts from the moment the option is on, not from before.
   PresenceTick_ = ui::GetTickCount64();
-  LastAwayMs_ = 0;
+  LastAwayMs_ = LastIdleMs_ = 0;
+  ContextTick_ = PresenceTick_;
   RefreshStatus();
   SaveSettings();
 }
@@ -212,11 +255,15 @@ void TMainForm::Tick(ui::TObject*) {
   // Deadlines and the gap are UTC: a daylight-saving change is no gap at all, while a sleep
   // or a change of the system's clock is one.
   const ui::TDateTime now = ui::UtcNow();
-  const double gap = ui::DaysToSeconds(now - LastTick_);
-  const uint64_t ticks = ui::GetTickCount64();
-  const double elapsed = double(ticks - LastTickCount_) / 1000.0;  // the monotonic clock
+  const uint64_t awake = ui::GetAwakeTickCount64();
+  const double elapsed = double(awake - LastTickCount_) / 1000.0;  // awake time since the last tick
+  // The ticker skips the beats that would change nothing, so the gap is taken as the 250 ms
+  // beat saw it: how far the clock moved beyond the time the computer was awake, plus one
+  // beat.
+  const double jump = ui::DaysToSeconds(now - LastTick_) - elapsed;
+  const double gap = jump + kTickMs / 1000.0;
   LastTick_ = now;
-  LastTickCount_ = ticks;
+  LastTickCount_ = awake;
   // A long gap is time away from the computer (sleep, or the clock moved on): it counts as
   // a break already taken.
   if (GapCountsAsBreak(gap, BreakSeconds())) {
@@ -229,13 +276,15 @@ void TMainForm::Tick(ui::TObject*) {
   }
   if (State_ == tsPaused && TimedPauseDue(TimedPause_, ui::Now(), now)) TogglePause();
   if (State_ == tsWorking)
-    WorkTick(gap, ticks);
+    WorkTick(gap, elapsed, ui::GetTickCount64());
   else if (State_ == tsOnBreak)
-    BreakTick(gap, elapsed);
+    BreakTick(gap, jump);
+  QuietRefresh_ = true;
   RefreshStatus();
+  QuietRefresh_ = false;
 }
 
-void TMainForm::WorkTick(double Gap, uint64_t Ticks) {
+void TMainForm::WorkTick(double Gap, double Elapsed, uint64_t Ticks) {
   // Time away: the countdown stands still while the user is gone; coming back from an
   // absence as long as a break starts a full period, as after a sleep.
   bool away = false;
@@ -247,11 +296,23 @@ void TMainForm::WorkTick(double Gap, uint64_t Ticks) {
     const uint64_t awayMs = AwayMilliseconds(idle, Ticks, PresenceTick_);
     const bool cameBack = CameBackFromBreak(LastAwayMs_, awayMs, BreakSeconds());
     LastAwayMs_ = awayMs;
+    LastIdleMs_ = idle;
+    ContextTick_ = Ticks;
     if (cameBack) StartWork();
-    away = IsAway(double(awayMs) / 1000.0);
-    // A tick's worth of the countdown given back; a long gap was the sleep rule's, a
-    // negative one a clock set back, which leaves the deadline where it is.
-    if (away && Gap > 0 && Gap <= 120) WorkEnd_ += ui::SecondsToDays(Gap);
+    const double awaySeconds = double(awayMs) / 1000.0;
+    away = IsAway(awaySeconds);
+    if (away) {
+      // The countdown given back for the time away since the last tick, as the 250 ms beat
+      // would have given it back beat by beat: the beats of the absence (the one that saw
+      // it begin included) and, for the beat that saw the clock jump, the jump. A long gap
+      // was the sleep rule's, a negative one a clock set back, which leaves the deadline
+      // where it is.
+      const double beat = kTickMs / 1000.0;
+      const double working = double(ui::GetAwakeTickCount64() - WorkingSince_) / 1000.0;
+      double back = std::min({Elapsed, working, awaySeconds - kAwayFreezeSeconds + beat});
+      if (Gap > 0 && Gap <= 120) back += Gap - beat;
+      if (back > 0) WorkEnd_ += ui::SecondsToDays(back);
+    }
   }
 
   const int32_t left = SecondsLeft();
@@ -276,11 +337,11 @@ void TMainForm::WorkTick(double Gap, uint64_t Ticks) {
   }
 }
 
-void TMainForm::BreakTick(double Gap, double Elapsed) {
+void TMainForm::BreakTick(double Gap, double Jump) {
   // A clock set back during a break moves the end back by the same jump, measured against
-  // the monotonic tick count: the break keeps what it had left instead of holding the
-  // screens for the jump or starting over.
-  if (Gap < 0) ShiftBreakEnd(Gap - Elapsed);
+  // the awake tick count: the break keeps what it had left instead of holding the screens
+  // for the jump or starting over.
+  if (Gap < 0) ShiftBreakEnd(Jump);
   else if (ui::DaysToSeconds(BreakEnd_ - ui::UtcNow()) > double(BreakTotal_)) ShiftBreakEnd(0);
   FollowMonitors();
   SyncBreakWindows();
@@ -367,9 +428,78 @@ void TMainForm::RefreshStatus() {
     AnnouncedState_ = State_;
     StatusCard->NotifyAccessible(ui::aeNameChange);
   }
-  // A hidden or minimized window has nothing on screen to bring up to date; showing it
-  // paints it whole.
-  if (Visible() && WindowState() != ui::wsMinimized) StatusCard->Invalidate();
+  // Only a card on screen that would look different is repainted; a hidden, minimized or
+  // covered window is painted whole when it shows again.
+  if (StatusCardOnScreen() && !(StatusCardFace() == ShownCard_)) StatusCard->Invalidate();
+  ScheduleTick();
+}
+
+TTickNeeds TMainForm::TickNeeds() const {
+  TTickNeeds n;
+  n.State = State_;
+  const ui::TDateTime utc = ui::UtcNow();
+  n.Left = ui::DaysToSeconds((State_ == tsOnBreak ? BreakEnd_ : WorkEnd_) - utc);
+  n.ShownLeft = SecondsLeft();
+  n.HeadsUp = WarnShown_ ? 0 : Settings_.WarnSeconds;
+  n.Watched = StatusCardOnScreen() || TrayHintWatched();
+  if (State_ == tsOnBreak && HookHandle != 0)
+    for (TBreakForm* f : BreakForms_) n.BreakSettled = n.BreakSettled || f->Active();
+  if (State_ == tsPaused && TimedPause_.Active)
+    n.PauseLeft = std::max(0.0, ui::DaysToSeconds(TimedPause_.Until - (TimedPause_.WallClock ? ui::Now() : utc)));
+  if (State_ != tsWorking) return n;
+  // The context readings matter only while a rule can come out differently with them: a
+  // held break waits for its hold to end, and a heads-up due while a hold condition lasts
+  // waits the same way.
+  if (Held_ != hrNone) n.EveryBeat = true;
+  if (Settings_.HoldWhenBusy && n.HeadsUp > 0 && n.ShownLeft <= n.HeadsUp) n.Polling = true;
+  if (Settings_.CountTimeAway) {
+    // Without input the time away grows with the clock: the tick that would see it pass
+    // the freeze can be known in advance, and input only puts it off. The return of someone
+    // away is looked for at every beat (it restarts the countdown, or starts a waiting
+    // break, at once), and the presence a full-screen program or a call stands for, once
+    // input has stopped that long, every second.
+    // (The time away never exceeds the input idle time, which reaches the mark first.)
+    const double away = double(LastAwayMs_) / 1000.0, idle = double(LastIdleMs_) / 1000.0;
+    const double since = double(ui::GetTickCount64() - ContextTick_) / 1000.0;
+    if (IsAway(away))
+      n.EveryBeat = true;
+    else if (Settings_.HoldWhenBusy && idle >= kAwayFreezeSeconds)
+      n.Polling = true;
+    else
+      n.AwayIn = std::max(kAwayFreezeSeconds - (Settings_.HoldWhenBusy ? idle : away) - since, 0.0);
+  }
+  return n;
+}
+
+void TMainForm::ScheduleTick() {
+  if (!Ticker) return;
+  const double seconds = SecondsToNextTick(TickNeeds());
+  // A look at the clock between events may come a second late and share its wake-up.
+  Ticker->SetTolerance(seconds >= kIdleLookSeconds ? 1000 : 0);
+  const uint32_t ms = TickIntervalMs(seconds, ui::GetTickCount64(), TickBase_);
+  // At the end of a tick the ticker's next beat is an interval away: a periodic ticker
+  // that keeps to the beat within a tick of the system's timers (15.6 ms on Windows) stays
+  // as it is, without asking the system.
+  constexpr uint32_t kTimerSlackMs = 16;
+  const uint32_t now = Ticker->Interval();
+  if (QuietRefresh_ && (ms > now ? ms - now : now - ms) <= kTimerSlackMs) return;
+  Ticker->SetInterval(ms);
+}
+
+void TMainForm::TickSoon() {
+  if (Ticker) Ticker->SetInterval(TickIntervalMs(0, ui::GetTickCount64(), TickBase_));
+}
+
+void TMainForm::TimeChanged(ui::TObject*) { TickSoon(); }
+
+bool TMainForm::TrayHintWatched() const { return ui::GetTickCount64() < TrayWatchedUntil_; }
+
+void TMainForm::TrayHovered(ui::TObject*) {
+  // The shell shows the hint a moment after the pointer arrives and keeps it a few seconds:
+  // until then it follows the clock, from this very moment.
+  constexpr uint64_t kHintReadMs = 10000;
+  TrayWatchedUntil_ = ui::GetTickCount64() + kHintReadMs;
+  RefreshStatus();
 }
 
 std::string TMainForm::FormatClock(int32_t Seconds) {

@@ -1,7 +1,9 @@
 // The break window's logic: construction, the countdown arithmetic, the tip rotation, the
-// 100 ms clock with its repaint decision, the Esc-twice skip rule and the refused closes.
+// clock with its repaint decision (what differs from the frame on screen) and its pace, the
+// Esc-twice skip rule and the refused closes.
 #include "break/uBreak.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +17,9 @@ int32_t TipSeed = 0;
 
 namespace {
 constexpr double kEscWindowDays = 3.0 / 86400.0;
+// How far a periodic timer's tick may drift from the grid before it is set again: the
+// system's timer tick on Windows (15.6 ms).
+constexpr uint32_t kTimerSlackMs = 16;
 }  // namespace
 
 std::string FormatCountdown(int32_t Seconds) {
@@ -59,9 +64,7 @@ TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool 
 TBreakForm::~TBreakForm() {
   // No tick may reach a window whose caches are going away.
   if (Clock) Clock->SetEnabled(false);
-  Backdrop.reset();
   RingBase.reset();
-  RingImage.reset();
   FastRing_.reset();
 }
 
@@ -69,6 +72,14 @@ void TBreakForm::StartCountdown(int32_t Seconds, ui::TDateTime EndsAt) {
   TotalSeconds = Seconds >= 1 ? Seconds : 1;
   EndTime = EndsAt;
   Invalidate();
+  // The whole window shows the new countdown at its next paint; until then the frame on
+  // screen is the old one, and the clock follows the new break from now on.
+  if (HasShownFace()) {
+    Face_ = CurrentFace();
+    ShownTip = Face_.Tip;
+    ShownEscPending = Face_.Hint == sEscAgain;
+  }
+  ScheduleFrame(false);
 }
 
 double TBreakForm::RemainingSeconds() const {
@@ -85,16 +96,51 @@ int32_t TBreakForm::CurrentTip() const {
 
 bool TBreakForm::CloseQuery() { return ForceClose; }
 
+TBreakFace TBreakForm::CurrentFace() const {
+  TBreakFace f;
+  const double left = RemainingSeconds();
+  f.Fraction = left / TotalSeconds;
+  // Less than a millisecond above a whole second still shows that second.
+  f.Countdown = static_cast<int32_t>(std::ceil(left - 0.001));
+  f.Tip = CurrentTip();
+  f.Hint = !AllowSkip ? sUnlockAuto : ui::Now() < EscDeadline ? sEscAgain : sEscTwice;
+  f.Language = CurrentLanguage;
+  f.Colours = BreakColours();
+  return f;
+}
+
+void TBreakForm::ShowFace(const TBreakFace& Face, bool FromTick) {
+  if (!(Face == Face_)) {
+    for (const ui::TRect& r : Damage(Face_, Face)) InvalidateRect(r, false);
+    Face_ = Face;
+    ShownTip = Face.Tip;
+    ShownEscPending = Face.Hint == sEscAgain;
+  }
+  ScheduleFrame(FromTick);
+}
+
+void TBreakForm::ScheduleFrame(bool FromTick) {
+  if (!Clock) return;
+  const double escLeft = std::max(0.0, (EscDeadline - ui::Now()) * ui::kSecondsPerDay);
+  const double R = RingRadius > 0 ? RingRadius : ComputeBreakGeometry(ClientWidth(), ClientHeight()).R;
+  const uint32_t ms = NextFrameMs(RemainingSeconds(), TotalSeconds, escLeft, R);
+  // Just after its own tick the clock's next one is an interval away: a periodic clock
+  // that keeps to the grid within a tick of the system's timers (late by as much as the
+  // processor was busy) stays as it is, without asking the system.
+  const uint32_t now = Clock->Interval();
+  if (FromTick && Clock->Enabled() && (ms > now ? ms - now : now - ms) <= kTimerSlackMs) return;
+  Clock->SetInterval(ms);
+}
+
 void TBreakForm::ClockTick(ui::TObject* /*Sender*/) {
   if (!HandleAllocated()) return;
-  const bool pending = ui::Now() < EscDeadline;
-  const int32_t tip = CurrentTip();
-  if (pending == ShownEscPending && tip == ShownTip) {
-    InvalidateRect(RingRect, false);
+  // Before the first paint nothing is on screen to bring up to date: the paint to come
+  // draws all of it.
+  if (!HasShownFace()) {
+    Invalidate();
     return;
   }
-  ShownEscPending = pending;
-  Invalidate();
+  ShowFace(CurrentFace(), true);
 }
 
 void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, ui::TKey& Key, ui::TShiftState Shift) {
@@ -107,8 +153,12 @@ void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, ui::TKey& Key, ui::TShift
   const ui::TDateTime now = ui::Now();
   if (now >= EscDeadline) {
     EscDeadline = now + kEscWindowDays;
-    ShownEscPending = true;
-    Invalidate();
+    if (HasShownFace()) {
+      ShowFace(CurrentFace(), false);  // the hint's line turns amber without waiting for a tick
+    } else {
+      ShownEscPending = true;
+      Invalidate();
+    }
     return;
   }
   // A second press within the window; a key repeat counts as one. The deadline stays, so

@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "draw/uDraw.h"
 #include "draw/uPalette.h"
+#include "lang/uLang.h"
 #include "ui/DateTime.h"
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
@@ -38,6 +41,46 @@ ui::TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient = pale
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
                   const palette::TGradient& Gradient = palette::kBreakBackdrop);
 
+// The colours the break screen is drawn in. The drawing caches are built for one set and
+// built anew when the set changes.
+struct TBreakColours {
+  ui::TColor BackdropTop = 0, BackdropBottom = 0;  // the backdrop's gradient, top down
+  ui::TColor Title = 0, Digits = 0, Remaining = 0, Tip = 0, Hint = 0, HintAmber = 0, Address = 0;
+  palette::TGradient Backdrop() const { return {BackdropTop, BackdropBottom}; }
+  friend bool operator==(const TBreakColours&, const TBreakColours&) = default;
+};
+TBreakColours BreakColours();  // the set in use now
+
+// What one frame of the break screen shows beyond its fixed parts (the backdrop, the title,
+// the word for "remaining" and the maker's address): every frame is drawn from one of these,
+// and two frames differ only where their faces do.
+struct TBreakFace {
+  double Fraction = 0;     // remaining share of the break, 0..1: the ring
+  int32_t Countdown = 0;   // the seconds the digits show
+  int32_t Tip = -1;        // the tip's number
+  TStr Hint = sUnlockAuto; // the skip hint (sEscAgain is the amber one)
+  TLang Language = lgEnglish;
+  TBreakColours Colours{};
+  friend bool operator==(const TBreakFace&, const TBreakFace&) = default;
+};
+
+// Where the texts of a face lie, in client pixels: each line's box as it is drawn (the
+// centred lines across the whole width, the digits' box at its top-left corner) and, for
+// each, the larger box its glyphs can reach, antialiased edges, accents and overhangs included.
+struct TBreakTextBoxes {
+  ui::TRect Title, Digits, Remaining, Tip, Hint, Address;
+  ui::TRect TitleInk, DigitsInk, RemainingInk, TipInk, HintInk, AddressInk;
+};
+
+// Milliseconds from a moment of a break to its next frame. Frames come a few times a
+// second, as few as keep the ring's free end (on a ring of radius R) moving at most 2.5 px
+// from one to the next, and never more than eight a second; they fall on a grid of the
+// remaining time, the same for every window of the break, that also puts a frame just after
+// each change of the digits and the tip; and one frame comes when a pending second Esc runs
+// out. Remaining: the seconds left; Total: the break's length; EscLeft: seconds until the
+// pending Esc runs out (0 when none is pending). Pure.
+uint32_t NextFrameMs(double Remaining, int32_t Total, double EscLeft, double R);
+
 class TRingRenderer;  // the fast, cached renderer (uBreak_Ring.h)
 
 class TBreakForm : public ui::TForm {
@@ -56,13 +99,10 @@ class TBreakForm : public ui::TForm {
   ui::TNotifyEvent OnSkip;
   ui::TTimer* Clock = nullptr;  // owned by the window (component ownership)
   int32_t CacheWidth = 0, CacheHeight = 0;
-  std::unique_ptr<ui::TBitmap> Backdrop;
   std::unique_ptr<TAAImage> RingBase;
-  std::unique_ptr<TAAImage> RingImage;
   ui::TRect RingRect;
   double RingRadius = 0, RingThickness = 0, GlowWidth = 0;
   int32_t RingHalf = 0;
-  bool CacheHighContrast = false;  // the caches were drawn in the system's colours
   int32_t ShownTip = -1;
 
   void StartCountdown(int32_t Seconds, ui::TDateTime EndsAt);
@@ -70,13 +110,50 @@ class TBreakForm : public ui::TForm {
   int32_t CurrentTip() const;
   bool CloseQuery() override;
 
+  // The face of this moment, and the one the screen shows: the last one painted whole or
+  // made current by the clock, the skip rule or StartCountdown. A repaint of part of the
+  // window draws the shown face, so that every part of the screen shows the same frame.
+  TBreakFace CurrentFace() const;
+  const TBreakFace& ShownFace() const { return Face_; }
+  bool HasShownFace() const { return ShownTip >= 0; }
+  // The client rectangles whose pixels differ between frames of two faces (the ring's
+  // moving end, the digits, the tip and hint lines), from this window's caches and fonts.
+  std::vector<ui::TRect> Damage(const TBreakFace& From, const TBreakFace& To);
+  TBreakTextBoxes TextBoxes(const TBreakFace& Face);
+
   // Event handlers (public so tests can drive them directly).
   void ClockTick(ui::TObject* Sender);
   void BreakKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
   void BreakPaint(ui::TObject* Sender);
   void PrepareCaches();
-  void RenderRing(double Fraction);
 
  private:
+  // Makes Face the shown one, asking for a repaint of what differs, and sets the clock for
+  // the next frame (FromTick: called from the clock's own tick).
+  void ShowFace(const TBreakFace& Face, bool FromTick);
+  void ScheduleFrame(bool FromTick);
+  // The backdrop and the ring for the client rectangle Area (within the client) into
+  // Pixels, a buffer of Area's size with rows Stride bytes apart.
+  void ComposeBackground(const ui::TRect& Area, uint8_t* Pixels, ptrdiff_t Stride);
+  void DrawTexts(ui::TCanvas& Canvas, const TBreakFace& Face, const ui::TRect& Clip);
+  TBreakTextBoxes TextBoxesOn(ui::TCanvas& Canvas, const TBreakFace& Face);
+
+  // Where the texts go, measured once: the lines for a client size and language, the
+  // digits' box for the last two countdowns (a tick compares two). Measuring text is the
+  // costliest part of a small repaint, and only the digits' width changes.
+  struct TPlacedLines {
+    int W = 0, H = 0;
+    TLang Language = lgEnglish;
+    int DigitsHeight = 0;
+    TBreakTextBoxes Boxes;  // all but the digits
+  } Lines_;
+  struct TPlacedDigits {
+    int32_t Countdown = -1;
+    ui::TRect Box, Ink;
+  } Digits_[2];
+
+  TBreakFace Face_;
+  TBreakColours CacheColours_{};
   std::unique_ptr<TRingRenderer> FastRing_;  // caches of the fast renderer, per tile size
+  std::vector<uint8_t> Band_;  // owned: the rows of one paint being composed
 };

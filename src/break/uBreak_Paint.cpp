@@ -1,6 +1,7 @@
-// The break screen's drawing: the geometry that follows from the client size, the backdrop
-// and the ring's background tile with the caches built from them once per size, and the
-// paint with its texts.
+// The break screen's drawing: the geometry that follows from the client size, the ring's
+// background tile and the caches built from it once per size and colour set, where each text
+// lies, what differs between two frames, and the paint, which composes the backdrop row by
+// row and the ring from its caches for the part of the window being repainted only.
 #include <algorithm>
 #include <cmath>
 
@@ -8,46 +9,70 @@
 #include "break/uBreak_Ring.h"
 #include "draw/uPalette.h"
 #include "draw/uScheme.h"
-#include "lang/uLang.h"
 #include "ui/Numeric.h"
 #include "ui/Services.h"
 
 using ui::TColor;
 
 namespace {
-bool Encloses(const ui::TRect& outer, const ui::TRect& inner) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-         inner.Bottom <= outer.Bottom;
+
+// Rows composed and put on the canvas at a time: the buffer stays small however large the
+// repaint (a whole 4K screen is 34 blocks of 64 rows).
+constexpr int kBandRows = 64;
+
+uint32_t Bgrx(TColor c) {
+  return static_cast<uint32_t>(ui::BlueOf(c)) | static_cast<uint32_t>(ui::GreenOf(c)) << 8 |
+         static_cast<uint32_t>(ui::RedOf(c)) << 16 | 0xFF000000u;
 }
+
+ui::TRect Inflate(const ui::TRect& r, int dx, int dy) {
+  return {r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy};
+}
+
+// The break screen's fonts, by the text they are for.
+enum TBreakText { btTitle, btDigits, btRemaining, btTip, btHint, btAddress };
+
+void SetFont(ui::TCanvas& c, TBreakText text, int H, double R, const TBreakColours& ink) {
+  // Measured as drawn: in the same antialiased font.
+  c.Font.Quality = ui::fqAntialiased;
+  c.Font.Style = text == btDigits ? ui::fsBold : 0;
+  switch (text) {
+    case btTitle: c.Font.Height = std::max(H / 26, 16), c.Font.Color = ink.Title; break;
+    case btDigits:
+      c.Font.Height = static_cast<int>(ui::RoundHalfEven(R * 0.42)), c.Font.Color = ink.Digits;
+      break;
+    case btRemaining:
+      c.Font.Height = static_cast<int>(std::max<int64_t>(ui::RoundHalfEven(R / 9), 12));
+      c.Font.Color = ink.Remaining;
+      break;
+    case btTip: c.Font.Height = std::max(H / 34, 16), c.Font.Color = ink.Tip; break;
+    case btHint: c.Font.Height = std::max(H / 60, 12), c.Font.Color = ink.Hint; break;
+    case btAddress: c.Font.Height = std::max(H / 80, 11), c.Font.Color = ink.Address; break;
+  }
+}
+
+std::string HintText(const TBreakFace& face) { return Tr(face.Hint); }
+
 }  // namespace
 
 TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient) {
   return GradientColor(Gradient.From, Gradient.To, Y, H);
 }
 
-void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
-                  const palette::TGradient& Gradient) {
-  const int side = Base.Width();
-  uint8_t* px = Base.Pixels();
-  for (int o = 0; o < Base.Height(); ++o) {
-    // The backdrop's own colour of this client row, so the tile joins it without an edge.
-    const TColor c = BackdropColor(Top + o, H, Gradient);
-    uint8_t* row = px + static_cast<size_t>(o) * side * 4;
-    for (int j = 0; j < side; ++j) {
-      row[j * 4 + 0] = static_cast<uint8_t>(ui::BlueOf(c));
-      row[j * 4 + 1] = static_cast<uint8_t>(ui::GreenOf(c));
-      row[j * 4 + 2] = static_cast<uint8_t>(ui::RedOf(c));
-      row[j * 4 + 3] = 255;
-    }
-    for (int j = 0; j < side; ++j) {
-      const double DX = j + 0.5 - S, DY = o + 0.5 - S;
-      const double D = std::sqrt(DX * DX + DY * DY);
-      const double K = std::clamp(1 - D / S, 0.0, 1.0);
-      Base.BlendPixel(j, o, palette::kTealPale, K * K * 0.06);
-      const double track = std::clamp(T * 0.5 - std::fabs(D - R) + 0.5, 0.0, 1.0);
-      Base.BlendPixel(j, o, palette::kWhite, track * 0.08);
-    }
-  }
+TBreakColours BreakColours() {
+  // Under high contrast the ground and every text take their roles' system colours; the
+  // ring keeps its own.
+  const TInks ink = TInks::Current();
+  TBreakColours c;
+  c.BackdropTop = ink(palette::kBreakBackdrop.From);
+  c.BackdropBottom = ink(palette::kBreakBackdrop.To);
+  c.Title = ink(palette::kTextSoft);
+  c.Digits = ink(palette::kWhite);
+  c.Remaining = c.Hint = ink(palette::kTextMuted);
+  c.Tip = ink(palette::kText);
+  c.HintAmber = ink(palette::kAmber);
+  c.Address = ink(palette::kTextFaint);
+  return c;
 }
 
 TBreakGeometry ComputeBreakGeometry(int W, int H) {
@@ -62,25 +87,37 @@ TBreakGeometry ComputeBreakGeometry(int W, int H) {
   return g;
 }
 
+uint32_t NextFrameMs(double Remaining, int32_t Total, double EscLeft, double R) {
+  constexpr double kLate = 0.001;   // seconds a frame comes after the change it shows
+  constexpr double kStepPx = 2.5;   // the most the ring's end moves from one frame to the next
+  constexpr int kMostPerSecond = 8;
+  if (!(Remaining > 0)) {
+    // Nothing moves any more; only a pending Esc still runs out.
+    return EscLeft > 0 ? static_cast<uint32_t>(std::ceil((EscLeft + kLate) * 1000 - 1e-6)) : 1000;
+  }
+  // Frames per second: the fewest, a power of two, that keep the ring's end within the
+  // step. Every window of a break then shows its frames at the same moments: when the
+  // remaining time has just passed a whole 1/n second. The digits change when it falls to a
+  // whole second plus a millisecond, and the tip at whole seconds, so each change shows at
+  // the frame a millisecond or two after it.
+  const double speed = R > 0 ? 2 * 3.14159265358979323846 * R / Total : kStepPx * kMostPerSecond;
+  int n = 1;
+  while (n < kMostPerSecond && speed / n > kStepPx) n *= 2;
+  const double x = Remaining + kLate;
+  double dt = x - (std::ceil(x * n) - 1) / n;
+  if (dt < kLate / 2) dt += 1.0 / n;  // this frame is due now, or just was: the next one
+  if (EscLeft > 0) dt = std::min(dt, EscLeft + kLate);
+  return std::max<uint32_t>(1, static_cast<uint32_t>(std::ceil(dt * 1000 - 1e-6)));
+}
+
 void TBreakForm::PrepareCaches() {
   const int W = ClientWidth(), H = ClientHeight();
   if (W <= 0 || H <= 0) return;
-  const TInks ink = TInks::Current();
-  if (Backdrop && W == CacheWidth && H == CacheHeight && ink.HighContrast() == CacheHighContrast)
-    return;
+  const TBreakColours colours = BreakColours();
+  if (RingBase && W == CacheWidth && H == CacheHeight && colours == CacheColours_) return;
   CacheWidth = W;
   CacheHeight = H;
-  CacheHighContrast = ink.HighContrast();
-  const palette::TGradient gradient{ink(palette::kBreakBackdrop.From), ink(palette::kBreakBackdrop.To)};
-
-  auto backdrop = std::make_unique<ui::TBitmap>();
-  backdrop->SetSize(W, H);
-  ui::TCanvas& bc = backdrop->Canvas();
-  for (int y = 0; y < H; ++y) {
-    bc.Pen.Color = BackdropColor(y, H, gradient);
-    bc.Line(0, y, W, y);
-  }
-  Backdrop = std::move(backdrop);
+  CacheColours_ = colours;
 
   const TBreakGeometry g = ComputeBreakGeometry(W, H);
   RingRadius = g.R;
@@ -90,100 +127,183 @@ void TBreakForm::PrepareCaches() {
   RingRect = g.RingRect;
 
   RingBase.reset();
-  RingImage.reset();
   RingBase = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
-  RingImage = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
-  FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, gradient);
+  FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, colours.Backdrop());
   if (!FastRing_) FastRing_ = std::make_unique<TRingRenderer>();
   FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S);
 }
 
-void TBreakForm::RenderRing(double Fraction) {
-  if (!RingBase || !RingImage) return;
-  if (FastRing_ && FastRing_->Prepared()) {
-    // Only RenderRing writes RingImage, so it still holds the previous frame.
-    FastRing_->RenderNext(*RingBase, *RingImage, Fraction);
-  } else {
-    RenderRingReference(*RingBase, *RingImage, RingRadius, RingThickness, GlowWidth, RingHalf,
-                        Fraction);
-  }
+TBreakTextBoxes TBreakForm::TextBoxes(const TBreakFace& Face) {
+  ui::TCanvas& c = Canvas();
+  const ui::TFont font = c.Font;
+  const TBreakTextBoxes boxes = TextBoxesOn(c, Face);
+  c.Font = font;
+  return boxes;
 }
 
-void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
-  PrepareCaches();
-  if (!Backdrop) return;
-  ui::TCanvas& canvas = Canvas();
+TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) {
   const int W = ClientWidth(), H = ClientHeight();
-  const bool rtl = IsRightToLeft();
   const int CX = (RingRect.Left + RingRect.Right) / 2;
   const int CY = (RingRect.Top + RingRect.Bottom) / 2;
   const double R = RingRadius, T = RingThickness;
+  const std::string digits = FormatCountdown(Face.Countdown);
+  if (Lines_.W != W || Lines_.H != H || Lines_.Language != Face.Language || Lines_.DigitsHeight == 0) {
+    TBreakTextBoxes& b = Lines_.Boxes;
+    // A line's box spans the whole width and is as high as the font's "Ag"; its glyphs may
+    // reach a third of that above and below (accents, descenders, antialiased edges).
+    auto line = [&](TBreakText text, int top, ui::TRect& box, ui::TRect& ink) {
+      SetFont(c, text, H, R, Face.Colours);
+      const int V = c.TextHeight("Ag");
+      box = {0, top, W, top + V};
+      ink = Inflate(box, 0, V / 3 + 2);
+    };
+    SetFont(c, btTitle, H, R, Face.Colours);
+    const int V = c.TextHeight("Ag");
+    line(btTitle, static_cast<int>(CY - R - T - 2 * V), b.Title, b.TitleInk);
+    SetFont(c, btDigits, H, R, Face.Colours);
+    const int Hd = c.TextHeight(digits);  // the same for every countdown in one font
+    line(btRemaining, CY + Hd / 2 - Hd / 10, b.Remaining, b.RemainingInk);
+    line(btTip, static_cast<int>(ui::RoundHalfEven(CY + R + T + H * 0.0625)), b.Tip, b.TipInk);
+    line(btHint, H - H / 10, b.Hint, b.HintInk);
+    line(btAddress, H - H / 22, b.Address, b.AddressInk);
+    Lines_.W = W;
+    Lines_.H = H;
+    Lines_.Language = Face.Language;
+    Lines_.DigitsHeight = Hd;
+    Digits_[0] = Digits_[1] = {};
+  }
+  TBreakTextBoxes b = Lines_.Boxes;
+  const TPlacedDigits* placed = nullptr;
+  for (const TPlacedDigits& d : Digits_)
+    if (d.Countdown == Face.Countdown) placed = &d;
+  if (!placed) {
+    SetFont(c, btDigits, H, R, Face.Colours);
+    const int Hd = Lines_.DigitsHeight, Wd = c.TextWidth(digits);
+    TPlacedDigits d;
+    d.Countdown = Face.Countdown;
+    d.Box = ui::Bounds(CX - Wd / 2, CY - Hd / 2 - Hd / 10, Wd, Hd);
+    // Bold glyphs of this size overhang their advance a little on either side.
+    d.Ink = Inflate(d.Box, Hd / 6 + 2, Hd / 6 + 2);
+    Digits_[1] = Digits_[0];
+    Digits_[0] = d;
+    placed = &Digits_[0];
+  }
+  b.Digits = placed->Box;
+  b.DigitsInk = placed->Ink;
+  return b;
+}
 
-  // The clock's repaint lies within the ring's tile, which covers the backdrop opaquely.
-  const ui::TRect clip = canvas.ClipRect();
-  if (!Encloses(RingRect, clip)) canvas.Draw(0, 0, *Backdrop);
-  const double left = RemainingSeconds();
-  RenderRing(left / TotalSeconds);
-  RingImage->DrawTo(canvas, RingRect.Left, RingRect.Top);
-
-  canvas.Brush.Style = ui::bsClear;
-  canvas.Font.Quality = ui::fqAntialiased;
-  canvas.Font.Style = 0;
-
-  // One line centred across the whole window, in a box as high as the font's "Ag".
-  auto drawCentredLine = [&](const std::string& text, int y) {
-    const ui::TRect box{0, y, W, y + canvas.TextHeight("Ag")};
-    DrawTextInRect(canvas, box, text, ui::taCenter, rtl);
+std::vector<ui::TRect> TBreakForm::Damage(const TBreakFace& From, const TBreakFace& To) {
+  const ui::TRect client = ClientRect();
+  if (From == To || client.IsEmpty()) return {};
+  PrepareCaches();
+  if (!RingBase || From.Language != To.Language || !(From.Colours == To.Colours)) return {client};
+  std::vector<ui::TRect> out;
+  auto add = [&](const ui::TRect& r) {
+    const ui::TRect c = r.Intersect(client);
+    if (c.IsEmpty()) return;
+    for (const ui::TRect& o : out)
+      if (o.Intersect(c) == c) return;  // already asked for (the digits' box, say)
+    out.push_back(c);
   };
-  // Under high contrast every text takes its role's system colour.
-  const TInks ink = TInks::Current();
-  auto setFont = [&](int height, TColor color) {
-    canvas.Font.Height = height;
-    canvas.Font.Color = ink(color);
-  };
+  if (From.Fraction != To.Fraction) {
+    const ui::TRect tile = FastRing_ && FastRing_->Prepared()
+                               ? FastRing_->Damage(From.Fraction, To.Fraction)
+                               : ui::TRect{0, 0, RingBase->Width(), RingBase->Height()};
+    add(tile.Offset(RingRect.Left, RingRect.Top));
+  }
+  const bool digits = From.Countdown != To.Countdown;
+  const bool tip = From.Tip != To.Tip, hint = From.Hint != To.Hint;
+  if (digits || tip || hint) {
+    const TBreakTextBoxes was = TextBoxes(From), now = TextBoxes(To);
+    if (digits) {
+      add(was.DigitsInk);
+      add(now.DigitsInk);
+    }
+    if (tip) add(now.TipInk);
+    if (hint) add(now.HintInk);
+  }
+  return out;
+}
 
-  setFont(std::max(H / 26, 16), palette::kTextSoft);
-  const int V = canvas.TextHeight("Ag");
-  drawCentredLine(Tr(sBreakTitle), static_cast<int>(CY - R - T - 2 * V));
-
-  // Less than a millisecond above a whole second still shows that second.
-  const int32_t shown = static_cast<int32_t>(std::ceil(left - 0.001));
-  canvas.Font.Style = ui::fsBold;
-  setFont(static_cast<int>(ui::RoundHalfEven(R * 0.42)), palette::kWhite);
-  const std::string digits = FormatCountdown(shown);
-  const int Hd = canvas.TextHeight(digits);
-  const int Wd = canvas.TextWidth(digits);
-  // The digits read left to right in every language.
-  canvas.TextStyle.RightToLeft = false;
-  canvas.TextOut(CX - Wd / 2, CY - Hd / 2 - Hd / 10, digits);
-
-  canvas.Font.Style = 0;
-  setFont(static_cast<int>(std::max<int64_t>(ui::RoundHalfEven(R / 9), 12)),
-          palette::kTextMuted);
-  drawCentredLine(Tr(sRemaining), CY + Hd / 2 - Hd / 10);
-
-  const int32_t tip = CurrentTip();
-  setFont(std::max(H / 34, 16), palette::kText);
-  const int tipTop = static_cast<int>(ui::RoundHalfEven(CY + R + T + H * 0.0625));
-  drawCentredLine(TipText(tip), tipTop);
-  // The tip counts as shown only when this paint redrew its whole line; after a repaint
-  // of the ring alone the clock must still see the old tip and repaint the window.
-  const ui::TRect tipLine =
-      ui::TRect{0, tipTop, W, tipTop + canvas.TextHeight("Ag")}.Intersect({0, 0, W, H});
-  if (tipLine.IsEmpty() || Encloses(clip, tipLine)) ShownTip = tip;
-
-  setFont(std::max(H / 60, 12), palette::kTextMuted);
-  std::string hint = Tr(sUnlockAuto);
-  if (AllowSkip) {
-    if (ui::Now() < EscDeadline) {
-      hint = Tr(sEscAgain);
-      canvas.Font.Color = ink(palette::kAmber);
+void TBreakForm::ComposeBackground(const ui::TRect& Area, uint8_t* Pixels, ptrdiff_t Stride) {
+  const int H = ClientHeight();
+  const ui::TRect ring = Area.Intersect(RingRect);
+  for (int y = Area.Top; y < Area.Bottom; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(Pixels + (y - Area.Top) * Stride);
+    const uint32_t colour = Bgrx(BackdropColor(y, H, CacheColours_.Backdrop()));
+    if (y >= ring.Top && y < ring.Bottom) {
+      // The ring's tile covers its columns of this row: the backdrop beside it.
+      std::fill(row, row + (ring.Left - Area.Left), colour);
+      std::fill(row + (ring.Right - Area.Left), row + Area.Width(), colour);
     } else {
-      hint = Tr(sEscTwice);
+      std::fill(row, row + Area.Width(), colour);
     }
   }
-  drawCentredLine(hint, H - H / 10);
+  if (ring.IsEmpty()) return;
+  const TTileView view{Pixels + (ring.Top - Area.Top) * Stride + (ring.Left - Area.Left) * 4,
+                       Stride, ring.Offset(-RingRect.Left, -RingRect.Top)};
+  FastRing_->RenderRect(*RingBase, view, Face_.Fraction);
+}
 
-  setFont(std::max(H / 80, 11), palette::kTextFaint);
-  drawCentredLine(MakerSiteHost, H - H / 22);
+void TBreakForm::DrawTexts(ui::TCanvas& canvas, const TBreakFace& Face, const ui::TRect& Clip) {
+  const int H = ClientHeight();
+  const double R = RingRadius;
+  const bool rtl = IsRightToLeft();
+  const TBreakTextBoxes b = TextBoxesOn(canvas, Face);
+  canvas.Brush.Style = ui::bsClear;
+  canvas.Font.Quality = ui::fqAntialiased;
+  // Only the lines whose glyphs can reach the part being repainted.
+  auto centred = [&](TBreakText text, const std::string& s, const ui::TRect& box, const ui::TRect& ink) {
+    if (ink.Intersect(Clip).IsEmpty()) return;
+    SetFont(canvas, text, H, R, Face.Colours);
+    DrawTextInRect(canvas, box, s, ui::taCenter, rtl);
+  };
+  centred(btTitle, Tr(sBreakTitle), b.Title, b.TitleInk);
+  if (!b.DigitsInk.Intersect(Clip).IsEmpty()) {
+    SetFont(canvas, btDigits, H, R, Face.Colours);
+    // The digits read left to right in every language.
+    canvas.TextStyle.RightToLeft = false;
+    canvas.TextOut(b.Digits.Left, b.Digits.Top, FormatCountdown(Face.Countdown));
+  }
+  centred(btRemaining, Tr(sRemaining), b.Remaining, b.RemainingInk);
+  centred(btTip, TipText(Face.Tip), b.Tip, b.TipInk);
+  if (!b.HintInk.Intersect(Clip).IsEmpty()) {
+    SetFont(canvas, btHint, H, R, Face.Colours);
+    if (Face.Hint == sEscAgain) canvas.Font.Color = Face.Colours.HintAmber;
+    DrawTextInRect(canvas, b.Hint, HintText(Face), ui::taCenter, rtl);
+  }
+  centred(btAddress, MakerSiteHost, b.Address, b.AddressInk);
+}
+
+void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
+  const int W = ClientWidth(), H = ClientHeight();
+  const bool fresh = !(RingBase && W == CacheWidth && H == CacheHeight && BreakColours() == CacheColours_);
+  PrepareCaches();
+  if (!RingBase) return;
+  ui::TCanvas& canvas = Canvas();
+  const ui::TRect client{0, 0, W, H};
+  const ui::TRect clip = canvas.ClipRect().Intersect(client);
+  if (clip.IsEmpty()) return;
+  const bool whole = clip == client;
+  // A paint of the whole window may show a new frame; a paint of a part shows the frame
+  // the rest of the screen shows, unless there is none yet or the size has just changed,
+  // when the whole window is asked for as well.
+  if (whole || fresh || !HasShownFace()) {
+    Face_ = CurrentFace();
+    ShownTip = Face_.Tip;
+    ShownEscPending = Face_.Hint == sEscAgain;
+    if (!whole) Invalidate();
+  }
+
+  const int rows = std::min(kBandRows, clip.Height());
+  const ptrdiff_t stride = static_cast<ptrdiff_t>(clip.Width()) * 4;
+  Band_.resize(static_cast<size_t>(stride) * rows);
+  for (int top = clip.Top; top < clip.Bottom; top += rows) {
+    const ui::TRect band{clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom)};
+    ComposeBackground(band, Band_.data(), stride);
+    canvas.DrawPixels(band.Left, band.Top, band.Width(), band.Height(), Band_.data(),
+                      static_cast<int>(stride));
+  }
+  DrawTexts(canvas, Face_, clip);
 }

@@ -1,11 +1,13 @@
 // The fast ring renderer: the same bytes as the plain one (uBreak_RingReference.cpp) from
-// cached row spans plus the two end caps, and from the last frame when it is still there.
+// cached row spans plus the two end caps, for the whole tile or any rectangle of it, and
+// the rectangle two frames can differ in.
 #include "break/uBreak_Ring.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "draw/uPalette.h"
 #include "ui/Simd.h"
 
 using ring::kPi;
@@ -23,36 +25,43 @@ constexpr double kSideMargin = 1e-6;
 // A squared distance this much larger than another keeps its square root larger too.
 constexpr double kClearlyFarther = 1 + 1e-9;
 
-// Copies byte ranges of the output from one of two sources, joining a range that starts
-// where the previous one of the same source ended (rows are contiguous).
-class TSpanCopier {
- public:
-  TSpanCopier(uint8_t* out, const uint8_t* a, const uint8_t* b) : out_(out), src_{a, b} {}
-  ~TSpanCopier() { Flush(); }
-  TSpanCopier(const TSpanCopier&) = delete;
-  TSpanCopier& operator=(const TSpanCopier&) = delete;
-  void Add(int source, size_t from, size_t to) {
-    if (to <= from) return;
-    if (source == source_ && from == end_) {
-      end_ = to;
-      return;
-    }
-    Flush();
-    source_ = source;
-    start_ = from;
-    end_ = to;
+// atan2(ay, ax) for a pixel's offsets on the first quadrant (both above 0), from a series:
+// atan of the ratio of the smaller to the larger, taken below tan(pi / 8) by atan t = pi/4 +
+// atan((t - 1) / (t + 1)), summed to the 15th power: within 2e-8 radians.
+double FirstQuadrantAngle(double ax, double ay) {
+  const bool steep = ay > ax;
+  double t = steep ? ax / ay : ay / ax;
+  double base = 0;
+  if (t > 0.41421356237309503) {
+    t = (t - 1) / (t + 1);
+    base = kPi / 4;
   }
+  const double t2 = t * t;
+  const double series =
+      t * (1 + t2 * (-1.0 / 3 + t2 * (1.0 / 5 + t2 * (-1.0 / 7 + t2 * (1.0 / 9 + t2 * (-1.0 / 11 +
+          t2 * (1.0 / 13 + t2 * (-1.0 / 15))))))));
+  return steep ? kPi / 2 - (base + series) : base + series;
+}
 
- private:
-  void Flush() {
-    if (end_ > start_) std::memcpy(out_ + start_, src_[source_] + start_, end_ - start_);
-    start_ = end_ = 0;
+// ArcColour(SweepAngle(DX, DY) / 2 pi) for a pixel whose angle from 12 o'clock is known to
+// be A within 1e-7, without the costly atan2 for almost every pixel: a channel of the
+// colour changes only where its unrounded value crosses a half, so A gives the very same
+// channels unless one of them lies within 1e-5 of a half (A's error moves them by less than
+// 1e-6); there the exact angle decides.
+TColor SweptColour(double A, double DX, double DY) {
+  constexpr TColor from = palette::kBreakArc.From, to = palette::kBreakArc.To;
+  const double pos = A * (1 / kTwoPi);  // A is approximate anyway
+  const int a[3] = {ui::RedOf(from), ui::GreenOf(from), ui::BlueOf(from)};
+  const int b[3] = {ui::RedOf(to), ui::GreenOf(to), ui::BlueOf(to)};
+  int channel[3];
+  for (int k = 0; k < 3; ++k) {
+    const double u = a[k] + (b[k] - a[k]) * pos;
+    const double n = RoundChannel(u);  // the nearest whole number (u is a channel value)
+    if (std::fabs(std::fabs(u - n) - 0.5) < 1e-5) return ring::ArcColour(ring::SweepAngle(DX, DY) / kTwoPi);
+    channel[k] = static_cast<int>(n);
   }
-  uint8_t* out_;
-  const uint8_t* src_[2];
-  int source_ = 0;
-  size_t start_ = 0, end_ = 0;
-};
+  return ui::RGBToColor(channel[0], channel[1], channel[2]);
+}
 
 }  // namespace
 
@@ -69,28 +78,42 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   cap0_.reset();
   bandCols_.assign(static_cast<size_t>(side) * 2, TSpan{});
   spans_.assign(static_cast<size_t>(side) * 2, TSpan{});
-  next_.assign(static_cast<size_t>(side) * 2, TSpan{});
-  last_ = nullptr;
   if (Base.Width() != side || Base.Height() != side || side <= 0) return;
 
   swept_ = std::make_unique<TAAImage>(side, side);
   swept_->CopyFrom(Base);
+  // The band and the stroke's coverage are the same in all four quadrants, and the angles of
+  // the four mirrored pixels follow from one: each pixel of the top-left quadrant stands
+  // for its mirror images too.
   uint8_t* px = swept_->Pixels();
-  for (int i = 0; i < side; ++i) {
-    TSpan& left = bandCols_[static_cast<size_t>(i) * 2];
-    TSpan& right = bandCols_[static_cast<size_t>(i) * 2 + 1];
-    left = {S, S};
-    right = {side, side};
-    for (int j = 0; j < side; ++j) {
-      const double DX = Offset(j), DY = Offset(i);
+  auto shade = [&](int j, int i, double A, double DX, double DY, const ring::TCoverage<double>& c) {
+    uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
+    ring::ShadeCovered(p, p, c, SweptColour(A, DX, DY));
+  };
+  for (int i = 0; i < S; ++i) {
+    const int mi = side - 1 - i;
+    TSpan left{S, S};
+    const double DY = Offset(i);  // above the centre, so the mirror row's is -DY
+    for (int j = 0; j < S; ++j) {
+      const double DX = Offset(j);  // left of the centre
       const double Q = DX * DX + DY * DY;
       if (!band_.Holds(Q)) continue;
-      TSpan& cols = j < S ? left : right;
-      if (cols.Lo == cols.Hi) cols.Lo = j;
-      cols.Hi = j + 1;
-      uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
-      const TColor colour = ring::ArcColour(ring::SweepAngle(DX, DY) / kTwoPi);
-      ring::ShadePixel(p, p, std::fabs(std::sqrt(Q) - R), colour, band_.Half, g_);
+      if (left.Lo == left.Hi) left.Lo = j;
+      left.Hi = j + 1;
+      const ring::TCoverage<double> c = ring::CoverageAt(std::fabs(std::sqrt(Q) - R), band_.Half, g_);
+      if (!(c.Glow > 0 || c.Stroke > 0)) continue;
+      // The top-right mirror's angle; the others are its reflections.
+      const double a = FirstQuadrantAngle(-DY, -DX);
+      const int mj = side - 1 - j;
+      shade(j, i, kTwoPi - a, DX, DY, c);
+      shade(mj, i, a, -DX, DY, c);
+      shade(j, mi, kPi + a, DX, -DY, c);
+      shade(mj, mi, kPi - a, -DX, -DY, c);
+    }
+    const TSpan right = left.Lo == left.Hi ? TSpan{side, side} : TSpan{side - left.Hi, side - left.Lo};
+    for (int row : {i, mi}) {
+      bandCols_[static_cast<size_t>(row) * 2] = left;
+      bandCols_[static_cast<size_t>(row) * 2 + 1] = right;
     }
   }
 
@@ -159,11 +182,12 @@ void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, dou
   span = atFirst ? TSpan{first, k} : TSpan{k, last};
 }
 
-void TRingRenderer::ShadeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j,
+void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
                                const TCapFrame& f) const {
   const int side = 2 * s_;
   const double DX = Offset(j), DY = Offset(i);
-  const size_t at = (static_cast<size_t>(i) * side + j) * 4;
+  const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
+  uint8_t* out = Out.At(j, i);
   const double d0 = DX * DX + (DY + r_) * (DY + r_);
   const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
   bool first;
@@ -173,19 +197,19 @@ void TRingRenderer::ShadeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j
   if (first) {
     // The 12 o'clock cap is the nearer, so this pixel lies within its reach and its box.
     if (j >= cap0Box_.Left && j < cap0Box_.Right && i >= cap0Box_.Top && i < cap0Box_.Bottom) {
-      std::memcpy(Out.Pixels() + at,
+      std::memcpy(out,
                   cap0_->Pixels() + (static_cast<size_t>(i - cap0Box_.Top) * cap0_->Width() +
                                      (j - cap0Box_.Left)) * 4,
                   4);
     } else {
-      ring::ShadePixel(Out.Pixels() + at, Base.Pixels() + at, std::sqrt(d0), f.Colour0, band_.Half, g_);
+      ring::ShadePixel(out, base, std::sqrt(d0), f.Colour0, band_.Half, g_);
     }
     return;
   }
-  ring::ShadePixel(Out.Pixels() + at, Base.Pixels() + at, std::sqrt(d1), f.Colour1, band_.Half, g_);
+  ring::ShadePixel(out, base, std::sqrt(d1), f.Colour1, band_.Half, g_);
 }
 
-void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j,
+void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
                                    const TCapFrame& f) const {
   const double DX = Offset(j), DY = Offset(i);
   if (!band_.Holds(DX * DX + DY * DY)) return;
@@ -217,37 +241,37 @@ void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
   }
 }
 
-void TRingRenderer::DrawCaps(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const {
+void TRingRenderer::DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const {
   // Every pixel around 12 o'clock first as if that cap were the nearer (the cached cap);
   // the free end's cap then overwrites the pixels that are nearer to it. A pixel nearer to
   // the fixed cap but within the free cap's reach lies within the fixed cap's box too.
-  const int side = 2 * s_;
   const int cw = cap0_->Width();
-  ForOutsideSegments(cap0Box_, [&](int i, int from, int to) {
-    std::memcpy(Out.Pixels() + (static_cast<size_t>(i) * side + from) * 4,
+  ForOutsideSegments(cap0Box_.Intersect(Out.Area), [&](int i, int from, int to) {
+    std::memcpy(Out.At(from, i),
                 cap0_->Pixels() + (static_cast<size_t>(i - cap0Box_.Top) * cw + (from - cap0Box_.Left)) * 4,
                 static_cast<size_t>(to - from) * 4);
   });
-  DrawFreeCap(Base, Out, f);
+  DrawFreeCap(Base, Out, CapBox(f.P1x, f.P1y).Intersect(Out.Area), f);
 }
 
-void TRingRenderer::DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const {
-  const int side = 2 * s_;
+void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
+                                const TCapFrame& f) const {
 #if defined(__SSE2__)
   const bool pairs = ui::SimdPath() >= ui::spSse2;
+  const int side = 2 * s_;
 #endif
-  const ui::TRect box = CapBox(f.P1x, f.P1y);
   for (int i = box.Top; i < box.Bottom; ++i) {
     const double DY = Offset(i);
     const double dy = DY - f.P1y;
     const double w2 = reach_ * reach_ - dy * dy;
     if (w2 < 0) continue;
     const double w = std::sqrt(w2);
-    const int colFirst = static_cast<int>(std::max(std::ceil(f.P1x - w + s_ - 0.5), 0.0));
-    const int colEnd = static_cast<int>(std::min(std::floor(f.P1x + w + s_ - 0.5), side - 1.0)) + 1;
+    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + s_ - 0.5), 0.0)), box.Left);
+    const int colEnd = std::min(
+        static_cast<int>(std::min(std::floor(f.P1x + w + s_ - 0.5), 2.0 * s_ - 1.0)) + 1, box.Right);
     for (int h = 0; h < 2; ++h) {
       const TSpan& in = spans_[static_cast<size_t>(i) * 2 + h];
-      const int first = std::max(h == 0 ? 0 : s_, colFirst), last = std::min(h == 0 ? s_ : side, colEnd);
+      const int first = std::max(h == 0 ? 0 : s_, colFirst), last = std::min(h == 0 ? s_ : 2 * s_, colEnd);
       // The row's outside pieces within the disc: before and after the inside span.
       const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
                                 {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
@@ -270,9 +294,8 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapF
             for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
             continue;
           }
-          const size_t at = (static_cast<size_t>(i) * side + j) * 4;
-          ring::ShadePixelPair(Out.Pixels() + at, Base.Pixels() + at, ring::Sqrt(d1), f.Colour1,
-                               band_.Half, g_);
+          const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
+          ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), f.Colour1, band_.Half, g_);
         }
 #endif
         for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, f);
@@ -281,14 +304,14 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapF
   }
 }
 
-void TRingRenderer::ComputeSpans(double Fraction, std::vector<TSpan>& spans) const {
+void TRingRenderer::ComputeSpans(double Fraction, int top, int bottom) {
   const int side = 2 * s_;
   const double theta = Fraction * kTwoPi;
   const double cosT = std::cos(theta), sinT = std::sin(theta);
-  for (int i = 0; i < side; ++i) {
+  for (int i = std::max(top, 0); i < std::min(bottom, side); ++i) {
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
-      TSpan& in = spans[at];
+      TSpan& in = spans_[at];
       if (!(Fraction > 0) || bandCols_[at].Lo == bandCols_[at].Hi) {
         in = {0, 0};  // nothing inside, or no band pixel on this half-row to take
         continue;
@@ -311,105 +334,97 @@ TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
   return f;
 }
 
-bool TRingRenderer::Fits(const TAAImage& Base, const TAAImage& Out) const {
+bool TRingRenderer::Fits(const TAAImage& Base) const {
   const int side = 2 * s_;
-  return swept_ && Base.Width() == side && Base.Height() == side && Out.Width() == side &&
-         Out.Height() == side;
+  return swept_ && Base.Width() == side && Base.Height() == side;
+}
+
+TTileView TileView(TAAImage& Image) {
+  return {Image.Pixels(), static_cast<ptrdiff_t>(Image.Width()) * 4,
+          {0, 0, Image.Width(), Image.Height()}};
 }
 
 void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
-  last_ = nullptr;
-  if (!Fits(Base, Out)) {
+  if (!Fits(Base) || Out.Width() != Base.Width() || Out.Height() != Base.Height()) {
     RenderRingReference(Base, Out, r_, band_.Half * 2, g_, s_, Fraction);
     return;
   }
-  ComputeSpans(Fraction, spans_);
-  const int side = 2 * s_;
-  {
-    // Each row: the band pixels inside the sweep from the swept ring, the rest from the
-    // background; pixels off the band are equal in both and join either neighbour.
-    enum { kBase = 0, kSwept = 1 };
-    TSpanCopier copy(Out.Pixels(), Base.Pixels(), swept_->Pixels());
-    int source = kBase;
-    for (int i = 0; i < side; ++i) {
-      const size_t row = static_cast<size_t>(i) * side;
-      size_t done = row;  // first pixel of the row not yet given to a copy
-      for (int h = 0; h < 2; ++h) {
-        const size_t at = static_cast<size_t>(i) * 2 + h;
-        const TSpan& band = bandCols_[at];
-        const TSpan& in = spans_[at];
-        if (band.Lo == band.Hi) continue;
-        const int lo = std::clamp(in.Lo, band.Lo, band.Hi), hi = std::clamp(in.Hi, band.Lo, band.Hi);
-        // The band's pieces of this half, left to right: outside, inside, outside.
-        const int cuts[4] = {band.Lo, lo, hi, band.Hi};
-        for (int p = 0; p < 3; ++p) {
-          if (cuts[p + 1] <= cuts[p]) continue;
-          const int src = p == 1 ? kSwept : kBase;
-          if (src != source) {
-            copy.Add(source, done * 4, (row + cuts[p]) * 4);
-            done = row + cuts[p];
-            source = src;
-          }
-        }
-      }
-      copy.Add(source, done * 4, (row + side) * 4);
-    }
-  }
-  const TCapFrame f = CapFrame(Fraction);
-  if (f.Present) DrawCaps(Base, Out, f);
-  last_ = &Out;
-  lastCaps_ = f;
+  RenderRect(Base, TileView(Out), Fraction);
 }
 
-void TRingRenderer::RenderNext(const TAAImage& Base, TAAImage& Out, double Fraction) {
-  if (last_ != &Out || !Fits(Base, Out)) {
-    Render(Base, Out, Fraction);
+void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, double Fraction) {
+  const ui::TRect area = Out.Area.Intersect({0, 0, Base.Width(), Base.Height()});
+  if (area.IsEmpty()) return;
+  const TTileView view{Out.At(area.Left, area.Top), Out.Stride, area};
+  if (!Fits(Base)) {
+    // Not prepared for this tile: the plain rendering of the whole tile, cut to the area.
+    TAAImage whole(Base.Width(), Base.Height());
+    RenderRingReference(Base, whole, r_, band_.Half * 2, g_, s_, Fraction);
+    for (int i = area.Top; i < area.Bottom; ++i)
+      std::memcpy(view.At(area.Left, i), whole.Pixels() + (static_cast<size_t>(i) * whole.Width() + area.Left) * 4,
+                  static_cast<size_t>(area.Width()) * 4);
     return;
   }
+  ComputeSpans(Fraction, area.Top, area.Bottom);
   const int side = 2 * s_;
-  ComputeSpans(Fraction, next_);
-  uint8_t* out = Out.Pixels();
   const uint8_t* base = Base.Pixels();
   const uint8_t* swept = swept_->Pixels();
-  auto copyRow = [&](const uint8_t* from, int i, int lo, int hi) {
-    if (hi <= lo) return;
-    const size_t at = (static_cast<size_t>(i) * side + lo) * 4;
-    std::memcpy(out + at, from + at, static_cast<size_t>(hi - lo) * 4);
-  };
-  // Only the band pixels that changed sides of the sweep's end change source.
-  for (int i = 0; i < side; ++i) {
+  for (int i = area.Top; i < area.Bottom; ++i) {
+    // The row's pieces left to right, each from the background or the swept ring: the band
+    // pixels inside the sweep from the swept ring, everything else from the background
+    // (pixels off the band are equal in both).
+    int cuts[9];
+    int n = 0;
+    cuts[n++] = 0;
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
       const TSpan& band = bandCols_[at];
-      if (band.Lo == band.Hi) continue;
-      const TSpan& was = spans_[at];
-      const TSpan& now = next_[at];
-      const int wLo = std::clamp(was.Lo, band.Lo, band.Hi), wHi = std::clamp(was.Hi, band.Lo, band.Hi);
-      const int nLo = std::clamp(now.Lo, band.Lo, band.Hi), nHi = std::clamp(now.Hi, band.Lo, band.Hi);
-      if (wLo == nLo && wHi == nHi) continue;
-      if (wHi <= wLo) {
-        copyRow(swept, i, nLo, nHi);
-      } else if (nHi <= nLo) {
-        copyRow(base, i, wLo, wHi);
-      } else {
-        // Both intervals non-empty: what left the sweep to the background, what entered
-        // it from the swept ring.
-        copyRow(base, i, wLo, std::min(wHi, nLo));
-        copyRow(base, i, std::max(wLo, nHi), wHi);
-        copyRow(swept, i, nLo, std::min(nHi, wLo));
-        copyRow(swept, i, std::max(nLo, wHi), nHi);
-      }
+      const TSpan& in = spans_[at];
+      const int lo = std::clamp(in.Lo, band.Lo, band.Hi), hi = std::clamp(in.Hi, band.Lo, band.Hi);
+      cuts[n++] = lo;
+      cuts[n++] = hi;
+    }
+    cuts[n++] = side;
+    // Pieces alternate: background, swept, background, swept, background.
+    for (int p = 0; p + 1 < n; ++p) {
+      const int from = std::max(cuts[p], area.Left), to = std::min(cuts[p + 1], area.Right);
+      if (to <= from) continue;
+      const uint8_t* src = (p % 2 == 1 ? swept : base) + (static_cast<size_t>(i) * side + from) * 4;
+      std::memcpy(view.At(from, i), src, static_cast<size_t>(to - from) * 4);
     }
   }
-  spans_.swap(next_);
-  // The last frame's caps go back to the background where they now lie outside the sweep
-  // (the fixed cap's box is rewritten whole whenever this frame has caps).
   const TCapFrame f = CapFrame(Fraction);
-  if (lastCaps_.Present) {
-    auto reset = [&](int i, int from, int to) { copyRow(base, i, from, to); };
-    if (!f.Present) ForOutsideSegments(cap0Box_, reset);
-    ForOutsideSegments(CapBox(lastCaps_.P1x, lastCaps_.P1y), reset);
+  if (f.Present) DrawCaps(Base, view, f);
+}
+
+ui::TRect TRingRenderer::Damage(double From, double To) const {
+  if (From == To || (!(From > 0) && !(To > 0))) return {};
+  const int side = 2 * s_;
+  // Nothing drawn and the closed ring count as the sweep ending at 12 o'clock.
+  auto angle = [](double f) { return f > 0 ? std::min(f, 1.0) * kTwoPi : 0.0; };
+  const double a = std::min(angle(From), angle(To)), b = std::max(angle(From), angle(To));
+  // Every point that can change lies within reach of the ring's centre line: in the band
+  // between the two angles (pixels that change sides of the sweep) or around either free
+  // end (the caps). Beyond the reach neither the stroke nor a drawn glow arrives.
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  auto add = [&](double x, double y) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  };
+  const double inner = std::max(r_ - reach_, 0.0), outer = r_ + reach_;
+  for (double t : {a, b}) {
+    const double sn = std::sin(t), cs = std::cos(t);
+    add(inner * sn, -inner * cs);
+    add(outer * sn, -outer * cs);
+    add(r_ * sn - reach_, -r_ * cs - reach_);  // the cap's disc around this end
+    add(r_ * sn + reach_, -r_ * cs + reach_);
   }
-  if (f.Present) DrawCaps(Base, Out, f);
-  lastCaps_ = f;
+  for (int k = 1; k <= 3; ++k) {  // the axes the band crosses between the two angles
+    const double t = k * kPi / 2;
+    if (t > a && t < b) add(outer * std::sin(t), -outer * std::cos(t));
+  }
+  // Pixels whose centres lie in the box, with one pixel to spare for rounding.
+  auto lo = [&](double c) { return std::clamp(static_cast<int>(std::floor(c + s_ - 0.5)), 0, side); };
+  auto hi = [&](double c) { return std::clamp(static_cast<int>(std::ceil(c + s_ - 0.5)) + 1, 0, side); };
+  return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
 }

@@ -4,19 +4,39 @@
 // The plain one (uBreak_RingReference.cpp) is the definition; the fast one keeps caches
 // per tile size and must match it byte for byte.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "break/uBreak_RingShading.h"
 #include "draw/uDraw.h"
+#include "draw/uPalette.h"
 
 void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
                          int S, double Fraction);
+// The background tile (FillRingBase, uBreak.h) pixel by pixel: the definition the fast fill
+// must match byte for byte.
+void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H,
+                           const palette::TGradient& Gradient = palette::kBreakBackdrop);
+
+// Pixels of the tile seen through a caller's buffer: tile pixel (j, i), for (j, i) inside
+// Area (tile coordinates), is the BGRX pixel at Pixels + (i - Area.Top) * Stride +
+// (j - Area.Left) * 4. A whole TAAImage of the tile's size is the view of TileView.
+struct TTileView {
+  uint8_t* Pixels = nullptr;  // not owned
+  ptrdiff_t Stride = 0;       // bytes from one row to the next
+  ui::TRect Area;
+  uint8_t* At(int j, int i) const {
+    return Pixels + (i - Area.Top) * Stride + static_cast<ptrdiff_t>(j - Area.Left) * 4;
+  }
+};
+TTileView TileView(TAAImage& Image);
 
 // The fast renderer: per tile size it keeps the fully swept ring and the fixed end cap
 // beside the background tile, so a frame is row spans taken from one or the other plus the
-// pixels within reach of the free end's cap.
+// pixels within reach of the free end's cap. It keeps no frame of its own: any rectangle of
+// a frame is drawn from the caches alone, into any buffer.
 class TRingRenderer {
  public:
   // Builds the caches from Base (the background tile, 2S x 2S) for this geometry. Call
@@ -26,10 +46,13 @@ class TRingRenderer {
 
   // Out (same size as Base) becomes exactly what RenderRingReference draws for Fraction.
   void Render(const TAAImage& Base, TAAImage& Out, double Fraction);
-  // The same result, updating only what changed since this renderer's last frame, when
-  // Out still holds that frame untouched (a surface nobody else writes, such as the
-  // window's own ring image); any other surface gets a full Render.
-  void RenderNext(const TAAImage& Base, TAAImage& Out, double Fraction);
+  // The same pixels for the part of the tile inside Out.Area (clipped to the tile) only.
+  void RenderRect(const TAAImage& Base, const TTileView& Out, double Fraction);
+
+  // A rectangle of the tile outside which the frames for two fractions have the same
+  // pixels (empty when they have the same everywhere): around both free ends, and the band
+  // between them that changes sides of the sweep.
+  ui::TRect Damage(double From, double To) const;
 
  private:
   // The columns [Lo, Hi) of one half-row lie inside the sweep; the rest of the half is outside.
@@ -43,25 +66,28 @@ class TRingRenderer {
     ui::TColor Colour0 = 0, Colour1 = 0;
   };
 
-  bool Fits(const TAAImage& Base, const TAAImage& Out) const;
+  bool Fits(const TAAImage& Base) const;
   // The centre of tile column or row k, from the ring's centre.
   double Offset(int k) const { return k + 0.5 - s_; }
   void SplitHalfRow(int row, int first, int last, double theta, double cosT, double sinT,
                     TSpan& span) const;
-  void ComputeSpans(double Fraction, std::vector<TSpan>& spans) const;
+  // The sweep's spans of the rows [top, bottom).
+  void ComputeSpans(double Fraction, int top, int bottom);
   TCapFrame CapFrame(double Fraction) const;
   // The tile pixels within reach of a cap centred at (capX, capY), clipped to the tile.
   ui::TRect CapBox(double capX, double capY) const;
   // Calls fn(row, from, to) for each run of pixels of box outside the sweep.
   template <class Fn>
   void ForOutsideSegments(const ui::TRect& box, Fn fn) const;
-  void ShadeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j, const TCapFrame& f) const;
-  // The free end's cap, two pixels at a time where the processor allows.
-  void DrawFreeCap(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const;
+  void ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j, const TCapFrame& f) const;
+  // The free end's cap within box, two pixels at a time where the processor allows.
+  void DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
+                   const TCapFrame& f) const;
   // A pixel within the free cap's reach, unless it lies off the band or clearly nearer
   // the fixed cap.
-  void ShadeFreeCapAt(const TAAImage& Base, TAAImage& Out, int i, int j, const TCapFrame& f) const;
-  void DrawCaps(const TAAImage& Base, TAAImage& Out, const TCapFrame& f) const;
+  void ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
+                      const TCapFrame& f) const;
+  void DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const;
 
   ring::TBand band_{};
   double r_ = 0, g_ = 0, reach_ = 0;
@@ -70,8 +96,5 @@ class TRingRenderer {
   std::unique_ptr<TAAImage> cap0_;   // owned: the 12 o'clock cap over cap0Box_, as the nearer cap
   ui::TRect cap0Box_;
   std::vector<TSpan> bandCols_;      // per row and half: the columns that hold band pixels
-  std::vector<TSpan> spans_;         // per row and half: the columns inside the last frame's sweep
-  std::vector<TSpan> next_;          // the same for the frame being drawn
-  const TAAImage* last_ = nullptr;   // not owned: the surface holding the last frame
-  TCapFrame lastCaps_;
+  std::vector<TSpan> spans_;         // per row and half: the columns inside the frame's sweep
 };

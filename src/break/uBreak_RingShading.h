@@ -49,7 +49,23 @@ inline ui::TColor ArcColour(double Pos) {
 
 inline double Min(double a, double b) { return std::min(a, b); }
 inline double Max(double a, double b) { return std::max(a, b); }
+inline double Abs(double a) { return std::fabs(a); }
 inline double Where(bool keep, double v) { return keep ? v : 0.0; }
+
+// The background tile's two coverages at a distance D from the ring's centre: the radial
+// glow, 6 % at the centre fading with the square of the distance to nothing at S, and the
+// track, a stroke of width T on radius R with one-pixel soft edges at 8 %.
+template <class V>
+struct TBaseCoverage {
+  V Glow, Track;
+};
+template <class V>
+inline TBaseCoverage<V> BaseCoverageAt(const V& D, double R, double T, double S) {
+  const V zero(0.0), one(1.0);
+  const V K = Min(Max(one - D / V(S), zero), one);
+  const V track = Min(Max(V(T * 0.5) - Abs(D - V(R)) + V(0.5), zero), one);
+  return {K * K * V(0.06), track * V(0.08)};
+}
 
 // A pixel's two coverages, blended in this order: the glow, then the stroke over it.
 template <class V>
@@ -79,9 +95,9 @@ inline V ShadeChannel(const V& Old, const V& Colour, const TCoverage<V>& c) {
 // The shaded BGRX pixel from its background bytes (out and base may be the same pixel);
 // a pixel neither coverage reaches is copied unchanged. Beyond the stroke's edge, where
 // most of the pixels lie, the stroke's blend would keep every channel: it is left out.
-inline void ShadePixel(uint8_t* out, const uint8_t* base, double Dist, ui::TColor colour, double Half,
-                       double G) {
-  const TCoverage<double> c = CoverageAt(Dist, Half, G);
+// ShadePixel takes the distance from the stroke's centre line, ShadeCovered the coverages.
+inline void ShadeCovered(uint8_t* out, const uint8_t* base, const TCoverage<double>& c,
+                         ui::TColor colour) {
   uint8_t px[4];
   std::memcpy(px, base, 4);
   const int bgr[3] = {ui::BlueOf(colour), ui::GreenOf(colour), ui::RedOf(colour)};
@@ -91,6 +107,10 @@ inline void ShadePixel(uint8_t* out, const uint8_t* base, double Dist, ui::TColo
     for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(BlendChannel<double>(px[k], bgr[k], c.Glow));
   }
   std::memcpy(out, px, 4);
+}
+inline void ShadePixel(uint8_t* out, const uint8_t* base, double Dist, ui::TColor colour, double Half,
+                       double G) {
+  ShadeCovered(out, base, CoverageAt(Dist, Half, G), colour);
 }
 
 #if defined(__SSE2__)
@@ -124,6 +144,7 @@ inline TPairMask operator|(TPairMask a, TPairMask b) { return {_mm_or_pd(a.m, b.
 inline TPairMask operator&(TPairMask a, TPairMask b) { return {_mm_and_pd(a.m, b.m)}; }
 // Distances are never NaN and never -0 here, so the packed min and max agree with std's.
 inline TPair Min(TPair a, TPair b) { return TPair(_mm_min_pd(a.v, b.v)); }
+inline TPair Abs(TPair a) { return TPair(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
 inline TPair Max(TPair a, TPair b) { return TPair(_mm_max_pd(a.v, b.v)); }
 inline TPair Where(TPairMask keep, TPair v) { return TPair(_mm_and_pd(keep.m, v.v)); }
 inline TPair Sqrt(TPair a) { return TPair(_mm_sqrt_pd(a.v)); }

@@ -74,6 +74,14 @@ void TApplication::Restore() {
   if (MainForm && MainForm->WindowState() == wsMinimized) MainForm->SetWindowState(wsNormal);
 }
 
+void TApplication::HandleTimeChange() {
+  if (OnTimeChange) RunGuarded([&] { OnTimeChange(this); });
+}
+
+void TApplication::HandleMonitorsChange() {
+  if (OnMonitorsChange) RunGuarded([&] { OnMonitorsChange(this); });
+}
+
 void TApplication::SetIcon(const TRgba16Image& icon) {
   Backend().WindowSystem->SetApplicationIcon(icon);
 }

@@ -17,6 +17,10 @@ class IClock {
   virtual ~IClock() = default;
   virtual TDateTime Now() = 0;          // local wall-clock date-time
   virtual uint64_t TickCount() = 0;     // milliseconds, monotonic
+  // Milliseconds the computer has been awake, monotonic: unlike TickCount (which, like the
+  // system's timers, runs on through sleep on Windows) it stands still while the computer
+  // sleeps. A clock that cannot tell gives TickCount.
+  virtual uint64_t AwakeTickCount() { return TickCount(); }
   // The same moment as a date-time in UTC, which a daylight-saving change leaves alone
   // while a change of the system's clock (or a sleep) moves it. The default, for a
   // platform that cannot tell, is the local time: deadlines then follow the local clock.

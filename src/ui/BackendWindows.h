@@ -58,8 +58,14 @@ class ITimerImpl {
   // Starts, or restarts, ticking every intervalMs; the first tick one interval from now.
   virtual void Start(uint32_t intervalMs) = 0;
   virtual void Stop() = 0;
+  // How late each tick may come, so that the system can wake the processor once for
+  // several timers; used by the next Start. A system that cannot coalesce ignores it.
+  virtual void SetTolerance(uint32_t /*ms*/) {}
 };
 
+// The tray icon's native part. It calls back TTrayIcon::HandleClick for a left click and,
+// where the shell reports it, TTrayIcon::HandleMouseMove when the pointer moves over the
+// icon (the user is about to read its hint).
 class ITrayImpl {
  public:
   virtual ~ITrayImpl() = default;
@@ -74,6 +80,10 @@ class ITrayImpl {
 
 // Native names (window classes and the like) come from Application->Name, read when the
 // first window, timer or tray icon is made: the program names itself before that.
+// Where the system reports them, the window system also calls Application->HandleTimeChange
+// when the clock was set or the computer woke from sleep, Application->HandleMonitorsChange
+// when the monitors changed, and TForm::HandleDeactivated when a window stops being the
+// active one.
 class IWindowSystem {
  public:
   virtual ~IWindowSystem() = default;

@@ -26,10 +26,12 @@ void TTimer::SetEnabled(bool on) {
 
 void TTimer::Apply() {
   if (!impl_) return;
-  if (enabled_ && interval_ > 0)
+  if (enabled_ && interval_ > 0) {
+    impl_->SetTolerance(tolerance_);
     impl_->Start(interval_);
-  else
+  } else {
     impl_->Stop();
+  }
 }
 
 void TTimer::HandleTick() {
@@ -68,6 +70,10 @@ bool TTrayIcon::HostPresent() const { return impl_->HostPresent(); }
 
 void TTrayIcon::HandleClick() {
   if (OnClick) RunGuarded([&] { OnClick(this); });
+}
+
+void TTrayIcon::HandleMouseMove() {
+  if (OnMouseMove) RunGuarded([&] { OnMouseMove(this); });
 }
 
 }  // namespace ui

@@ -25,6 +25,11 @@ class TTimer : public TComponent {
   void SetInterval(uint32_t ms);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
+  // How late a tick may come (milliseconds), so that the system can serve several timers
+  // with one wake-up; 0, the default, leaves it to the system. Takes effect at the next
+  // (re)start of the wait.
+  uint32_t Tolerance() const { return tolerance_; }
+  void SetTolerance(uint32_t ms) { tolerance_ = ms; }
   TNotifyEvent OnTimer;
 
   void HandleTick();  // called by the backend; guarded
@@ -32,6 +37,7 @@ class TTimer : public TComponent {
  private:
   void Apply();
   uint32_t interval_ = 1000;
+  uint32_t tolerance_ = 0;
   bool enabled_ = true;
   std::unique_ptr<ITimerImpl> impl_;
 };
@@ -59,8 +65,11 @@ class TTrayIcon : public TComponent {
   bool HostPresent() const;
 
   TNotifyEvent OnClick;  // a left click on the icon (each click of a double click)
+  // The pointer moved over the icon: its hint is about to be read. Not every shell says so.
+  TNotifyEvent OnMouseMove;
 
-  void HandleClick();  // called by the backend; guarded
+  void HandleClick();      // called by the backend; guarded
+  void HandleMouseMove();  // called by the backend; guarded
   const TRgba16Image& IconImage() const { return icon_; }
 
  private:

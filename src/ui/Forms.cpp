@@ -291,6 +291,10 @@ void TForm::HandleCloseRequest() {
   RunGuarded([&] { Close(); });
 }
 
+void TForm::HandleDeactivated() {
+  if (OnDeactivate) RunGuarded([&] { OnDeactivate(this); });
+}
+
 void TForm::HandleMinimized() {
   windowState_ = wsMinimized;
   if (Application && Application->MainForm == this && Application->OnMinimize)

@@ -106,6 +106,8 @@ class TForm : public TComponent {
   // Keys the focused control and Tab navigation left (see HandleKeyDown).
   TKeyEvent OnKeyDown;
   TCloseQueryEvent OnCloseQuery;
+  // The window stopped being the active one (another window or program took the keyboard).
+  TNotifyEvent OnDeactivate;
   // The system's display settings changed (high contrast, colours); the form has already
   // been invalidated.
   TNotifyEvent OnDisplayChange;
@@ -193,6 +195,7 @@ class TForm : public TComponent {
   // The system's display settings changed (high contrast, colours, keyboard cues).
   void HandleDisplayChange();
   void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
+  void HandleDeactivated();   // the window is no longer the active one
   // The user minimized the window (not called for the program's own SetWindowState or
   // Application->Minimize); for the main form it raises Application->OnMinimize.
   void HandleMinimized();
@@ -325,6 +328,14 @@ class TApplication : public TComponent {
   void Minimize();  // minimizes the main form and raises OnMinimize
   void Restore();
   TNotifyEvent OnMinimize;
+  // The system's clock was set, or the computer woke from sleep: the time now may be far
+  // from what the last look at the clock led one to expect. Not every system says so.
+  TNotifyEvent OnTimeChange;
+  void HandleTimeChange();  // called by the backend; guarded
+  // The monitors changed (added, removed, resized, re-arranged): Screen->Monitors() tells
+  // the new set. Not every system says so.
+  TNotifyEvent OnMonitorsChange;
+  void HandleMonitorsChange();  // called by the backend; guarded
   // Another copy of the program, started later in the same session, asked this one to
   // come forward (see ClaimSingleInstance). Called by the backend; guarded.
   void HandleInstanceRequest();

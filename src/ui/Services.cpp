@@ -10,6 +10,7 @@ namespace ui {
 
 TDateTime Now() { return Backend().Clock->Now(); }
 uint64_t GetTickCount64() { return Backend().Clock->TickCount(); }
+uint64_t GetAwakeTickCount64() { return Backend().Clock->AwakeTickCount(); }
 TDateTime UtcNow() { return Backend().Clock->UtcNow(); }
 std::string FormatTimeOfDay(TDateTime local) { return Backend().Clock->FormatTimeOfDay(local); }
 

@@ -22,6 +22,7 @@ namespace ui {
 // --- clock ---
 TDateTime Now();             // local date-time, millisecond resolution
 uint64_t GetTickCount64();   // milliseconds since an arbitrary start, never going back
+uint64_t GetAwakeTickCount64();  // the same, not counting time asleep (IClock::AwakeTickCount)
 // The current moment in UTC (a daylight-saving change does not move it; setting the
 // system's clock does). Where the backend cannot tell, the local date-time.
 TDateTime UtcNow();

@@ -17,7 +17,13 @@ TGtkTimer::~TGtkTimer() {
 void TGtkTimer::Start(uint32_t intervalMs) {
   Stop();
   interval_ = intervalMs > 0 ? intervalMs : 1;
-  source_ = g_timeout_add(interval_, &TGtkTimer::Callback, this);
+  // A timer that may come a second late keeps to whole seconds, where GLib wakes every
+  // program of the session together: it fires within the second after the whole seconds
+  // of the interval.
+  if (tolerance_ >= 1000 && interval_ >= 1000)
+    source_ = g_timeout_add_seconds(interval_ / 1000, &TGtkTimer::Callback, this);
+  else
+    source_ = g_timeout_add(interval_, &TGtkTimer::Callback, this);
 }
 
 void TGtkTimer::Stop() {

@@ -12,6 +12,7 @@ class TGtkTimer : public ITimerImpl {
   ~TGtkTimer() override;
   void Start(uint32_t intervalMs) override;
   void Stop() override;
+  void SetTolerance(uint32_t ms) override { tolerance_ = ms; }
   bool Running() const { return source_ != 0; }
   // Ticks now and waits one whole interval for the next tick.
   void TickNow();
@@ -21,6 +22,7 @@ class TGtkTimer : public ITimerImpl {
   TTimer& timer_;  // not owned; it owns this
   guint source_ = 0;
   uint32_t interval_ = 0;
+  uint32_t tolerance_ = 0;  // ms a tick may come late
 };
 
 }  // namespace ui::gtk

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkKeyboard.h"
@@ -278,30 +279,47 @@ void TGtkWindow::ReportBounds() {
 }
 
 void TGtkWindow::Paint(cairo_t* cr) {
-  GdkRectangle r{};
-  if (!gdk_cairo_get_clip_rectangle(cr, &r)) return;
+  GdkRectangle box{};
+  if (!gdk_cairo_get_clip_rectangle(cr, &box)) return;
   const int s = Gtk().Scale();
   GtkAllocation a{};
   gtk_widget_get_allocation(area_, &a);
   const TSize client{a.width * s, a.height * s};
   if (!buffer_.Prepare(client.Width, client.Height)) return;
-  const TRect update = TRect{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}.Intersect(
-      {0, 0, client.Width, client.Height});
-  if (update.IsEmpty()) return;
-  {
-    TGtkCanvasTarget target(buffer_, Gtk().Text());
-    target.SetClip(update);
-    form_.HandlePaint(target, update);
+  // The parts asked for on their own (the ring's moving end and the digits, say), not
+  // their bounding box; a clip of many parts is painted as its box.
+  std::vector<GdkRectangle> parts;
+  constexpr int kMostRectangles = 8;
+  if (cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr)) {
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= kMostRectangles) {
+      for (int i = 0; i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        const int l = int(std::floor(r.x)), t = int(std::floor(r.y));
+        parts.push_back({l, t, int(std::ceil(r.x + r.width)) - l, int(std::ceil(r.y + r.height)) - t});
+      }
+    }
+    cairo_rectangle_list_destroy(list);
   }
-  // One device pixel of the buffer to one device pixel of the window, whatever the scale.
-  cairo_save(cr);
-  cairo_scale(cr, 1.0 / s, 1.0 / s);
-  cairo_set_source_surface(cr, buffer_.Surface(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_rectangle(cr, update.Left, update.Top, update.Width(), update.Height());
-  cairo_fill(cr);
-  cairo_restore(cr);
+  if (parts.empty()) parts.push_back(box);
+  for (const GdkRectangle& r : parts) {
+    const TRect update = TRect{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}.Intersect(
+        {0, 0, client.Width, client.Height});
+    if (update.IsEmpty()) continue;
+    {
+      TGtkCanvasTarget target(buffer_, Gtk().Text());
+      target.SetClip(update);
+      form_.HandlePaint(target, update);
+    }
+    // One device pixel of the buffer to one device pixel of the window, whatever the scale.
+    cairo_save(cr);
+    cairo_scale(cr, 1.0 / s, 1.0 / s);
+    cairo_set_source_surface(cr, buffer_.Surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, update.Left, update.Top, update.Width(), update.Height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
 }
 
 TPoint TGtkWindow::ClientPoint(double x, double y) const {
@@ -386,7 +404,9 @@ gboolean TGtkWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
 }
 
 gboolean TGtkWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
-  static_cast<TGtkWindow*>(data)->form_.HandleFocusChanged(false);
+  TForm& form = static_cast<TGtkWindow*>(data)->form_;
+  form.HandleFocusChanged(false);
+  form.HandleDeactivated();
   return FALSE;
 }
 

@@ -91,10 +91,19 @@ TGtkWindowSystem::TGtkWindowSystem() {
   scale_ = ScaleOfPrimary();
   notifier_ = std::make_unique<TGtkNotifier>();
   sleep_ = std::make_unique<TGtkSleepWatch>(*this);
+  if (GdkScreen* screen = gdk_screen_get_default()) {
+    monitorsChanged_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), nullptr);
+  }
+}
+
+void TGtkWindowSystem::OnMonitorsChanged(GdkScreen*, gpointer) {
+  if (Application) Application->HandleMonitorsChange();
 }
 
 TGtkWindowSystem::~TGtkWindowSystem() {
   if (releasesSource_) g_source_remove(releasesSource_);
+  if (monitorsChanged_)
+    if (GdkScreen* screen = gdk_screen_get_default()) g_signal_handler_disconnect(screen, monitorsChanged_);
   sleep_.reset();
   notifier_.reset();
   if (appIcon_) g_object_unref(appIcon_);

@@ -72,6 +72,8 @@ class TGtkWindowSystem : public IWindowSystem {
 
  private:
   static gboolean ReleasesCallback(gpointer self);
+  // Tells the application that the monitors changed.
+  static void OnMonitorsChanged(GdkScreen* screen, gpointer data);
 
   int scale_ = 1;
   std::string title_;
@@ -85,6 +87,7 @@ class TGtkWindowSystem : public IWindowSystem {
   std::optional<TSize> frame_;      // of the last framed window on the screen
   bool frameAsked_ = false;         // the window manager's estimate was asked for
   guint releasesSource_ = 0;
+  gulong monitorsChanged_ = 0;  // the screen's "monitors-changed" handler
   bool inLoop_ = false, quitPending_ = false;
   std::string runtimeFolder_;
 };

@@ -38,6 +38,8 @@
 // Windows: a form's native window is made on the form's first need (Show, ShowOnTop,
 // SetWindowState). There is no frame: outer bounds and client area are the same rectangle
 // (FrameSize is 0 x 0).
+// A window that stops being the active one hears so (TForm::OnDeactivate), whatever took
+// the activation (another window, Activate(nullptr), hiding, minimizing).
 // The active window holds the keyboard focus: TForm::HandleFocusChanged follows every change
 // of the active window (not when a window is destroyed).
 // Show makes a window visible and active (minimized and inactive when shown minimized);
@@ -141,19 +143,26 @@ class Session {
   // Moves virtual time on; due timers fire in order of their due time (ties: creation
   // order), each tick followed by the deferred releases; the wall clock moves along.
   void Advance(uint32_t ms);
-  // Moves the wall clock (Now) by seconds, forward or back, without ticks or tick counts.
+  // Moves the wall clock (Now) by seconds, forward or back, without ticks or tick counts, as
+  // a sleep or a change of the clock does; the application hears of it (OnTimeChange) at
+  // the start of the next Advance, as it would from the system.
   void JumpWallClock(double seconds);
   void SetNow(TDateTime now);
   TDateTime Now() const;
   TDateTime UtcNow() const;
   uint64_t Ticks() const;
+  // Timer ticks fired so far, by every timer: each one is a wake-up of the program.
+  int TimerTicks() const;
   // Local time minus UTC, in seconds (3600 at first). Changing it moves the local time and
-  // leaves UTC and the ticks alone, as a daylight-saving change does.
+  // leaves UTC and the ticks alone, as a daylight-saving change does; the application
+  // hears of it as of a jump.
   void SetUtcOffset(double seconds);
 
   // --- screen ---
   void SetPixelsPerInch(int ppi);
-  void SetMonitors(const std::vector<TMonitor>& monitors);  // default: one 1920 x 1080 primary
+  // Default: one 1920 x 1080 primary. The application hears of a change
+  // (OnMonitorsChange) at the start of the next Advance.
+  void SetMonitors(const std::vector<TMonitor>& monitors);
 
   // --- windows ---
   std::vector<TForm*> Windows() const;  // forms that have a native window, in creation order
@@ -189,6 +198,16 @@ class Session {
   // as the update of that box: texts of neighbours that reach into it are included).
   TPaintResult PaintControl(TControl& control);
 
+  // --- the screen: what a window shows, kept between repaints as a window system keeps it ---
+  // Repaints what the window has asked to have repainted since the last Present (all of it
+  // the first time, or after its size changed), each rectangle on its own as it was asked
+  // for, onto the window's screen, texts as pixels (see TScreenTarget in HeadlessPaint.h).
+  void Present(TForm& form);
+  // The window's screen as the Presents have left it (no texts recorded).
+  TPaintResult Screen(const TForm& form) const;
+  // The whole window painted at once the way Present paints: the screen a repaint of the
+  // whole window would leave now.
+  TPaintResult PaintScreen(TForm& form);
   // --- accessibility and display settings ---
   // The window's tree as assistive technology reads it (TForm::DescribeAccessible).
   TAccNode AccessibleTree(const TForm& form) const;
@@ -202,6 +221,7 @@ class Session {
   void SetTrayHostPresent(bool present);  // false: a desktop without a notification area
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
+  void HoverTray();  // the pointer moves over the icon; nothing while it is not visible
   // The popup menu as the user would see it when opening it now (its layout direction:
   // Tray()->PopUpMenu->RightToLeft).
   struct TMenuEntry { std::string Caption; bool Enabled; bool Separator; bool Checked; };

@@ -52,14 +52,20 @@ void TRecordingTarget::TextOut(int x, int y, const std::string& text, const TFon
   Record(std::move(rec), ext);
 }
 
-void TRecordingTarget::TextRect(const TRect& box, const std::string& text, const TFont& font,
-                                const TTextStyle& style) {
-  const TSize ext = TextExtent(text, font);
+TPoint PlaceText(const TRect& box, TSize ext, const TTextStyle& style) {
   int x = box.Left, y = box.Top;
   if (style.Alignment == taRightJustify) x = box.Right - ext.Width;
   else if (style.Alignment == taCenter) x = box.Left + (box.Width() - ext.Width) / 2;
   if (style.Layout == tlCenter) y = box.Top + (box.Height() - ext.Height) / 2;
   else if (style.Layout == tlBottom) y = box.Bottom - ext.Height;
+  return {x, y};
+}
+
+void TRecordingTarget::TextRect(const TRect& box, const std::string& text, const TFont& font,
+                                const TTextStyle& style) {
+  const TSize ext = TextExtent(text, font);
+  const TPoint at = PlaceText(box, ext, style);
+  const int x = at.X, y = at.Y;
   TTextRecord rec;
   rec.Text = text;
   rec.Box = box;
@@ -93,6 +99,61 @@ const TTextRecord* TPaintResult::FindText(const std::string& text) const {
   for (const auto& t : Texts)
     if (t.Text == text) return &t;
   return nullptr;
+}
+
+}  // namespace ui::headless
+
+namespace ui::headless {
+
+namespace {
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t Scramble(uint64_t z) {  // splitmix64's finaliser
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+TScreenTarget::TScreenTarget(uint8_t* bgrx, int width, int height)
+    : TMemoryCanvasTarget(bgrx, width, height) {}
+
+void TScreenTarget::Stamp(TPoint pos, const std::string& text, const TFont& font, bool rtl,
+                          const TRect* within) {
+  const TSize ext = TextExtent(text, font);
+  TRect area = Bounds(pos.X, pos.Y, ext.Width, ext.Height).Intersect(clip_);
+  if (within) area = area.Intersect(*within);
+  area = area.Intersect({0, 0, width_, height_});
+  if (area.IsEmpty()) return;
+  uint64_t key = 1469598103934665603ull;
+  for (unsigned char ch : text) key = (key ^ ch) * 1099511628211ull;
+  key = Mix(key, uint64_t(font.PixelHeight()));
+  key = Mix(key, uint64_t(font.Style));
+  key = Mix(key, uint64_t(font.Color));
+  key = Mix(key, rtl ? 1 : 0);
+  const int bgr[3] = {BlueOf(font.Color), GreenOf(font.Color), RedOf(font.Color)};
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x) {
+      // The pattern is fixed to the text's own corner: a text drawn elsewhere differs.
+      const uint64_t h = Scramble(Mix(Mix(key, uint64_t(x - pos.X)), uint64_t(y - pos.Y)));
+      const int strength = int(h & 3);  // 0 (nothing), a quarter, a half, three quarters
+      if (strength == 0) continue;
+      uint8_t* p = pixels_ + (size_t(y) * width_ + x) * 4;
+      for (int c = 0; c < 3; ++c) p[c] = uint8_t(p[c] + (bgr[c] - p[c]) * strength / 4);
+    }
+  }
+}
+
+void TScreenTarget::TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) {
+  Stamp({x, y}, text, font, rtl, nullptr);
+}
+
+void TScreenTarget::TextRect(const TRect& box, const std::string& text, const TFont& font,
+                             const TTextStyle& style) {
+  const TPoint at = PlaceText(box, TextExtent(text, font), style);
+  Stamp(at, text, font, style.RightToLeft, style.Clipping ? &box : nullptr);
 }
 
 }  // namespace ui::headless

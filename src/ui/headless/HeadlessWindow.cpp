@@ -28,14 +28,6 @@ void THeadlessWindow::Activate() {
   if (Visible && !Minimized) System.SetActive(this);
 }
 
-void THeadlessWindowSystem::SetActive(THeadlessWindow* w) {
-  THeadlessWindow* old = ActiveWin;
-  if (old == w) return;
-  ActiveWin = w;
-  if (old) old->Form.HandleFocusChanged(false);
-  if (w && ActiveWin == w) w->Form.HandleFocusChanged(true);
-}
-
 void THeadlessWindow::CentreOnFirstShow() {
   if (ShownOnce) return;
   ShownOnce = true;

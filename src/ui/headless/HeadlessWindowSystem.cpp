@@ -76,8 +76,31 @@ void THeadlessWindowSystem::RunPendingReleases() {
   }
 }
 
+void THeadlessWindowSystem::SetActive(THeadlessWindow* w) {
+  THeadlessWindow* was = ActiveWin;
+  if (was == w) return;
+  ActiveWin = w;
+  if (was) {
+    was->Form.HandleFocusChanged(false);
+    was->Form.HandleDeactivated();
+  }
+  // A handler above may have activated another window already.
+  if (w && ActiveWin == w) w->Form.HandleFocusChanged(true);
+}
+
 void THeadlessWindowSystem::AdvanceTo(uint64_t targetMs) {
   RunPendingReleases();
+  if (TimeChangePending) {
+    // As the system's message about the clock waits in the queue until the program runs.
+    TimeChangePending = false;
+    if (Application) Application->HandleTimeChange();
+    RunPendingReleases();
+  }
+  if (MonitorsChangePending) {
+    MonitorsChangePending = false;
+    if (Application) Application->HandleMonitorsChange();
+    RunPendingReleases();
+  }
   for (;;) {
     // The earliest due running timer; ties go to the one created first (lowest id).
     uint64_t bestId = 0;
@@ -92,6 +115,7 @@ void THeadlessWindowSystem::AdvanceTo(uint64_t targetMs) {
     // Rescheduled before the tick, so that a restart inside the handler wins.
     r.Due += r.Interval;
     TTimer* timer = r.Timer;
+    ++TicksFired;
     timer->HandleTick();
     RunPendingReleases();
   }

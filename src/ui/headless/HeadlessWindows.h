@@ -50,11 +50,12 @@ class THeadlessWindowSystem : public IWindowSystem {
   TDisplaySettings DisplaySettings() override { return Display; }
 
   void RunPendingReleases();
+  // Makes w (or no window) the active one, telling both forms of the change of focus; the
+  // window that was active hears that it no longer is.
+  void SetActive(THeadlessWindow* w);
   // Moves virtual time to targetMs, firing due timers in order (see Session::Advance).
   void AdvanceTo(uint64_t targetMs);
   THeadlessWindow* WindowOf(const TForm& form) const;
-  // Makes w (or no window) the active one, telling both forms of the change of focus.
-  void SetActive(THeadlessWindow* w);
 
   THeadlessClock& Clock;
 
@@ -70,6 +71,7 @@ class THeadlessWindowSystem : public IWindowSystem {
   // timers
   std::map<uint64_t, TTimerRecord> Timers;  // by id; ids grow with creation
   uint64_t NextTimerId = 1;
+  int TicksFired = 0;
 
   // tray
   TTrayIcon* TrayIcon = nullptr;  // not owned; the latest one made
@@ -79,6 +81,8 @@ class THeadlessWindowSystem : public IWindowSystem {
 
   // application
   bool ReleasesPosted = false;
+  bool TimeChangePending = false;  // the wall clock jumped: told at the next Advance
+  bool MonitorsChangePending = false;  // the monitors changed: told at the next Advance
   bool QuitRequested = false;
   std::string AppTitle;
   bool AppIconSet = false;
@@ -111,10 +115,14 @@ class THeadlessWindow : public INativeWindow {
   bool IsVisible() const override { return Visible; }
   bool IsActive() const override;
   bool IsMinimized() const override { return Minimized; }
-  void Invalidate() override { ++FullInvalidations; }
+  void Invalidate() override {
+    ++FullInvalidations;
+    PendingWhole = true;
+  }
   void InvalidateRect(const TRect& r, bool erase) override {
     RectInvalidations.push_back(r);
     RectInvalidationErase.push_back(erase);
+    PendingRects.push_back(r);
   }
   void KeyboardCuesShown() override { CuesShown = true; }
   void NotifyAccessible(TAccEvent event, TAccId id) override { AccEvents.push_back({event, id}); }
@@ -130,6 +138,13 @@ class THeadlessWindow : public INativeWindow {
   int FullInvalidations = 0;
   std::vector<TRect> RectInvalidations;
   std::vector<bool> RectInvalidationErase;
+
+  // The screen (Session::Present): its pixels, and what has been asked to be repainted
+  // since it was last brought up to date.
+  TSize ScreenSize;
+  std::vector<uint8_t> ScreenPixels;
+  bool PendingWhole = true;
+  std::vector<TRect> PendingRects;
   bool CuesShown = false;
   std::vector<TAccEventRecord> AccEvents;
 };

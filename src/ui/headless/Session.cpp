@@ -80,16 +80,21 @@ Session::~Session() {
 // --- clock -------------------------------------------------------------------------------
 
 void Session::Advance(uint32_t ms) { impl_->Windows->AdvanceTo(impl_->Clock->ElapsedMs + ms); }
-void Session::JumpWallClock(double seconds) { impl_->Clock->WallOffset += seconds / kSecondsPerDay; }
+void Session::JumpWallClock(double seconds) {
+  impl_->Clock->WallOffset += seconds / kSecondsPerDay;
+  impl_->Windows->TimeChangePending = true;
+}
 void Session::SetNow(TDateTime now) { impl_->Clock->WallOffset += now - impl_->Clock->Now(); }
 TDateTime Session::Now() const { return impl_->Clock->Now(); }
 TDateTime Session::UtcNow() const { return impl_->Clock->UtcNow(); }
 uint64_t Session::Ticks() const { return impl_->Clock->ElapsedMs; }
+int Session::TimerTicks() const { return impl_->Windows->TicksFired; }
 void Session::SetUtcOffset(double seconds) {
   THeadlessClock& c = *impl_->Clock;
   const TDateTime offset = seconds / kSecondsPerDay;
   c.WallOffset += offset - c.UtcOffset;  // local moves, UTC stays
   c.UtcOffset = offset;
+  impl_->Windows->TimeChangePending = true;  // the system announces the change of local time
 }
 
 // --- screen ------------------------------------------------------------------------------
@@ -97,6 +102,7 @@ void Session::SetUtcOffset(double seconds) {
 void Session::SetPixelsPerInch(int ppi) { impl_->Windows->Ppi = ppi; }
 void Session::SetMonitors(const std::vector<TMonitor>& monitors) {
   impl_->Windows->MonitorList = monitors;
+  impl_->Windows->MonitorsChangePending = true;
 }
 
 // --- windows -----------------------------------------------------------------------------
@@ -247,6 +253,53 @@ TPaintResult Session::PaintControl(TControl& control) {
   return PaintRect(*control.Parent(), control.BoundsRect());
 }
 
+// --- the screen ------------------------------------------------------------------------------
+
+void Session::Present(TForm& form) {
+  THeadlessWindow* w = impl_->Windows->WindowOf(form);
+  if (!w) return;
+  const TSize size = w->ClientSize();
+  if (!(w->ScreenSize == size)) {
+    w->ScreenSize = size;
+    w->ScreenPixels.assign(size_t(std::max(size.Width, 0)) * std::max(size.Height, 0) * 4, 0);
+    for (size_t i = 3; i < w->ScreenPixels.size(); i += 4) w->ScreenPixels[i] = 255;
+    w->PendingWhole = true;
+  }
+  const TRect client{0, 0, size.Width, size.Height};
+  std::vector<TRect> rects = w->PendingWhole ? std::vector<TRect>{client} : w->PendingRects;
+  w->PendingWhole = false;
+  w->PendingRects.clear();
+  for (const TRect& r : rects) {
+    const TRect update = r.Intersect(client);
+    if (update.IsEmpty()) continue;
+    TScreenTarget target(w->ScreenPixels.data(), size.Width, size.Height);
+    form.HandlePaint(target, update);
+  }
+  impl_->Windows->RunPendingReleases();
+}
+
+TPaintResult Session::Screen(const TForm& form) const {
+  TPaintResult out;
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) {
+    out.Width = w->ScreenSize.Width;
+    out.Height = w->ScreenSize.Height;
+    out.Pixels = w->ScreenPixels;
+  }
+  return out;
+}
+
+TPaintResult Session::PaintScreen(TForm& form) {
+  TPaintResult out;
+  out.Width = std::max(form.ClientWidth(), 0);
+  out.Height = std::max(form.ClientHeight(), 0);
+  out.Pixels.assign(size_t(out.Width) * out.Height * 4, 0);
+  for (size_t i = 3; i < out.Pixels.size(); i += 4) out.Pixels[i] = 255;
+  TScreenTarget target(out.Pixels.data(), out.Width, out.Height);
+  form.HandlePaint(target, form.ClientRect());
+  impl_->Windows->RunPendingReleases();
+  return out;
+}
+
 // --- accessibility and display settings ---------------------------------------------------
 
 const TAccNode* TAccNode::Find(const std::string& name) const {
@@ -287,6 +340,11 @@ const std::vector<TBalloon>& Session::Balloons() const { return impl_->Windows->
 
 void Session::ClickTray() {
   if (TTrayIcon* t = impl_->Windows->TrayIcon; t && t->Visible()) t->HandleClick();
+  impl_->Windows->RunPendingReleases();
+}
+
+void Session::HoverTray() {
+  if (TTrayIcon* t = impl_->Windows->TrayIcon; t && t->Visible()) t->HandleMouseMove();
   impl_->Windows->RunPendingReleases();
 }
 

@@ -164,7 +164,10 @@ TWin32MemoryTarget::TWin32MemoryTarget(uint8_t* bgrx, int width, int height, TFo
 TSize TWin32MemoryTarget::TextExtent(const std::string& text, const TFont& font) {
   // Bitmaps are made for every custom-drawn paint and most never measure text: the DC
   // comes with the first measurement.
-  if (!dc_) dc_.reset(CreateCompatibleDC(nullptr));
+  if (!dc_) {
+    dc_.reset(CreateCompatibleDC(nullptr));
+    if (dc_) fonts_.SettleDc(dc_.get());
+  }
   if (!dc_) return TMemoryCanvasTarget::TextExtent(text, font);
   TGdiCanvasTarget measure(dc_.get(), fonts_);
   return measure.TextExtent(text, font);

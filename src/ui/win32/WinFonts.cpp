@@ -45,4 +45,10 @@ HFONT TFontCache::Get(const TFont& font) {
   return h;
 }
 
+void TFontCache::SettleDc(HDC dc) {
+  TFont font;
+  font.Quality = fqAntialiased;
+  SelectObject(dc, Get(font));
+}
+
 }  // namespace ui::win32

@@ -21,6 +21,12 @@ class TWin32Clock : public IClock {
                           t.wMilliseconds);
   }
   uint64_t TickCount() override { return ::GetTickCount64(); }
+  uint64_t AwakeTickCount() override {
+    // In 100 ns units, without the time spent asleep (Windows 7 on).
+    ULONGLONG unbiased = 0;
+    if (QueryUnbiasedInterruptTime(&unbiased)) return unbiased / 10000;
+    return ::GetTickCount64();
+  }
   TDateTime UtcNow() override {
     FILETIME ft{};
     GetSystemTimeAsFileTime(&ft);

@@ -1,5 +1,7 @@
-// A toolkit timer as a SetTimer id on the helper window. SetTimer with the same id replaces
-// the running timer, so a new interval restarts the wait from now.
+// A toolkit timer as a timer id on the helper window: SetCoalescableTimer where the system
+// has it (Windows 8 on), so that a timer with a tolerance may be served together with
+// others; SetTimer otherwise. Either replaces the running timer of the same id, so a new
+// interval restarts the wait from now.
 #pragma once
 #include "ui/win32/WinApi.h"
 
@@ -13,9 +15,11 @@ class TWin32Timer : public ITimerImpl {
   ~TWin32Timer() override;
   void Start(uint32_t intervalMs) override;
   void Stop() override;
+  void SetTolerance(uint32_t ms) override { tolerance_ = ms; }
 
  private:
   UINT id_;
+  uint32_t tolerance_ = 0;
 };
 
 }  // namespace ui::win32

@@ -121,6 +121,10 @@ void TWin32Tray::OnNotify(UINT event) {
     case NIN_KEYSELECT:
       tray_.HandleClick();
       break;
+    case WM_MOUSEMOVE:
+    case NIN_POPUPOPEN:  // the pointer rests on the icon (or the keyboard reached it)
+      tray_.HandleMouseMove();
+      break;
     case WM_CONTEXTMENU:
       OpenMenu();
       break;

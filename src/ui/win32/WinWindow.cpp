@@ -4,7 +4,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "ui/win32/WinWindowSystem.h"
 #include "ui/win32/WinCanvas.h"
@@ -70,6 +72,9 @@ const TClasses& Classes(WNDPROC proc) {
       wc.hInstance = inst;
       wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
       wc.hbrBackground = nullptr;  // the core paints the background itself
+      // Each window keeps its DC: a paint then finds it as the last one left it, instead of
+      // setting up a fresh one (stock font and all) ten times a second on a break screen.
+      wc.style = CS_OWNDC;
       wc.lpszClassName = name->c_str();
       RegisterClassExW(&wc);
     }
@@ -96,30 +101,40 @@ TSize FrameSizeOf(const TForm& form, int ppi) {
   return {int(r.right - r.left), int(r.bottom - r.top)};
 }
 
-// --- back buffer ---
+// --- band buffer ---
 
-HDC TBackBuffer::Prepare(HDC reference, int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  if (dc_ && width == width_ && height == height_) return dc_.get();
+HDC TBandBuffer::Prepare(HDC reference, int width) {
+  if (width <= 0) return nullptr;
+  if (dc_ && width <= width_) return dc_.get();
   Reset();
+  const int rows = std::max(1, kBytes / (width * 4));
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = width;
+  bmi.bmiHeader.biHeight = -rows;  // top-down rows
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
   TMemoryDc dc(CreateCompatibleDC(reference));
-  TBitmapHandle bmp(CreateCompatibleBitmap(reference, width, height));
+  TBitmapHandle bmp(CreateDIBSection(reference, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!dc || !bmp) return nullptr;
   oldBitmap_ = SelectObject(dc.get(), bmp.get());
+  Win32().Fonts().SettleDc(dc.get());
   dc_ = std::move(dc);
   bitmap_ = std::move(bmp);
   width_ = width;
-  height_ = height;
+  rows_ = rows;
   return dc_.get();
 }
 
-void TBackBuffer::Reset() {
+void TBandBuffer::Reset() {
   // The bitmap must leave the DC before either is deleted.
   if (dc_ && oldBitmap_) SelectObject(dc_.get(), oldBitmap_);
   oldBitmap_ = nullptr;
   bitmap_.reset();
   dc_.reset();
-  width_ = height_ = 0;
+  width_ = rows_ = 0;
 }
 
 // --- creation and properties ---
@@ -135,6 +150,10 @@ TWin32Window::TWin32Window(TForm& form) : form_(form) {
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
   if (form.Icon()) SetIcon(*form.Icon());
   else UseApplicationIcon();
+  {
+    TWindowDc own(hwnd_);
+    if (own.get()) Win32().Fonts().SettleDc(own.get());
+  }
   accessible_ = std::make_shared<TAccessibleRoot>(TAccessibleRoot{&form_, hwnd_});
   Win32().AddWindow(this);
   created_ = true;
@@ -296,30 +315,75 @@ void TWin32Window::ReportBounds() {
   form_.HandleNativeBoundsChanged(Bounds(), ClientSize());
 }
 
+namespace {
+
+// The rectangles a paint is to cover, in client coordinates: the DC's system region (the
+// update region within the visible one, in screen coordinates) cut to the paint's bounding
+// rectangle; that rectangle alone when the region cannot be read or is made of many.
+std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
+  const TRect box{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)};
+  std::vector<TRect> out;
+  TGdiObject region(CreateRectRgn(0, 0, 0, 0));
+  if (!region || GetRandomRgn(dc, static_cast<HRGN>(region.get()), SYSRGN) != 1) return {box};
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  OffsetRgn(static_cast<HRGN>(region.get()), -origin.x, -origin.y);
+  const DWORD size = GetRegionData(static_cast<HRGN>(region.get()), 0, nullptr);
+  if (size == 0) return {box};
+  std::vector<uint8_t> data(size);
+  auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+  constexpr DWORD kMostRectangles = 8;
+  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size || rd->rdh.nCount > kMostRectangles)
+    return {box};
+  const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
+  for (DWORD i = 0; i < rd->rdh.nCount; ++i) {
+    const TRect part = TRect{int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)}.Intersect(box);
+    if (!part.IsEmpty()) out.push_back(part);
+  }
+  return out;
+}
+
+}  // namespace
+
 void TWin32Window::Paint() {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd_, &ps);
   if (!dc) return;
-  TRect update{int(ps.rcPaint.left), int(ps.rcPaint.top), int(ps.rcPaint.right),
-               int(ps.rcPaint.bottom)};
-  if (!update.IsEmpty()) {
-    TSize client = ClientSize();
-    HDC mem = form_.DoubleBuffered() ? buffer_.Prepare(dc, client.Width, client.Height) : nullptr;
-    if (mem) {
-      {
-        TGdiCanvasTarget target(mem, Win32().Fonts());
-        target.SetClip(update);
-        form_.HandlePaint(target, update);
-      }
-      BitBlt(dc, update.Left, update.Top, update.Width(), update.Height(), mem, update.Left,
-             update.Top, SRCCOPY);
-    } else {
-      TGdiCanvasTarget target(dc, Win32().Fonts());
-      target.SetClip(update);
-      form_.HandlePaint(target, update);
-    }
+  // Only what was asked for is repainted: the ring's end and the digits of a break screen
+  // are two small rectangles, whose bounding box may be much larger.
+  for (const TRect& r : PaintRectangles(hwnd_, dc, ps.rcPaint)) {
+    if (r.IsEmpty()) continue;
+    if (form_.DoubleBuffered()) PaintBuffered(dc, r);
+    else PaintDirect(dc, r);
   }
   EndPaint(hwnd_, &ps);
+}
+
+void TWin32Window::PaintDirect(HDC dc, const TRect& r) {
+  TGdiCanvasTarget target(dc, Win32().Fonts());
+  target.SetClip(r);
+  form_.HandlePaint(target, r);
+}
+
+void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
+  TBandBuffer& buffer = Win32().BandBuffer();
+  HDC mem = buffer.Prepare(dc, r.Width());
+  if (!mem) {
+    PaintDirect(dc, r);
+    return;
+  }
+  for (int top = r.Top; top < r.Bottom; top += buffer.Rows()) {
+    const TRect band{r.Left, top, r.Right, std::min(top + buffer.Rows(), r.Bottom)};
+    // The band's client coordinates land at the buffer's top-left corner.
+    SetViewportOrgEx(mem, -band.Left, -band.Top, nullptr);
+    {
+      TGdiCanvasTarget target(mem, Win32().Fonts());
+      target.SetClip(band);
+      form_.HandlePaint(target, band);
+    }
+    BitBlt(dc, band.Left, band.Top, band.Width(), band.Height(), mem, band.Left, band.Top, SRCCOPY);
+  }
+  SetViewportOrgEx(mem, 0, 0, nullptr);
 }
 
 TShiftState TWin32Window::KeyShift() const {
@@ -419,6 +483,9 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       form_.HandleCloseRequest();  // the core decides; it may hide, keep or end
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) form_.HandleDeactivated();
+      break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);
@@ -458,7 +525,22 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_MOUSEMOVE: {
-      if (!trackingLeave_) {
+      // The pointer came here from another of our windows that is still tracked for its
+      // leave: that window has been left (Wine does not always say so, and then keeps
+      // polling the pointer for it five times a second).
+      TRACKMOUSEEVENT tracked{};
+      tracked.cbSize = sizeof(tracked);
+      tracked.dwFlags = TME_QUERY;
+      if (TrackMouseEvent(&tracked) && tracked.hwndTrack && tracked.hwndTrack != hwnd_ &&
+          (tracked.dwFlags & TME_LEAVE)) {
+        const HWND left = tracked.hwndTrack;
+        tracked.dwFlags = TME_CANCEL | TME_LEAVE;
+        TrackMouseEvent(&tracked);
+        SendMessageW(left, WM_MOUSELEAVE, 0, 0);
+      }
+      // Leaving matters only to controls (their hover look): a window without controls is
+      // not tracked at all.
+      if (!trackingLeave_ && !form_.Controls().empty()) {
         TRACKMOUSEEVENT t{};
         t.cbSize = sizeof(t);
         t.dwFlags = TME_LEAVE;

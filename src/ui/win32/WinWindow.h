@@ -1,5 +1,6 @@
-// A form's native window: styles from the form's properties, a back buffer kept per client
-// size, and the translation of window messages into the form's Handle* entry points.
+// A form's native window: styles from the form's properties, the repaint of what the system
+// asks for (composed off screen a band of rows at a time for a double-buffered form), and
+// the translation of window messages into the form's Handle* entry points.
 #pragma once
 #include "ui/win32/WinApi.h"
 
@@ -12,19 +13,25 @@
 
 namespace ui::win32 {
 
-// A memory DC with a bitmap of one client size; recreated only when that size changes, so
-// painting allocates nothing per frame.
-class TBackBuffer {
+// The off-screen rows a double-buffered paint is composed in, one buffer for every window
+// (paints come one at a time): a 32-bit DIB of at most kBytes, as wide as the widest
+// repaint so far. A repaint taller than it holds is composed a band of rows at a time, each
+// band copied to the window whole, so the screen never shows a half-drawn band and no
+// window needs a buffer of its own size.
+class TBandBuffer {
  public:
-  ~TBackBuffer() { Reset(); }
-  HDC Prepare(HDC reference, int width, int height);  // null when the system refuses
+  static constexpr int kBytes = 1 << 20;
+  ~TBandBuffer() { Reset(); }
+  // A DC whose bitmap holds at least width pixels a row; null when the system refuses.
+  HDC Prepare(HDC reference, int width);
+  int Rows() const { return rows_; }  // rows a band may have
   void Reset();
 
  private:
   TMemoryDc dc_;
   TBitmapHandle bitmap_;
   HGDIOBJ oldBitmap_ = nullptr;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, rows_ = 0;
 };
 
 // Outer minus client size of a window with this form's styles at ppi pixels per inch.
@@ -64,6 +71,9 @@ class TWin32Window : public INativeWindow {
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void Paint();
+  // One rectangle of the update (client coordinates), through the band buffer.
+  void PaintBuffered(HDC dc, const TRect& r);
+  void PaintDirect(HDC dc, const TRect& r);
   void ReportBounds();
   void UpdateHint(TPoint client);
   void ForceForeground();
@@ -82,7 +92,6 @@ class TWin32Window : public INativeWindow {
   bool swallowChar_ = false;  // a consumed key's character message is dropped too
   bool ownIcon_ = false;      // the form set an icon: the application's does not replace it
   int buttonsDown_ = 0;
-  TBackBuffer buffer_;
   TIconHandle iconBig_, iconSmall_;
   TWindow tooltip_;
   std::wstring hintText_;

@@ -73,6 +73,7 @@ TWin32WindowSystem::TWin32WindowSystem() {
 }
 
 TWin32WindowSystem::~TWin32WindowSystem() {
+  bandBuffer_.reset();
   if (helper_)
     for (auto& [id, timer] : timers_) KillTimer(helper_.get(), id);
   helper_.reset();
@@ -135,6 +136,11 @@ HWND TWin32WindowSystem::Helper() {
     SendMessageW(helper_.get(), WM_SETICON, ICON_SMALL, LPARAM(appIconSmall_.get()));
   }
   return helper_.get();
+}
+
+TBandBuffer& TWin32WindowSystem::BandBuffer() {
+  if (!bandBuffer_) bandBuffer_ = std::make_unique<TBandBuffer>();
+  return *bandBuffer_;
 }
 
 std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& form) {
@@ -299,6 +305,17 @@ LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lPar
       if (TWin32Tray* tray = FindTray(id)) tray->OnNotify(event);
       return 0;
     }
+    case WM_TIMECHANGE:
+      if (Application) Application->HandleTimeChange();
+      return 0;
+    case WM_DISPLAYCHANGE:
+      if (Application) Application->HandleMonitorsChange();
+      return 0;
+    case WM_POWERBROADCAST:
+      // Back from sleep or hibernation: the clock has moved on without a tick.
+      if ((wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) && Application)
+        Application->HandleTimeChange();
+      return TRUE;
     case WM_CLOSE:
       return 0;  // the helper lives as long as the backend
     default:

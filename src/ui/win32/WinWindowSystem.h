@@ -16,6 +16,7 @@
 
 namespace ui::win32 {
 
+class TBandBuffer;
 class TWin32Tray;
 class TWin32Window;
 
@@ -56,6 +57,7 @@ class TWin32WindowSystem : public IWindowSystem {
   // another process can find its windows. Fixed at the first call.
   std::wstring ClassName(const wchar_t* kind);
   TFontCache& Fonts() { return fonts_; }
+  TBandBuffer& BandBuffer();  // the off-screen rows of every double-buffered paint
   HICON AppIconBig() const { return appIconBig_.get(); }
   HICON AppIconSmall() const { return appIconSmall_.get(); }
   UINT AddTimer(TTimer* timer);       // a fresh timer id on the helper window
@@ -77,6 +79,7 @@ class TWin32WindowSystem : public IWindowSystem {
   TWindow helper_;
   std::wstring classPrefix_;
   TFontCache fonts_;
+  std::unique_ptr<TBandBuffer> bandBuffer_;
   int systemPpi_ = 96;
   TDisplaySettings display_;
   bool comReady_ = false;  // this thread's COM apartment is ours to close

@@ -205,11 +205,11 @@ TEST_F(Lifecycle, AHiddenWindowRepaintsNothingAndTheShellHearsOnlyChanges) {
   EXPECT_EQ(Info().FullInvalidations, 0);
   EXPECT_TRUE(Info().RectInvalidations.empty());
   EXPECT_EQ(session.TrayHintUpdates(), hints);
-  // Shown again, the card follows the clock.
+  // Shown again, the card follows the clock: it is repainted when its second changes.
   form->PauseClick(nullptr);
   session.ClickTray();
   session.ClearInvalidations(*form);
-  Seconds(0.25);
+  Seconds(1);
   const auto& rects = Info().RectInvalidations;
   EXPECT_NE(std::find(rects.begin(), rects.end(), form->StatusCard->BoundsRect()), rects.end());
 }

@@ -385,6 +385,169 @@ TEST_F(Scheduler, AGuardRefusedByTheSystemIsRetriedOnTheTick) {
   EXPECT_TRUE(session.KeyFilterInstalled());
 }
 
+// --- when the ticker ticks ---
+
+TEST(SchedulerWake, SecondsToNextTick) {
+  const struct {
+    TTickNeeds Needs;
+    double Seconds;
+    const char* Why;
+  } cases[] = {
+      {{tsWorking, 600.2, 600, 60, false, false}, 15, "nothing due soon: the next look at the clock"},
+      {{tsWorking, 60.7, 61, 60, false, false}, 0.2, "the heads-up, when 60 s are shown"},
+      {{tsWorking, 60.7, 61, 0, false, false}, 15, "no heads-up due"},
+      {{tsWorking, 10.3, 10, 0, true, false}, 0.8, "the card on screen shows the next second"},
+      {{tsWorking, 0.6, 1, 0, false, false}, 0.1, "the break starts when under half a second is left"},
+      {{tsWorking, 0.3, 0, 0, true, false}, 0, "due now: the next beat"},
+      {{tsPaused, 600, 600, 60, true, false}, 15, "a pause: nothing comes due"},
+      {{tsOnBreak, 100, 100, 0, false, true}, 1, "a settled break: a look at the clock each second"},
+      {{tsOnBreak, 0.7, 1, 0, false, true}, 0.2, "the break's end"},
+      {{tsOnBreak, 100, 100, 0, false, false}, 0, "a break without the focus or its guard: every beat"},
+      {{tsPaused, 600, 600, 60, false, false, 3.2}, 3.2, "a timed pause's end"},
+      {{tsPaused, 600, 600, 60, false, false, 400}, 15, "a timed pause far off: the next look"},
+      {{tsWorking, 600.3, 600, 0, false, false, -1, true}, 0.8, "a hold read on the countdown's next second"},
+      {{tsWorking, -20, 0, 0, true, false, -1, true}, 1, "a due break waiting on a reading each second"},
+      {{tsWorking, -20, 0, 0, true, false, -1, false, true}, 0, "a held break: every beat"},
+      {{tsWorking, 600.3, 600, 0, false, false, -1, false, true}, 0, "the user away: every beat"},
+      {{tsWorking, 600.3, 600, 0, false, false, -1, false, false, 7.5}, 7.5,
+       "the moment the user would count as away"},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(SecondsToNextTick(c.Needs), c.Seconds, 1e-9) << c.Why;
+}
+
+TEST(SchedulerWake, TicksLandOnTheBeat) {
+  // Beats at 1250, 1500, 1750 ... of the tick count.
+  const struct {
+    double Seconds;
+    uint64_t Now;
+    uint32_t Ms;
+    const char* Why;
+  } cases[] = {
+      {0, 1000, 250, "started: the first beat"},
+      {0, 1250, 250, "at a beat: the next one"},
+      {0.2, 1250, 250, "due before the next beat: at it"},
+      {0.8, 1250, 1000, "due in 0.8 s: the first beat after"},
+      {15, 1250, 15000, "a look at the clock"},
+      {0, 1300, 200, "asked between beats: the next beat"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TickIntervalMs(c.Seconds, c.Now, 1250), c.Ms) << c.Why;
+}
+
+// Hidden in the tray, the program looks at the clock every 15 s, and the heads-up and the
+// break come at the very beats they came at when every beat was taken.
+TEST_F(Scheduler, AHiddenProgramWakesOnlyForWhatComesDue) {
+  WriteCfg("[Timer]\r\nWorkMinutes=20\r\nWarnSeconds=60\r\n[Window]\r\nMinimizeToTray=1\r\n");
+  Start({"--minimized"});
+  ASSERT_FALSE(Info().Visible);
+  const int hints = session.TrayHintUpdates(), ticks = session.TimerTicks();
+  Seconds(20 * 60 - 61);
+  EXPECT_LE(session.TimerTicks() - ticks, (20 * 60 - 61) / 15 + 2);
+  // The hint is brought up to date by the ticks that come anyway, and by nothing else.
+  EXPECT_LE(session.TrayHintUpdates() - hints, session.TimerTicks() - ticks);
+  Seconds(0.25);  // 60.75 s left: 61 shown
+  EXPECT_TRUE(session.Balloons().empty());
+  Seconds(0.25);  // 60.5 s left: 60 shown
+  ASSERT_EQ(session.Balloons().size(), 1u);
+  EXPECT_NE(session.Balloons()[0].Text.find(" 60 "), std::string::npos);
+  Seconds(59.5);
+  EXPECT_EQ(form->State(), tsWorking);
+  Seconds(0.75);  // under half a second left, at the beat after 1199.5 s at the latest
+  EXPECT_EQ(form->State(), tsOnBreak);
+}
+
+// With time away counted, a hidden program still sleeps while input comes, and the
+// countdown stops at the very beat two minutes after the last input.
+TEST_F(Scheduler, AHiddenProgramKnowsWhenTheUserWillCountAsAway) {
+  WriteCfg("[Timer]\r\nWorkMinutes=20\r\nWarnSeconds=0\r\n[Window]\r\nMinimizeToTray=1\r\n"
+           "[Breaks]\r\nCountTimeAway=1\r\n");
+  Start({"--minimized"});
+  const int ticks = session.TimerTicks();
+  for (int i = 0; i < 10; ++i) {
+    session.UserInput();
+    Seconds(30);
+  }
+  EXPECT_LE(session.TimerTicks() - ticks, 300 / 15 + 2);
+  session.UserInput();
+  Seconds(119.75);
+  EXPECT_EQ(form->SecondsLeft(), 1200 - 420);  // 779.75 left: still running
+  Seconds(0.25);
+  const int32_t frozen = form->SecondsLeft();
+  Seconds(60);
+  EXPECT_EQ(form->SecondsLeft(), frozen);
+}
+
+TEST_F(Scheduler, AHiddenProgramHearsOfAClockJumpAtTheNextBeat) {
+  WriteCfg("[Timer]\r\nWorkMinutes=20\r\nBreakMinutes=5\r\n[Window]\r\nMinimizeToTray=1\r\n");
+  Start({"--minimized"});
+  Seconds(100);
+  session.JumpWallClock(600);  // asleep ten minutes
+  Seconds(0.25);
+  EXPECT_EQ(form->SecondsLeft(), 20 * 60);  // a new full period, no break
+  EXPECT_EQ(form->State(), tsWorking);
+}
+
+// The shell shows the hint when the pointer rests on the icon, and says so first: the hint
+// shows the time from that moment and follows it each second while it can be read; unread,
+// it keeps the time of the last look at the clock.
+TEST_F(Scheduler, TheTrayHintFollowsTheClockWhileItIsRead) {
+  WriteCfg("[Timer]\r\nWorkMinutes=20\r\n[Window]\r\nMinimizeToTray=1\r\n");
+  Start({"--minimized"});
+  session.Tray()->SetVisible(true);
+  Seconds(100.25);
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 18:30");  // the look at 90 s
+  const int hints = session.TrayHintUpdates();
+  session.HoverTray();
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 18:20");
+  Seconds(3);
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 18:17");
+  EXPECT_EQ(session.TrayHintUpdates() - hints, 4);
+  Seconds(20);
+  const int read = session.TrayHintUpdates();
+  Seconds(30);
+  EXPECT_LE(session.TrayHintUpdates() - read, 2);  // the looks at the clock only
+}
+
+// On screen, the card is repainted when what it shows changes: once a second while the
+// countdown runs, never while it is paused; the ticker wakes as often, and no more.
+TEST_F(Scheduler, TheCardOnScreenIsRepaintedWhenItChangesOnly) {
+  Start();
+  // A period that ends between two beats, so that each second changes at one beat.
+  Seconds(2.1);
+  form->RestartClick(nullptr);
+  session.Present(*form);
+  auto run = [&](double seconds) {
+    int repaints = 0;
+    for (int k = 0; k < int(seconds * 4); ++k) {
+      session.ClearInvalidations(*form);
+      Seconds(0.25);
+      for (const ui::TRect& r : Info().RectInvalidations) repaints += r == form->StatusCard->BoundsRect();
+      session.Present(*form);
+    }
+    return repaints;
+  };
+  run(2);
+  int ticks = session.TimerTicks();
+  EXPECT_EQ(run(10), 10);
+  EXPECT_EQ(session.TimerTicks() - ticks, 10);
+  form->PauseClick(nullptr);
+  session.Present(*form);
+  ticks = session.TimerTicks();
+  EXPECT_EQ(run(30), 0);
+  EXPECT_LE(session.TimerTicks() - ticks, 3);
+}
+
+TEST_F(Scheduler, ASettledBreakLooksAtTheClockOnceASecond) {
+  Start();
+  form->BreakNowClick(nullptr);
+  Seconds(1);
+  EXPECT_EQ(form->Ticker->Interval(), 1000u);
+  // Another program takes the focus: the next beat brings the break window back.
+  session.Activate(nullptr);
+  EXPECT_LE(form->Ticker->Interval(), 250u);
+  Seconds(0.25);
+  EXPECT_EQ(session.ActiveWindow(), form->BreakForms()[0]);
+}
+
 // --- demo mode, clock texts ---
 
 TEST_F(Scheduler, DemoModeCountsMinutesAsSeconds) {

@@ -253,19 +253,16 @@ TEST_F(BreakRingPixelTest, RingRectRepaintDrawsTheSameTile) {
 TEST_F(BreakPaintTest, CachesAreBuiltOncePerClientSize) {
   TBreakForm* w = MakeWindow(1366, 768);
   session.Paint(*w);
-  const ui::TBitmap* backdrop = w->Backdrop.get();
   const TAAImage* base = w->RingBase.get();
-  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(base, nullptr);
   At(5);
   session.Paint(*w);
-  EXPECT_EQ(w->Backdrop.get(), backdrop);
   EXPECT_EQ(w->RingBase.get(), base);
 
   w->SetBounds(0, 0, 1920, 1080);
   session.Paint(*w);
   EXPECT_EQ(w->CacheWidth, 1920);
   EXPECT_EQ(w->CacheHeight, 1080);
-  EXPECT_EQ(w->Backdrop->Width(), 1920);
   EXPECT_EQ(w->RingBase->Width(), 550);
   EXPECT_EQ(w->RingRect, (ui::TRect{685, 220, 1235, 770}));
 }
@@ -275,7 +272,7 @@ TEST_F(BreakPaintTest, EmptyClientDrawsNothing) {
   w->SetBounds(0, 0, 0, 0);
   const TPaintResult p = session.Paint(*w);
   EXPECT_TRUE(p.Texts.empty());
-  EXPECT_EQ(w->Backdrop, nullptr);
+  EXPECT_EQ(w->RingBase, nullptr);
 }
 
 TEST_F(BreakPaintTest, TinyWindowDrawsTheTilePartlyOutside) {

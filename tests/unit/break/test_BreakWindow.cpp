@@ -220,19 +220,28 @@ class BreakClockTest : public BreakWindowTest {
   }
   // Puts the wall clock at a moment of the break, without ticks.
   void At(double seconds) { session.SetNow(start + ui::SecondsToDays(seconds)); }
-  // Runs one clock tick and tells which repaint it asked for.
-  enum TRepaint { rpNone, rpRing, rpWhole };
-  TRepaint Tick() {
-    session.ClearInvalidations(*w);
-    session.Advance(100);
-    const ui::headless::TWindowInfo info = session.Info(*w);
-    if (info.FullInvalidations > 0) return rpWhole;
-    if (!info.RectInvalidations.empty()) {
-      EXPECT_EQ(info.RectInvalidations.back(), w->RingRect);
-      EXPECT_FALSE(info.RectInvalidationErase.back());
-      return rpRing;
+  double Elapsed() const { return ui::DaysToSeconds(session.Now() - start); }
+  // What one call asked to have repainted.
+  struct TAsked {
+    bool Whole = false;
+    std::vector<ui::TRect> Rects;
+    bool Touches(const ui::TRect& r) const {
+      for (const ui::TRect& a : Rects)
+        if (!a.Intersect(r).IsEmpty()) return true;
+      return false;
     }
-    return rpNone;
+  };
+  template <class Fn>
+  TAsked Asked(Fn fn) {
+    session.ClearInvalidations(*w);
+    fn();
+    const ui::headless::TWindowInfo info = session.Info(*w);
+    for (bool erase : info.RectInvalidationErase) EXPECT_FALSE(erase);
+    return {info.FullInvalidations > 0, info.RectInvalidations};
+  }
+  // Runs the clock's next tick.
+  TAsked Tick() {
+    return Asked([&] { session.Advance(w->Clock->Interval()); });
   }
   TBreakForm* w = nullptr;
   ui::TDateTime start = 0;
@@ -245,61 +254,114 @@ TEST_F(BreakClockTest, NothingIsRepaintedBeforeTheWindowHasAHandle) {
   EXPECT_TRUE(session.Info(*w).RectInvalidations.empty());
 }
 
-TEST_F(BreakClockTest, RingOnlyInTheCommonCaseWholeWindowWhenATextChanges) {
+// A tick asks for what differs from the frame on screen: the ring's moving end, the digits
+// when the second changes, the tip's line when the tip changes, the hint's line when the
+// hint does. The whole window only while nothing has been painted yet.
+TEST_F(BreakClockTest, ATickAsksForWhatChangedOnly) {
   w->Show();
-  EXPECT_EQ(Tick(), rpWhole);  // no paint yet: the tip shown is still unknown
-  EXPECT_EQ(Tick(), rpWhole);
+  EXPECT_TRUE(Tick().Whole);
+  EXPECT_TRUE(Tick().Whole);
   session.Paint(*w);
-  EXPECT_EQ(Tick(), rpRing);
-  EXPECT_EQ(Tick(), rpRing);
+  const TBreakTextBoxes boxes = w->TextBoxes(w->ShownFace());
+  const ui::TRect ring = w->RingRect;
+  const int64_t ringArea = int64_t(ring.Width()) * ring.Height();
 
-  // The first Esc repaints the whole window from the key handler itself.
-  At(1.0);
-  session.ClearInvalidations(*w);
-  session.KeyDown(*w, ui::kKeyEscape);
-  EXPECT_EQ(session.Info(*w).FullInvalidations, 1);
-  EXPECT_EQ(Tick(), rpRing);
-  At(3.8);
-  EXPECT_EQ(Tick(), rpRing);   // 2.9 s after the press: still pending
-  At(4.05);
-  EXPECT_EQ(Tick(), rpWhole);  // the pending Esc ran out
-  EXPECT_EQ(Tick(), rpRing);
-
-  // Crossing into the next tip: whole-window repaints until a paint shows it.
-  At(29.8);
-  session.Paint(*w);
-  EXPECT_EQ(Tick(), rpRing);
-  At(30.2);
-  EXPECT_EQ(Tick(), rpWhole);
-  EXPECT_EQ(Tick(), rpWhole);
-  session.Paint(*w);
-  EXPECT_EQ(Tick(), rpRing);
+  int digitChanges = 0, tipChanges = 0, hintChanges = 0;
+  bool escPressed = false;
+  while (Elapsed() < 31) {
+    if (!escPressed && Elapsed() > 26) {
+      // The first Esc turns the hint amber at once, from the key handler.
+      escPressed = true;
+      const TAsked key = Asked([&] { session.KeyDown(*w, ui::kKeyEscape); });
+      EXPECT_FALSE(key.Whole);
+      EXPECT_TRUE(key.Touches(boxes.Hint));
+      EXPECT_EQ(w->ShownFace().Hint, sEscAgain);
+      EXPECT_TRUE(w->ShownEscPending);
+    }
+    const TBreakFace before = w->ShownFace();
+    const TAsked t = Tick();
+    const TBreakFace after = w->ShownFace();
+    ASSERT_FALSE(t.Whole) << "at " << Elapsed();
+    int64_t ringPart = 0;
+    for (const ui::TRect& r : t.Rects) {
+      if (ring.Intersect(r) == r && !r.Intersect(boxes.DigitsInk).IsEmpty()) continue;
+      if (ring.Intersect(r) == r) ringPart += int64_t(r.Width()) * r.Height();
+    }
+    // The ring's part is a small box around its end, not the tile.
+    EXPECT_LT(ringPart, ringArea / 8) << "at " << Elapsed();
+    EXPECT_EQ(t.Touches(boxes.DigitsInk), before.Countdown != after.Countdown) << "at " << Elapsed();
+    EXPECT_EQ(t.Touches(boxes.Tip), before.Tip != after.Tip) << "at " << Elapsed();
+    EXPECT_EQ(t.Touches(boxes.Hint), before.Hint != after.Hint) << "at " << Elapsed();
+    digitChanges += before.Countdown != after.Countdown;
+    tipChanges += before.Tip != after.Tip;
+    hintChanges += before.Hint != after.Hint;
+    EXPECT_EQ(after, w->CurrentFace());
+  }
+  EXPECT_EQ(digitChanges, 31);  // 5:00 down to 4:29
+  EXPECT_EQ(tipChanges, 1);     // at 30 s
+  EXPECT_EQ(hintChanges, 1);    // the pending Esc ran out 3 s after the press
 }
 
-// A repaint the clock asked for before a tip boundary may land after it. Only a paint
-// that redraws the whole tip line shows the new tip; until one has, the clock repaints
-// the whole window instead of the ring alone.
-TEST_F(BreakClockTest, APaintThatMissesTheTipLineDoesNotShowTheNewTip) {
+// The clock follows the break: frames a few times a second on a grid of the remaining
+// time, as few as keep the ring's end within 2.5 px a frame, one just after each change of
+// the digits and the tip, and one when a pending Esc runs out. (At 1920 x 1080 the ring's
+// radius is 227 px: in a 300 s break its end moves 4.75 px a second, two frames a second.)
+TEST(BreakFramePace, NextFrameMs) {
+  const struct {
+    double Remaining;
+    int32_t Total;
+    double EscLeft, R;
+    uint32_t Ms;
+    const char* Why;
+  } cases[] = {
+      {299.95, 300, 0, 227, 451, "two a second: the next when 299.5 s are left"},
+      {299.002, 300, 0, 227, 3, "the digits change in a millisecond: the frame comes a millisecond after"},
+      {59.95, 60, 0, 227, 76, "a fast ring: eight a second"},
+      {1799.95, 1800, 0, 227, 951, "a slow ring: one a second, after the digits change"},
+      {270.05, 300, 0, 227, 51, "the tip changes when 270 s are left"},
+      {270.4, 300, 0.1, 227, 101, "a pending Esc runs out before the next frame"},
+      {299.95, 300, 0, 0, 76, "no ring yet: eight a second"},
+      {0, 300, 0, 227, 1000, "over: nothing moves"},
+      {0, 300, 1.2, 227, 1201, "over, but an Esc still pending"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NextFrameMs(c.Remaining, c.Total, c.EscLeft, c.R), c.Ms) << c.Why;
+}
+
+TEST_F(BreakClockTest, TheClockPacesTheFramesByTheRing) {
   w->Show();
   session.Paint(*w);
-  const ui::TRect tipLine{0, 812, 1920, 812 + 31};  // 1920 x 1080: the tip's box
-  const int32_t firstTip = w->CurrentTip();
-  At(29.8);
-  EXPECT_EQ(Tick(), rpRing);  // at 29.9 s: the ring alone
-  At(30.2);
-  ASSERT_NE(w->CurrentTip(), firstTip);
-  const ui::TRect parts[] = {w->RingRect, {0, tipLine.Top, 1920, tipLine.Top + 10},
-                             {0, tipLine.Top, 900, tipLine.Bottom}};
-  for (const ui::TRect& part : parts) {
-    session.PaintRect(*w, part);
-    EXPECT_EQ(w->ShownTip, firstTip) << part.Left << "," << part.Top << "," << part.Right << ","
-                                     << part.Bottom;
-    EXPECT_EQ(Tick(), rpWhole);
+  // Frames at 300, 299.5, 299 ... seconds left, each a millisecond late: found a millisecond
+  // at a time by what they ask to repaint.
+  std::vector<int> at;
+  for (int ms = 1; ms <= 2100; ++ms) {
+    session.ClearInvalidations(*w);
+    session.Advance(1);
+    if (!session.Info(*w).RectInvalidations.empty()) at.push_back(ms);
   }
-  const ui::headless::TPaintResult line = session.PaintRect(*w, tipLine);
-  EXPECT_NE(line.FindText(TipText(w->CurrentTip())), nullptr);
+  EXPECT_EQ(at, (std::vector<int>{1, 501, 1001, 1501, 2001}));
+}
+
+// Repaints of parts of the window draw the frame the rest of the screen shows, so the
+// screen never mixes two frames: not when a repaint comes late, after the clock has moved
+// on, and not when the system asks for a part the clock did not (a window moved away).
+TEST_F(BreakClockTest, APartOfTheWindowIsRepaintedWithTheFrameOnScreen) {
+  w->Show();
+  session.Paint(*w);
+  const TBreakFace shown = w->ShownFace();
+  At(29.8);
+  const ui::headless::TPaintResult part = session.PaintRect(*w, {0, 800, 1920, 1080});
+  EXPECT_EQ(w->ShownFace(), shown);
+  EXPECT_NE(part.FindText(TipText(shown.Tip)), nullptr);
+  At(30.2);
+  ASSERT_NE(w->CurrentTip(), shown.Tip);
+  const ui::headless::TPaintResult ring = session.PaintRect(*w, w->RingRect);
+  EXPECT_NE(ring.FindText("5:00"), nullptr);  // the digits of the frame on screen
+  EXPECT_EQ(w->ShownTip, shown.Tip);
+  // A paint of the whole window shows the moment's frame.
+  const ui::headless::TPaintResult whole = session.Paint(*w);
+  EXPECT_NE(whole.FindText("4:30"), nullptr);
   EXPECT_EQ(w->ShownTip, w->CurrentTip());
-  EXPECT_EQ(Tick(), rpRing);
 }
 
 TEST_F(BreakClockTest, DestroyingTheWindowStopsItsClockAndFreesItsCaches) {
@@ -310,6 +372,58 @@ TEST_F(BreakClockTest, DestroyingTheWindowStopsItsClockAndFreesItsCaches) {
   w = nullptr;
   session.Advance(1000);  // no tick may reach the destroyed window
   EXPECT_TRUE(session.Errors().empty());
+}
+
+// The screen kept between repaints, brought up to date after each tick, shows exactly
+// what a repaint of the whole window would: a break's first seconds with the digits
+// narrowing from 10:00 to 9:59, a tip change, an Esc armed and running out, a countdown
+// moved by the owner, a jump to the last seconds and past the end; on a large window, and
+// on one so small that the ring's tile reaches under the texts.
+TEST_F(BreakWindowTest, TheScreenAfterTicksIsTheScreenOfAWholeRepaint) {
+  const int total = 625;
+  for (const ui::TRect bounds : {ui::TRect{0, 0, 1366, 768}, ui::TRect{1366, 0, 1466, 60}}) {
+    TBreakForm* w = MakeWindow({bounds, bounds, true, 96}, true);
+    w->AllowSkip = true;
+    const ui::TDateTime start = session.Now() - ui::SecondsToDays(24.5);
+    w->StartCountdown(total, start + ui::SecondsToDays(total));
+    w->Show();
+    session.Present(*w);
+    auto elapsed = [&] { return ui::DaysToSeconds(session.Now() - start); };
+    // The first pixel where the screen and a whole repaint differ, if any.
+    auto mismatch = [&]() -> std::string {
+      const ui::headless::TPaintResult screen = session.Screen(*w), whole = session.PaintScreen(*w);
+      if (screen.Pixels.size() != whole.Pixels.size()) return "the screen has another size";
+      for (int y = 0; y < whole.Height; ++y)
+        for (int x = 0; x < whole.Width; ++x)
+          if (screen.PixelAt(x, y) != whole.PixelAt(x, y))
+            return "pixel " + std::to_string(x) + "," + std::to_string(y);
+      return "";
+    };
+    int ticks = 0;
+    // Ticks until the moment, the screen brought up to date after each and compared now
+    // and then; the first difference with when it was seen.
+    auto run = [&](double until) -> std::string {
+      while (elapsed() < until) {
+        session.Advance(w->Clock->Interval());
+        session.Present(*w);
+        if (++ticks % 4 != 0) continue;
+        if (std::string m = mismatch(); !m.empty()) return m + " at " + std::to_string(elapsed()) + " s";
+      }
+      return mismatch();
+    };
+    SCOPED_TRACE(std::to_string(bounds.Width()) + " x " + std::to_string(bounds.Height()));
+    ASSERT_EQ(run(26.2), "") << "running";
+    session.KeyDown(*w, ui::kKeyEscape);
+    session.Present(*w);
+    ASSERT_EQ(mismatch(), "") << "Esc pressed";
+    ASSERT_EQ(run(31), "") << "across the tip change and the Esc running out";
+    w->StartCountdown(total, w->EndTime + ui::SecondsToDays(2));  // the owner moves the end
+    session.Present(*w);
+    ASSERT_EQ(mismatch(), "") << "countdown moved";
+    session.JumpWallClock(total - 4 - elapsed());
+    ASSERT_EQ(run(total + 2), "") << "the last seconds and past the end";
+    delete w;
+  }
 }
 
 }  // namespace

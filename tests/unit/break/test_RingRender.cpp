@@ -81,30 +81,108 @@ TEST_P(RingRender, FastMatchesReferenceOnAVeryLargeTile) {
   for (double f : {0.5, std::nextafter(0.25, 1.0), 0.8321}) ExpectSameRing(t, fast, f, 7680, 4320);
 }
 
-// The window's way: each frame updates the previous one in place. A break running down,
-// then jumps (to empty, to full, back and forth across the caps and the axes).
-TEST_P(RingRender, FrameByFrameUpdatesMatchTheReference) {
+// The window's way: only the rectangles being repainted, into a buffer of their own with
+// wider rows. Every rectangle gets the reference's pixels, and nothing around it is touched.
+TEST_P(RingRender, AnyRectangleMatchesTheReference) {
+  for (const auto& size : {std::pair{1366, 768}, std::pair{301, 199}}) {
+    const TTile t = MakeTile(size.first, size.second);
+    TRingRenderer fast;
+    fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
+    const int side = 2 * t.G.S;
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> coord(-20, side + 20);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::vector<ui::TRect> rects = {{0, 0, side, side}, {0, 0, 1, 1}, {side - 1, side - 1, side, side},
+                                    {side / 2 - 40, 0, side / 2 + 40, 60}, {-5, 10, side + 5, 11}};
+    for (int k = 0; k < 40; ++k) {
+      const int l = coord(rng), r = coord(rng), a = coord(rng), b = coord(rng);
+      rects.push_back({std::min(l, r), std::min(a, b), std::max(l, r) + 1, std::max(a, b) + 1});
+    }
+    std::vector<double> fractions = EdgeFractions();
+    for (int k = 0; k < 10; ++k) fractions.push_back(uniform(rng));
+    TAAImage ref(side, side);
+    for (double f : fractions) {
+      RenderRingReference(*t.Base, ref, t.G.R, t.G.T, t.G.G, t.G.S, f);
+      for (const ui::TRect& want : rects) {
+        // The wanted rectangle may reach off the tile: only its part on the tile is drawn.
+        // Four spare pixels on every side, and a marker byte that must survive off the part.
+        const ui::TRect r = want.Intersect({0, 0, side, side});
+        const int w = want.Width() + 8, h = want.Height() + 8;
+        std::vector<uint8_t> buffer(size_t(w) * h * 4, 0xA5);
+        fast.RenderRect(*t.Base, {buffer.data() + (size_t(4) * w + 4) * 4, ptrdiff_t(w) * 4, want}, f);
+        for (int y = want.Top - 4; y < want.Bottom + 4; ++y)
+          for (int x = want.Left - 4; x < want.Right + 4; ++x) {
+            const uint8_t* got = buffer.data() + ((size_t(y - want.Top) + 4) * w + (x - want.Left) + 4) * 4;
+            const bool drawn = r.Contains({x, y});
+            for (int c = 0; c < 4; ++c) {
+              const uint8_t expect = drawn ? ref.Pixels()[(size_t(y) * side + x) * 4 + c] : 0xA5;
+              ASSERT_EQ(got[c], expect) << "window " << size.first << " x " << size.second << ", fraction "
+                                        << f << ", rectangle " << want.Left << "," << want.Top << ","
+                                        << want.Right << "," << want.Bottom << ", at " << x << "," << y;
+            }
+          }
+      }
+    }
+  }
+}
+
+// Two frames differ only inside the damage reported for them: a break running down a tick
+// at a time, and jumps to and from the empty and the closed ring, across the axes and caps.
+TEST(RingDamage, FramesDifferOnlyInsideTheirDamage) {
   for (const auto& size : {std::pair{1366, 768}, std::pair{301, 199}}) {
     const TTile t = MakeTile(size.first, size.second);
     TRingRenderer fast;
     fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
     std::vector<double> fractions;
-    for (int k = 0; k <= 120; ++k) fractions.push_back(1.0 - k / 120.0);
-    for (double f : {1e-4, 0.0, 1.0, 0.9999, 0.5, std::nextafter(0.5, 1.0), 0.25, 0.0, 0.75,
-                     0.02, 0.98, 0.3, 0.7})
+    for (int k = 0; k <= 60; ++k) fractions.push_back(1.0 - k / 60.0);
+    for (double f : {1.0, 1 - 1e-9, 0.9999, 0.75, std::nextafter(0.75, 0.0), 0.5, 0.5 - 1e-4,
+                     0.25, 1e-4, std::nextafter(0.0, 1.0), 0.0, 0.02, 0.98, 0.3, 0.7, 1.0, 0.0})
       fractions.push_back(f);
     std::mt19937_64 rng(99);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    for (int k = 0; k < 20; ++k) fractions.push_back(uniform(rng));
+    for (int k = 0; k < 12; ++k) fractions.push_back(uniform(rng));
 
     const int side = 2 * t.G.S;
-    TAAImage ref(side, side), out(side, side);
-    for (double f : fractions) {
-      RenderRingReference(*t.Base, ref, t.G.R, t.G.T, t.G.G, t.G.S, f);
-      fast.RenderNext(*t.Base, out, f);
-      ASSERT_EQ(std::memcmp(ref.Pixels(), out.Pixels(), size_t(4) * side * side), 0)
-          << "window " << size.first << " x " << size.second << ", frame at fraction " << f;
+    TAAImage a(side, side), b(side, side);
+    for (size_t k = 1; k < fractions.size(); ++k) {
+      const double from = fractions[k - 1], to = fractions[k];
+      RenderRingReference(*t.Base, a, t.G.R, t.G.T, t.G.G, t.G.S, from);
+      RenderRingReference(*t.Base, b, t.G.R, t.G.T, t.G.G, t.G.S, to);
+      const ui::TRect damage = fast.Damage(from, to);
+      EXPECT_TRUE(fast.Damage(to, to).IsEmpty());
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+          const size_t at = (size_t(y) * side + x) * 4;
+          if (std::memcmp(a.Pixels() + at, b.Pixels() + at, 4) == 0) continue;
+          ASSERT_TRUE(damage.Contains({x, y}))
+              << "window " << size.first << " x " << size.second << ", from " << from << " to " << to
+              << ": pixel " << x << "," << y << " changed outside " << damage.Left << ","
+              << damage.Top << "," << damage.Right << "," << damage.Bottom;
+        }
     }
+    // A tick's damage is a small box around the moving end, not the tile.
+    const ui::TRect tick = fast.Damage(0.6, 0.6 - 0.1 / 300);
+    EXPECT_LE(tick.Width(), side / 3);
+    EXPECT_LE(tick.Height(), side / 3);
+  }
+}
+
+// The background tile filled the fast way (a row's left half, mirrored) has the plain
+// fill's bytes, on the worked sizes, odd ones, a tile that reaches past the window's rows
+// and a very large one.
+TEST_P(RingRender, FastBaseMatchesThePlainFill) {
+  const int sizes[][2] = {{1920, 1080}, {1366, 768}, {1080, 1920}, {301, 199}, {100, 60}, {7680, 4320}};
+  for (const auto& size : sizes) {
+    const TBreakGeometry g = ComputeBreakGeometry(size[0], size[1]);
+    TAAImage fast(2 * g.S, 2 * g.S), plain(2 * g.S, 2 * g.S);
+    FillRingBase(fast, g.R, g.T, g.S, g.RingRect.Top, size[1]);
+    FillRingBaseReference(plain, g.R, g.T, g.S, g.RingRect.Top, size[1]);
+    const size_t n = size_t(4) * fast.Width() * fast.Height();
+    if (std::memcmp(fast.Pixels(), plain.Pixels(), n) == 0) continue;
+    size_t i = 0;
+    while (fast.Pixels()[i] == plain.Pixels()[i]) ++i;
+    ADD_FAILURE() << "window " << size[0] << " x " << size[1] << ": first difference at tile pixel ("
+                  << (i / 4) % fast.Width() << ", " << (i / 4) / fast.Width() << "), byte " << i % 4;
   }
 }
 
