@@ -88,6 +88,9 @@ class TWin32Window : public INativeWindow {
   bool created_ = false;     // creation finished: bound changes reach the form from then on
   bool shownOnce_ = false;
   bool trackingLeave_ = false;
+  // The window's activation as WM_ACTIVATE last told it: asking the system (GetActiveWindow)
+  // is a round trip to the window server under Wine, and the scheduler asks every second.
+  bool active_ = false;
   bool releasingCapture_ = false;  // our own ReleaseCapture is running
   bool swallowChar_ = false;  // a consumed key's character message is dropped too
   bool ownIcon_ = false;      // the form set an icon: the application's does not replace it
