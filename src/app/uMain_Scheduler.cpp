@@ -497,10 +497,10 @@ void TMainForm::ScheduleTick() {
   }
   // At the end of a tick the ticker's next beat is an interval away: a periodic ticker
   // that keeps to the beat within a tick of the system's timers (15.6 ms on Windows) stays
-  // as it is, without asking the system.
+  // as it is, without asking the system; not one that would come early.
   constexpr uint32_t kTimerSlackMs = 16;
   const uint32_t now = Ticker->Interval();
-  if (QuietRefresh_ && (ms > now ? ms - now : now - ms) <= kTimerSlackMs) return;
+  if (QuietRefresh_ && now >= ms && now - ms <= kTimerSlackMs) return;
   Ticker->SetInterval(ms);
 }
 
