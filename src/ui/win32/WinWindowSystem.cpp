@@ -197,25 +197,26 @@ void TWin32WindowSystem::RemoveTimer(UINT id) {
 
 void TWin32WindowSystem::StartTimer(UINT id, uint32_t intervalMs, uint32_t toleranceMs) {
   timerQueue_.Arm(id, SteadyMs(), intervalMs, toleranceMs);
-  ArmQueueTimer(false);
+  ArmQueueTimer();
 }
 
 void TWin32WindowSystem::StopTimer(UINT id) {
   timerQueue_.Disarm(id);
-  if (helper_) ArmQueueTimer(false);  // a stop never makes the helper
+  if (helper_) ArmQueueTimer();  // a stop never makes the helper
 }
 
-void TWin32WindowSystem::ArmQueueTimer(bool force) {
+void TWin32WindowSystem::ArmQueueTimer() {
   const std::optional<TTimerQueue::TWake> wake = timerQueue_.NextWake();
   if (!wake) {
-    if (queueWakeAt_ >= 0 && helper_) KillTimer(helper_.get(), kQueueTimerId);
-    queueWakeAt_ = -1;
+    if (nativeInterval_ != 0 && helper_) KillTimer(helper_.get(), kQueueTimerId);
+    nativeInterval_ = 0;
     return;
   }
-  // A restart that leaves the wake-up where it is, or at most a couple of milliseconds late
-  // (a periodic timer set again to its own beat), asks nothing of the system.
+  // The system timer repeats on its own beat: while its next tick is the wake-up wanted, or
+  // at most a couple of milliseconds after it (a periodic timer set again to its own beat,
+  // frames twice a second), nothing is asked of the system.
   constexpr double kKeepMs = 2;
-  if (!force && queueWakeAt_ >= wake->At && queueWakeAt_ <= wake->At + kKeepMs) return;
+  if (nativeInterval_ != 0 && nativeNext_ >= wake->At && nativeNext_ <= wake->At + kKeepMs) return;
   const double now = SteadyMs();
   const double wait = std::ceil(std::max(wake->At - now, 0.0));
   const UINT interval = wait < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : UINT(std::min(wait, 2147483647.0));
@@ -226,17 +227,21 @@ void TWin32WindowSystem::ArmQueueTimer(bool force) {
     coalescable(h, kQueueTimerId, interval, nullptr, ULONG(std::max(wake->Latest - wake->At, 0.0)));
   else
     SetTimer(h, kQueueTimerId, interval, nullptr);
-  queueWakeAt_ = wake->At;
+  nativeInterval_ = interval;
+  nativeNext_ = now + interval;
 }
 
 void TWin32WindowSystem::ServeTimers() {
+  const double now = SteadyMs();
+  if (nativeInterval_ != 0)
+    while (nativeNext_ <= now) nativeNext_ += nativeInterval_;
   // Every due timer has moved on to its next beat before the first handler runs: a handler
   // that opens a modal loop lets this run again, and no tick may come twice.
-  for (uint32_t id : timerQueue_.TakeDue(SteadyMs())) {
+  for (uint32_t id : timerQueue_.TakeDue(now)) {
     auto it = timers_.find(id);  // an earlier handler may have removed it
     if (it != timers_.end()) it->second->HandleTick();
   }
-  ArmQueueTimer(true);
+  ArmQueueTimer();
 }
 
 UINT TWin32WindowSystem::AddTray(TWin32Tray* tray) {

@@ -85,8 +85,7 @@ class TWin32WindowSystem : public IWindowSystem {
   static LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void ServeTimers();
-  // Sets the system timer for the queue's next wake-up (force: also when it looks set).
-  void ArmQueueTimer(bool force);
+  void ArmQueueTimer();  // the system timer for the queue's next wake-up
 
   TWindow helper_;
   std::wstring classPrefix_;
@@ -104,7 +103,8 @@ class TWin32WindowSystem : public IWindowSystem {
   UINT nextTimerId_ = 1;
   std::map<UINT, TTimer*> timers_;      // not owned
   TTimerQueue timerQueue_;
-  double queueWakeAt_ = -1;             // the wake-up the system timer is set for; -1: none
+  UINT nativeInterval_ = 0;  // the system timer's period (ms); 0: not set
+  double nativeNext_ = 0;    // when the system timer ticks next (steady ms)
   UINT nextTrayId_ = 1;
   std::map<UINT, TWin32Tray*> trays_;   // not owned
   std::set<TWin32Window*> windows_;     // not owned: every form's native window
