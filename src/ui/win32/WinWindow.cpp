@@ -365,13 +365,10 @@ void TWin32Window::PaintDirect(HDC dc, const TRect& r) {
   form_.HandlePaint(target, r);
 }
 
-void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
+bool PaintThroughBand(HDC dc, const TRect& r, TForm& form) {
   TBandBuffer& buffer = Win32().BandBuffer();
   HDC mem = buffer.Prepare(dc, r.Width());
-  if (!mem) {
-    PaintDirect(dc, r);
-    return;
-  }
+  if (!mem) return false;
   for (int top = r.Top; top < r.Bottom; top += buffer.Rows()) {
     const TRect band{r.Left, top, r.Right, std::min(top + buffer.Rows(), r.Bottom)};
     // The band's client coordinates land at the buffer's top-left corner.
@@ -379,11 +376,16 @@ void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
     {
       TGdiCanvasTarget target(mem, Win32().Fonts());
       target.SetClip(band);
-      form_.HandlePaint(target, band);
+      form.HandlePaint(target, band);
     }
     BitBlt(dc, band.Left, band.Top, band.Width(), band.Height(), mem, band.Left, band.Top, SRCCOPY);
   }
   SetViewportOrgEx(mem, 0, 0, nullptr);
+  return true;
+}
+
+void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
+  if (!PaintThroughBand(dc, r, form_)) PaintDirect(dc, r);
 }
 
 TShiftState TWin32Window::KeyShift() const {

@@ -37,6 +37,11 @@ class TBandBuffer {
 // Outer minus client size of a window with this form's styles at ppi pixels per inch.
 TSize FrameSizeOf(const TForm& form, int ppi);
 
+// Paints the client rectangle r of form onto dc (client coordinates) through the window
+// system's band buffer, band by band: what a double-buffered window's paint does for each
+// rectangle of its update region. False when the buffer cannot be made.
+bool PaintThroughBand(HDC dc, const TRect& r, TForm& form);
+
 class TWin32Window : public INativeWindow {
  public:
   explicit TWin32Window(TForm& form);  // creates the window (hidden); throws when refused
