@@ -15,7 +15,9 @@ Everything runs on the end-to-end harness's virtual two-monitor display (1920x10
 Phases: hidden idle (Lullwick started hidden in the tray; the peers as they run), shown idle
 (the settings window open), break (Lullwick's "Break now"; Workrave's rest break; Safe Eyes'
 "take a break"), and the first frame of the break as the time from the click to both break
-windows being painted.
+windows being painted. The do-nothing program then opens a plain full-screen window on each
+monitor: its growth is the platform's own cost of covering the screens (Wine's window
+surfaces), the floor under a break's memory.
 
 Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 30] [--no-peers]
 Build the windows preset first (scripts/run or cmake --build --preset windows).
@@ -132,15 +134,29 @@ def wait_settled(seconds):
     time.sleep(seconds)
 
 
+class Memory:
+    """Resident and private memory of a process now, in the fields a Phase has."""
+
+    def __init__(self, pid):
+        self.rss, self.private = memory_kb(pid)
+
+
 def run_do_nothing(s, idle):
+    """The idle phase, then the platform's floor for a break's memory: the same process,
+    once its plain full-screen windows (one per monitor) are open and painted."""
     exe = WINDOWS_BUILD / "DoNothing.exe"
-    program = s.start_program(exe)
+    settle = 5
+    program = s.start_program(exe, ["--fullscreen", str(int(settle + idle + 3))])
     lw.wait_until(lambda: s.find_windows("DoNothing", visible_only=False), lw.START_TIMEOUT,
                   "DoNothing.exe's window")
-    wait_settled(5)
+    wait_settled(settle)
     phase = Phase("idle", program.proc.pid, idle)
+    lw.wait_until(lambda: len(s.find_windows("DoNothing cover")) == len(lw.MONITORS), 60,
+                  "DoNothing.exe's full-screen windows")
+    wait_settled(settle)
+    covered = Memory(program.proc.pid)
     program.stop()
-    return phase
+    return phase, covered
 
 
 def write_config(s, extra=""):
@@ -313,7 +329,9 @@ def main():
     rows = {}
     with lw.Session("wine-figures") as s:
         print("measuring DoNothing.exe ...", file=sys.stderr)
-        rows["do-nothing"] = {"hidden": run_do_nothing(s, args.idle)}
+        hidden, covered = run_do_nothing(s, args.idle)
+        # The covers' growth is printed as the do-nothing program's "break".
+        rows["do-nothing"] = {"hidden": hidden, "before": hidden, "covered": covered}
         print("measuring Lullwick.exe hidden ...", file=sys.stderr)
         rows["Lullwick"] = {"hidden": run_lullwick_hidden(s, args.idle)}
         print("measuring Lullwick.exe shown and on a break ...", file=sys.stderr)
@@ -340,14 +358,22 @@ def main():
     print("|---|" + "---|" * len(names))
     line("break CPU", lambda r: fmt_cpu(r.get("break")))
     line("break wake-ups", lambda r: f"{r['break'].wakeups:.1f} /s" if "break" in r else "-")
-    line("break memory over idle (resident, private)",
-         lambda r: (f"{(r['break'].rss - r['shown'].rss) / 1024:+.1f} MB, "
-                    f"{(r['break'].private - r['shown'].private) / 1024:+.1f} MB")
-         if "break" in r and "shown" in r else "-")
+    def growth(r):
+        end, start = r.get("break") or r.get("covered"), r.get("shown") or r.get("before")
+        if end is None or start is None:
+            return "-"
+        return (f"{(end.rss - start.rss) / 1024:+.1f} MB, "
+                f"{(end.private - start.private) / 1024:+.1f} MB")
+    line("break memory over idle (resident, private; do-nothing: its full-screen windows)", growth)
     line("hidden idle CPU", lambda r: fmt_cpu(r.get("hidden")))
     line("hidden idle wake-ups", lambda r: f"{r['hidden'].wakeups:.2f} /s" if "hidden" in r else "-")
     line("shown idle CPU", lambda r: fmt_cpu(r.get("shown")))
     line("shown idle wake-ups", lambda r: f"{r['shown'].wakeups:.2f} /s" if "shown" in r else "-")
+    floor = rows["do-nothing"]
+    lull = rows["Lullwick"]
+    over = ((lull["break"].rss - lull["shown"].rss) - (floor["covered"].rss - floor["before"].rss)) / 1024
+    print(f"Lullwick's break memory over the platform's floor (a plain full-screen window per "
+          f"monitor): {over:+.1f} MB resident")
     print(f"Lullwick's first frame: {first * 1000:.0f} ms from the click to both monitors painted "
           "(screenshot polling included)")
     print("ring animating: " + ", ".join(f"{n} sampled pixels changed in 2 s on monitor {i + 1}"

@@ -473,21 +473,41 @@ TTickNeeds TMainForm::TickNeeds() const {
 
 void TMainForm::ScheduleTick() {
   if (!Ticker) return;
-  const double seconds = SecondsToNextTick(TickNeeds());
-  // A look at the clock between events may come a second late and share its wake-up.
-  Ticker->SetTolerance(seconds >= kIdleLookSeconds ? 1000 : 0);
+  const TTickNeeds needs = TickNeeds();
+  const double seconds = SecondsToNextTick(needs);
+  // A look at the clock between events may come a second late and share its wake-up; a
+  // settled break's look each second may come half a second late, with its windows'
+  // frames, but not the look that ends the break.
+  uint32_t tolerance = 0;
+  if (seconds >= kIdleLookSeconds)
+    tolerance = 1000;
+  else if (needs.State == tsOnBreak && needs.BreakSettled && needs.Left - seconds > 1.5)
+    tolerance = 500;
   const uint32_t ms = TickIntervalMs(seconds, ui::GetTickCount64(), TickBase_);
+  if (tolerance != Ticker->Tolerance()) {
+    // A tolerance applies from a fresh start of the wait.
+    Ticker->SetTolerance(tolerance);
+    if (ms == Ticker->Interval() && Ticker->Enabled()) {
+      Ticker->SetEnabled(false);
+      Ticker->SetEnabled(true);
+      return;
+    }
+    Ticker->SetInterval(ms);
+    return;
+  }
   // At the end of a tick the ticker's next beat is an interval away: a periodic ticker
   // that keeps to the beat within a tick of the system's timers (15.6 ms on Windows) stays
-  // as it is, without asking the system.
+  // as it is, without asking the system; not one that would come early.
   constexpr uint32_t kTimerSlackMs = 16;
   const uint32_t now = Ticker->Interval();
-  if (QuietRefresh_ && (ms > now ? ms - now : now - ms) <= kTimerSlackMs) return;
+  if (QuietRefresh_ && now >= ms && now - ms <= kTimerSlackMs) return;
   Ticker->SetInterval(ms);
 }
 
 void TMainForm::TickSoon() {
-  if (Ticker) Ticker->SetInterval(TickIntervalMs(0, ui::GetTickCount64(), TickBase_));
+  if (!Ticker) return;
+  Ticker->SetTolerance(0);  // the next beat, not the next frame
+  Ticker->SetInterval(TickIntervalMs(0, ui::GetTickCount64(), TickBase_));
 }
 
 void TMainForm::TimeChanged(ui::TObject*) { TickSoon(); }

@@ -126,9 +126,10 @@ void TBreakForm::ScheduleFrame(bool FromTick) {
   const uint32_t ms = NextFrameMs(RemainingSeconds(), TotalSeconds, escLeft, R);
   // Just after its own tick the clock's next one is an interval away: a periodic clock
   // that keeps to the grid within a tick of the system's timers (late by as much as the
-  // processor was busy) stays as it is, without asking the system.
+  // processor was busy) stays as it is, without asking the system. One whose interval is
+  // shorter than the wait would come early, and draw a frame before the change it is for.
   const uint32_t now = Clock->Interval();
-  if (FromTick && Clock->Enabled() && (ms > now ? ms - now : now - ms) <= kTimerSlackMs) return;
+  if (FromTick && Clock->Enabled() && now >= ms && now - ms <= kTimerSlackMs) return;
   Clock->SetInterval(ms);
 }
 

@@ -1,4 +1,5 @@
-// Timer ids are handed out by the window system, which routes WM_TIMER back to the TTimer.
+// Timer ids are handed out by the window system, which keeps every timer in its queue and
+// routes the ticks back to the TTimer.
 #include "ui/win32/WinTimer.h"
 
 #include "ui/win32/WinWindowSystem.h"
@@ -9,22 +10,8 @@ TWin32Timer::TWin32Timer(TTimer& timer) : id_(Win32().AddTimer(&timer)) {}
 
 TWin32Timer::~TWin32Timer() { Win32().RemoveTimer(id_); }
 
-namespace {
-using TSetCoalescableTimer = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC, ULONG);
-TSetCoalescableTimer CoalescableTimer() {
-  static const auto fn = reinterpret_cast<TSetCoalescableTimer>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetCoalescableTimer")));
-  return fn;
-}
-}  // namespace
-
 void TWin32Timer::Start(uint32_t intervalMs) {
-  const UINT interval = intervalMs < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : intervalMs;
-  // A tolerance of 0 is the system's default coalescing, as for SetTimer.
-  if (TSetCoalescableTimer coalescable = CoalescableTimer())
-    coalescable(Win32().Helper(), id_, interval, nullptr, tolerance_);
-  else
-    SetTimer(Win32().Helper(), id_, interval, nullptr);
+  Win32().StartTimer(id_, intervalMs < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : intervalMs, tolerance_);
 }
 
 void TWin32Timer::Stop() { Win32().StopTimer(id_); }

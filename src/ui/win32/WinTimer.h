@@ -1,6 +1,5 @@
-// A toolkit timer as a timer id on the helper window: SetCoalescableTimer where the system
-// has it (Windows 8 on), so that a timer with a tolerance may be served together with
-// others; SetTimer otherwise. Either replaces the running timer of the same id, so a new
+// A toolkit timer as an entry of the window system's timer queue, so that timers due close
+// together (and a timer with a tolerance, within it) are served by one wake-up. A new
 // interval restarts the wait from now.
 #pragma once
 #include "ui/win32/WinApi.h"

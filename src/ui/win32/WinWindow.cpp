@@ -289,7 +289,7 @@ void TWin32Window::BringToFront() {
 void TWin32Window::Minimize() { ShowWindow(hwnd_, SW_MINIMIZE); }
 void TWin32Window::Restore() { ShowWindow(hwnd_, SW_RESTORE); }
 bool TWin32Window::IsVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
-bool TWin32Window::IsActive() const { return GetActiveWindow() == hwnd_; }
+bool TWin32Window::IsActive() const { return active_; }
 bool TWin32Window::IsMinimized() const { return IsIconic(hwnd_) != FALSE; }
 
 void TWin32Window::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }
@@ -365,13 +365,10 @@ void TWin32Window::PaintDirect(HDC dc, const TRect& r) {
   form_.HandlePaint(target, r);
 }
 
-void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
+bool PaintThroughBand(HDC dc, const TRect& r, TForm& form) {
   TBandBuffer& buffer = Win32().BandBuffer();
   HDC mem = buffer.Prepare(dc, r.Width());
-  if (!mem) {
-    PaintDirect(dc, r);
-    return;
-  }
+  if (!mem) return false;
   for (int top = r.Top; top < r.Bottom; top += buffer.Rows()) {
     const TRect band{r.Left, top, r.Right, std::min(top + buffer.Rows(), r.Bottom)};
     // The band's client coordinates land at the buffer's top-left corner.
@@ -379,11 +376,16 @@ void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
     {
       TGdiCanvasTarget target(mem, Win32().Fonts());
       target.SetClip(band);
-      form_.HandlePaint(target, band);
+      form.HandlePaint(target, band);
     }
     BitBlt(dc, band.Left, band.Top, band.Width(), band.Height(), mem, band.Left, band.Top, SRCCOPY);
   }
   SetViewportOrgEx(mem, 0, 0, nullptr);
+  return true;
+}
+
+void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
+  if (!PaintThroughBand(dc, r, form_)) PaintDirect(dc, r);
 }
 
 TShiftState TWin32Window::KeyShift() const {
@@ -484,7 +486,8 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       form_.HandleCloseRequest();  // the core decides; it may hide, keep or end
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) form_.HandleDeactivated();
+      active_ = LOWORD(wParam) != WA_INACTIVE;
+      if (!active_) form_.HandleDeactivated();
       break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -538,17 +541,19 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         TrackMouseEvent(&tracked);
         SendMessageW(left, WM_MOUSELEAVE, 0, 0);
       }
-      // Leaving matters only to controls (their hover look): a window without controls is
-      // not tracked at all.
-      if (!trackingLeave_ && !form_.Controls().empty()) {
-        TRACKMOUSEEVENT t{};
-        t.cbSize = sizeof(t);
-        t.dwFlags = TME_LEAVE;
-        t.hwndTrack = hwnd_;
-        trackingLeave_ = TrackMouseEvent(&t) != FALSE;
-      }
       TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       form_.HandleMouseMove(MouseShift(wParam), p);
+      // Leaving the window matters only to a hovered control (its hover look goes). Under
+      // Wine a window tracked for its leave has the pointer polled two or three times a
+      // second, so it is tracked only while a control is hovered.
+      const bool wanted = form_.HoverControl() != nullptr;
+      if (wanted != trackingLeave_) {
+        TRACKMOUSEEVENT t{};
+        t.cbSize = sizeof(t);
+        t.dwFlags = wanted ? TME_LEAVE : TME_LEAVE | TME_CANCEL;
+        t.hwndTrack = hwnd_;
+        if (TrackMouseEvent(&t)) trackingLeave_ = wanted;
+      }
       UpdateHint(p);
       return 0;
     }
@@ -599,11 +604,14 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
+      if (msg == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA) Win32().MonitorsChanged();
       Win32().RefreshDisplaySettings();
       form_.HandleDisplayChange();
       break;
     case WM_DPICHANGED:
-      // The program lays itself out once for the system density; keep the pixel size.
+      // The program lays itself out once for the system density; keep the pixel size. A
+      // monitor's density is read again.
+      Win32().MonitorsChanged();
       return 0;
     case WM_DESTROY:
       if (!destroying_) {

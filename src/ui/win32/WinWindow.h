@@ -37,6 +37,11 @@ class TBandBuffer {
 // Outer minus client size of a window with this form's styles at ppi pixels per inch.
 TSize FrameSizeOf(const TForm& form, int ppi);
 
+// Paints the client rectangle r of form onto dc (client coordinates) through the window
+// system's band buffer, band by band: what a double-buffered window's paint does for each
+// rectangle of its update region. False when the buffer cannot be made.
+bool PaintThroughBand(HDC dc, const TRect& r, TForm& form);
+
 class TWin32Window : public INativeWindow {
  public:
   explicit TWin32Window(TForm& form);  // creates the window (hidden); throws when refused
@@ -88,6 +93,9 @@ class TWin32Window : public INativeWindow {
   bool created_ = false;     // creation finished: bound changes reach the form from then on
   bool shownOnce_ = false;
   bool trackingLeave_ = false;
+  // The window's activation as WM_ACTIVATE last told it: asking the system (GetActiveWindow)
+  // is a round trip to the window server under Wine, and the scheduler asks every second.
+  bool active_ = false;
   bool releasingCapture_ = false;  // our own ReleaseCapture is running
   bool swallowChar_ = false;  // a consumed key's character message is dropped too
   bool ownIcon_ = false;      // the form set an icon: the application's does not replace it

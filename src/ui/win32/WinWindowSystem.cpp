@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "ui/ExtCtrls.h"
@@ -54,6 +56,29 @@ int MonitorPixelsPerInch(HMONITOR monitor, int fallback) {
   return fallback;
 }
 
+// The system timer that carries the toolkit's timer queue; toolkit ids count up from 1.
+constexpr UINT_PTR kQueueTimerId = 0x7FFF0000;
+
+// Milliseconds on the performance counter: finer than the tick count, which moves in
+// steps of the system's timer tick.
+double SteadyMs() {
+  static const double perMs = [] {
+    LARGE_INTEGER f{};
+    QueryPerformanceFrequency(&f);
+    return double(f.QuadPart) / 1000.0;
+  }();
+  LARGE_INTEGER c{};
+  QueryPerformanceCounter(&c);
+  return double(c.QuadPart) / perMs;
+}
+
+using TSetCoalescableTimer = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC, ULONG);
+TSetCoalescableTimer CoalescableTimer() {
+  static const auto fn = reinterpret_cast<TSetCoalescableTimer>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetCoalescableTimer")));
+  return fn;
+}
+
 }  // namespace
 
 TWin32WindowSystem& Win32() { return *gSystem; }
@@ -74,8 +99,7 @@ TWin32WindowSystem::TWin32WindowSystem() {
 
 TWin32WindowSystem::~TWin32WindowSystem() {
   bandBuffer_.reset();
-  if (helper_)
-    for (auto& [id, timer] : timers_) KillTimer(helper_.get(), id);
+  if (helper_) KillTimer(helper_.get(), kQueueTimerId);
   helper_.reset();
   if (comReady_) CoUninitialize();
   if (gSystem == this) gSystem = nullptr;
@@ -171,8 +195,53 @@ void TWin32WindowSystem::RemoveTimer(UINT id) {
   timers_.erase(id);
 }
 
+void TWin32WindowSystem::StartTimer(UINT id, uint32_t intervalMs, uint32_t toleranceMs) {
+  timerQueue_.Arm(id, SteadyMs(), intervalMs, toleranceMs);
+  ArmQueueTimer();
+}
+
 void TWin32WindowSystem::StopTimer(UINT id) {
-  if (helper_) KillTimer(helper_.get(), id);
+  timerQueue_.Disarm(id);
+  if (helper_) ArmQueueTimer();  // a stop never makes the helper
+}
+
+void TWin32WindowSystem::ArmQueueTimer() {
+  const std::optional<TTimerQueue::TWake> wake = timerQueue_.NextWake();
+  if (!wake) {
+    if (nativeInterval_ != 0 && helper_) KillTimer(helper_.get(), kQueueTimerId);
+    nativeInterval_ = 0;
+    return;
+  }
+  // The system timer repeats on its own beat: while its next tick is the wake-up wanted, or
+  // at most a couple of milliseconds after it (a periodic timer set again to its own beat,
+  // frames twice a second), nothing is asked of the system.
+  constexpr double kKeepMs = 2;
+  if (nativeInterval_ != 0 && nativeNext_ >= wake->At && nativeNext_ <= wake->At + kKeepMs) return;
+  const double now = SteadyMs();
+  const double wait = std::ceil(std::max(wake->At - now, 0.0));
+  const UINT interval = wait < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : UINT(std::min(wait, 2147483647.0));
+  HWND h = Helper();
+  // Where the system coalesces timers, the wake-up may also share one with other programs,
+  // as late as the queue allows.
+  if (TSetCoalescableTimer coalescable = CoalescableTimer())
+    coalescable(h, kQueueTimerId, interval, nullptr, ULONG(std::max(wake->Latest - wake->At, 0.0)));
+  else
+    SetTimer(h, kQueueTimerId, interval, nullptr);
+  nativeInterval_ = interval;
+  nativeNext_ = now + interval;
+}
+
+void TWin32WindowSystem::ServeTimers() {
+  const double now = SteadyMs();
+  if (nativeInterval_ != 0)
+    while (nativeNext_ <= now) nativeNext_ += nativeInterval_;
+  // Every due timer has moved on to its next beat before the first handler runs: a handler
+  // that opens a modal loop lets this run again, and no tick may come twice.
+  for (uint32_t id : timerQueue_.TakeDue(now)) {
+    auto it = timers_.find(id);  // an earlier handler may have removed it
+    if (it != timers_.end()) it->second->HandleTick();
+  }
+  ArmQueueTimer();
 }
 
 UINT TWin32WindowSystem::AddTray(TWin32Tray* tray) {
@@ -244,6 +313,7 @@ void TWin32WindowSystem::ListenForInstanceRequests(UINT msg) {
 TSize TWin32WindowSystem::FrameSize(const TForm& form) { return FrameSizeOf(form, systemPpi_); }
 
 std::vector<TMonitor> TWin32WindowSystem::Monitors() {
+  if (monitorsRead_) return monitors_;
   struct TCollect {
     std::vector<TMonitor> list;
     int ppi;
@@ -275,7 +345,9 @@ std::vector<TMonitor> TWin32WindowSystem::Monitors() {
     mon.PixelsPerInch = systemPpi_;
     collect.list.push_back(mon);
   }
-  return collect.list;
+  monitors_ = std::move(collect.list);
+  monitorsRead_ = true;
+  return monitors_;
 }
 
 LRESULT CALLBACK TWin32WindowSystem::HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -290,11 +362,9 @@ LRESULT CALLBACK TWin32WindowSystem::HelperProc(HWND hwnd, UINT msg, WPARAM wPar
 LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND h = helper_.get();
   switch (msg) {
-    case WM_TIMER: {
-      auto it = timers_.find(UINT(wParam));
-      if (it != timers_.end()) it->second->HandleTick();
+    case WM_TIMER:
+      if (wParam == kQueueTimerId) ServeTimers();
       return 0;
-    }
     case kMsgReleases:
       releasesPosted_ = false;
       if (Application) Application->ProcessReleases();
@@ -309,8 +379,12 @@ LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lPar
       if (Application) Application->HandleTimeChange();
       return 0;
     case WM_DISPLAYCHANGE:
+      MonitorsChanged();
       if (Application) Application->HandleMonitorsChange();
       return 0;
+    case WM_SETTINGCHANGE:
+      if (wParam == SPI_SETWORKAREA) MonitorsChanged();  // a task bar moved or resized
+      break;
     case WM_POWERBROADCAST:
       // Back from sleep or hibernation: the clock has moved on without a tick.
       if ((wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) && Application)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/BackendWindows.h"
+#include "ui/TimerQueue.h"
 #include "ui/win32/WinFonts.h"
 #include "ui/win32/WinHandles.h"
 
@@ -48,6 +49,10 @@ class TWin32WindowSystem : public IWindowSystem {
   TDisplaySettings DisplaySettings() override { return display_; }
   // Reads high contrast, keyboard cues and the system colours again (on WM_SETTINGCHANGE).
   void RefreshDisplaySettings();
+  // The monitors are read again at the next Monitors() (on WM_DISPLAYCHANGE, a work area
+  // or density change): reading them is several round trips to the window server under
+  // Wine, and the scheduler follows them every second of a break.
+  void MonitorsChanged() { monitorsRead_ = false; }
 
   // --- used by the window system's own parts ---
   // The helper window, made on first need (so that it carries the name the program has
@@ -60,9 +65,13 @@ class TWin32WindowSystem : public IWindowSystem {
   TBandBuffer& BandBuffer();  // the off-screen rows of every double-buffered paint
   HICON AppIconBig() const { return appIconBig_.get(); }
   HICON AppIconSmall() const { return appIconSmall_.get(); }
-  UINT AddTimer(TTimer* timer);       // a fresh timer id on the helper window
-  void RemoveTimer(UINT id);          // kills the timer and forgets the id
-  void StopTimer(UINT id);            // kills the timer (nothing runs before the helper exists)
+  // Every toolkit timer is an entry of one queue, served by a single system timer on the
+  // helper window: timers due close together tick in one wake-up of the program, under
+  // systems that coalesce timers (Windows 8 on) and those that do not alike.
+  UINT AddTimer(TTimer* timer);       // a fresh timer id
+  void RemoveTimer(UINT id);          // stops the timer and forgets the id
+  void StartTimer(UINT id, uint32_t intervalMs, uint32_t toleranceMs);  // from now on
+  void StopTimer(UINT id);
   UINT AddTray(TWin32Tray* tray);     // a fresh tray icon id
   void RemoveTray(UINT id);
   TWin32Tray* FindTray(UINT id) const;  // null once that icon is gone
@@ -75,6 +84,8 @@ class TWin32WindowSystem : public IWindowSystem {
  private:
   static LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void ServeTimers();
+  void ArmQueueTimer();  // the system timer for the queue's next wake-up
 
   TWindow helper_;
   std::wstring classPrefix_;
@@ -82,6 +93,8 @@ class TWin32WindowSystem : public IWindowSystem {
   std::unique_ptr<TBandBuffer> bandBuffer_;
   int systemPpi_ = 96;
   TDisplaySettings display_;
+  std::vector<TMonitor> monitors_;
+  bool monitorsRead_ = false;
   bool comReady_ = false;  // this thread's COM apartment is ours to close
   TIconHandle appIconBig_, appIconSmall_;
   UINT taskbarCreated_ = 0;
@@ -89,6 +102,9 @@ class TWin32WindowSystem : public IWindowSystem {
   bool releasesPosted_ = false;
   UINT nextTimerId_ = 1;
   std::map<UINT, TTimer*> timers_;      // not owned
+  TTimerQueue timerQueue_;
+  UINT nativeInterval_ = 0;  // the system timer's period (ms); 0: not set
+  double nativeNext_ = 0;    // when the system timer ticks next (steady ms)
   UINT nextTrayId_ = 1;
   std::map<UINT, TWin32Tray*> trays_;   // not owned
   std::set<TWin32Window*> windows_;     // not owned: every form's native window

@@ -1,0 +1,48 @@
+// The wake-up rule of TTimerQueue.
+#include "ui/TimerQueue.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void TTimerQueue::Arm(uint32_t Id, double Now, uint32_t IntervalMs, uint32_t ToleranceMs) {
+  const double period = std::max<double>(IntervalMs, 1);
+  entries_[Id] = {Now + period, period, std::max<double>(ToleranceMs, kShareMs)};
+}
+
+void TTimerQueue::Disarm(uint32_t Id) { entries_.erase(Id); }
+
+std::optional<TTimerQueue::TWake> TTimerQueue::NextWake() const {
+  if (entries_.empty()) return std::nullopt;
+  double latest = 0;
+  bool first = true;
+  for (const auto& [id, e] : entries_) {
+    if (first || e.Due + e.Tolerance < latest) latest = e.Due + e.Tolerance;
+    first = false;
+  }
+  double at = 0;
+  first = true;
+  for (const auto& [id, e] : entries_)
+    if (e.Due <= latest && (first || e.Due > at)) {
+      at = e.Due;
+      first = false;
+    }
+  return TWake{at, latest};
+}
+
+std::vector<uint32_t> TTimerQueue::TakeDue(double Now) {
+  std::vector<std::pair<double, uint32_t>> due;
+  for (auto& [id, e] : entries_) {
+    if (e.Due > Now) continue;
+    due.emplace_back(e.Due, id);
+    // On its own beat: whole periods on from the due time, the first after Now.
+    e.Due += e.Period * (1 + static_cast<int64_t>((Now - e.Due) / e.Period));
+  }
+  std::sort(due.begin(), due.end());
+  std::vector<uint32_t> ids;
+  ids.reserve(due.size());
+  for (const auto& d : due) ids.push_back(d.second);
+  return ids;
+}
+
+}  // namespace ui
