@@ -270,6 +270,8 @@ void TGtkWindow::InvalidateRect(const TRect& r, bool) {
 
 void TGtkWindow::ReportBounds() {
   if (destroying_ || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
+  // GDK leaves the work area out of a monitor's that one of our full-screen windows covers.
+  Gtk().ForgetMonitors();
   const TRect b = Bounds();
   const TSize client = ClientSize();
   requested_ = b;
@@ -370,6 +372,7 @@ gboolean TGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
   auto* self = static_cast<TGtkWindow*>(data);
+  if (e->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) Gtk().ForgetMonitors();
   if (!(e->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
   const bool iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
   if (iconified && !self->minimized_) {
