@@ -512,7 +512,9 @@ void TMainForm::TickSoon() {
 
 void TMainForm::TimeChanged(ui::TObject*) { TickSoon(); }
 
-bool TMainForm::TrayHintWatched() const { return ui::GetTickCount64() < TrayWatchedUntil_; }
+bool TMainForm::TrayHintWatched() const {
+  return (TrayIcon && TrayIcon->HintReadAnyTime()) || ui::GetTickCount64() < TrayWatchedUntil_;
+}
 
 void TMainForm::TrayHovered(ui::TObject*) {
   // The shell shows the hint a moment after the pointer arrives and keeps it a few seconds:

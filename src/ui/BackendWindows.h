@@ -76,6 +76,10 @@ class ITrayImpl {
   // Whether the desktop shows the icon at all (a shell without a notification area does
   // not). Windows always has one.
   virtual bool HostPresent() const { return true; }
+  // Whether the shell may show the hint at any moment without saying so first: a
+  // status-notifier host that has read the hint keeps showing what it read, and reads it
+  // again only when told it changed. A shell that reports the pointer (Windows) does not.
+  virtual bool HintReadAnyTime() const { return false; }
 };
 
 // Native names (window classes and the like) come from Application->Name, read when the

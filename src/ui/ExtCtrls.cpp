@@ -68,6 +68,10 @@ void TTrayIcon::ShowBalloonHint() { impl_->ShowBalloon(BalloonTitle, BalloonHint
 
 bool TTrayIcon::HostPresent() const { return impl_->HostPresent(); }
 
+bool TTrayIcon::HintReadAnyTime() const {
+  return visible_ && impl_->HintReadAnyTime();
+}
+
 void TTrayIcon::HandleClick() {
   if (OnClick) RunGuarded([&] { OnClick(this); });
 }

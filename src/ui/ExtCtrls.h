@@ -63,6 +63,9 @@ class TTrayIcon : public TComponent {
   // Whether the desktop has a notification area that shows the icon; without one, a window
   // hidden "in the tray" could not be brought back.
   bool HostPresent() const;
+  // Whether the hint may be read at any moment (see ITrayImpl::HintReadAnyTime): only a
+  // hint kept current is right when read.
+  bool HintReadAnyTime() const;
 
   TNotifyEvent OnClick;  // a left click on the icon (each click of a double click)
   // The pointer moved over the icon: its hint is about to be read. Not every shell says so.

@@ -6,6 +6,9 @@
 #include <libayatana-appindicator/app-indicator.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
+
 #include "ui/ExtCtrls.h"
 #include "ui/Menus.h"
 #include "ui/gtk/GtkWindowSystem.h"
@@ -13,6 +16,13 @@
 #include "ui/gtk/GtkNotify.h"
 
 namespace ui::gtk {
+
+// What the bus filter tells the main thread. The filter runs on GDBus's thread and may still
+// run after its removal, so it and every callback it queues hold a share of this.
+struct TTitleReads {
+  std::atomic<bool> read{false};
+  TGtkTray* tray = nullptr;  // not owned; main thread only; cleared when the tray goes
+};
 
 namespace {
 bool WatcherRuns() {
@@ -30,6 +40,48 @@ bool WatcherRuns() {
   g_object_unref(bus);
   return owned != FALSE;
 }
+
+using TReadsShare = std::shared_ptr<TTitleReads>;
+
+// A read of the item's title: a Get of it or a GetAll of the item's interface, on the
+// indicator's object.
+bool ReadsTitle(GDBusMessage* m) {
+  if (g_dbus_message_get_message_type(m) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
+  const char* iface = g_dbus_message_get_interface(m);
+  const char* member = g_dbus_message_get_member(m);
+  const char* path = g_dbus_message_get_path(m);
+  if (!iface || !member || !path || std::strcmp(iface, "org.freedesktop.DBus.Properties") != 0 ||
+      std::strncmp(path, "/org/ayatana/NotificationItem/", 30) != 0)
+    return false;
+  GVariant* body = g_dbus_message_get_body(m);
+  const char* of = nullptr;
+  const char* name = nullptr;
+  if (std::strcmp(member, "GetAll") == 0 && body && g_variant_is_of_type(body, G_VARIANT_TYPE("(s)")))
+    g_variant_get(body, "(&s)", &of);
+  else if (std::strcmp(member, "Get") == 0 && body && g_variant_is_of_type(body, G_VARIANT_TYPE("(ss)")))
+    g_variant_get(body, "(&s&s)", &of, &name);
+  else
+    return false;
+  return of && std::strcmp(of, "org.kde.StatusNotifierItem") == 0 && (!name || std::strcmp(name, "Title") == 0);
+}
+
+gboolean TitleRead(gpointer data) {
+  // Runs before the indicator answers the read (a higher priority on the same context), so
+  // the answer holds the time as it is now.
+  if (TGtkTray* tray = (*static_cast<TReadsShare*>(data))->tray) tray->Icon().HandleMouseMove();
+  return G_SOURCE_REMOVE;
+}
+
+GDBusMessage* Filter(GDBusConnection*, GDBusMessage* m, gboolean incoming, gpointer data) {
+  if (incoming && ReadsTitle(m)) {
+    const TReadsShare& reads = *static_cast<TReadsShare*>(data);
+    reads->read = true;
+    g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, TitleRead, new TReadsShare(reads),
+                               [](gpointer p) { delete static_cast<TReadsShare*>(p); });
+  }
+  return m;
+}
+
 }  // namespace
 
 TGtkTray::TGtkTray(TTrayIcon& tray) : tray_(tray) {
@@ -39,6 +91,9 @@ TGtkTray::TGtkTray(TTrayIcon& tray) : tray_(tray) {
 }
 
 TGtkTray::~TGtkTray() {
+  if (reads_) reads_->tray = nullptr;
+  if (filter_) g_dbus_connection_remove_filter(bus_, filter_);
+  if (bus_) g_object_unref(bus_);
   if (syncSource_) g_source_remove(syncSource_);
   if (indicator_) {
     g_signal_handlers_disconnect_by_data(indicator_, this);
@@ -53,7 +108,19 @@ TGtkTray::~TGtkTray() {
   if (!iconFile_.empty()) unlink(iconFile_.c_str());
 }
 
+bool TGtkTray::HintReadAnyTime() const { return hostPresent_ && reads_ && reads_->read; }
+
+void TGtkTray::WatchReads() {
+  bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);  // the indicator's own connection
+  if (!bus_) return;
+  reads_ = std::make_shared<TTitleReads>();
+  reads_->tray = this;
+  filter_ = g_dbus_connection_add_filter(bus_, Filter, new TReadsShare(reads_),
+                                         [](gpointer p) { delete static_cast<TReadsShare*>(p); });
+}
+
 void TGtkTray::Create() {
+  WatchReads();
   menu_ = gtk_menu_new();
   g_object_ref_sink(menu_);
   SyncMenu();
@@ -170,7 +237,12 @@ void TGtkTray::ItemActivated(GtkMenuItem* widget, gpointer data) {
 }
 
 void TGtkTray::ConnectionChanged(AppIndicator*, gboolean connected, gpointer data) {
-  static_cast<TGtkTray*>(data)->hostPresent_ = connected != FALSE;
+  auto* self = static_cast<TGtkTray*>(data);
+  const bool was = self->hostPresent_;
+  self->hostPresent_ = connected != FALSE;
+  // A host that has just come reads the title now, and any time after: the program is
+  // told at once rather than at its next look at the clock.
+  if (self->hostPresent_ && !was && self->visible_) self->tray_.HandleMouseMove();
 }
 
 }  // namespace ui::gtk

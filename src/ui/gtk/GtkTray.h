@@ -6,6 +6,7 @@
 #pragma once
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 typedef struct _AppIndicator AppIndicator;
 
 namespace ui::gtk {
+
+struct TTitleReads;
 
 class TGtkTray : public ITrayImpl {
  public:
@@ -28,6 +31,10 @@ class TGtkTray : public ITrayImpl {
   // Whether a status-notifier host shows the item: a watcher on the session bus at start,
   // then what the indicator reports.
   bool HostPresent() const override { return hostPresent_; }
+  // A host that has read the item's title shows what it read until it is told of a new
+  // one; one that never reads it does not show it.
+  bool HintReadAnyTime() const override;
+  TTrayIcon& Icon() const { return tray_; }
 
  private:
   struct TEntry {
@@ -43,6 +50,8 @@ class TGtkTray : public ITrayImpl {
   static gboolean SyncCallback(gpointer self);
   static void ItemActivated(GtkMenuItem* item, gpointer self);
   static void ConnectionChanged(AppIndicator*, gboolean connected, gpointer self);
+  // Sees the host's reads of the item's properties as they arrive (on GDBus's own thread).
+  void WatchReads();
 
   TTrayIcon& tray_;  // not owned; it owns this
   AppIndicator* indicator_ = nullptr;  // owned reference
@@ -53,6 +62,9 @@ class TGtkTray : public ITrayImpl {
   std::string hint_;
   bool visible_ = false, hostPresent_ = false;
   guint syncSource_ = 0;
+  GDBusConnection* bus_ = nullptr;  // owned reference, while reads are watched
+  guint filter_ = 0;
+  std::shared_ptr<TTitleReads> reads_;  // shared with the bus filter and its callbacks
 };
 
 }  // namespace ui::gtk

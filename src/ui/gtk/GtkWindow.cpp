@@ -7,6 +7,7 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -79,6 +80,7 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
 
 TGtkWindow::~TGtkWindow() {
   destroying_ = true;
+  if (presentSource_) g_source_remove(presentSource_);
   Gtk().RemoveWindow(this);
   if (TGtkKeyboardFilter* k = Keyboard()) k->WindowGone(this);
   g_signal_handlers_disconnect_by_data(area_, this);
@@ -256,10 +258,58 @@ bool TGtkWindow::IsActive() const {
   return gtk_widget_get_visible(GTK_WIDGET(window_)) && gtk_window_is_active(window_);
 }
 
-void TGtkWindow::Invalidate() { gtk_widget_queue_draw(area_); }
+void TGtkWindow::Invalidate() {
+  pending_.clear();  // the whole window comes through GTK's paint
+  gtk_widget_queue_draw(area_);
+}
 
 void TGtkWindow::InvalidateRect(const TRect& r, bool) {
   if (r.IsEmpty()) return;
+  if (!TX11Presenter::Usable(GTK_WIDGET(window_), area_)) return QueueDraw(r);
+  const TSize client = ClientSize();
+  const TRect part = r.Intersect({0, 0, client.Width, client.Height});
+  if (part.IsEmpty()) return;
+  for (const TRect& p : pending_)
+    if (p.Intersect(part) == part) return;  // asked for already
+  pending_.push_back(part);
+  // After the handler that asked, with every other part it asks for, at the priority of
+  // GTK's own repaints.
+  if (!presentSource_) presentSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW, PresentCallback, this, nullptr);
+}
+
+gboolean TGtkWindow::PresentCallback(gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  self->presentSource_ = 0;
+  self->PresentPending();
+  return G_SOURCE_REMOVE;
+}
+
+void TGtkWindow::PresentPending() {
+  std::vector<TRect> parts;
+  parts.swap(pending_);
+  if (parts.empty() || destroying_) return;
+  // Hidden, resized or restyled since: GTK's paint shows what is still on the screen.
+  const TSize client = ClientSize();
+  if (!TX11Presenter::Usable(GTK_WIDGET(window_), area_) || !buffer_.Prepare(client.Width, client.Height)) {
+    for (const TRect& r : parts) QueueDraw(r);
+    return;
+  }
+  constexpr size_t kMostParts = 8;
+  if (parts.size() > kMostParts) {
+    TRect box = parts[0];
+    for (const TRect& r : parts) box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top),
+                                        std::max(box.Right, r.Right), std::max(box.Bottom, r.Bottom)};
+    parts = {box};
+  }
+  for (TRect& r : parts) {
+    r = r.Intersect({0, 0, client.Width, client.Height});
+    if (!r.IsEmpty()) PaintPart(r);
+  }
+  std::erase_if(parts, [](const TRect& r) { return r.IsEmpty(); });
+  presenter_.Put(GTK_WIDGET(window_), buffer_, parts);
+}
+
+void TGtkWindow::QueueDraw(const TRect& r) {
   const int s = Gtk().Scale();
   const int l = ToLogical(r.Left, s), t = ToLogical(r.Top, s);
   const int rr = ToLogical(r.Right + s - 1, s), b = ToLogical(r.Bottom + s - 1, s);
@@ -270,6 +320,8 @@ void TGtkWindow::InvalidateRect(const TRect& r, bool) {
 
 void TGtkWindow::ReportBounds() {
   if (destroying_ || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
+  // GDK leaves the work area out of a monitor's that one of our full-screen windows covers.
+  Gtk().ForgetMonitors();
   const TRect b = Bounds();
   const TSize client = ClientSize();
   requested_ = b;
@@ -305,11 +357,7 @@ void TGtkWindow::Paint(cairo_t* cr) {
     const TRect update = TRect{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}.Intersect(
         {0, 0, client.Width, client.Height});
     if (update.IsEmpty()) continue;
-    {
-      TGtkCanvasTarget target(buffer_, Gtk().Text());
-      target.SetClip(update);
-      form_.HandlePaint(target, update);
-    }
+    PaintPart(update);
     // One device pixel of the buffer to one device pixel of the window, whatever the scale.
     cairo_save(cr);
     cairo_scale(cr, 1.0 / s, 1.0 / s);
@@ -320,6 +368,13 @@ void TGtkWindow::Paint(cairo_t* cr) {
     cairo_fill(cr);
     cairo_restore(cr);
   }
+}
+
+void TGtkWindow::PaintPart(const TRect& update) {
+  // The target's end flushes Cairo's drawing into the pixels.
+  TGtkCanvasTarget target(buffer_, Gtk().Text());
+  target.SetClip(update);
+  form_.HandlePaint(target, update);
 }
 
 TPoint TGtkWindow::ClientPoint(double x, double y) const {
@@ -370,6 +425,7 @@ gboolean TGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
   auto* self = static_cast<TGtkWindow*>(data);
+  if (e->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) Gtk().ForgetMonitors();
   if (!(e->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
   const bool iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
   if (iconified && !self->minimized_) {

@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <vector>
 
 #include "ui/BackendWindows.h"
 #include "ui/gtk/GtkCanvas.h"
+#include "ui/gtk/GtkPresent.h"
 
 namespace ui::gtk {
 
@@ -63,6 +65,13 @@ class TGtkWindow : public INativeWindow {
   static void OnDestroy(GtkWidget*, gpointer self);
 
   void Paint(cairo_t* cr);
+  // Paints update (device pixels, inside client) into the back buffer.
+  void PaintPart(const TRect& update);
+  // The parts asked for since the last present, painted and put on the screen at once.
+  static gboolean PresentCallback(gpointer self);
+  void PresentPending();
+  // GTK's paint cycle repaints r (device pixels) at its next frame.
+  void QueueDraw(const TRect& r);
   void ReportBounds();
   void UpdatePointer(TPoint client);
   TPoint ClientPoint(double x, double y) const;
@@ -73,6 +82,9 @@ class TGtkWindow : public INativeWindow {
   GtkWindow* window_ = nullptr;    // owned: destroyed by the destructor
   GtkWidget* area_ = nullptr;      // owned by window_
   TBackBuffer buffer_;
+  TX11Presenter presenter_;
+  std::vector<TRect> pending_;     // device pixels, waiting for the present
+  guint presentSource_ = 0;
   TRect requested_{};              // the outer bounds last asked for (device pixels)
   bool shownOnce_ = false;
   bool minimized_ = false;

@@ -72,6 +72,17 @@ std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
 }
 #endif
 
+#ifdef GDK_WINDOWING_X11
+// A property of the root window changed: the work area (_NET_WORKAREA, _GTK_WORKAREAS_D*),
+// the current desktop or the window manager itself may be among them, and the others change
+// seldom enough that telling them apart is not worth it.
+GdkFilterReturn RootFilter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+  if (static_cast<XEvent*>(xevent)->type == PropertyNotify)
+    static_cast<TGtkWindowSystem*>(self)->ForgetMonitors();
+  return GDK_FILTER_CONTINUE;
+}
+#endif
+
 int ScaleOfPrimary() {
   GdkDisplay* d = gdk_display_get_default();
   if (!d) return 1;
@@ -92,11 +103,25 @@ TGtkWindowSystem::TGtkWindowSystem() {
   notifier_ = std::make_unique<TGtkNotifier>();
   sleep_ = std::make_unique<TGtkSleepWatch>(*this);
   if (GdkScreen* screen = gdk_screen_get_default()) {
-    monitorsChanged_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), nullptr);
+    monitorsChanged_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), this);
+  }
+  if (GdkDisplay* d = gdk_display_get_default()) {
+    auto forget = +[](GdkDisplay*, GdkMonitor*, gpointer self) { static_cast<TGtkWindowSystem*>(self)->ForgetMonitors(); };
+    monitorAdded_ = g_signal_connect(d, "monitor-added", G_CALLBACK(forget), this);
+    monitorRemoved_ = g_signal_connect(d, "monitor-removed", G_CALLBACK(forget), this);
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_DISPLAY(d)) {
+      GdkWindow* root = gdk_get_default_root_window();
+      gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+      gdk_window_add_filter(root, RootFilter, this);
+      rootWatched_ = true;
+    }
+#endif
   }
 }
 
-void TGtkWindowSystem::OnMonitorsChanged(GdkScreen*, gpointer) {
+void TGtkWindowSystem::OnMonitorsChanged(GdkScreen*, gpointer self) {
+  static_cast<TGtkWindowSystem*>(self)->ForgetMonitors();
   if (Application) Application->HandleMonitorsChange();
 }
 
@@ -104,6 +129,13 @@ TGtkWindowSystem::~TGtkWindowSystem() {
   if (releasesSource_) g_source_remove(releasesSource_);
   if (monitorsChanged_)
     if (GdkScreen* screen = gdk_screen_get_default()) g_signal_handler_disconnect(screen, monitorsChanged_);
+  if (GdkDisplay* d = gdk_display_get_default()) {
+    if (monitorAdded_) g_signal_handler_disconnect(d, monitorAdded_);
+    if (monitorRemoved_) g_signal_handler_disconnect(d, monitorRemoved_);
+  }
+#ifdef GDK_WINDOWING_X11
+  if (rootWatched_) gdk_window_remove_filter(gdk_get_default_root_window(), RootFilter, this);
+#endif
   sleep_.reset();
   notifier_.reset();
   if (appIcon_) g_object_unref(appIcon_);
@@ -230,6 +262,7 @@ TSize TGtkWindowSystem::FrameSize(const TForm& form) {
 }
 
 std::vector<TMonitor> TGtkWindowSystem::Monitors() {
+  if (!monitors_.empty()) return monitors_;
   std::vector<TMonitor> list;
   GdkDisplay* d = gdk_display_get_default();
   const int n = d ? gdk_display_get_n_monitors(d) : 0;
@@ -255,6 +288,7 @@ std::vector<TMonitor> TGtkWindowSystem::Monitors() {
     mon.PixelsPerInch = 96 * scale_;
     list.push_back(mon);
   }
+  monitors_ = list;
   return list;
 }
 

@@ -69,6 +69,9 @@ class TGtkWindowSystem : public IWindowSystem {
   // The machine woke up: every running timer ticks at once, so the scheduler sees the gap
   // without waiting for its next interval.
   void Resumed();
+  // Something the monitors' list depends on may have changed (a window of ours went
+  // full-screen or moved): the next Monitors() asks GDK again.
+  void ForgetMonitors() { monitors_.clear(); }
 
  private:
   static gboolean ReleasesCallback(gpointer self);
@@ -88,6 +91,13 @@ class TGtkWindowSystem : public IWindowSystem {
   bool frameAsked_ = false;         // the window manager's estimate was asked for
   guint releasesSource_ = 0;
   gulong monitorsChanged_ = 0;  // the screen's "monitors-changed" handler
+  gulong monitorAdded_ = 0, monitorRemoved_ = 0;  // the display's handlers
+  // The list as GDK gave it last; empty when it must be asked for again. On X11 each
+  // monitor's work area costs GDK several round trips to the server (the window manager's
+  // properties, the frame of each full-screen window of ours), and the scheduler looks at
+  // the list at every tick of a break.
+  std::vector<TMonitor> monitors_;
+  bool rootWatched_ = false;
   bool inLoop_ = false, quitPending_ = false;
   std::string runtimeFolder_;
 };

@@ -219,6 +219,9 @@ class Session {
   TTrayIcon* Tray() const;  // the tray icon made last (while it lives), or nullptr
   int TrayHintUpdates() const;  // times a hint reached the "shell"
   void SetTrayHostPresent(bool present);  // false: a desktop without a notification area
+  // true: a shell that may show the hint at any moment without saying so first (a
+  // status-notifier host that reads the hint), while it shows the icon.
+  void SetTrayHintReadAnyTime(bool anyTime);
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
   void HoverTray();  // the pointer moves over the icon; nothing while it is not visible

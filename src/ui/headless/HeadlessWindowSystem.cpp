@@ -37,6 +37,7 @@ class THeadlessTray : public ITrayImpl {
     system_.BalloonList.push_back({title, text, timeoutMs});
   }
   bool HostPresent() const override { return system_.TrayHost; }
+  bool HintReadAnyTime() const override { return system_.TrayHost && system_.TrayHintReadAnyTime; }
 
  private:
   THeadlessWindowSystem& system_;

@@ -77,6 +77,7 @@ class THeadlessWindowSystem : public IWindowSystem {
   TTrayIcon* TrayIcon = nullptr;  // not owned; the latest one made
   int HintUpdates = 0;
   bool TrayHost = true;
+  bool TrayHintReadAnyTime = false;
   std::vector<TBalloon> BalloonList;
 
   // application

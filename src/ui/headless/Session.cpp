@@ -386,6 +386,7 @@ void Session::SetUserConfigFolder(const std::string& folder) {
   impl_->Environment->ConfigFolder = folder;
 }
 void Session::SetTrayHostPresent(bool present) { impl_->Windows->TrayHost = present; }
+void Session::SetTrayHintReadAnyTime(bool anyTime) { impl_->Windows->TrayHintReadAnyTime = anyTime; }
 
 std::map<std::string, std::map<std::string, std::string>> Session::RegistryKeys() const {
   std::map<std::string, std::map<std::string, std::string>> out;

@@ -507,6 +507,35 @@ TEST_F(Scheduler, TheTrayHintFollowsTheClockWhileItIsRead) {
   EXPECT_LE(session.TrayHintUpdates() - read, 2);  // the looks at the clock only
 }
 
+// A shell that may show the hint at any moment without saying so: while it shows the icon
+// the hint keeps to the second, one update a second; with no shell to show it, the hidden
+// program sleeps as before.
+TEST_F(Scheduler, AHintReadAtAnyMomentKeepsToTheSecond) {
+  WriteCfg("[Timer]\r\nWorkMinutes=20\r\n[Window]\r\nMinimizeToTray=1\r\n");
+  session.SetTrayHintReadAnyTime(true);
+  Start({"--minimized"});
+  session.Tray()->SetVisible(true);
+  // A period that ends between two beats, so that each second changes at one beat.
+  Seconds(0.1);
+  form->RestartClick(nullptr);
+  Seconds(100.25);
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 18:20");
+  const int hints = session.TrayHintUpdates(), ticks = session.TimerTicks();
+  Seconds(1);
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 18:19");
+  Seconds(19);
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 18:00");
+  Seconds(10);
+  EXPECT_EQ(session.Tray()->Hint(), "Lullwick: next break in 17:50");
+  EXPECT_EQ(session.TrayHintUpdates() - hints, 30);
+  EXPECT_EQ(session.TimerTicks() - ticks, 30);
+  session.SetTrayHostPresent(false);
+  Seconds(20);
+  const int unread = session.TimerTicks();
+  Seconds(60);
+  EXPECT_LE(session.TimerTicks() - unread, 60 / 15 + 1);
+}
+
 // On screen, the card is repainted when what it shows changes: once a second while the
 // countdown runs, never while it is paused; the ticker wakes as often, and no more.
 TEST_F(Scheduler, TheCardOnScreenIsRepaintedWhenItChangesOnly) {
