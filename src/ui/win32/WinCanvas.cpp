@@ -56,13 +56,7 @@ void TGdiCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* 
     bits = scratch_.data();
     rowPixels = width;
   }
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = rowPixels;
-  bmi.bmiHeader.biHeight = -height;  // top-down rows
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO bmi = TopDownBgrxInfo(rowPixels, height);
   SetDIBitsToDevice(dc_, x, y, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), bits, &bmi,
                     DIB_RGB_COLORS);
 }

@@ -11,6 +11,19 @@
 
 namespace ui::win32 {
 
+// The header of a 32-bit BGRX bitmap of width x rows pixels stored top row first, as every
+// pixel buffer of the program is.
+inline BITMAPINFO TopDownBgrxInfo(int width, int rows) {
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = width;
+  bmi.bmiHeader.biHeight = -rows;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  return bmi;
+}
+
 class TGdiCanvasTarget : public ICanvasTarget {
  public:
   TGdiCanvasTarget(HDC dc, TFontCache& fonts);  // both not owned

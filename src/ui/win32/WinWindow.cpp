@@ -108,13 +108,7 @@ HDC TBandBuffer::Prepare(HDC reference, int width) {
   if (dc_ && width <= width_) return dc_.get();
   Reset();
   const int rows = std::max(1, kBytes / (width * 4));
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = -rows;  // top-down rows
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO bmi = TopDownBgrxInfo(width, rows);
   void* bits = nullptr;
   TMemoryDc dc(CreateCompatibleDC(reference));
   TBitmapHandle bmp(CreateDIBSection(reference, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));

@@ -23,6 +23,7 @@
 #include "ui/Program.h"
 #include "ui/Services.h"
 #include "ui/win32/WinApi.h"
+#include "ui/win32/WinCanvas.h"
 #include "ui/win32/WinWindow.h"
 
 using namespace ui;
@@ -48,13 +49,7 @@ struct TPixels {
   HGDIOBJ Old = nullptr;
   uint32_t* Bits = nullptr;
   TPixels(HDC reference, int w, int h) : W(w), H(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO bmi = ui::win32::TopDownBgrxInfo(w, h);
     void* bits = nullptr;
     Dc = CreateCompatibleDC(reference);
     Bitmap = CreateDIBSection(reference, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
