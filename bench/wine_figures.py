@@ -24,6 +24,7 @@ Build the windows preset first (scripts/run or cmake --build --preset windows).
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -248,60 +249,54 @@ def _find_pid(parent, name, timeout=60):
     return lw.wait_until(found, timeout, f"the {name} process")
 
 
-def run_workrave(s, idle, on_break):
-    display = s.display.display
-    if not shutil.which("workrave"):
-        return None
+@contextlib.contextmanager
+def _peer_desktop(display, command):
+    """A peer started with command in a home and session bus of its own on display; yields
+    (process, env) and stops both afterwards."""
     with tempfile.TemporaryDirectory() as tmp:
-        home = Path(tmp)
-        env = _peer_env(display, home)
+        env = _peer_env(display, Path(tmp))
         bus, address = _start_bus(env)
         env["DBUS_SESSION_BUS_ADDRESS"] = address
         proc = None
         try:
-            proc = subprocess.Popen(["workrave"], env=env, stdout=subprocess.DEVNULL,
+            proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL, start_new_session=True)
-            pid = _find_pid(proc.pid, "workrave")
-            wait_settled(15)
-            hidden = Phase("idle", pid, idle)
-            # The rest break through its own command interface on the session bus.
-            subprocess.run(["dbus-send", "--session", "--dest=org.workrave.Workrave",
-                            "--type=method_call", "/org/workrave/Workrave/UI",
-                            "org.workrave.ControlInterface.RestBreak"],
-                           env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
-            wait_settled(5)
-            s.screenshot("workrave-break")
-            brk = Phase("break", pid, on_break)
-            return hidden, brk
+            yield proc, env
         finally:
             lw._stop_process(proc)
             lw._stop_process(bus)
+
+
+def run_workrave(s, idle, on_break):
+    if not shutil.which("workrave"):
+        return None
+    with _peer_desktop(s.display.display, ["workrave"]) as (proc, env):
+        pid = _find_pid(proc.pid, "workrave")
+        wait_settled(15)
+        hidden = Phase("idle", pid, idle)
+        # The rest break through its own command interface on the session bus.
+        subprocess.run(["dbus-send", "--session", "--dest=org.workrave.Workrave",
+                        "--type=method_call", "/org/workrave/Workrave/UI",
+                        "org.workrave.ControlInterface.RestBreak"],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+        wait_settled(5)
+        s.screenshot("workrave-break")
+        brk = Phase("break", pid, on_break)
+        return hidden, brk
 
 
 def run_safeeyes(s, idle, on_break):
-    display = s.display.display
     if not shutil.which("safeeyes"):
         return None
-    with tempfile.TemporaryDirectory() as tmp:
-        home = Path(tmp)
-        env = _peer_env(display, home)
-        bus, address = _start_bus(env)
-        env["DBUS_SESSION_BUS_ADDRESS"] = address
-        proc = None
-        try:
-            proc = subprocess.Popen(["safeeyes"], env=env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, start_new_session=True)
-            wait_settled(15)
-            hidden = Phase("idle", proc.pid, idle, with_children=True)
-            subprocess.run(["safeeyes", "--take-break"], env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=30)
-            wait_settled(5)
-            s.screenshot("safeeyes-break")
-            brk = Phase("break", proc.pid, on_break, with_children=True)
-            return hidden, brk
-        finally:
-            lw._stop_process(proc)
-            lw._stop_process(bus)
+    with _peer_desktop(s.display.display, ["safeeyes"]) as (proc, env):
+        wait_settled(15)
+        hidden = Phase("idle", proc.pid, idle, with_children=True)
+        subprocess.run(["safeeyes", "--take-break"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+        wait_settled(5)
+        s.screenshot("safeeyes-break")
+        brk = Phase("break", proc.pid, on_break, with_children=True)
+        return hidden, brk
 
 
 # --- the report -----------------------------------------------------------------------------
