@@ -79,6 +79,7 @@ void TX11Presenter::Put(GtkWidget* toplevel, const TBackBuffer& buffer, const st
   for (const TRect& r : parts)
     XPutImage(x, xid, static_cast<GC>(gc_), image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
               unsigned(r.Height()));
+  partsPut_ += parts.size();
   gdk_x11_display_error_trap_pop_ignored(gd);
   image->data = nullptr;  // the buffer's, not the image's
   XDestroyImage(image);
@@ -87,6 +88,38 @@ void TX11Presenter::Put(GtkWidget* toplevel, const TBackBuffer& buffer, const st
   (void)toplevel;
   (void)buffer;
   (void)parts;
+#endif
+}
+
+bool TX11Presenter::ReadBack(GtkWidget* toplevel, int width, int height, std::vector<uint32_t>& out) {
+  out.clear();
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* w = gtk_widget_get_window(toplevel);
+  if (width <= 0 || height <= 0 || !w || !GDK_IS_X11_WINDOW(w) || !gdk_window_is_viewable(w)) return false;
+  GdkDisplay* gd = gdk_window_get_display(w);
+  Display* x = GDK_DISPLAY_XDISPLAY(gd);
+  gdk_x11_display_error_trap_push(gd);
+  XImage* image = XGetImage(x, GDK_WINDOW_XID(w), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  const bool failed = gdk_x11_display_error_trap_pop(gd) != 0;
+  if (failed || !image) {
+    if (image) XDestroyImage(image);
+    return false;
+  }
+  // The same masks Usable insists on, so a pixel's low 24 bits are its red, green and blue.
+  const bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                     image->green_mask == 0x00FF00 && image->blue_mask == 0x0000FF;
+  if (plain) {
+    out.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+      for (int xx = 0; xx < width; ++xx) out[size_t(y) * width + xx] = uint32_t(XGetPixel(image, xx, y)) & 0xFFFFFF;
+  }
+  XDestroyImage(image);
+  return plain;
+#else
+  (void)toplevel;
+  (void)width;
+  (void)height;
+  return false;
 #endif
 }
 

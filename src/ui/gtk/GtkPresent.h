@@ -8,6 +8,7 @@
 #pragma once
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "ui/Types.h"
@@ -29,9 +30,18 @@ class TX11Presenter {
   // the same place. The buffer's Cairo drawing must have been flushed.
   void Put(GtkWidget* toplevel, const TBackBuffer& buffer, const std::vector<TRect>& parts);
 
+  // The parts every presenter of the process has put so far: a check that repaints went
+  // this way and not through GTK's paint cycle reads it.
+  static uint64_t PartsPut() { return partsPut_; }
+  // toplevel's X window's pixels from (0, 0), width x height device pixels, as the screen
+  // shows them, one 0xRRGGBB word each, rows top down; false where they cannot be read
+  // (not on X11, not viewable, another visual than Usable accepts, off the window).
+  static bool ReadBack(GtkWidget* toplevel, int width, int height, std::vector<uint32_t>& out);
+
  private:
   void* display_ = nullptr;  // not owned: the X display gc_ belongs to
   void* gc_ = nullptr;       // owned: an X GC, made on first use
+  static inline uint64_t partsPut_ = 0;  // only the GTK thread puts
 };
 
 }  // namespace ui::gtk
