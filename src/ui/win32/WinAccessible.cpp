@@ -62,8 +62,28 @@ void SetId(VARIANT* v, LONG id) {
   v->lVal = id;
 }
 
+// A COM object implementing Interface that is born with one reference and deletes itself at
+// its last release.
+template <class Interface>
+class TCounted : public Interface {
+ public:
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG n = InterlockedDecrement(&refs_);
+    if (n == 0) delete this;
+    return ULONG(n);
+  }
+
+ protected:
+  TCounted() = default;
+  virtual ~TCounted() = default;
+
+ private:
+  LONG refs_ = 1;
+};
+
 // The children of one element as an enumeration of child ids.
-class TAccessibleEnum final : public IEnumVARIANT {
+class TAccessibleEnum final : public TCounted<IEnumVARIANT> {
  public:
   explicit TAccessibleEnum(std::vector<TAccId> ids, size_t at = 0) : ids_(std::move(ids)), at_(at) {}
 
@@ -76,12 +96,6 @@ class TAccessibleEnum final : public IEnumVARIANT {
     }
     *ppv = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return ULONG(n);
   }
   HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
     if (!out) return E_POINTER;
@@ -105,13 +119,12 @@ class TAccessibleEnum final : public IEnumVARIANT {
   }
 
  private:
-  LONG refs_ = 1;
   std::vector<TAccId> ids_;
   size_t at_;
 };
 
 // One element of the tree (the client area, or a group) as a COM object.
-class TAccessibleObject final : public IAccessible {
+class TAccessibleObject final : public TCounted<IAccessible> {
  public:
   TAccessibleObject(std::shared_ptr<TAccessibleRoot> root, TAccId id)
       : root_(std::move(root)), id_(id) {}
@@ -132,12 +145,6 @@ class TAccessibleObject final : public IAccessible {
     }
     *ppv = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return ULONG(n);
   }
 
   // --- IDispatch: clients use the IAccessible methods themselves ---
@@ -348,7 +355,6 @@ class TAccessibleObject final : public IAccessible {
     return S_OK;
   }
 
-  LONG refs_ = 1;
   std::shared_ptr<TAccessibleRoot> root_;
   TAccId id_;
 };
