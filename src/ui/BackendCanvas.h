@@ -30,10 +30,12 @@ class ICanvasTarget {
 };
 
 // The software rasterizer behind memory targets (and the headless backend's windows):
-// fills, lines and blits on a BGRX buffer; text operations do nothing here.
+// fills, lines and blits on a BGRX buffer; text operations do nothing here. The buffer may
+// hold only a part of the target: origin is the target pixel its first byte holds, and
+// nothing outside origin + width x height is drawn.
 class TMemoryCanvasTarget : public ICanvasTarget {
  public:
-  TMemoryCanvasTarget(uint8_t* bgrx, int width, int height);
+  TMemoryCanvasTarget(uint8_t* bgrx, int width, int height, TPoint origin = {0, 0});
   void SetClip(const TRect& clip) override;
   void FillRect(const TRect& r, TColor color) override;
   void Line(int x1, int y1, int x2, int y2, TColor color) override;
@@ -44,8 +46,15 @@ class TMemoryCanvasTarget : public ICanvasTarget {
                 const TTextStyle& style) override;
 
  protected:
+  // The buffer's byte for target pixel (x, y), which must lie inside the buffer.
+  uint8_t* PixelAt(int x, int y) const {
+    return pixels_ + (size_t(y - origin_.Y) * size_t(width_) + size_t(x - origin_.X)) * 4;
+  }
+  TRect BufferRect() const { return {origin_.X, origin_.Y, origin_.X + width_, origin_.Y + height_}; }
+
   uint8_t* pixels_;  // not owned
   int width_, height_;
+  TPoint origin_;
   TRect clip_;
 };
 

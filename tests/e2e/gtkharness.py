@@ -84,11 +84,15 @@ class NativeSession(lw.Session):
 
     scale: GDK_SCALE for the programs (None: 1); host: whether a status-notifier host runs;
     server_args: more arguments for the X server (e.g. "-extension", "MIT-SCREEN-SAVER");
-    idle_monitor: whether GNOME's idle monitor answers on the bus (see set_last_input).
+    idle_monitor: whether GNOME's idle monitor answers on the bus (see set_last_input);
+    wm: "fake" (the stand-in, whose key grabs and active-window record the tests read),
+    "openbox" (a real window manager, which waits for events rather than polling: what the
+    measurements use) or None.
     """
 
     def __init__(self, name, monitors=lw.MONITORS, scale=None, host=True, server_args=(),
-                 idle_monitor=False):
+                 idle_monitor=False, wm="fake"):
+        self.wm = wm
         self.name = re.sub(r"[^A-Za-z0-9_.-]", "_", name)
         self.monitors, self.scale, self.host = monitors, scale, host
         self.server_args, self.idle_monitor = list(server_args), idle_monitor
@@ -129,9 +133,24 @@ class NativeSession(lw.Session):
         args += [] if self.host else ["--no-host"]
         args += ["--idle-monitor", str(self.root / "last-input")] if self.idle_monitor else []
         self._spawn(args, "fakedesktop")
-        self._spawn([sys.executable, str(HERE / "gtk" / "fakewm.py"), str(self.wm_log)], "fakewm")
+        if self.wm == "fake":
+            self._spawn([sys.executable, str(HERE / "gtk" / "fakewm.py"), str(self.wm_log)], "fakewm")
+        elif self.wm == "openbox":
+            self._spawn(["openbox", "--sm-disable"], "openbox")
         lw.wait_until(lambda: self._ready(self.desktop_log), 20, "the stand-in desktop")
-        lw.wait_until(lambda: self._ready(self.wm_log), 20, "the stand-in window manager")
+        if self.wm == "fake":
+            lw.wait_until(lambda: self._ready(self.wm_log), 20, "the stand-in window manager")
+        elif self.wm == "openbox":
+            lw.wait_until(self._wm_running, 20, "openbox")
+
+    def server_pid(self):
+        """The X server's process id."""
+        return self._servers[0].pid
+
+    def _wm_running(self):
+        r = lw._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(), timeout=10,
+                    check=False)
+        return b"window id" in r.stdout
 
     def _monitor_count(self):
         r = lw._run(["xrandr", "--listmonitors"], env=self.env(), timeout=10, check=False)

@@ -1,36 +1,11 @@
-// The back buffer and the window canvas: the software rasterizer and Pango on one surface.
+// The window canvas: the software rasterizer and Pango on one block's surface.
 #include "ui/gtk/GtkCanvas.h"
 
 namespace ui::gtk {
 
-bool TBackBuffer::Prepare(int width, int height) {
-  if (width <= 0 || height <= 0) return false;
-  if (surface_ && width == width_ && height == height_) return true;
-  Reset();
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  // The rasterizer addresses rows as width * 4 bytes apart.
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-      cairo_image_surface_get_stride(s) != width * 4) {
-    cairo_surface_destroy(s);
-    return false;
-  }
-  surface_ = s;
-  cr_ = cairo_create(surface_);
-  width_ = width;
-  height_ = height;
-  return true;
-}
-
-void TBackBuffer::Reset() {
-  if (cr_) cairo_destroy(cr_);
-  if (surface_) cairo_surface_destroy(surface_);
-  cr_ = nullptr;
-  surface_ = nullptr;
-  width_ = height_ = 0;
-}
-
-TGtkCanvasTarget::TGtkCanvasTarget(TBackBuffer& buffer, TTextEngine& text)
-    : TMemoryCanvasTarget(buffer.Pixels(), buffer.Width(), buffer.Height()),
+TGtkCanvasTarget::TGtkCanvasTarget(TBlockSurface& buffer, TTextEngine& text)
+    : TMemoryCanvasTarget(buffer.Block().Pixels, buffer.Block().Width, buffer.Block().Rows,
+                          {buffer.Block().Left, buffer.Block().Top}),
       buffer_(buffer),
       text_(text) {
   cairo_surface_flush(buffer_.Surface());

@@ -1,40 +1,20 @@
-// Canvas targets of the GTK backend. A window paints into its back buffer, a Cairo image
-// surface whose pixels are the same BGRX layout the toolkit's rasterizer writes (RGB24 is
-// 0x00RRGGBB in host order: blue, green, red, unused on x86): fills, lines and blits go
-// straight into those bytes, text goes through Pango on a Cairo context over them.
+// Canvas targets of the GTK backend. A window paints a block of rows at a time (GtkPresent.h),
+// a Cairo image surface whose pixels are the same BGRX layout the toolkit's rasterizer writes
+// (RGB24 is 0x00RRGGBB in host order: blue, green, red, unused on x86): fills, lines and
+// blits go straight into those bytes, text goes through Pango on a Cairo context over them.
+// Coordinates are the window's client pixels; nothing outside the block is drawn.
 #pragma once
 #include <cairo.h>
 
 #include "ui/BackendCanvas.h"
+#include "ui/gtk/GtkPresent.h"
 #include "ui/gtk/GtkText.h"
 
 namespace ui::gtk {
 
-// A window's back buffer: one image surface and its Cairo context per client size, made
-// again only when that size changes (no allocation per frame).
-class TBackBuffer {
- public:
-  TBackBuffer() = default;
-  ~TBackBuffer() { Reset(); }
-  TBackBuffer(const TBackBuffer&) = delete;
-  TBackBuffer& operator=(const TBackBuffer&) = delete;
-  bool Prepare(int width, int height);  // device pixels; false when Cairo refuses
-  void Reset();
-  cairo_surface_t* Surface() const { return surface_; }
-  cairo_t* Context() const { return cr_; }
-  uint8_t* Pixels() const { return cairo_image_surface_get_data(surface_); }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-
- private:
-  cairo_surface_t* surface_ = nullptr;  // owned
-  cairo_t* cr_ = nullptr;               // owned
-  int width_ = 0, height_ = 0;
-};
-
 class TGtkCanvasTarget : public TMemoryCanvasTarget {
  public:
-  TGtkCanvasTarget(TBackBuffer& buffer, TTextEngine& text);  // both not owned
+  TGtkCanvasTarget(TBlockSurface& buffer, TTextEngine& text);  // both not owned
   ~TGtkCanvasTarget() override;
   void FillRect(const TRect& r, TColor color) override;
   void Line(int x1, int y1, int x2, int y2, TColor color) override;
@@ -50,7 +30,7 @@ class TGtkCanvasTarget : public TMemoryCanvasTarget {
   void BeforeRasterizer();
   void BeforeCairo();
 
-  TBackBuffer& buffer_;
+  TBlockSurface& buffer_;
   TTextEngine& text_;
   bool cairoDrew_ = false, rasterWrote_ = false;
 };

@@ -1,19 +1,232 @@
-// Straight X11 image requests for a window's repaints.
+// The shared block arena and the straight X11 image requests for a window's repaints.
 #include "ui/gtk/GtkPresent.h"
 
 #include <gdk/gdk.h>
+
+#include <algorithm>
+#include <cstdlib>
 #ifdef GDK_WINDOWING_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <gdk/gdkx.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #endif
 
 namespace ui::gtk {
 
+// --- a block as a Cairo surface ---
+
+TBlockSurface::TBlockSurface(const TPaintBlock& block) : block_(block) {
+  if (!block.Pixels || block.Width <= 0 || block.Rows <= 0) return;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(block.Pixels, CAIRO_FORMAT_RGB24, block.Width,
+                                                           block.Rows, block.Width * 4);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return;
+  }
+  // Client coordinates in user space: client pixel (Left, Top) is the block's first.
+  cairo_surface_set_device_offset(s, -block.Left, -block.Top);
+  surface_ = s;
+  cr_ = cairo_create(surface_);
+}
+
+TBlockSurface::~TBlockSurface() {
+  if (cr_) cairo_destroy(cr_);
+  if (surface_) {
+    // Whatever still refers to the pixels (a pattern's snapshot) takes its copy now, before
+    // the block's memory is used again.
+    cairo_surface_finish(surface_);
+    cairo_surface_destroy(surface_);
+  }
+}
+
+// --- the arena ---
+
+TX11Presenter& TX11Presenter::Shared() {
+  static TX11Presenter* presenter = new TX11Presenter;  // lives as long as the process
+  return *presenter;
+}
+
 TX11Presenter::~TX11Presenter() {
+  // No requests here: the display may be gone. The system frees a detached segment.
 #ifdef GDK_WINDOWING_X11
-  if (gc_) XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
+  if (shm_ && memory_) shmdt(memory_);
+  else
 #endif
+    std::free(memory_);
+}
+
+namespace {
+
+#ifdef GDK_WINDOWING_X11
+Display* XDisplayOf(GtkWidget* toplevel) {
+  GdkWindow* w = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
+  if (!w || !GDK_IS_X11_WINDOW(w)) return nullptr;
+  return GDK_WINDOW_XDISPLAY(w);
+}
+#endif
+
+}  // namespace
+
+bool TX11Presenter::MakeArena(void* display) {
+  FreeArena();
+#ifdef GDK_WINDOWING_X11
+  if (auto* x = static_cast<Display*>(display); x && XShmQueryExtension(x)) {
+    const int id = shmget(IPC_PRIVATE, kBytes, IPC_CREAT | 0600);
+    void* at = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (at != reinterpret_cast<void*>(-1)) {
+      XShmSegmentInfo info{};
+      info.shmid = id;
+      info.shmaddr = static_cast<char*>(at);
+      info.readOnly = True;
+      // A server on another machine, or in another IPC namespace, refuses the segment.
+      GdkDisplay* gd = gdk_x11_lookup_xdisplay(x);
+      if (gd) gdk_x11_display_error_trap_push(gd);
+      const Bool attached = XShmAttach(x, &info);
+      XSync(x, False);
+      const bool failed = gd ? gdk_x11_display_error_trap_pop(gd) != 0 : false;
+      // Marked for removal now: the system frees it once both sides have let go, however
+      // the process ends.
+      shmctl(id, IPC_RMID, nullptr);
+      if (attached && !failed && gd) {
+        memory_ = static_cast<uint8_t*>(at);
+        shm_ = true;
+        shmSeg_ = info.shmseg;
+        shmId_ = id;
+        display_ = x;
+        used_ = 0;
+        unread_ = false;
+        return true;
+      }
+      shmdt(at);
+    } else if (id >= 0) {
+      shmctl(id, IPC_RMID, nullptr);
+    }
+  }
+#endif
+  memory_ = static_cast<uint8_t*>(std::malloc(kBytes));
+  display_ = display;
+  used_ = 0;
+  unread_ = false;
+  return memory_ != nullptr;
+}
+
+void TX11Presenter::Settle() {
+#ifdef GDK_WINDOWING_X11
+  if (unread_ && display_) XSync(static_cast<Display*>(display_), False);
+#endif
+  unread_ = false;
+  used_ = 0;
+}
+
+void TX11Presenter::FreeArena() {
+  if (!memory_) return;
+  Settle();
+#ifdef GDK_WINDOWING_X11
+  if (shm_) {
+    auto* x = static_cast<Display*>(display_);
+    XShmSegmentInfo info{};
+    info.shmseg = shmSeg_;
+    info.shmid = shmId_;
+    info.shmaddr = reinterpret_cast<char*>(memory_);
+    XShmDetach(x, &info);
+    XFlush(x);
+    shmdt(memory_);
+  } else
+#endif
+  {
+    std::free(memory_);
+  }
+  memory_ = nullptr;
+  shm_ = false;
+  shmId_ = -1;
+  shmSeg_ = 0;
+}
+
+void TX11Presenter::Release() {
+  FreeArena();
+#ifdef GDK_WINDOWING_X11
+  if (gc_ && display_) XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
+#endif
+  gc_ = nullptr;
+  display_ = nullptr;
+}
+
+TPaintBlock TX11Presenter::Reserve(GtkWidget* toplevel, const TRect& r) {
+  if (r.IsEmpty()) return {};
+  void* x = nullptr;
+#ifdef GDK_WINDOWING_X11
+  x = XDisplayOf(toplevel);
+#endif
+  // An arena for another display than the window's is made again for this one; plain
+  // memory made without a display serves anything.
+  if (!memory_ || (x && display_ != x)) {
+    if (gc_) Release();
+    if (!MakeArena(x)) return {};
+  }
+  const size_t rowBytes = size_t(r.Width()) * 4;
+  if (rowBytes > kBytes) return {};
+  auto fits = [&] { return (kBytes - used_) / rowBytes; };
+  if (fits() == 0) Settle();  // from the start again, once the server has read the blocks
+  const int rows = int(std::min<size_t>(size_t(r.Height()), fits()));
+  TPaintBlock block{memory_ + used_, r.Left, r.Top, r.Width(), rows};
+  used_ += rowBytes * size_t(rows);
+  return block;
+}
+
+void TX11Presenter::Put(GtkWidget* toplevel, const TPaintBlock& block) {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* w = gtk_widget_get_window(toplevel);
+  if (!w || !GDK_IS_X11_WINDOW(w) || !block.Pixels || block.Rows <= 0) return;
+  GdkDisplay* gd = gdk_window_get_display(w);
+  Display* x = GDK_DISPLAY_XDISPLAY(gd);
+  if (x != display_) return;  // the block is not from this display's arena
+  const Window xid = GDK_WINDOW_XID(w);
+  if (!gc_) {
+    XGCValues values{};
+    values.graphics_exposures = False;  // no NoExpose event back for each request
+    gc_ = XCreateGC(x, xid, GCGraphicsExposures, &values);
+  }
+  Visual* visual = GDK_VISUAL_XVISUAL(gdk_window_get_visual(w));
+  // The window may go away on the server before the request arrives.
+  gdk_x11_display_error_trap_push(gd);
+  if (shm_) {
+    XShmSegmentInfo info{};
+    info.shmseg = shmSeg_;
+    info.shmid = shmId_;
+    info.shmaddr = reinterpret_cast<char*>(memory_);
+    info.readOnly = True;
+    // The server reads the block from the segment: the request carries only where it is.
+    if (XImage* image = XShmCreateImage(x, visual, 24, ZPixmap, reinterpret_cast<char*>(block.Pixels), &info,
+                                        unsigned(block.Width), unsigned(block.Rows))) {
+      XShmPutImage(x, xid, static_cast<GC>(gc_), image, 0, 0, block.Left, block.Top, unsigned(block.Width),
+                   unsigned(block.Rows), False);
+      image->data = nullptr;  // the arena's, not the image's
+      XDestroyImage(image);
+      unread_ = true;
+      ++partsPut_;
+    }
+  } else if (XImage* image = XCreateImage(x, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(block.Pixels),
+                                          unsigned(block.Width), unsigned(block.Rows), 32, block.Width * 4)) {
+    // Xlib copies the pixels into the request: the block is free again at once.
+    XPutImage(x, xid, static_cast<GC>(gc_), image, 0, 0, block.Left, block.Top, unsigned(block.Width),
+              unsigned(block.Rows));
+    image->data = nullptr;
+    XDestroyImage(image);
+    ++partsPut_;
+  }
+  gdk_x11_display_error_trap_pop_ignored(gd);
+#else
+  (void)toplevel;
+  (void)block;
+#endif
+}
+
+void TX11Presenter::Flush(GtkWidget* toplevel) {
+  GdkWindow* w = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
+  if (w) gdk_display_flush(gdk_window_get_display(w));
 }
 
 bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
@@ -22,7 +235,7 @@ bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
   GdkWindow* w = gtk_widget_get_window(toplevel);
   if (!w || !GDK_IS_X11_WINDOW(w) || !gdk_window_is_viewable(w)) return false;
   if (ImageByteOrder(GDK_WINDOW_XDISPLAY(w)) != LSBFirst) return false;
-  // The buffer's bytes are blue, green, red, unused: a 24-bit true-colour visual with these
+  // The blocks' bytes are blue, green, red, unused: a 24-bit true-colour visual with these
   // masks reads them as they are.
   GdkVisual* v = gdk_window_get_visual(w);
   guint32 red = 0, green = 0, blue = 0;
@@ -53,41 +266,6 @@ bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
   (void)toplevel;
   (void)area;
   return false;
-#endif
-}
-
-void TX11Presenter::Put(GtkWidget* toplevel, const TBackBuffer& buffer, const std::vector<TRect>& parts) {
-#ifdef GDK_WINDOWING_X11
-  GdkWindow* w = gtk_widget_get_window(toplevel);
-  if (!w || !GDK_IS_X11_WINDOW(w) || parts.empty()) return;
-  GdkDisplay* gd = gdk_window_get_display(w);
-  Display* x = GDK_DISPLAY_XDISPLAY(gd);
-  const Window xid = GDK_WINDOW_XID(w);
-  if (!gc_ || display_ != x) {
-    if (gc_) XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
-    XGCValues values{};
-    values.graphics_exposures = False;  // no NoExpose event back for each request
-    gc_ = XCreateGC(x, xid, GCGraphicsExposures, &values);
-    display_ = x;
-  }
-  XImage* image = XCreateImage(x, GDK_VISUAL_XVISUAL(gdk_window_get_visual(w)), 24, ZPixmap, 0,
-                               reinterpret_cast<char*>(buffer.Pixels()), unsigned(buffer.Width()),
-                               unsigned(buffer.Height()), 32, buffer.Width() * 4);
-  if (!image) return;
-  // The window may go away on the server before the request arrives.
-  gdk_x11_display_error_trap_push(gd);
-  for (const TRect& r : parts)
-    XPutImage(x, xid, static_cast<GC>(gc_), image, r.Left, r.Top, r.Left, r.Top, unsigned(r.Width()),
-              unsigned(r.Height()));
-  partsPut_ += parts.size();
-  gdk_x11_display_error_trap_pop_ignored(gd);
-  image->data = nullptr;  // the buffer's, not the image's
-  XDestroyImage(image);
-  gdk_display_flush(gd);
-#else
-  (void)toplevel;
-  (void)buffer;
-  (void)parts;
 #endif
 }
 

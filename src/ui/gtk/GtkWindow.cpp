@@ -7,6 +7,8 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -31,6 +33,23 @@ guint32 PresentTime(GtkWindow* window) {
   (void)window;
   const guint32 t = gtk_get_current_event_time();
   return t ? t : GDK_CURRENT_TIME;
+}
+
+// After windows went away (a break's end), what they and their forms freed goes back to the
+// system, and so does the paint blocks' arena when no window is left on the screen to use it.
+gboolean GiveBackMemory(gpointer) {
+  if (!Gtk().AnyWindowVisible()) TX11Presenter::Shared().Release();
+  malloc_trim(0);
+  return G_SOURCE_REMOVE;
+}
+
+void GiveBackMemorySoon() {
+  static guint source = 0;
+  if (source) return;
+  source = g_idle_add_full(G_PRIORITY_LOW, +[](gpointer) -> gboolean {
+    source = 0;
+    return GiveBackMemory(nullptr);
+  }, nullptr, nullptr);
 }
 
 GdkCursor* HandCursor() {
@@ -86,6 +105,7 @@ TGtkWindow::~TGtkWindow() {
   g_signal_handlers_disconnect_by_data(area_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(GTK_WIDGET(window_));
+  GiveBackMemorySoon();
 }
 
 // --- properties ---
@@ -223,7 +243,10 @@ void TGtkWindow::Show(TWindowState state) {
   ReportBounds();
 }
 
-void TGtkWindow::Hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
+void TGtkWindow::Hide() {
+  gtk_widget_hide(GTK_WIDGET(window_));
+  GiveBackMemorySoon();
+}
 
 void TGtkWindow::ShowOnTop() {
   if (!gtk_widget_get_visible(GTK_WIDGET(window_))) Show(wsNormal);
@@ -290,7 +313,7 @@ void TGtkWindow::PresentPending() {
   if (parts.empty() || destroying_) return;
   // Hidden, resized or restyled since: GTK's paint shows what is still on the screen.
   const TSize client = ClientSize();
-  if (!TX11Presenter::Usable(GTK_WIDGET(window_), area_) || !buffer_.Prepare(client.Width, client.Height)) {
+  if (!TX11Presenter::Usable(GTK_WIDGET(window_), area_)) {
     for (const TRect& r : parts) QueueDraw(r);
     return;
   }
@@ -301,12 +324,23 @@ void TGtkWindow::PresentPending() {
                                         std::max(box.Right, r.Right), std::max(box.Bottom, r.Bottom)};
     parts = {box};
   }
-  for (TRect& r : parts) {
-    r = r.Intersect({0, 0, client.Width, client.Height});
-    if (!r.IsEmpty()) PaintPart(r);
+  TX11Presenter& presenter = TX11Presenter::Shared();
+  for (const TRect& part : parts) {
+    const TRect r = part.Intersect({0, 0, client.Width, client.Height});
+    // A block of rows at a time, each put as soon as it is composed.
+    for (int top = r.Top; top < r.Bottom;) {
+      const TPaintBlock block = presenter.Reserve(GTK_WIDGET(window_), {r.Left, top, r.Right, r.Bottom});
+      if (block.Rows <= 0) return QueueDraw({r.Left, top, r.Right, r.Bottom});
+      {
+        TBlockSurface surface(block);
+        if (!surface.Ok()) return QueueDraw({r.Left, top, r.Right, r.Bottom});
+        PaintBlock(surface);
+      }
+      presenter.Put(GTK_WIDGET(window_), block);
+      top += block.Rows;
+    }
   }
-  std::erase_if(parts, [](const TRect& r) { return r.IsEmpty(); });
-  presenter_.Put(GTK_WIDGET(window_), buffer_, parts);
+  presenter.Flush(GTK_WIDGET(window_));
 }
 
 void TGtkWindow::QueueDraw(const TRect& r) {
@@ -337,7 +371,6 @@ void TGtkWindow::Paint(cairo_t* cr) {
   GtkAllocation a{};
   gtk_widget_get_allocation(area_, &a);
   const TSize client{a.width * s, a.height * s};
-  if (!buffer_.Prepare(client.Width, client.Height)) return;
   // The parts asked for on their own (the ring's moving end and the digits, say), not
   // their bounding box; a clip of many parts is painted as its box.
   std::vector<GdkRectangle> parts;
@@ -353,26 +386,35 @@ void TGtkWindow::Paint(cairo_t* cr) {
     cairo_rectangle_list_destroy(list);
   }
   if (parts.empty()) parts.push_back(box);
+  TX11Presenter& presenter = TX11Presenter::Shared();
   for (const GdkRectangle& r : parts) {
     const TRect update = TRect{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}.Intersect(
         {0, 0, client.Width, client.Height});
-    if (update.IsEmpty()) continue;
-    PaintPart(update);
-    // One device pixel of the buffer to one device pixel of the window, whatever the scale.
-    cairo_save(cr);
-    cairo_scale(cr, 1.0 / s, 1.0 / s);
-    cairo_set_source_surface(cr, buffer_.Surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, update.Left, update.Top, update.Width(), update.Height());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    // A block of rows at a time; Cairo has copied each block's pixels when its fill returns.
+    for (int top = update.Top; top < update.Bottom;) {
+      const TPaintBlock block = presenter.Reserve(GTK_WIDGET(window_), {update.Left, top, update.Right, update.Bottom});
+      if (block.Rows <= 0) return;
+      TBlockSurface surface(block);
+      if (!surface.Ok()) return;
+      PaintBlock(surface);
+      // One device pixel of the block to one device pixel of the window, whatever the scale.
+      cairo_save(cr);
+      cairo_scale(cr, 1.0 / s, 1.0 / s);
+      cairo_set_source_surface(cr, surface.Surface(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_rectangle(cr, block.Left, block.Top, block.Width, block.Rows);
+      cairo_fill(cr);
+      cairo_restore(cr);
+      top += block.Rows;
+    }
   }
 }
 
-void TGtkWindow::PaintPart(const TRect& update) {
+void TGtkWindow::PaintBlock(TBlockSurface& block) {
   // The target's end flushes Cairo's drawing into the pixels.
-  TGtkCanvasTarget target(buffer_, Gtk().Text());
+  TGtkCanvasTarget target(block, Gtk().Text());
+  const TRect update = block.Block().Rect();
   target.SetClip(update);
   form_.HandlePaint(target, update);
 }

@@ -65,8 +65,8 @@ class TGtkWindow : public INativeWindow {
   static void OnDestroy(GtkWidget*, gpointer self);
 
   void Paint(cairo_t* cr);
-  // Paints update (device pixels, inside client) into the back buffer.
-  void PaintPart(const TRect& update);
+  // Paints the client rectangle of block into it.
+  void PaintBlock(TBlockSurface& block);
   // The parts asked for since the last present, painted and put on the screen at once.
   static gboolean PresentCallback(gpointer self);
   void PresentPending();
@@ -81,8 +81,6 @@ class TGtkWindow : public INativeWindow {
   TForm& form_;  // not owned; it owns this
   GtkWindow* window_ = nullptr;    // owned: destroyed by the destructor
   GtkWidget* area_ = nullptr;      // owned by window_
-  TBackBuffer buffer_;
-  TX11Presenter presenter_;
   std::vector<TRect> pending_;     // device pixels, waiting for the present
   guint presentSource_ = 0;
   TRect requested_{};              // the outer bounds last asked for (device pixels)

@@ -168,6 +168,10 @@ void TGtkWindowSystem::RemoveWindow(TGtkWindow* w) {
   if (front_ == w) front_ = nullptr;
 }
 
+bool TGtkWindowSystem::AnyWindowVisible() const {
+  return std::any_of(windows_.begin(), windows_.end(), [](const TGtkWindow* w) { return w->IsVisible(); });
+}
+
 void TGtkWindowSystem::RemoveTimer(TGtkTimer* t) {
   timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
 }

@@ -59,6 +59,7 @@ class TGtkWindowSystem : public IWindowSystem {
   std::string RuntimeFolder();
   void AddWindow(TGtkWindow* w) { windows_.insert(w); }
   void RemoveWindow(TGtkWindow* w);
+  bool AnyWindowVisible() const;  // of the backend's own windows
   void AddTimer(TGtkTimer* t) { timers_.push_back(t); }
   void RemoveTimer(TGtkTimer* t);
   // The window that was last brought to the front with ShowOnTop; null when it is gone.

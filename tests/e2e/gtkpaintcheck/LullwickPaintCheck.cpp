@@ -1,9 +1,9 @@
 // Break windows on the real GTK paint path, checked against a whole repaint (the run is
 // PaintCheckRun.h's). Every frame reaches the screen as the program's frames do: the parts
-// the form asks for, painted into the window's back buffer and put straight onto the X
-// window. Each window's pixels are read back from the X server, and the same frame is
-// painted whole, in two halves (each a partial paint, so it draws the frame on screen rather
-// than a new one), into a fresh back buffer through the same canvas.
+// the form asks for, painted a block of rows at a time and put straight onto the X window.
+// Each window's pixels are read back from the X server, and the same frame is painted whole,
+// in two halves (each a partial paint, so it draws the frame on screen rather than a new
+// one), into a window-sized buffer through the same canvas.
 //
 // The command line is the report's path; the report also tells the parts put straight onto
 // X windows after the first frames, and the check fails when the straight path carried none.
@@ -33,19 +33,17 @@ class TGtkScreen : public paintcheck::IScreen {
   }
   std::vector<uint32_t> PaintWhole(TBreakForm& form) override {
     const int W = form.ClientWidth(), H = form.ClientHeight();
-    gtk::TBackBuffer buffer;
-    if (!buffer.Prepare(W, H)) return {};
-    for (const TRect& half : {TRect{0, 0, W, H / 2}, TRect{0, H / 2, W, H}}) {
-      gtk::TGtkCanvasTarget target(buffer, gtk::Gtk().Text());
-      target.SetClip(half);
-      form.HandlePaint(target, half);
-    }
-    const int stride = cairo_image_surface_get_stride(buffer.Surface());
     std::vector<uint32_t> pixels(size_t(W) * H);
-    for (int y = 0; y < H; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(buffer.Pixels() + size_t(y) * stride);
-      for (int x = 0; x < W; ++x) pixels[size_t(y) * W + x] = row[x] & 0xFFFFFF;
+    {
+      gtk::TBlockSurface buffer({reinterpret_cast<uint8_t*>(pixels.data()), 0, 0, W, H});
+      if (!buffer.Ok()) return {};
+      for (const TRect& half : {TRect{0, 0, W, H / 2}, TRect{0, H / 2, W, H}}) {
+        gtk::TGtkCanvasTarget target(buffer, gtk::Gtk().Text());
+        target.SetClip(half);
+        form.HandlePaint(target, half);
+      }
     }
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
     return pixels;
   }
   // The windows are up and painted whole once by now; from here on only parts come.

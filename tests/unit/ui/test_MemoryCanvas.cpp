@@ -103,6 +103,43 @@ TEST_P(MemoryCanvasWide, BlitsAndFillsMatchThePixelAtATimeLoops) {
   }
 }
 
+// A buffer holding only a block of the target (a band of rows being repainted) gets exactly
+// the block's pixels of the same drawing on a buffer of the whole target, and nothing is
+// written outside it: fills, a slanted line and a blit, each crossing the block's edges.
+TEST(MemoryCanvasBlock, ABlockGetsThePixelsOfTheWholeTarget) {
+  constexpr int W = 40, H = 30;
+  std::vector<uint8_t> src(13 * 11 * 4);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 7 + 3);
+  auto draw = [&](TMemoryCanvasTarget& t, const TRect& clip) {
+    t.SetClip(clip);
+    t.FillRect({-5, 3, 25, 40}, kRed);
+    t.Line(-3, 1, 37, 29, kGreen);
+    t.Line(30, 2, 30, 27, kBlue);
+    t.Blit(8, 6, 13, 11, src.data(), 13 * 4);
+  };
+  const TRect clip{2, 1, 36, 28};
+  std::vector<uint8_t> whole(size_t(W) * H * 4, 0);
+  TMemoryCanvasTarget all(whole.data(), W, H);
+  draw(all, clip);
+  for (const TRect block : {TRect{5, 4, 31, 13}, TRect{0, 12, 40, 30}, TRect{29, 0, 33, 3}}) {
+    // One guard row before and after the block's bytes.
+    const int bw = block.Width(), bh = block.Height();
+    std::vector<uint8_t> part(size_t(bw) * (bh + 2) * 4, 0xAB);
+    std::fill(part.begin() + bw * 4, part.end() - bw * 4, 0);
+    TMemoryCanvasTarget t(part.data() + size_t(bw) * 4, bw, bh, {block.Left, block.Top});
+    draw(t, clip);
+    for (size_t i = 0; i < size_t(bw) * 4; ++i) {
+      ASSERT_EQ(part[i], 0xAB);
+      ASSERT_EQ(part[part.size() - 1 - i], 0xAB);
+    }
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw * 4; ++x)
+        ASSERT_EQ(part[size_t(bw) * 4 * (y + 1) + x], whole[(size_t(block.Top + y) * W + block.Left) * 4 + x])
+            << "block {" << block.Left << "," << block.Top << "}, pixel (" << block.Left + x / 4 << ","
+            << block.Top + y << ")";
+  }
+}
+
 TEST(SimdPath, ALimitHoldsForItsScopeAndNeverExceedsTheProcessor) {
   const TSimdPath supported = SupportedSimdPath();
   EXPECT_EQ(SimdPath(), supported);  // the program never limits itself
