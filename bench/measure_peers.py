@@ -1,88 +1,43 @@
-"""lullwick beside Workrave and Safe Eyes: memory and CPU idle and hidden, CPU during a break
-on two monitors. Each program runs on its own copy of the end-to-end desktop
-(tests/e2e/gtkharness.py), all at the same time so that each sees the same machine load.
-CPU is the time on a CPU of every thread of the program's process tree over wall time; memory
-is summed over that tree from smaps_rollup after the idle stretch.
+"""lullwick beside Workrave and Safe Eyes, and beside two references: a GTK program that does
+nothing (no window; the baseline of every server's figure) and the GTK floor, the same
+program covering each monitor with a full-screen window whose number it redraws each second
+(bench/gtk/GtkFloor.cpp). Each one runs on its own copy of the end-to-end desktop
+(tests/e2e/gtkharness.py: its own X server, two monitors 1920x1080 + 1280x1024, session bus
+and tray host) with openbox as the window manager (a real one, which waits for events; the
+tests' stand-in polls), all five at the same time, phase for phase, so that each sees the same
+machine load.
 
-    measure_peers.py LULLWICK DEB [IDLE_SECONDS] [BREAK_SECONDS]
+Phases: hidden idle (each program as it runs in the tray), then a break (lullwick's "Take a
+break now", Workrave's rest break through its own command, Safe Eyes' --take-break, the
+floor's covers). Per program and phase:
+  CPU            % of one core over the phase, every thread of the program's processes,
+                 exited ones included (bench/measuring.py)
+  X server extra its X server's CPU beyond the do-nothing program's X server in the same phase
+  memory         RSS and PSS summed over the program's processes at the end of the phase;
+                 the break's is the growth over hidden idle
+A peer's break counts only where it covered both monitors (a visible window over each, read
+from the X server) and a screenshot of it was saved; otherwise its row says not measured.
+
+    measure_peers.py LULLWICK FLOOR DEB [IDLE_SECONDS=120] [BREAK_SECONDS=60]
 """
 
-import json
 import os
 import shutil
+import signal
 import sys
 import threading
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 import gtkharness as gh  # noqa: E402
 import lwharness as lw  # noqa: E402
-
-def tree(root_pid):
-    """The pid and every descendant's pid."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    out, todo = [], [root_pid]
-    while todo:
-        p = todo.pop()
-        out.append(p)
-        todo += children.get(p, [])
-    return out
-
-
-def cpu_seconds(pids):
-    """Time on a CPU of every thread of the processes, from the scheduler's own nanosecond
-    count (/proc/PID/task/TID/schedstat): the clock-tick counts of /proc/PID/stat are too
-    coarse for programs that sleep nearly all the time."""
-    total = 0
-    for p in pids:
-        try:
-            tasks = os.listdir(f"/proc/{p}/task")
-        except OSError:
-            continue
-        for t in tasks:
-            try:
-                with open(f"/proc/{p}/task/{t}/schedstat") as f:
-                    total += int(f.read().split()[0])
-            except (OSError, ValueError, IndexError):
-                pass
-    return total / 1e9
-
-
-def memory_kb(pids):
-    rss = pss = 0
-    for p in pids:
-        try:
-            for line in open(f"/proc/{p}/smaps_rollup"):
-                if line.startswith("Rss:"):
-                    rss += int(line.split()[1])
-                elif line.startswith("Pss:"):
-                    pss += int(line.split()[1])
-        except OSError:
-            pass
-    return rss, pss
-
-
-def cpu_percent(pid, seconds):
-    pids = tree(pid)
-    start, t0 = cpu_seconds(pids), time.monotonic()
-    time.sleep(seconds)
-    # The same processes: a helper that ended meanwhile took its time with it, one that
-    # started would count from zero.
-    return 100.0 * (cpu_seconds(pids) - start) / (time.monotonic() - t0)
+import measuring as m  # noqa: E402
 
 
 def covers_every_monitor(s):
-    """Whether each monitor lies inside some visible window: a break that covers both
-    screens, whatever it paints (Workrave's cover is a dimmed copy of the empty desktop)."""
+    """Whether each monitor lies inside some visible window (not the root)."""
     boxes = []
     for xid in s.visible_windows():
         try:
@@ -90,105 +45,178 @@ def covers_every_monitor(s):
         except lw.HarnessError:
             continue  # gone meanwhile
     root = (0, 0, max(x + w for w, h, x, y in s.monitors), max(y + h for w, h, x, y in s.monitors))
-    def inside(m):
-        w, h, x, y = m
+    def inside(mon):
+        w, h, x, y = mon
         return any(bx <= x and by <= y and bx + bw >= x + w and by + bh >= y + h
                    for bx, by, bw, bh in boxes if (bx, by, bw, bh) != root)
-    return all(inside(m) for m in s.monitors)
+    return all(inside(mon) for mon in s.monitors)
+
+
+class Phase:
+    def __init__(self, program, server, load0, load1, rss, pss):
+        self.program, self.server = program, server
+        self.load = (load0, load1)
+        self.rss, self.pss = rss, pss
 
 
 class Peer:
-    def __init__(self, name, argv, take_break, prepare=None):
-        self.name, self.argv, self.take_break, self.prepare = name, argv, take_break, prepare
-        self.result = None
+    """One program on its own desktop. start(s) returns the pid to measure; take_break(s, pid)
+    starts its break (None: it has none)."""
+
+    def __init__(self, name, start, take_break=None, follow_children=False):
+        self.name, self.start, self.take_break = name, start, take_break
+        self.follow = follow_children
+        self.idle = self.brk = None
+        self.shown = None   # the screenshot proving the break, when there is one
         self.error = None
 
-    def run(self, idle, brk):
+    WAITS = 4  # the phase boundaries every program meets
+
+    def run(self, barrier, idle, brk):
+        self.waits = 0
+        def meet():
+            self.waits += 1
+            barrier.wait()
         try:
-            with gh.NativeSession(f"measure-{self.name}") as s:
-                if self.prepare:
-                    self.prepare(s)
-                program = s.start_program(self.argv[0], self.argv[1:])
+            with gh.NativeSession(f"measure-{self.name}", wm="openbox") as s:
+                pid = self.start(s)
                 time.sleep(15)  # start-up settles (fonts, bus names, first paints)
-                if not program.running():
-                    raise lw.HarnessError("it ended during start-up (see its log)")
-                pid = program.proc.pid
-                idle_cpu = cpu_percent(pid, idle)
-                rss, pss = memory_kb(tree(pid))
-                self.take_break(s)
-                shown = True
-                try:
-                    lw.wait_until(lambda: covers_every_monitor(s), 30, "a break on every monitor", 0.5)
-                except lw.HarnessError:
-                    shown = False
-                time.sleep(3)  # the break's first paints and animations started
-                s.screenshot("break")
-                break_cpu = cpu_percent(pid, brk)
-                self.result = (rss, pss, idle_cpu, break_cpu, shown)
+                self._alive(pid)
+                meet()
+                self.idle = self._phase(s, pid, idle)
+                meet()
+                if self.take_break:
+                    self.take_break(s, pid)
+                    try:
+                        lw.wait_until(lambda: covers_every_monitor(s), 30, "a break on every monitor", 0.5)
+                        time.sleep(3)  # the first paints and animations started
+                        self.shown = s.screenshot("break")
+                        self.shown_path = sorted(s.shots.glob("*-break.png"))[-1]
+                    except lw.HarnessError:
+                        self.shown = None
+                meet()
+                self.brk = self._phase(s, pid, brk)
+                meet()
         except Exception as e:  # reported in the table; the other programs go on
             self.error = f"{type(e).__name__}: {e}"
+            while self.waits < self.WAITS:
+                meet()
+
+    @staticmethod
+    def _alive(pid):
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            raise lw.HarnessError("it ended during start-up (see its log)") from None
+
+    def _phase(self, s, pid, seconds):
+        load0 = m.load_average()
+        prog = m.CpuClock(m.tree(pid), follow_children=True).start()
+        server = m.CpuClock([s.server_pid()]).start()
+        time.sleep(seconds)
+        prog.stop()
+        server.stop()
+        rss, pss = m.memory_kb(m.tree(pid))
+        return Phase(prog, server, load0, m.load_average(), rss, pss)
 
 
-def lullwick_break(s):
+def start_program(argv, prepare=None):
+    def start(s):
+        if prepare:
+            prepare(s)
+        return s.start_program(argv[0], argv[1:]).proc.pid
+    return start
+
+
+def lullwick_break(s, pid):
     s.tray_click("Take a break now")
 
 
 def workrave_prepare(s):
-    # Its own options, set as a user would in its preferences: breaks block input and
-    # screen (a cover on every monitor, as the others show), and no timer window on the
-    # desktop (it has no status-notifier icon to hide into; this is its nearest to hidden).
-    for schema, key, value in (("org.workrave.gui.breaks", "block-mode", "2"),
-                               ("org.workrave.gui.main-window", "enabled", "false")):
-        lw._run(["gsettings", "set", schema, key, value], env=s.env(), timeout=20)
+    m.workrave_settings(s.env(), lambda cmd, env: lw._run(cmd, env=env, timeout=20))
 
 
-def workrave_break(s):
-    # Its own command for a rest break now, on its session-bus interface.
-    lw._run(["gdbus", "call", "--session", "--dest", "org.workrave.Workrave", "--object-path",
-             "/org/workrave/Workrave/UI", "--method", "org.workrave.ControlInterface.RestBreak"],
-            env=s.env(), timeout=20)
+def workrave_break(s, pid):
+    m.workrave_rest_break(s.env(), lambda cmd, env: lw._run(cmd, env=env, timeout=20))
 
 
-SAFEEYES_DEFAULTS = Path("/usr/lib/python3/dist-packages/safeeyes/config")
+def safeeyes_start(s):
+    m.safeeyes_config(s.root / "config")
+    # Its own network namespace: its fixed command port cannot meet another user's copy.
+    command = m.own_network(["/usr/bin/safeeyes"])
+    program = s.start_program(shutil.which(command[0]), command[1:])
+    # The measured process is Safe Eyes itself (unshare and sh hand over to it with exec).
+    return program.proc.pid
 
 
-def safeeyes_prepare(s):
-    # Its settings and style sheet as its first start would copy them (it makes no folders
-    # of its own), with its short break (what --take-break starts) at five minutes, as
-    # lullwick's default break, so that the break outlasts the measurement.
-    folder = s.root / "config" / "safeeyes"
-    (folder / "style").mkdir(parents=True, exist_ok=True)
-    shutil.copy(SAFEEYES_DEFAULTS / "style" / "safeeyes_style.css", folder / "style")
-    config = json.loads((SAFEEYES_DEFAULTS / "safeeyes.json").read_text(encoding="utf-8"))
-    config["short_break_duration"] = 300
-    (folder / "safeeyes.json").write_text(json.dumps(config, indent=4), encoding="utf-8")
+def safeeyes_break(s, pid):
+    lw._run(m.in_network_of(pid, ["safeeyes", "--take-break"]), env=s.env(), timeout=30)
 
 
-def safeeyes_break(s):
-    lw._run(["safeeyes", "--take-break"], env=s.env(), timeout=20)
+def floor_break(s, pid):
+    os.kill(pid, signal.SIGUSR1)
 
 
 def main():
-    exe, deb = sys.argv[1], sys.argv[2]
-    idle = float(sys.argv[3]) if len(sys.argv) > 3 else 120
-    brk = float(sys.argv[4]) if len(sys.argv) > 4 else 30
-    peers = [Peer("lullwick", [exe, "--minimized"], lullwick_break),
-             Peer("workrave", ["/usr/bin/workrave"], workrave_break, workrave_prepare),
-             Peer("safeeyes", ["/usr/bin/safeeyes"], safeeyes_break, safeeyes_prepare)]
-    threads = [threading.Thread(target=p.run, args=(idle, brk)) for p in peers]
+    exe, floor, deb = sys.argv[1], sys.argv[2], sys.argv[3]
+    idle = float(sys.argv[4]) if len(sys.argv) > 4 else 120
+    brk = float(sys.argv[5]) if len(sys.argv) > 5 else 60
+    peers = [Peer("lullwick", start_program([exe, "--minimized"]), lullwick_break),
+             Peer("workrave", start_program(["/usr/bin/workrave"], workrave_prepare), workrave_break),
+             Peer("safeeyes", safeeyes_start, safeeyes_break),
+             Peer("gtk-floor", start_program([floor]), floor_break),
+             Peer("do-nothing", start_program([floor]))]
+    barrier = threading.Barrier(len(peers), timeout=idle + brk + 300)
+    threads = [threading.Thread(target=p.run, args=(barrier, idle, brk)) for p in peers]
     for t in threads:
         t.start()
     for t in threads:
         t.join()
-    print(f"idle {idle:g} s hidden, then {brk:g} s of a break on two monitors "
-          f"(1920x1080 + 1280x1024), the three programs side by side on {os.cpu_count()} cores")
-    print(f"{'program':<10} {'RSS MiB':>8} {'PSS MiB':>8} {'idle CPU %':>11} {'break CPU %':>12}  break covers both")
+
+    base = peers[-1]
+    print(f"Native figures: {idle:g} s hidden idle, then {brk:g} s of a 5-minute break; monitors "
+          "1920x1080 + 1280x1024; openbox; all five side by side on "
+          f"{os.cpu_count()} cores; CPU in % of one core")
     for p in peers:
-        if p.result is None:
-            print(f"{p.name:<10} failed: {p.error}")
-            continue
-        rss, pss, ic, bc, shown = p.result
-        print(f"{p.name:<10} {rss / 1024:8.1f} {pss / 1024:8.1f} {ic:11.3f} {bc:12.2f}  {'yes' if shown else 'no'}")
+        if p.error:
+            print(f"{p.name}: failed: {p.error}")
+    if base.error or base.idle is None:
+        print("the do-nothing program failed: no server figures")
+        return
+    shown = [p for p in peers[:-1] if p.brk is not None]
+    names = [p.name for p in shown]
+    print("| | " + " | ".join(names) + " |")
+    print("|---|" + "---|" * len(names))
+
+    def cell(p, phase, fn):
+        ph = getattr(p, phase)
+        if ph is None:
+            return "-"
+        if phase == "brk" and p.take_break and p.shown is None:
+            return "not measured (no break on screen)"
+        return fn(p, ph, getattr(base, phase))
+
+    def row(label, phase, fn):
+        print(f"| {label} | " + " | ".join(cell(p, phase, fn) for p in shown) + " |")
+
+    extra = lambda ph, b: ph.server.percent() - b.server.percent()
+    row("break CPU, program", "brk", lambda p, ph, b: f"{ph.program.percent():.3f} %")
+    row("break, X server's extra CPU", "brk", lambda p, ph, b: f"{extra(ph, b):+.3f} %")
+    row("break, program + X server's extra", "brk",
+        lambda p, ph, b: f"{ph.program.percent() + extra(ph, b):.3f} %")
+    row("break wake-ups, program", "brk", lambda p, ph, b: f"{ph.program.wakeups():.1f} /s")
+    row("break memory, RSS / PSS growth over hidden idle", "brk",
+        lambda p, ph, b: f"{(ph.rss - p.idle.rss) / 1024:+.1f} / {(ph.pss - p.idle.pss) / 1024:+.1f} MB")
+    row("hidden idle CPU, program", "idle", lambda p, ph, b: f"{ph.program.percent():.3f} %")
+    row("hidden idle, X server's extra CPU", "idle", lambda p, ph, b: f"{extra(ph, b):+.3f} %")
+    row("hidden idle RSS / PSS", "idle", lambda p, ph, b: f"{ph.rss / 1024:.1f} / {ph.pss / 1024:.1f} MB")
+    print(f"do-nothing program's X server: {base.idle.server.percent():.3f} % idle, "
+          f"{base.brk.server.percent():.3f} % in the break phase")
+    print(f"load average (1 min) at the start and end of each phase: hidden idle "
+          f"{base.idle.load[0]:.1f}-{base.idle.load[1]:.1f}, break {base.brk.load[0]:.1f}-{base.brk.load[1]:.1f}")
+    for p in shown:
+        if p.take_break:
+            print(f"{p.name}'s break on screen: " + (str(p.shown_path) if p.shown else "not shown"))
     print(f"{Path(deb).name}: {os.path.getsize(deb)} bytes")
 
 

@@ -19,6 +19,7 @@ namespace {
 // Rows composed and put on the canvas at a time: the buffer stays small however large the
 // repaint (a whole 4K screen is 34 blocks of 64 rows).
 constexpr int kBandRows = 64;
+constexpr size_t kKeptBandBytes = 128 * 1024;
 
 uint32_t Bgrx(TColor c) {
   return static_cast<uint32_t>(ui::BlueOf(c)) | static_cast<uint32_t>(ui::GreenOf(c)) << 8 |
@@ -305,5 +306,8 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
     canvas.DrawPixels(band.Left, band.Top, band.Width(), band.Height(), Band_.data(),
                       static_cast<int>(stride));
   }
+  // The rows of a frame's small parts are kept for the next frame; those of a whole paint
+  // (a screen-wide band) go back to the system.
+  if (Band_.capacity() > kKeptBandBytes) std::vector<uint8_t>().swap(Band_);
   DrawTexts(canvas, Face_, clip);
 }

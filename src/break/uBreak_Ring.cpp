@@ -74,32 +74,60 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   // 0.002 that is ever drawn; one pixel more covers the rounding of the reach's bounds.
   reach_ = band_.Half + 0.92 * g_ + 1;
   const int side = 2 * S;
-  swept_.reset();
+  swept_.clear();
+  sweptAt_.clear();
   cap0_.reset();
   bandCols_.assign(static_cast<size_t>(side) * 2, TSpan{});
   spans_.assign(static_cast<size_t>(side) * 2, TSpan{});
   if (Base.Width() != side || Base.Height() != side || side <= 0) return;
 
-  swept_ = std::make_unique<TAAImage>(side, side);
-  swept_->CopyFrom(Base);
+  // The band's columns on each half-row (the same on the four mirrored half-rows).
+  for (int i = 0; i < S; ++i) {
+    const int mi = side - 1 - i;
+    TSpan left{S, S};
+    const double DY = Offset(i);
+    for (int j = 0; j < S; ++j) {
+      const double DX = Offset(j);
+      if (!band_.Holds(DX * DX + DY * DY)) continue;
+      if (left.Lo == left.Hi) left.Lo = j;
+      left.Hi = j + 1;
+    }
+    const TSpan right = left.Lo == left.Hi ? TSpan{side, side} : TSpan{side - left.Hi, side - left.Lo};
+    for (int row : {i, mi}) {
+      bandCols_[static_cast<size_t>(row) * 2] = left;
+      bandCols_[static_cast<size_t>(row) * 2 + 1] = right;
+    }
+  }
+  // The swept ring keeps only those columns, half-row after half-row, starting as the
+  // background.
+  sweptAt_.resize(bandCols_.size());
+  size_t total = 0;
+  for (size_t at = 0; at < bandCols_.size(); ++at) {
+    sweptAt_[at] = total;
+    total += static_cast<size_t>(bandCols_[at].Hi - bandCols_[at].Lo);
+  }
+  swept_.resize(std::max<size_t>(total, 1) * 4);
+  for (int i = 0; i < side; ++i)
+    for (int h = 0; h < 2; ++h) {
+      const TSpan& b = bandCols_[static_cast<size_t>(i) * 2 + h];
+      if (b.Hi > b.Lo)
+        std::memcpy(SweptAt(b.Lo, i), Base.Pixels() + (static_cast<size_t>(i) * side + b.Lo) * 4,
+                    static_cast<size_t>(b.Hi - b.Lo) * 4);
+    }
   // The band and the stroke's coverage are the same in all four quadrants, and the angles of
   // the four mirrored pixels follow from one: each pixel of the top-left quadrant stands
   // for its mirror images too.
-  uint8_t* px = swept_->Pixels();
   auto shade = [&](int j, int i, double A, double DX, double DY, const ring::TCoverage<double>& c) {
-    uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
+    uint8_t* p = SweptAt(j, i);
     ring::ShadeCovered(p, p, c, SweptColour(A, DX, DY));
   };
   for (int i = 0; i < S; ++i) {
     const int mi = side - 1 - i;
-    TSpan left{S, S};
     const double DY = Offset(i);  // above the centre, so the mirror row's is -DY
     for (int j = 0; j < S; ++j) {
       const double DX = Offset(j);  // left of the centre
       const double Q = DX * DX + DY * DY;
       if (!band_.Holds(Q)) continue;
-      if (left.Lo == left.Hi) left.Lo = j;
-      left.Hi = j + 1;
       const ring::TCoverage<double> c = ring::CoverageAt(std::fabs(std::sqrt(Q) - R), band_.Half, g_);
       if (!(c.Glow > 0 || c.Stroke > 0)) continue;
       // The top-right mirror's angle; the others are its reflections.
@@ -109,11 +137,6 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
       shade(mj, i, a, -DX, DY, c);
       shade(j, mi, kPi + a, DX, -DY, c);
       shade(mj, mi, kPi - a, -DX, -DY, c);
-    }
-    const TSpan right = left.Lo == left.Hi ? TSpan{side, side} : TSpan{side - left.Hi, side - left.Lo};
-    for (int row : {i, mi}) {
-      bandCols_[static_cast<size_t>(row) * 2] = left;
-      bandCols_[static_cast<size_t>(row) * 2 + 1] = right;
     }
   }
 
@@ -336,7 +359,7 @@ TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
 
 bool TRingRenderer::Fits(const TAAImage& Base) const {
   const int side = 2 * s_;
-  return swept_ && Base.Width() == side && Base.Height() == side;
+  return !swept_.empty() && Base.Width() == side && Base.Height() == side;
 }
 
 TTileView TileView(TAAImage& Image) {
@@ -368,7 +391,6 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
   ComputeSpans(Fraction, area.Top, area.Bottom);
   const int side = 2 * s_;
   const uint8_t* base = Base.Pixels();
-  const uint8_t* swept = swept_->Pixels();
   for (int i = area.Top; i < area.Bottom; ++i) {
     // The row's pieces left to right, each from the background or the swept ring: the band
     // pixels inside the sweep from the swept ring, everything else from the background
@@ -389,7 +411,7 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
     for (int p = 0; p + 1 < n; ++p) {
       const int from = std::max(cuts[p], area.Left), to = std::min(cuts[p + 1], area.Right);
       if (to <= from) continue;
-      const uint8_t* src = (p % 2 == 1 ? swept : base) + (static_cast<size_t>(i) * side + from) * 4;
+      const uint8_t* src = p % 2 == 1 ? SweptAt(from, i) : base + (static_cast<size_t>(i) * side + from) * 4;
       std::memcpy(view.At(from, i), src, static_cast<size_t>(to - from) * 4);
     }
   }

@@ -42,7 +42,7 @@ class TRingRenderer {
   // Builds the caches from Base (the background tile, 2S x 2S) for this geometry. Call
   // again whenever Base has been rebuilt; the renders read the Base given to them.
   void Prepare(const TAAImage& Base, double R, double T, double G, int S);
-  bool Prepared() const { return swept_ != nullptr; }
+  bool Prepared() const { return !swept_.empty(); }
 
   // Out (same size as Base) becomes exactly what RenderRingReference draws for Fraction.
   void Render(const TAAImage& Base, TAAImage& Out, double Fraction);
@@ -92,7 +92,15 @@ class TRingRenderer {
   ring::TBand band_{};
   double r_ = 0, g_ = 0, reach_ = 0;
   int s_ = 0;
-  std::unique_ptr<TAAImage> swept_;  // owned: every band pixel shaded as inside the sweep
+  // Every band pixel shaded as inside the sweep: the band columns of each half-row
+  // (bandCols_), one half-row after another from sweptAt_ on.
+  std::vector<uint8_t> swept_;
+  std::vector<size_t> sweptAt_;      // per row and half: its first pixel's index in swept_
+  uint8_t* SweptAt(int j, int i) {
+    const size_t at = static_cast<size_t>(i) * 2 + (j < s_ ? 0 : 1);
+    return swept_.data() + (sweptAt_[at] + static_cast<size_t>(j - bandCols_[at].Lo)) * 4;
+  }
+  const uint8_t* SweptAt(int j, int i) const { return const_cast<TRingRenderer*>(this)->SweptAt(j, i); }
   std::unique_ptr<TAAImage> cap0_;   // owned: the 12 o'clock cap over cap0Box_, as the nearer cap
   ui::TRect cap0Box_;
   std::vector<TSpan> bandCols_;      // per row and half: the columns that hold band pixels

@@ -91,6 +91,21 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
   gtk_widget_show(area_);
   SetBounds(form.BoundsRect());
   gtk_widget_realize(GTK_WIDGET(window_));
+#ifdef GDK_WINDOWING_X11
+  if (GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window_)); w && GDK_IS_X11_WINDOW(w)) {
+    // On X11 the window is painted directly: GTK's double buffering would make a buffer the
+    // size of each exposed region for every repaint (a shared-memory pixmap the size of
+    // the screen for a break window's first frame, kept in Cairo's pool afterwards), where
+    // the paint composes its blocks itself. What GTK asks to repaint is recorded as it is
+    // invalidated, since a direct paint's clip is the whole window.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_widget_set_double_buffered(GTK_WIDGET(window_), FALSE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_object_set_data(G_OBJECT(w), "lullwick-window", this);
+    gdk_window_set_invalidate_handler(w, OnInvalidate);
+    invalid_ = cairo_region_create();
+  }
+#endif
   ApplyStyle();
   if (form.Icon()) SetIcon(*form.Icon());
   else UseApplicationIcon();
@@ -100,6 +115,9 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
 TGtkWindow::~TGtkWindow() {
   destroying_ = true;
   if (presentSource_) g_source_remove(presentSource_);
+  if (GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window_))) g_object_set_data(G_OBJECT(w), "lullwick-window", nullptr);
+  if (invalid_) cairo_region_destroy(invalid_);
+  invalid_ = nullptr;
   Gtk().RemoveWindow(this);
   if (TGtkKeyboardFilter* k = Keyboard()) k->WindowGone(this);
   g_signal_handlers_disconnect_by_data(area_, this);
@@ -364,6 +382,11 @@ void TGtkWindow::ReportBounds() {
   form_.HandleNativeBoundsChanged(b, client);
 }
 
+void TGtkWindow::OnInvalidate(GdkWindow* window, cairo_region_t* region) {
+  auto* self = static_cast<TGtkWindow*>(g_object_get_data(G_OBJECT(window), "lullwick-window"));
+  if (self && self->invalid_ && region) cairo_region_union(self->invalid_, region);
+}
+
 void TGtkWindow::Paint(cairo_t* cr) {
   GdkRectangle box{};
   if (!gdk_cairo_get_clip_rectangle(cr, &box)) return;
@@ -372,10 +395,29 @@ void TGtkWindow::Paint(cairo_t* cr) {
   gtk_widget_get_allocation(area_, &a);
   const TSize client{a.width * s, a.height * s};
   // The parts asked for on their own (the ring's moving end and the digits, say), not
-  // their bounding box; a clip of many parts is painted as its box.
+  // their bounding box; a clip of many parts is painted as its box. A direct paint's clip
+  // is the window: the parts are what was invalidated since the last paint.
   std::vector<GdkRectangle> parts;
   constexpr int kMostRectangles = 8;
-  if (cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr)) {
+  if (invalid_ && !cairo_region_is_empty(invalid_)) {
+    cairo_region_t* region = invalid_;
+    invalid_ = cairo_region_create();
+    // Invalidated in the toplevel's coordinates; the area may sit inside it.
+    cairo_region_translate(region, -a.x, -a.y);
+    const int n = cairo_region_num_rectangles(region);
+    if (n <= kMostRectangles) {
+      for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        parts.push_back({r.x, r.y, r.width, r.height});
+      }
+    } else {
+      cairo_rectangle_int_t r;
+      cairo_region_get_extents(region, &r);
+      parts.push_back({r.x, r.y, r.width, r.height});
+    }
+    cairo_region_destroy(region);
+  } else if (cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr)) {
     if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= kMostRectangles) {
       for (int i = 0; i < list->num_rectangles; ++i) {
         const cairo_rectangle_t& r = list->rectangles[i];
@@ -387,6 +429,8 @@ void TGtkWindow::Paint(cairo_t* cr) {
   }
   if (parts.empty()) parts.push_back(box);
   TX11Presenter& presenter = TX11Presenter::Shared();
+  // Straight onto the X window where the bytes can go as they are; else through Cairo.
+  const bool straight = TX11Presenter::Usable(GTK_WIDGET(window_), area_);
   for (const GdkRectangle& r : parts) {
     const TRect update = TRect{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}.Intersect(
         {0, 0, client.Width, client.Height});
@@ -394,21 +438,30 @@ void TGtkWindow::Paint(cairo_t* cr) {
     for (int top = update.Top; top < update.Bottom;) {
       const TPaintBlock block = presenter.Reserve(GTK_WIDGET(window_), {update.Left, top, update.Right, update.Bottom});
       if (block.Rows <= 0) return;
-      TBlockSurface surface(block);
-      if (!surface.Ok()) return;
-      PaintBlock(surface);
-      // One device pixel of the block to one device pixel of the window, whatever the scale.
-      cairo_save(cr);
-      cairo_scale(cr, 1.0 / s, 1.0 / s);
-      cairo_set_source_surface(cr, surface.Surface(), 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_rectangle(cr, block.Left, block.Top, block.Width, block.Rows);
-      cairo_fill(cr);
-      cairo_restore(cr);
+      {
+        TBlockSurface surface(block);
+        if (!surface.Ok()) return;
+        PaintBlock(surface);
+        if (!straight) {
+          // One device pixel of the block to one device pixel of the window, whatever the scale.
+          cairo_save(cr);
+          cairo_scale(cr, 1.0 / s, 1.0 / s);
+          cairo_set_source_surface(cr, surface.Surface(), 0, 0);
+          cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+          cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+          cairo_rectangle(cr, block.Left, block.Top, block.Width, block.Rows);
+          cairo_fill(cr);
+          cairo_restore(cr);
+        }
+      }
+      if (straight) presenter.Put(GTK_WIDGET(window_), block);
       top += block.Rows;
     }
   }
+  if (straight) presenter.Flush(GTK_WIDGET(window_));
+  // A whole paint (a window's first, an expose) builds caches and frees what it needed on
+  // the way: the freed part goes back once the paints of this moment are done.
+  GiveBackMemorySoon();
 }
 
 void TGtkWindow::PaintBlock(TBlockSurface& block) {

@@ -64,6 +64,7 @@ class TGtkWindow : public INativeWindow {
   static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
   static void OnDestroy(GtkWidget*, gpointer self);
 
+  static void OnInvalidate(GdkWindow* window, cairo_region_t* region);
   void Paint(cairo_t* cr);
   // Paints the client rectangle of block into it.
   void PaintBlock(TBlockSurface& block);
@@ -82,6 +83,7 @@ class TGtkWindow : public INativeWindow {
   GtkWindow* window_ = nullptr;    // owned: destroyed by the destructor
   GtkWidget* area_ = nullptr;      // owned by window_
   std::vector<TRect> pending_;     // device pixels, waiting for the present
+  cairo_region_t* invalid_ = nullptr;  // owned: invalidated by GTK since the last paint (X11)
   guint presentSource_ = 0;
   TRect requested_{};              // the outer bounds last asked for (device pixels)
   bool shownOnce_ = false;
