@@ -1,31 +1,42 @@
 #!/usr/bin/env python3
 """What Lullwick.exe costs under Wine, measured in one run beside a program that does nothing
 (DoNothing.exe, built by the windows preset) and, where they are installed, beside Workrave's
-break dialog and Safe Eyes' full-screen break (native programs, run as black boxes).
+and Safe Eyes' full-screen breaks (native programs, run as black boxes).
 
 Everything runs on the end-to-end harness's virtual two-monitor display (1920x1080 and
-1280x1024) in a private Wine prefix. Figures, per program and phase:
-  CPU       time on a processor over the phase, as % of one core (all threads, from the
-            scheduler's own nanosecond counts); children separately where a program has some
+1280x1024, no window manager) in a private Wine prefix, one program after another. Figures,
+per program and phase:
+  CPU       time on a processor over the phase, as % of one core: every thread of the
+            program's processes, exited ones included (bench/measuring.py)
+  servers'  the extra CPU the program makes its servers spend (the X server: Xephyr and the
+  extra     Xvfb under it; wineserver and explorer.exe under Wine) over what they spend while
+            the do-nothing program runs alone for as long
   wake-ups  voluntary context switches per second, all threads: each is the program going to
-            sleep and being woken again
-  memory    resident and private (not shared) memory at the end of the phase; the break's
-            figure is the growth over the idle phase just before it
+            sleep and being woken again (under Wine most are its server calls)
+  memory    RSS and PSS at the end of the phase; the break's is the growth over the same
+            process's hidden idle
+  load      the machine's 1-minute load average at the start and end of the phase
 
-Phases: hidden idle (Lullwick started hidden in the tray; the peers as they run), shown idle
-(the settings window open), break (Lullwick's "Break now"; Workrave's rest break; Safe Eyes'
-"take a break"), and the first frame of the break as the time from the click to both break
-windows being painted. The do-nothing program then opens a plain full-screen window on each
+Phases: hidden idle (Lullwick started hidden in the tray, a break due after it; the peers as
+they run), then that break (Lullwick's own; Workrave's rest break; Safe Eyes' "take a
+break"); shown idle (the settings window open) and the first frame of a break from its Break
+now button, as the time from the click to both break windows painted. A peer's break counts
+only where its windows covered both monitors and a screenshot was taken; otherwise its row
+says not measured. The do-nothing program then opens a plain full-screen window on each
 monitor: its growth is the platform's own cost of covering the screens (Wine's window
-surfaces), the floor under a break's memory.
+surfaces), the floor under a break's memory. Last, Wine's server calls during a break are
+counted (WINEDEBUG=+server) and given per frame.
 
-Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 30] [--no-peers]
+Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--no-peers]
 Build the windows preset first (scripts/run or cmake --build --preset windows).
 """
 
 import argparse
+import collections
 import contextlib
+import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,7 +46,9 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+sys.path.insert(0, str(ROOT / "bench"))
 import lwharness as lw  # noqa: E402
+import measuring as m  # noqa: E402
 
 WINDOWS_BUILD = ROOT / "build" / "windows"
 TITLE = "Lullwick"
@@ -43,138 +56,113 @@ BREAK = "Break time"
 BREAK_NOW = (160, 552)  # the Break now button, client pixels of the 96-dpi settings window
 
 
-# --- reading a process ---------------------------------------------------------------------
+# --- the servers of the session ---------------------------------------------------------------
 
-def _tasks(pid):
+def _environ(pid):
     try:
-        return os.listdir(f"/proc/{pid}/task")
-    except FileNotFoundError:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            return f.read().split(b"\0")
+    except OSError:
         return []
 
 
-def _read(path):
-    try:
-        with open(path) as f:
-            return f.read()
-    except (FileNotFoundError, ProcessLookupError, PermissionError):
-        return ""
-
-
-def cpu_ns(pid):
-    """Nanoseconds on a processor, all live threads of the process."""
-    total = 0
-    for tid in _tasks(pid):
-        fields = _read(f"/proc/{pid}/task/{tid}/schedstat").split()
-        if fields:
-            total += int(fields[0])
-    return total
-
-
-def voluntary_switches(pid):
-    total = 0
-    for tid in _tasks(pid):
-        for line in _read(f"/proc/{pid}/task/{tid}/status").splitlines():
-            if line.startswith("voluntary_ctxt_switches:"):
-                total += int(line.split()[1])
-    return total
-
-
-def memory_kb(pid):
-    """(resident, private) kilobytes."""
-    rss = private = 0
-    for line in _read(f"/proc/{pid}/smaps_rollup").splitlines():
-        parts = line.split()
-        if len(parts) >= 2 and parts[0] == "Rss:":
-            rss = int(parts[1])
-        elif len(parts) >= 2 and parts[0] in ("Private_Clean:", "Private_Dirty:"):
-            private += int(parts[1])
-    return rss, private
-
-
-def children(pid):
-    """Every descendant of pid now alive."""
-    kids = {}
+def server_pids(s):
+    """The X server processes of the session and this prefix's wineserver and explorer.exe."""
+    pids = [s.display._xephyr.pid, s.display._xvfb.pid]
+    mark = f"WINEPREFIX={s.prefix}".encode()
     for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            stat = _read(f"/proc/{entry}/stat")
-            if stat:
-                kids.setdefault(int(stat.rsplit(")", 1)[1].split()[1]), []).append(int(entry))
-    out, todo = [], [pid]
-    while todo:
-        for c in kids.get(todo.pop(), []):
-            out.append(c)
-            todo.append(c)
-    return out
+        if not entry.isdigit():
+            continue
+        try:
+            cmd = Path(f"/proc/{entry}/cmdline").read_bytes()
+        except OSError:
+            continue
+        if (b"wineserver" in cmd or b"explorer.exe" in cmd) and mark in _environ(entry):
+            pids.append(int(entry))
+    return pids
 
 
 class Phase:
-    """One measured stretch of a program's life: CPU, wake-ups and memory at its end."""
+    """One measured stretch: the program's CPU and wake-ups, its servers' CPU, its memory and
+    the load at the end."""
 
-    def __init__(self, name, pid, seconds, with_children=False):
-        self.name, self.pid = name, pid
-        kids0 = {c: (cpu_ns(c), voluntary_switches(c)) for c in children(pid)} if with_children else {}
-        c0, v0, t0 = cpu_ns(pid), voluntary_switches(pid), time.monotonic()
+    def __init__(self, s, pid, seconds):
+        self.load0 = m.load_average()
+        program = m.CpuClock([pid], follow_children=True).start()
+        servers = m.CpuClock(server_pids(s)).start()
         time.sleep(seconds)
-        c1, v1, t1 = cpu_ns(pid), voluntary_switches(pid), time.monotonic()
-        self.seconds = t1 - t0
-        self.cpu = (c1 - c0) / (self.seconds * 1e9) * 100
-        self.wakeups = (v1 - v0) / self.seconds
-        self.rss, self.private = memory_kb(pid)
-        self.child_cpu = None
-        if with_children:
-            spent = 0
-            for c in children(pid):
-                before = kids0.get(c, (0, 0))[0]
-                spent += cpu_ns(c) - before
-            self.child_cpu = spent / (self.seconds * 1e9) * 100
+        program.stop()
+        servers.stop()
+        self.load1 = m.load_average()
+        self.cpu, self.wakeups = program.percent(), program.wakeups()
+        self.servers = servers.percent()
+        self.rss, self.pss = m.memory_kb(m.tree(pid))
+        self.base = None  # the do-nothing program's servers over as long
+
+    def extra(self):
+        return self.servers - self.base
 
 
-# --- Lullwick and the do-nothing program under Wine -----------------------------------------
+class Memory:
+    """RSS and PSS of a process now, in the fields a Phase has."""
+
+    def __init__(self, pid):
+        self.rss, self.pss = m.memory_kb(m.tree(pid))
+
 
 def wait_settled(seconds):
     time.sleep(seconds)
 
 
-class Memory:
-    """Resident and private memory of a process now, in the fields a Phase has."""
+# --- Lullwick and the do-nothing program under Wine -----------------------------------------
 
-    def __init__(self, pid):
-        self.rss, self.private = memory_kb(pid)
-
-
-def run_do_nothing(s, idle):
-    """The idle phase, then the platform's floor for a break's memory: the same process,
-    once its plain full-screen windows (one per monitor) are open and painted."""
+def run_do_nothing(s, idle, on_break):
+    """The do-nothing program's idle phase (every server figure's baseline) and then the
+    platform's floor for a break: the same process once its plain full-screen windows (one
+    per monitor) are open and painted, measured as long as a break."""
     exe = WINDOWS_BUILD / "DoNothing.exe"
     settle = 5
     program = s.start_program(exe, ["--fullscreen", str(int(settle + idle + 3))])
     lw.wait_until(lambda: s.find_windows("DoNothing", visible_only=False), lw.START_TIMEOUT,
                   "DoNothing.exe's window")
     wait_settled(settle)
-    phase = Phase("idle", program.proc.pid, idle)
+    phase = Phase(s, program.proc.pid, idle)
     lw.wait_until(lambda: len(s.find_windows("DoNothing cover")) == len(lw.MONITORS), 60,
                   "DoNothing.exe's full-screen windows")
     wait_settled(settle)
-    covered = Memory(program.proc.pid)
+    covered = Phase(s, program.proc.pid, on_break)
     program.stop()
     return phase, covered
 
 
-def write_config(s, extra=""):
-    # Long work periods, so that no break comes by itself; a five-minute break.
+def write_config(s, timer, window=""):
     s.write_local("Lullwick\\Lullwick.cfg",
-                  "[Timer]\r\nWorkMinutes=120\r\nBreakMinutes=5\r\nWarnSeconds=0\r\n" + extra)
+                  "[Timer]\r\n" + timer + "BreakMinutes=5\r\nWarnSeconds=0\r\n" + window)
 
 
-def run_lullwick_hidden(s, idle):
-    write_config(s, "[Window]\r\nMinimizeToTray=1\r\n")
+def run_lullwick_hidden_and_break(s, idle, on_break):
+    """Hidden in the tray for the idle phase, then the break the work period brings (the
+    same process, so its growth is the break's alone)."""
+    settle = 10
+    minutes = max(1, math.ceil((settle + idle + 20) / 60))
+    write_config(s, f"WorkMinutes={minutes}\r\n", "[Window]\r\nMinimizeToTray=1\r\n")
     program = s.start_program(WINDOWS_BUILD / "Lullwick.exe", ["--minimized"])
+    started = time.monotonic()
     lw.wait_until(lambda: s.find_windows(TITLE, visible_only=False), lw.START_TIMEOUT,
                   "Lullwick's windows to exist")
-    wait_settled(10)
-    phase = Phase("hidden idle", program.proc.pid, idle)
+    wait_settled(settle)
+    hidden = Phase(s, program.proc.pid, idle)
+    lw.wait_until(lambda: len(s.find_windows(BREAK)) == 2, minutes * 60 + 60 - (time.monotonic() - started),
+                  "the break on both monitors")
+    wait_settled(5)
+    s.screenshot("lullwick-break")
+    brk = Phase(s, program.proc.pid, on_break)
+    a = s.screenshot("ring-a")
+    time.sleep(2)
+    b = s.screenshot("ring-b")
+    moved = [ring_moved(a, b, mon) for mon in lw.MONITORS]
     program.stop()
-    return phase
+    return hidden, brk, moved
 
 
 def ring_moved(a, b, monitor):
@@ -190,30 +178,40 @@ def ring_moved(a, b, monitor):
     return changed
 
 
-def run_lullwick_shown_and_break(s, shown, on_break):
-    write_config(s)
-    program = s.start_program(WINDOWS_BUILD / "Lullwick.exe")
+def run_lullwick_shown(s, shown, count_seconds):
+    """The settings window open for the shown idle phase; then its Break now button and the
+    time until both break windows are painted. With count_seconds, the program runs with
+    Wine's server calls logged, and those of count_seconds of the break are counted."""
+    write_config(s, "WorkMinutes=120\r\n")
+    env = {"WINEDEBUG": "+server"} if count_seconds else None
+    program = s.start_program(WINDOWS_BUILD / "Lullwick.exe", env=env)
     main = s.wait_window(TITLE)
     wait_settled(10)
-    idle = Phase("shown idle", program.proc.pid, shown)
-
+    idle = None if count_seconds else Phase(s, program.proc.pid, shown)
     clicked = time.monotonic()
     main.click(*BREAK_NOW)
-    lw.wait_until(lambda: len(s.find_windows(BREAK)) == 2, 30, "two break windows")
+    lw.wait_until(lambda: len(s.find_windows(BREAK)) == 2, 60, "two break windows")
     def painted():
         img = s.screenshot("break")
         ok = img.pixel(5, 1075) != (0, 0, 0) and img.pixel(3195, 1019) != (0, 0, 0)
         return img if ok else None
     lw.wait_until(painted, 30, "both break windows painted", interval=0.05)
     first_frame = time.monotonic() - clicked
-    wait_settled(3)
-    brk = Phase("break", program.proc.pid, on_break)
-    a = s.screenshot("ring-a")
-    time.sleep(2)
-    b = s.screenshot("ring-b")
-    moved = [ring_moved(a, b, m) for m in lw.MONITORS]
+    calls = None
+    if count_seconds:
+        log = s.shots / "Lullwick.log"
+        wait_settled(5)
+        size0 = log.stat().st_size
+        time.sleep(count_seconds)
+        size1 = log.stat().st_size
+        with open(log, "rb") as f:
+            f.seek(size0)
+            chunk = f.read(size1 - size0).decode("latin-1")
+        # Each call as Wine logs it: "<thread>: <request>( ...".
+        # Each call as Wine logs it, "<thread>: <request>( ... )"; its reply reads "<request>() = ...".
+        calls = collections.Counter(mt.group(1) for mt in re.finditer(r"^[0-9a-f]{4}: (\w+)\((?!.*\) = )", chunk, re.M))
     program.stop()
-    return idle, brk, first_frame, moved
+    return idle, first_frame, calls
 
 
 # --- the peers, native -----------------------------------------------------------------------
@@ -222,7 +220,8 @@ def _peer_env(display, home):
     env = dict(os.environ)
     env.update({"DISPLAY": display, "HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"),
                 "XDG_DATA_HOME": str(home / ".local/share"), "XDG_CACHE_HOME": str(home / ".cache"),
-                "NO_AT_BRIDGE": "1"})
+                "XDG_RUNTIME_DIR": str(home / "runtime"), "NO_AT_BRIDGE": "1"})
+    (home / "runtime").mkdir(mode=0o700, exist_ok=True)
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     return env
 
@@ -242,15 +241,15 @@ def _start_bus(env):
 def _find_pid(parent, name, timeout=60):
     """The descendant of parent (or parent itself) whose command is name."""
     def found():
-        for p in [parent] + children(parent):
-            if Path(_read(f"/proc/{p}/comm").strip()).name.startswith(name[:15]):
+        for p in [parent] + m.children(parent):
+            if Path(m._read(f"/proc/{p}/comm").strip()).name.startswith(name[:15]):
                 return p
         return None
     return lw.wait_until(found, timeout, f"the {name} process")
 
 
 @contextlib.contextmanager
-def _peer_desktop(display, command):
+def _peer_desktop(display, command, prepare=None):
     """A peer started with command in a home and session bus of its own on display; yields
     (process, env) and stops both afterwards."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -259,6 +258,8 @@ def _peer_desktop(display, command):
         env["DBUS_SESSION_BUS_ADDRESS"] = address
         proc = None
         try:
+            if prepare:
+                prepare(env)
             proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL, start_new_session=True)
             yield proc, env
@@ -267,54 +268,64 @@ def _peer_desktop(display, command):
             lw._stop_process(bus)
 
 
+def covers_every_monitor(s):
+    """Whether each monitor lies inside some visible window."""
+    boxes = []
+    for xid in s.visible_windows():
+        try:
+            boxes.append(lw.Window(s, xid, "").geometry())
+        except lw.HarnessError:
+            continue
+    def inside(mon):
+        w, h, x, y = mon
+        return any(bx <= x and by <= y and bx + bw >= x + w and by + bh >= y + h for bx, by, bw, bh in boxes)
+    return all(inside(mon) for mon in lw.MONITORS)
+
+
+def run_peer(s, name, command, pid_of, take_break, idle, on_break, prepare=None):
+    """(hidden idle, break or None when its break was not seen on both monitors, screenshot)"""
+    with _peer_desktop(s.display.display, command, prepare) as (proc, env):
+        pid = pid_of(proc)
+        wait_settled(15)
+        hidden = Phase(s, pid, idle)
+        try:
+            take_break(env, pid)
+            lw.wait_until(lambda: covers_every_monitor(s), 30, f"{name}'s break on both monitors", 0.5)
+        except (lw.HarnessError, subprocess.TimeoutExpired):
+            return hidden, None, None
+        wait_settled(5)
+        s.screenshot(f"{name}-break")
+        shot = sorted(s.shots.glob(f"*-{name}-break.png"))[-1]
+        return hidden, Phase(s, pid, on_break), shot
+
+
 def run_workrave(s, idle, on_break):
     if not shutil.which("workrave"):
         return None
-    with _peer_desktop(s.display.display, ["workrave"]) as (proc, env):
-        pid = _find_pid(proc.pid, "workrave")
-        wait_settled(15)
-        hidden = Phase("idle", pid, idle)
-        # The rest break through its own command interface on the session bus.
-        subprocess.run(["dbus-send", "--session", "--dest=org.workrave.Workrave",
-                        "--type=method_call", "/org/workrave/Workrave/UI",
-                        "org.workrave.ControlInterface.RestBreak"],
-                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
-        wait_settled(5)
-        s.screenshot("workrave-break")
-        brk = Phase("break", pid, on_break)
-        return hidden, brk
+    run = lambda cmd, env: m.run_quietly(cmd, env)
+    return run_peer(s, "workrave", ["workrave"], lambda proc: _find_pid(proc.pid, "workrave"),
+                    lambda env, pid: m.workrave_rest_break(env, run), idle, on_break,
+                    prepare=lambda env: m.workrave_settings(env, run))
 
 
 def run_safeeyes(s, idle, on_break):
     if not shutil.which("safeeyes"):
         return None
-    with _peer_desktop(s.display.display, ["safeeyes"]) as (proc, env):
-        wait_settled(15)
-        hidden = Phase("idle", proc.pid, idle, with_children=True)
-        subprocess.run(["safeeyes", "--take-break"], env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=30)
-        wait_settled(5)
-        s.screenshot("safeeyes-break")
-        brk = Phase("break", proc.pid, on_break, with_children=True)
-        return hidden, brk
+    def take_break(env, pid):
+        subprocess.run(m.in_network_of(pid, ["safeeyes", "--take-break"]), env=env, timeout=30,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return run_peer(s, "safeeyes", m.own_network(["safeeyes"]), lambda proc: proc.pid, take_break,
+                    idle, on_break, prepare=lambda env: m.safeeyes_config(env["XDG_CONFIG_HOME"]))
 
 
 # --- the report -----------------------------------------------------------------------------
-
-def fmt_cpu(p):
-    if p is None:
-        return "-"
-    text = f"{p.cpu:.3f} %"
-    if p.child_cpu is not None:
-        text += f" (+{p.child_cpu:.3f} % children)"
-    return text
-
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--idle", type=float, default=120, help="seconds of hidden idle")
     parser.add_argument("--shown", type=float, default=60, help="seconds of shown idle")
-    parser.add_argument("--break", dest="on_break", type=float, default=30, help="seconds of break")
+    parser.add_argument("--break", dest="on_break", type=float, default=60, help="seconds of break")
+    parser.add_argument("--count", type=float, default=10, help="seconds of a break whose server calls are counted (0: none)")
     parser.add_argument("--no-peers", action="store_true", help="Lullwick and DoNothing only")
     args = parser.parse_args()
     for exe in ("Lullwick.exe", "DoNothing.exe"):
@@ -322,57 +333,91 @@ def main():
             sys.exit(f"{WINDOWS_BUILD / exe} is missing: build the windows preset first")
 
     rows = {}
+    shots = {}
     with lw.Session("wine-figures") as s:
         print("measuring DoNothing.exe ...", file=sys.stderr)
-        hidden, covered = run_do_nothing(s, args.idle)
-        # The covers' growth is printed as the do-nothing program's "break".
-        rows["do-nothing"] = {"hidden": hidden, "before": hidden, "covered": covered}
-        print("measuring Lullwick.exe hidden ...", file=sys.stderr)
-        rows["Lullwick"] = {"hidden": run_lullwick_hidden(s, args.idle)}
-        print("measuring Lullwick.exe shown and on a break ...", file=sys.stderr)
-        shown, brk, first, moved = run_lullwick_shown_and_break(s, args.shown, args.on_break)
-        rows["Lullwick"].update({"shown": shown, "break": brk})
+        hidden, covered = run_do_nothing(s, args.idle, args.on_break)
+        base_idle = hidden.servers  # the servers' own cost per second of a program doing nothing
+        rows["do-nothing"] = {"hidden": hidden, "break": covered}
+        print("measuring Lullwick.exe hidden and on a break ...", file=sys.stderr)
+        hidden, brk, moved = run_lullwick_hidden_and_break(s, args.idle, args.on_break)
+        rows["Lullwick"] = {"hidden": hidden, "break": brk}
+        print("measuring Lullwick.exe shown ...", file=sys.stderr)
+        shown, first, _ = run_lullwick_shown(s, args.shown, 0)
+        rows["Lullwick"]["shown"] = shown
+        calls = None
+        if args.count > 0:
+            print("counting Lullwick.exe's server calls in a break ...", file=sys.stderr)
+            _, _, calls = run_lullwick_shown(s, args.shown, args.count)
         if not args.no_peers:
-            print("measuring Workrave ...", file=sys.stderr)
-            r = run_workrave(s, args.idle, args.on_break)
-            if r:
-                rows["Workrave"] = {"hidden": r[0], "break": r[1]}
-            print("measuring Safe Eyes ...", file=sys.stderr)
-            r = run_safeeyes(s, args.idle, args.on_break)
-            if r:
-                rows["Safe Eyes"] = {"hidden": r[0], "break": r[1]}
+            for name, run in (("Workrave", run_workrave), ("Safe Eyes", run_safeeyes)):
+                print(f"measuring {name} ...", file=sys.stderr)
+                r = run(s, args.idle, args.on_break)
+                if r:
+                    rows[name] = {"hidden": r[0], "break": r[1], "no break": r[1] is None}
+                    shots[name] = r[2]
+    for r in rows.values():
+        for ph in r.values():
+            if isinstance(ph, Phase):
+                ph.base = base_idle
 
     names = list(rows)
-    def line(label, cell):
-        cells = [cell(rows[n]) for n in names]
+    def line(label, key, fn):
+        cells = []
+        for n in names:
+            ph = rows[n].get(key)
+            if key == "break" and rows[n].get("no break"):
+                cells.append("not measured (no full-screen break seen)")
+            else:
+                cells.append("-" if ph is None else fn(rows[n], ph))
         print(f"| {label} | " + " | ".join(cells) + " |")
     print(f"Wine figures: {args.idle:g} s hidden idle, {args.shown:g} s shown idle, "
           f"{args.on_break:g} s of a 5-minute break; monitors "
-          + ", ".join(f"{w}x{h}" for w, h, _, _ in lw.MONITORS))
-    print("| | " + " | ".join(names) + " |")
+          + ", ".join(f"{w}x{h}" for w, h, _, _ in lw.MONITORS) + "; CPU in % of one core")
+    print("| | " + " | ".join(n if n != "do-nothing" else "do-nothing (break: its full-screen windows)"
+                              for n in names) + " |")
     print("|---|" + "---|" * len(names))
-    line("break CPU", lambda r: fmt_cpu(r.get("break")))
-    line("break wake-ups", lambda r: f"{r['break'].wakeups:.1f} /s" if "break" in r else "-")
-    def growth(r):
-        end, start = r.get("break") or r.get("covered"), r.get("shown") or r.get("before")
-        if end is None or start is None:
-            return "-"
-        return (f"{(end.rss - start.rss) / 1024:+.1f} MB, "
-                f"{(end.private - start.private) / 1024:+.1f} MB")
-    line("break memory over idle (resident, private; do-nothing: its full-screen windows)", growth)
-    line("hidden idle CPU", lambda r: fmt_cpu(r.get("hidden")))
-    line("hidden idle wake-ups", lambda r: f"{r['hidden'].wakeups:.2f} /s" if "hidden" in r else "-")
-    line("shown idle CPU", lambda r: fmt_cpu(r.get("shown")))
-    line("shown idle wake-ups", lambda r: f"{r['shown'].wakeups:.2f} /s" if "shown" in r else "-")
-    floor = rows["do-nothing"]
-    lull = rows["Lullwick"]
-    over = ((lull["break"].rss - lull["shown"].rss) - (floor["covered"].rss - floor["before"].rss)) / 1024
+    line("break CPU, program", "break", lambda r, p: f"{p.cpu:.3f} %")
+    line("break, servers' extra (X, wineserver, explorer.exe)", "break", lambda r, p: f"{p.extra():+.3f} %")
+    line("break, program + servers' extra", "break", lambda r, p: f"{p.cpu + p.extra():.3f} %")
+    line("break wake-ups", "break", lambda r, p: f"{p.wakeups:.1f} /s")
+    line("break memory over hidden idle, RSS / PSS", "break",
+         lambda r, p: f"{(p.rss - r['hidden'].rss) / 1024:+.1f} / {(p.pss - r['hidden'].pss) / 1024:+.1f} MB")
+    line("break load average", "break", lambda r, p: f"{p.load0:.1f}-{p.load1:.1f}")
+    line("hidden idle CPU, program", "hidden", lambda r, p: f"{p.cpu:.3f} %")
+    line("hidden idle, servers' extra", "hidden", lambda r, p: f"{p.extra():+.3f} %")
+    line("hidden idle wake-ups", "hidden", lambda r, p: f"{p.wakeups:.2f} /s")
+    line("hidden idle RSS / PSS", "hidden", lambda r, p: f"{p.rss / 1024:.1f} / {p.pss / 1024:.1f} MB")
+    line("hidden idle load average", "hidden", lambda r, p: f"{p.load0:.1f}-{p.load1:.1f}")
+    line("shown idle CPU, program", "shown", lambda r, p: f"{p.cpu:.3f} %")
+    line("shown idle, servers' extra", "shown", lambda r, p: f"{p.extra():+.3f} %")
+    line("shown idle wake-ups", "shown", lambda r, p: f"{p.wakeups:.2f} /s")
+    print(f"servers while the do-nothing program idles: {base_idle:.3f} %")
+    lull, floor = rows["Lullwick"], rows["do-nothing"]
+    over = ((lull["break"].rss - lull["hidden"].rss) - (floor["break"].rss - floor["hidden"].rss)) / 1024
     print(f"Lullwick's break memory over the platform's floor (a plain full-screen window per "
-          f"monitor): {over:+.1f} MB resident")
+          f"monitor): {over:+.1f} MB RSS")
+    if "Workrave" in rows and rows["Workrave"].get("break"):
+        w = rows["Workrave"]["break"]
+        ratio = (lull["break"].cpu + lull["break"].extra()) / (w.cpu + w.extra())
+        print(f"Lullwick's break (program + servers' extra) over Workrave's: {ratio:.2f}x")
     print(f"Lullwick's first frame: {first * 1000:.0f} ms from the click to both monitors painted "
           "(screenshot polling included)")
     print("ring animating: " + ", ".join(f"{n} sampled pixels changed in 2 s on monitor {i + 1}"
                                          for i, n in enumerate(moved)))
+    if calls is not None:
+        total = sum(calls.values())
+        # Frames a second of this break (both windows share the grid): the fewest, a power of
+        # two up to eight, that keep the larger ring's end within 2.5 px a frame.
+        w, h = lw.MONITORS[0][:2]
+        speed, fps = 2 * math.pi * round(min(w, h) * 0.21) / 300, 1
+        while fps < 8 and speed / fps > 2.5:
+            fps *= 2
+        print(f"Wine server calls in {args.count:g} s of a break: {total} ({total / args.count:.1f} a second, "
+              f"{total / args.count / fps:.1f} per frame at {fps:g} frames a second); most: "
+              + ", ".join(f"{k} {v}" for k, v in calls.most_common(8)))
+    for name, shot in shots.items():
+        print(f"{name}'s break on screen: {shot if shot else 'not seen'}")
 
 
 if __name__ == "__main__":

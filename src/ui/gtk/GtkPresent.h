@@ -53,8 +53,9 @@ class TBlockSurface {
 
 class TX11Presenter {
  public:
-  // The arena's size: a whole 1920-pixel row band of 136 rows.
-  static constexpr size_t kBytes = size_t(1) << 20;
+  // The arena's size: a frame's parts (the ring's end, the digits) several times over, or
+  // 68 rows of a 1920-pixel window.
+  static constexpr size_t kBytes = size_t(512) << 10;
 
   // The process's one presenter.
   static TX11Presenter& Shared();
