@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/uRhythmForm.h"
 #include "app/uSettings.h"
 #include "app/uWorkday.h"
 #include "break/uBreak.h"
@@ -107,6 +108,7 @@ class TMainForm : public ui::TForm {
   ui::TTrayIcon* TrayIcon = nullptr;
   ui::TPopupMenu* TrayMenu = nullptr;
   ui::TMenuItem* ShowItem = nullptr;
+  ui::TMenuItem* RhythmItem = nullptr;
   ui::TMenuItem* PauseItem = nullptr;
   ui::TMenuItem* PauseHourItem = nullptr;
   ui::TMenuItem* PauseMorningItem = nullptr;
@@ -125,6 +127,9 @@ class TMainForm : public ui::TForm {
   // language) and gives false; nothing is thrown.
   bool SaveSettings();
   void SettingChanged(ui::TObject* Sender);
+  // A new settings record from another window (the rhythm window): stored, saved and
+  // applied at once, as a change in this window is.
+  void ChangeSettings(const TSettings& Next);
   void LanguageChanged(ui::TObject* Sender);
   void AutostartChanged(ui::TObject* Sender);
 
@@ -191,6 +196,11 @@ class TMainForm : public ui::TForm {
   void HideToTray();
   void ShowMainWindow();
   void ShowClick(ui::TObject* Sender);
+  // The rhythm window: made the first time it is asked for (owned as a component), then
+  // shown in front. From the tray, Ctrl+comma in this window, and its system menu.
+  TRhythmForm* RhythmForm() const { return RhythmForm_; }
+  void ShowRhythmWindow();
+  void RhythmClick(ui::TObject* Sender);
   void QuitClick(ui::TObject* Sender);
 
   // --- layout and texts (uMain_Layout.cpp); lengths are 96-dpi design pixels ---
@@ -263,7 +273,12 @@ class TMainForm : public ui::TForm {
   // local offset of now, again whenever that offset changes.
   void SyncBreakWindows();
 
+  void MainKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
+  // The rhythm settings changed from Before to the record's: the scheduler follows.
+  void RhythmChanged(const TSettings& Before);
+
   TSettings Settings_;
+  TRhythmForm* RhythmForm_ = nullptr;  // not owned here: owned as a component by this window
   std::vector<TStepperField> StepperFields_;
   std::vector<TToggleField> ToggleFields_;
   bool Loading_ = false;

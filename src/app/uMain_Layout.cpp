@@ -245,6 +245,7 @@ void TMainForm::ApplyLanguage() {
   QuitButton->SetCaption(Tr(sQuitApp));
 
   ShowItem->Caption = Tr(sMenuShow);
+  RhythmItem->Caption = Tr(sMenuRhythm);
   PauseHourItem->Caption = Tr(sMenuPauseHour);
   PauseMorningItem->Caption = Tr(sMenuPauseMorning);
   BreakNowItem->Caption = Tr(sMenuBreakNow);
@@ -282,6 +283,7 @@ void TMainForm::ApplyLanguage() {
   LanguageSelector->SetItemIndex(CurrentLanguage);
 
   LayoutControls();
+  if (RhythmForm_) RhythmForm_->ApplyLanguage();
   RefreshStatus();
   Invalidate();
 }

@@ -536,3 +536,7 @@ std::string TMainForm::FormatClock(int32_t Seconds) {
 }
 
 std::string TMainForm::MinutesUnit() const { return Tr(SecondsPerMinute_ == 1 ? sSec : sMin); }
+
+void TMainForm::RhythmChanged(const TSettings&) {
+  if (RhythmForm_) RhythmForm_->Refresh();
+}
