@@ -31,6 +31,7 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
       SetWindowState(ui::wsMinimized);
   }
   OnKeyDown = [this](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) { MainKeyDown(s, k, sh); };
+  OnSystemMenuCommand = [this](ui::TObject* s) { RhythmClick(s); };
   ui::Application->OnTimeChange = [this](ui::TObject* s) { TimeChanged(s); };
   // A break's windows follow the monitors at the next beat.
   ui::Application->OnMonitorsChange = [this](ui::TObject*) { TickSoon(); };

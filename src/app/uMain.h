@@ -105,6 +105,9 @@ class TMainForm : public ui::TForm {
   TFlatButton* RestartButton = nullptr;
   TFlatButton* QuitButton = nullptr;
   TLinkLabel* BylineLabel = nullptr;
+  // Shown only on a desktop without a notification area, where the tray menu's way to the
+  // rhythm window is missing: a link at the end of the byline's row.
+  TLinkLabel* RhythmLink = nullptr;
   ui::TTrayIcon* TrayIcon = nullptr;
   ui::TPopupMenu* TrayMenu = nullptr;
   ui::TMenuItem* ShowItem = nullptr;
@@ -211,6 +214,9 @@ class TMainForm : public ui::TForm {
   int ScalePixelsPerInch() const { return ScalePpi_; }
   bool RtlLayout() const { return RtlLayout_; }
   void ApplyLanguage();
+  // The byline's row as it is with a notification area (the byline alone) or without one
+  // (the byline and the rhythm link); run again when the host comes or goes.
+  void LayoutBylineRow();
   void OpenMakerSite(ui::TObject* Sender);
   void BylineEnter(ui::TObject* Sender);
   void BylineLeave(ui::TObject* Sender);
@@ -318,6 +324,7 @@ class TMainForm : public ui::TForm {
   bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area
   bool QuitSaveFailed_ = false;  // a Quit's save failed: the next Quit ends without one
   bool RtlLayout_ = false;
+  bool RhythmLinkShown_ = false;  // the byline's row was laid out with the rhythm link
   int ScalePpi_ = 96;
   std::mt19937 Rng_;  // seeded once from the tick count in the constructor
 };

@@ -175,6 +175,24 @@ void TMainForm::BuildControls() {
   BylineLabel->OnClick = [this](ui::TObject* s) { OpenMakerSite(s); };
   BylineLabel->OnMouseEnter = [this](ui::TObject* s) { BylineEnter(s); };
   BylineLabel->OnMouseLeave = [this](ui::TObject* s) { BylineLeave(s); };
+
+  RhythmLink = new TLinkLabel(this);
+  SetUpLabel(RhythmLink, kMuted, 9, false);
+  RhythmLink->BackColor = kWindowBack;
+  RhythmLink->SetVisible(false);
+  RhythmLink->OnClick = [this](ui::TObject* s) { RhythmClick(s); };
+  RhythmLink->OnMouseEnter = [this](ui::TObject*) {
+    const TInks ink = TInks::Current();
+    RhythmLink->Font.Color = ink.HighContrast() ? ink.System().HotLight : kLinkHover;
+    RhythmLink->Font.Style = ui::fsUnderline;
+    RhythmLink->Invalidate();
+  };
+  RhythmLink->OnMouseLeave = [this](ui::TObject*) {
+    const TInks ink = TInks::Current();
+    RhythmLink->Font.Color = ink.HighContrast() ? ink.System().HotLight : kMuted;
+    RhythmLink->Font.Style = 0;
+    RhythmLink->Invalidate();
+  };
   OnDisplayChange = [this](ui::TObject*) { ApplyColours(); };
   ApplyColours();
 }
@@ -188,6 +206,9 @@ void TMainForm::ApplyColours() {
   const bool hover = BylineLabel->Font.Style & ui::fsUnderline;
   BylineLabel->Font.Color =
       ink.HighContrast() ? ink.System().HotLight : hover ? kLinkHover : kMuted;
+  const bool linkHover = RhythmLink->Font.Style & ui::fsUnderline;
+  RhythmLink->Font.Color =
+      ink.HighContrast() ? ink.System().HotLight : linkHover ? kLinkHover : kMuted;
   // A rule in the face colour would vanish against a high-contrast ground.
   Divider->Brush.Color = Divider->Pen.Color = ink.HighContrast() ? ink.System().ButtonText : kDivider;
   Invalidate();
@@ -213,9 +234,24 @@ void TMainForm::LayoutControls() {
   PlaceControl(BreakNowButton, 152, 548, 116, 40);
   PlaceControl(RestartButton, 280, 548, 116, 40);
   PlaceControl(QuitButton, 24, 598, 372, 32);
-  PlaceLabel(BylineLabel, 24, 636, 372, 22);
-  BylineLabel->Alignment = ui::taCenter;  // centred in both directions
-  BylineLabel->Invalidate();
+  LayoutBylineRow();
+}
+
+void TMainForm::LayoutBylineRow() {
+  RhythmLinkShown_ = !TrayIcon->HostPresent();
+  if (!RhythmLinkShown_) {
+    PlaceLabel(BylineLabel, 24, 636, 372, 22);
+    BylineLabel->Alignment = ui::taCenter;  // centred in both directions
+    BylineLabel->Invalidate();
+    RhythmLink->SetVisible(false);
+    return;
+  }
+  // Without a tray: the byline at the start of the row, the rhythm link at its end.
+  PlaceLabel(BylineLabel, 24, 636, 184, 22);
+  PlaceLabel(RhythmLink, 212, 636, 184, 22);
+  RhythmLink->Alignment = RtlLayout_ ? ui::taLeftJustify : ui::taRightJustify;
+  RhythmLink->Invalidate();
+  RhythmLink->SetVisible(true);
 }
 
 void TMainForm::ApplyLanguage() {
@@ -246,6 +282,7 @@ void TMainForm::ApplyLanguage() {
 
   ShowItem->Caption = Tr(sMenuShow);
   RhythmItem->Caption = Tr(sMenuRhythm);
+  SetSystemMenuCommand(Tr(sMenuRhythm));  // the same command in the title bar's menu
   PauseHourItem->Caption = Tr(sMenuPauseHour);
   PauseMorningItem->Caption = Tr(sMenuPauseMorning);
   BreakNowItem->Caption = Tr(sMenuBreakNow);
@@ -265,6 +302,7 @@ void TMainForm::ApplyLanguage() {
   AccessibleActions = {Tr(sActPress), Tr(sActCheck), Tr(sActUncheck), Tr(sActJump), Tr(sActSelect)};
 
   BylineLabel->SetCaption(Tr(sByAuthor));
+  RhythmLink->SetCaption(Tr(sMenuRhythm));
   BylineLabel->Hint = MakerSiteUrl;
   BylineLabel->ShowHint = true;
 

@@ -175,6 +175,19 @@ void TDayRow::Paint() {
   }
   canvas.Font = EffectiveFont();
   canvas.Font.Quality = ui::fqAntialiased;
+  // One size for every name: the font's, or smaller until the longest name fits its pill
+  // with a little room (long day names, as in Arabic). Measured in bold, the wider style.
+  canvas.Font.Style = ui::fsBold;
+  const int room = DayRect(0).Width() - H / 3;
+  const int height = canvas.Font.Height != 0 ? canvas.Font.Height : -1;
+  for (int step = 0; step < 6; ++step) {
+    int widest = 0;
+    for (const std::string& n : names_) widest = std::max(widest, canvas.TextWidth(n));
+    if (widest <= room) break;
+    // Shrink by a tenth each time, in pixels when the font has a height, else in points.
+    if (height > 0) canvas.Font.Height = std::max(canvas.Font.Height * 9 / 10, 6);
+    else canvas.Font.Size = std::max(canvas.Font.Size - 1, 6);
+  }
   for (int d = 0; d < kDays && d < int(names_.size()); ++d) {
     const bool on = (days_ >> d) & 1;
     canvas.Font.Color = on ? (ink.HighContrast() ? ink.System().HighlightText : kOnText) : ink(kText);

@@ -16,10 +16,6 @@ class RhythmWindow : public AppTest {
   }
   TRhythmPage& Page() { return static_cast<TRhythmPage&>(*form->RhythmForm()->Pages()[0]); }
   void Key(ui::TKey k, ui::TShiftState s = 0) { session.KeyDown(*form->RhythmForm(), k, s); }
-  void ClickOn(TRhythmForm& w, const ui::TControl* c, int dx = 0) {
-    const ui::TRect r = c->BoundsRect();
-    session.Click(w, {r.Left + r.Width() / 2 + dx, r.Top + r.Height() / 2});
-  }
   std::string CfgRhythm() {
     const std::string text = ReadCfg();
     const size_t at = text.find("[Rhythm]");
@@ -177,6 +173,36 @@ TEST_F(RhythmWindow, TheAccessibleTreeNamesEveryControl) {
   // Its default action flips the day, as a press does.
   EXPECT_TRUE(w.AccessibleDoDefaultAction(days->Children[5].Id));
   EXPECT_EQ(form->Settings().WorkDays, 0x3F);
+}
+
+}  // namespace
+
+namespace {
+
+// The other ways in: the settings window's system menu, and on a desktop without a
+// notification area a link in the byline's row, shown only there.
+TEST_F(RhythmWindow, TheSystemMenuAndTheNoTrayLink) {
+  Start();
+  EXPECT_EQ(form->SystemMenuCommand(), Tr(sMenuRhythm));
+  form->HandleSystemMenuCommand();
+  ASSERT_NE(form->RhythmForm(), nullptr);
+  EXPECT_TRUE(form->RhythmForm()->Visible());
+  form->RhythmForm()->Hide();
+
+  EXPECT_FALSE(form->RhythmLink->Visible());  // with a tray the byline's row is as it was
+  const ui::TRect byline = form->BylineLabel->BoundsRect();
+  EXPECT_EQ(byline, (ui::TRect{24, 636, 396, 658}));
+  session.SetTrayHostPresent(false);
+  Seconds(0.25);
+  ASSERT_TRUE(form->RhythmLink->Visible());
+  EXPECT_EQ(form->RhythmLink->Caption(), Tr(sMenuRhythm));
+  EXPECT_GT(form->RhythmLink->Left(), form->BylineLabel->Left());
+  AppTest::ClickOn(form->RhythmLink);
+  EXPECT_TRUE(form->RhythmForm()->Visible());
+  session.SetTrayHostPresent(true);
+  Seconds(0.25);
+  EXPECT_FALSE(form->RhythmLink->Visible());
+  EXPECT_EQ(form->BylineLabel->BoundsRect(), byline);
 }
 
 }  // namespace
