@@ -193,6 +193,10 @@ void TMainForm::BuildControls() {
     RhythmLink->Font.Style = 0;
     RhythmLink->Invalidate();
   };
+  // The labels beside the steppers and the selector name them (ApplyLanguage): read as a
+  // text of their own as well, each name would be read twice.
+  for (ui::TLabel* l : {FocusLabel, BreakLabel, HeadsUpLabel, LanguageLabel})
+    l->OnDescribe = [](ui::TAccessibleInfo& info) { info.Role = ui::arNone; };
   OnDisplayChange = [this](ui::TObject*) { ApplyColours(); };
   ApplyColours();
 }

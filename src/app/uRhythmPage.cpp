@@ -55,6 +55,10 @@ void TRhythmPage::Build(TRhythmForm& Form) {
     s->MaxValue = 1440 - 15;
     s->FormatNumber = [](int32_t minutes) { return ui::FormatTimeOfDay(minutes / 1440.0); };
   }
+  // The labels beside the steppers name them (ApplyLanguage): read as texts of their own as
+  // well, each name would be read twice.
+  for (ui::TLabel* l : {LongEveryLabel, LongLengthLabel, EyeEveryLabel, EyeLengthLabel, FromLabel, ToLabel})
+    l->OnDescribe = [](ui::TAccessibleInfo& info) { info.Role = ui::arNone; };
   Refresh();  // the values first, then the handlers: showing them changes nothing
   auto changed = [this](ui::TObject* s) { Changed(s); };
   for (TToggle* t : {LongToggle, EyeToggle, HoursToggle}) t->OnChange = changed;
