@@ -19,7 +19,7 @@ enum TStr : int32_t {
   sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
-  sWarnPostpone, sAlreadyRunning,
+  sAlreadyRunning,
   // the rhythm of a day
   sDayMon, sDayTue, sDayWed, sDayThu, sDayFri, sDaySat, sDaySun, sRhythmTitle, sPageRhythm,
   sPageHistory, sMenuRhythm, sLongBreaks, sLongBreakToggle, sLongEvery, sBreaksUnit, sLongLength,
@@ -28,7 +28,7 @@ enum TStr : int32_t {
   sOffHoursResume, sTrayOffHours, sEyeTitle, sEyeTip, sEyeHint, sLongTip1, sLongTip2, sLongTip3,
   sLongTip4, sAccOffHours
 };
-constexpr int kStrCount = 107;
+constexpr int kStrCount = 106;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
