@@ -38,6 +38,9 @@ class IFileSystem {
   // These two throw EFileError (see ui/Services.h for what each promises).
   virtual void ForceDirectories(const std::string& path) = 0;
   virtual void WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
+  // Adds the bytes at the end of the file (made when missing) and flushes them to the disk
+  // before it returns; throws EFileError (see ui/Services.h).
+  virtual void AppendFileBytes(const std::string& path, const std::string& bytes) = 0;
   // True when the file is gone afterwards: removed, or there was none.
   virtual bool DeleteFile(const std::string& path) = 0;
 };

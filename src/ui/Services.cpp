@@ -33,6 +33,10 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   Backend().Files->WriteFileAtomically(path, bytes);
 }
 
+void AppendFileBytes(const std::string& path, const std::string& bytes) {
+  Backend().Files->AppendFileBytes(path, bytes);
+}
+
 bool DeleteFile(const std::string& path) { return Backend().Files->DeleteFile(path); }
 
 bool IsWebAddress(const std::string& url) {

@@ -68,6 +68,12 @@ void ForceDirectories(const std::string& path);
 // its folder (a crash, a killed process) are removed first; only names this function makes
 // for that file are touched, and never a file another write is still holding open.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// Adds bytes at the end of the file, making the file when it is missing (not its folder),
+// and flushes them to the disk before returning: a journal written row by row. Whatever
+// else writes to the file at the same moment, each call's bytes land together at the end.
+// Throws EFileError when the file cannot be opened, written or flushed; a failure part-way
+// (a full disk) may leave the first part of the bytes in the file.
+void AppendFileBytes(const std::string& path, const std::string& bytes);
 // Removes the file; true when it is gone afterwards (removed, or there was none).
 bool DeleteFile(const std::string& path);
 

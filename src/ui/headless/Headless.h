@@ -286,6 +286,11 @@ class Session {
   // ReadFileBytes of a path that exists throws EFileError, as for a file locked by another
   // program; a missing file still reads as missing.
   void SetFileReadsFail(bool fail);
+  // AppendFileBytes throws EFileError before writing anything, as for a read-only file.
+  void SetFileAppendsFail(bool fail);
+  // The disk has room for this many more appended bytes: an append that needs more writes
+  // what fits and throws EFileError ("No space left on device"). < 0: room without end.
+  void SetAppendRoom(int64_t bytes);
 
   // Errors that reached Application->ShowException or ShowError, and for each whether it
   // was to be laid out right to left.

@@ -439,6 +439,8 @@ void Session::SetCrashBeforeReplace(bool crash) { impl_->Files->CrashBeforeRepla
 void Session::SetFileDeletesFail(bool fail) { impl_->Files->DeletesFail = fail; }
 
 void Session::SetFileReadsFail(bool fail) { impl_->Files->ReadsFail = fail; }
+void Session::SetFileAppendsFail(bool fail) { impl_->Files->AppendsFail = fail; }
+void Session::SetAppendRoom(int64_t bytes) { impl_->Files->AppendRoom = bytes; }
 
 const std::vector<std::string>& Session::Errors() const { return impl_->Windows->Errors; }
 const std::vector<bool>& Session::ErrorsRightToLeft() const {
