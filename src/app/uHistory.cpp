@@ -105,6 +105,15 @@ bool SplitFields(std::string_view line, std::array<std::string, 5>& fields, size
 
 }  // namespace
 
+void CivilDateOf(THistoryDay day, int& year, int& month, int& dayOfMonth) {
+  int64_t y;
+  unsigned m, d;
+  CivilFromDays(day, y, m, d);
+  year = int(y);
+  month = int(m);
+  dayOfMonth = int(d);
+}
+
 std::string_view HistoryEventName(THistoryEvent event) {
   return event >= 0 && event < kHistoryEventCount ? kEventNames[size_t(event)] : "";
 }

@@ -19,6 +19,9 @@ constexpr int IsoWeekdayOf(THistoryDay day) {
   return r + 1;
 }
 
+// The calendar date of a day (proleptic Gregorian).
+void CivilDateOf(THistoryDay day, int& year, int& month, int& dayOfMonth);
+
 struct TDayTotals {
   THistoryDay Day = 0;
   int32_t Taken = 0;      // breaks (and long breaks) completed, ended by sleep, or time away

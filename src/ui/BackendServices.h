@@ -64,6 +64,9 @@ class IShell {
   virtual ~IShell() = default;
   virtual void MessageBeep() = 0;
   virtual bool OpenURL(const std::string& url) = 0;  // web addresses only
+  // An existing plain document (IsPlainDocument) in the program the desktop opens its type
+  // with; false when it is not one or nothing opened it. The default opens nothing.
+  virtual bool OpenDocument(const std::string&) { return false; }
 };
 
 class IRegistryKey {

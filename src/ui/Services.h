@@ -32,6 +32,13 @@ std::string FormatTimeOfDay(TDateTime local);
 // --- sound, shell, environment ---
 void MessageBeep();                       // the default notification sound
 bool OpenURL(const std::string& url);     // opens in the default browser; false on failure
+// Opens an existing file in the program the desktop uses for its type (a spreadsheet for a
+// .csv); false on failure. Only plain documents (IsPlainDocument), never a program, a
+// script or a shortcut, whatever the path says.
+bool OpenDocument(const std::string& path);
+// Whether a path names a plain document by its extension: .csv, .txt or .log, any letter
+// case. Pure.
+bool IsPlainDocument(const std::string& path);
 std::string GetEnvironmentVariable(const std::string& name);  // "" when not set
 std::string LocalAppDataFolder();         // the shell's per-user local application-data folder, "" if none
 // The per-user folder where the platform's convention keeps program settings and autostart

@@ -75,10 +75,13 @@ class THeadlessShell : public IShell {
  public:
   void MessageBeep() override { ++Beeps; }
   bool OpenURL(const std::string& url) override;
+  bool OpenDocument(const std::string& path) override;
 
   int Beeps = 0;
   std::vector<std::string> Urls;
   bool UrlFails = false;
+  std::vector<std::string> Documents;  // opened, as given
+  THeadlessFiles* Files = nullptr;     // not owned: where documents are looked for
 };
 
 struct TRegValue {
