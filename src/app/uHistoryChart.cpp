@@ -36,7 +36,8 @@ std::string SpokenDay(const TDayTotals& d, bool withDate) {
   if (withDate) {
     int y, m, dd;
     CivilDateOf(d.Day, y, m, dd);
-    name += " " + std::to_string(dd);
+    name.push_back(' ');
+    name.append(std::to_string(dd));
   }
   if (d.Breaks() == 0 && d.Postponed == 0 && d.Held == 0 && d.ScreenSeconds == 0)
     return FormatText(Tr(sDayNone), {name});
