@@ -24,31 +24,31 @@ std::string YearOfJournal() {
   for (int d = 0; d < 365; ++d) {
     const int32_t offset = d >= 83 && d < 293 ? 7200 : 3600;
     int64_t t = start + int64_t(d) * 86400 + 7 * 3600 + int64_t(rng() % 7200);
-    auto add = [&](THistoryEvent e, TBreakKind k, int64_t s, const char* detail) {
+    auto add = [&](THistoryEvent e, THistoryBreak k, int64_t s, const char* detail) {
       file += FormatHistoryRow({t, offset, e, k, s, detail});
     };
-    add(heStarted, bkNone, 0, "");
+    add(heStarted, hbNone, 0, "");
     const int periods = 8 + int(rng() % 5);
     for (int p = 0; p < periods; ++p) {
-      add(heWorkStarted, bkNone, 2400, p ? "break" : "start");
+      add(heWorkStarted, hbNone, 2400, p ? "break" : "start");
       t += 2340;
-      add(heHeadsUp, bkBreak, 60, "");
+      add(heHeadsUp, hbBreak, 60, "");
       if (rng() % 8 == 0) {
-        add(hePostponed, bkBreak, 300, "");
+        add(hePostponed, hbBreak, 300, "");
         t += 300;
       }
       if (rng() % 10 == 0) {
-        add(heHeld, bkBreak, 0, "full screen");
+        add(heHeld, hbBreak, 0, "full screen");
         t += 600;
-        add(heReleased, bkBreak, 600, "");
+        add(heReleased, hbBreak, 600, "");
       }
       t += 60;
-      add(heBreakStarted, bkBreak, 300, "");
+      add(heBreakStarted, hbBreak, 300, "");
       const bool skip = rng() % 6 == 0;
       t += skip ? 15 : 300;
-      add(heBreakEnded, bkBreak, skip ? 15 : 300, skip ? "skipped" : "completed");
+      add(heBreakEnded, hbBreak, skip ? 15 : 300, skip ? "skipped" : "completed");
     }
-    add(heStopped, bkNone, 0, "");
+    add(heStopped, hbNone, 0, "");
   }
   return file;
 }

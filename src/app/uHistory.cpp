@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, kHistoryEventCount> kEventNames = {
     "started",  "stopped", "work started", "heads-up", "break started",
     "break ended", "postponed", "held", "released", "paused",
     "resumed", "away", "slept", "off hours began", "off hours ended"};
-constexpr std::array<std::string_view, kBreakKindCount> kKindNames = {"", "break", "long break",
+constexpr std::array<std::string_view, kHistoryBreakCount> kKindNames = {"", "break", "long break",
                                                                       "eye break"};
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard Hinnant's
@@ -117,8 +117,8 @@ void CivilDateOf(THistoryDay day, int& year, int& month, int& dayOfMonth) {
 std::string_view HistoryEventName(THistoryEvent event) {
   return event >= 0 && event < kHistoryEventCount ? kEventNames[size_t(event)] : "";
 }
-std::string_view BreakKindName(TBreakKind kind) {
-  return kind >= 0 && kind < kBreakKindCount ? kKindNames[size_t(kind)] : "";
+std::string_view HistoryBreakName(THistoryBreak kind) {
+  return kind >= 0 && kind < kHistoryBreakCount ? kKindNames[size_t(kind)] : "";
 }
 
 std::string FormatHistoryTime(int64_t utc, int32_t offset) {
@@ -185,7 +185,7 @@ std::string FormatHistoryRow(const THistoryRow& row) {
   out += ',';
   AppendField(out, HistoryEventName(row.Event));
   out += ',';
-  AppendField(out, BreakKindName(row.Kind));
+  AppendField(out, HistoryBreakName(row.Kind));
   out += ',';
   out += std::to_string(row.Seconds < 0 ? 0 : row.Seconds);
   out += ',';
@@ -204,7 +204,7 @@ bool ParseHistoryLine(std::string_view line, THistoryRow& row) {
   int event = -1, kind = -1;
   for (int i = 0; i < kHistoryEventCount; ++i)
     if (f[1] == kEventNames[size_t(i)]) event = i;
-  for (int i = 0; i < kBreakKindCount; ++i)
+  for (int i = 0; i < kHistoryBreakCount; ++i)
     if (f[2] == kKindNames[size_t(i)]) kind = i;
   if (event < 0 || kind < 0) return false;
   int64_t seconds = 0;
@@ -215,7 +215,7 @@ bool ParseHistoryLine(std::string_view line, THistoryRow& row) {
   row.Utc = utc;
   row.Offset = offset;
   row.Event = THistoryEvent(event);
-  row.Kind = TBreakKind(kind);
+  row.Kind = THistoryBreak(kind);
   row.Seconds = seconds;
   row.Detail = std::move(f[4]);
   return true;

@@ -32,12 +32,12 @@ enum THistoryEvent : int32_t {
   heOffHoursEnded,
   kHistoryEventCount
 };
-enum TBreakKind : int32_t { bkNone, bkBreak, bkLongBreak, bkEyeBreak, kBreakKindCount };
+enum THistoryBreak : int32_t { hbNone, hbBreak, hbLongBreak, hbEyeBreak, kHistoryBreakCount };
 
 // The words of the file: stable, in English whatever the interface language, so that a
 // spreadsheet or a script reads every user's file the same way.
 std::string_view HistoryEventName(THistoryEvent event);
-std::string_view BreakKindName(TBreakKind kind);  // "" for bkNone
+std::string_view HistoryBreakName(THistoryBreak kind);  // "" for hbNone
 // How a break ended, and whether time away counted as a break (the Detail of those rows).
 inline constexpr std::string_view kEndCompleted = "completed", kEndSkipped = "skipped",
                                   kEndSleep = "sleep", kEndQuit = "quit";
@@ -47,7 +47,7 @@ struct THistoryRow {
   int64_t Utc = 0;     // seconds since 1970-01-01 00:00 UTC
   int32_t Offset = 0;  // the local time's distance from UTC then, seconds (+3600: an hour ahead)
   THistoryEvent Event = heStarted;
-  TBreakKind Kind = bkNone;
+  THistoryBreak Kind = hbNone;
   int64_t Seconds = 0;  // never negative
   std::string Detail;   // one line
   friend bool operator==(const THistoryRow&, const THistoryRow&) = default;

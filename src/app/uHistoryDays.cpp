@@ -58,7 +58,7 @@ void THistoryDays::Add(const THistoryRow& row) {
     if (end > since_) AddScreen(since_, end, sinceOffset_);
   }
   TDayTotals& d = At(HistoryDayOf(t + row.Offset));
-  const bool eye = row.Kind == bkEyeBreak;
+  const bool eye = row.Kind == hbEyeBreak;
   bool present = present_;
   int64_t resume = t;  // where the next stretch begins
   switch (row.Event) {

@@ -15,7 +15,7 @@ namespace {
 // 2026-01-05 09:00:00 at +01:00 (a Monday).
 constexpr int64_t kMonday9 = 1767600000;
 
-THistoryRow Row(int64_t utc, THistoryEvent e, TBreakKind k = bkNone, int64_t s = 0,
+THistoryRow Row(int64_t utc, THistoryEvent e, THistoryBreak k = hbNone, int64_t s = 0,
                 std::string detail = {}, int32_t offset = 3600) {
   THistoryRow r;
   r.Utc = utc;
@@ -67,21 +67,21 @@ TEST(HistoryFormat, TimesCarryTheLocalOffsetAndReadBack) {
 
 TEST(HistoryFormat, RowsAreQuotedForSpreadsheetsAndReadBackAsWritten) {
   EXPECT_EQ(HistoryHeader(), "time,event,kind,seconds,detail\r\n");
-  EXPECT_EQ(FormatHistoryRow(Row(kMonday9, heBreakEnded, bkLongBreak, 900, "completed")),
+  EXPECT_EQ(FormatHistoryRow(Row(kMonday9, heBreakEnded, hbLongBreak, 900, "completed")),
             "2026-01-05T09:00:00+01:00,break ended,long break,900,completed\r\n");
-  EXPECT_EQ(FormatHistoryRow(Row(kMonday9, heHeld, bkBreak, 0, "a call, \"Team\" ")),
+  EXPECT_EQ(FormatHistoryRow(Row(kMonday9, heHeld, hbBreak, 0, "a call, \"Team\" ")),
             "2026-01-05T09:00:00+01:00,held,break,0,\"a call, \"\"Team\"\" \"\r\n");
   // A line break in a detail would split the row: it becomes a blank.
-  EXPECT_EQ(FormatHistoryRow(Row(kMonday9, hePaused, bkNone, 3600, "until\r\nnoon")),
+  EXPECT_EQ(FormatHistoryRow(Row(kMonday9, hePaused, hbNone, 3600, "until\r\nnoon")),
             "2026-01-05T09:00:00+01:00,paused,,3600,until  noon\r\n");
 
   std::vector<THistoryRow> rows = {
-      Row(kMonday9, heWorkStarted, bkNone, 2400, "start"),
-      Row(kMonday9 + 2340, heHeadsUp, bkBreak, 60),
-      Row(kMonday9 + 2400, heBreakStarted, bkBreak, 300),
-      Row(kMonday9 + 2700, heBreakEnded, bkBreak, 300, "completed"),
-      Row(kMonday9 + 2800, heHeld, bkBreak, 0, "call, \"video\""),
-      Row(kMonday9 + 2900, heAway, bkNone, 600, "not counted", -7 * 3600),
+      Row(kMonday9, heWorkStarted, hbNone, 2400, "start"),
+      Row(kMonday9 + 2340, heHeadsUp, hbBreak, 60),
+      Row(kMonday9 + 2400, heBreakStarted, hbBreak, 300),
+      Row(kMonday9 + 2700, heBreakEnded, hbBreak, 300, "completed"),
+      Row(kMonday9 + 2800, heHeld, hbBreak, 0, "call, \"video\""),
+      Row(kMonday9 + 2900, heAway, hbNone, 600, "not counted", -7 * 3600),
   };
   std::string file(HistoryHeader());
   for (const auto& r : rows) file += FormatHistoryRow(r);
@@ -89,8 +89,8 @@ TEST(HistoryFormat, RowsAreQuotedForSpreadsheetsAndReadBackAsWritten) {
 }
 
 TEST(HistoryFormat, ReadingSkipsTornAndForeignLinesAndKeepsTheRest) {
-  const THistoryRow a = Row(kMonday9, heWorkStarted, bkNone, 2400, "start");
-  const THistoryRow b = Row(kMonday9 + 2400, heBreakStarted, bkBreak, 300);
+  const THistoryRow a = Row(kMonday9, heWorkStarted, hbNone, 2400, "start");
+  const THistoryRow b = Row(kMonday9 + 2400, heBreakStarted, hbBreak, 300);
   const std::string ra = FormatHistoryRow(a), rb = FormatHistoryRow(b);
   struct Case {
     const char* name;
@@ -130,9 +130,9 @@ TEST_F(HistoryJournalTest, RowsAreAppendedAfterTheHeaderAndCountedAtOnce) {
   THistoryJournal j(path);
   j.Load();  // no folder, no file
   EXPECT_TRUE(j.Days().Empty());
-  ASSERT_TRUE(j.Append(Row(kMonday9, heWorkStarted, bkNone, 2400, "start")));
-  ASSERT_TRUE(j.Append(Row(kMonday9 + 2400, heBreakStarted, bkBreak, 300)));
-  ASSERT_TRUE(j.Append(Row(kMonday9 + 2700, heBreakEnded, bkBreak, 300, "completed")));
+  ASSERT_TRUE(j.Append(Row(kMonday9, heWorkStarted, hbNone, 2400, "start")));
+  ASSERT_TRUE(j.Append(Row(kMonday9 + 2400, heBreakStarted, hbBreak, 300)));
+  ASSERT_TRUE(j.Append(Row(kMonday9 + 2700, heBreakEnded, hbBreak, 300, "completed")));
   const std::string text = ReadAll(path);
   EXPECT_EQ(text.substr(0, HistoryHeader().size()), HistoryHeader());
   EXPECT_EQ(ParseHistory(text).size(), 3u);
@@ -152,11 +152,11 @@ TEST_F(HistoryJournalTest, RowsAreAppendedAfterTheHeaderAndCountedAtOnce) {
 
 TEST_F(HistoryJournalTest, ATornLastRowGetsItsOwnLineBeforeTheNextRow) {
   std::filesystem::create_directories(dir);
-  const std::string good = std::string(HistoryHeader()) + FormatHistoryRow(Row(kMonday9, heWorkStarted, bkNone, 2400));
+  const std::string good = std::string(HistoryHeader()) + FormatHistoryRow(Row(kMonday9, heWorkStarted, hbNone, 2400));
   std::ofstream(path, std::ios::binary) << good << "2026-01-05T09:40:00+01:00,break sta";
   THistoryJournal j(path);
   j.Load();
-  ASSERT_TRUE(j.Append(Row(kMonday9 + 2400, heBreakStarted, bkBreak, 300)));
+  ASSERT_TRUE(j.Append(Row(kMonday9 + 2400, heBreakStarted, hbBreak, 300)));
   const auto rows = ParseHistory(ReadAll(path));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1].Event, heBreakStarted);
@@ -165,15 +165,15 @@ TEST_F(HistoryJournalTest, ATornLastRowGetsItsOwnLineBeforeTheNextRow) {
 TEST_F(HistoryJournalTest, AFailureToWriteIsReportedOnceAndTheRowsBeforeItStay) {
   THistoryJournal j(path);
   j.Load();
-  ASSERT_TRUE(j.Append(Row(kMonday9, heWorkStarted, bkNone, 2400)));
+  ASSERT_TRUE(j.Append(Row(kMonday9, heWorkStarted, hbNone, 2400)));
   const std::string before = ReadAll(path);
 
   // A full disk takes half a row and refuses the rest; a read-only file refuses all.
   session.SetAppendRoom(20);
-  EXPECT_FALSE(j.Append(Row(kMonday9 + 2400, heBreakStarted, bkBreak, 300)));
+  EXPECT_FALSE(j.Append(Row(kMonday9 + 2400, heBreakStarted, hbBreak, 300)));
   session.SetAppendRoom(-1);
   session.SetFileAppendsFail(true);
-  EXPECT_FALSE(j.Append(Row(kMonday9 + 2700, heBreakEnded, bkBreak, 300, "completed")));
+  EXPECT_FALSE(j.Append(Row(kMonday9 + 2700, heBreakEnded, hbBreak, 300, "completed")));
   const auto failure = j.TakeFailure();
   ASSERT_TRUE(failure);
   EXPECT_EQ(*failure, "No space left on device");

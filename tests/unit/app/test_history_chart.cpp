@@ -19,7 +19,7 @@ constexpr THistoryDay kSunday = kMonday + 6;
 void AddDay(THistoryDays& days, THistoryDay day, int taken, int skipped, int postponed = 0, int held = 0) {
   int64_t t = int64_t(day) * 86400 + 8 * 3600;
   auto add = [&](THistoryEvent e, int64_t s, const char* detail) {
-    days.Add({t, 3600, e, e == heWorkStarted ? bkNone : bkBreak, s, detail});
+    days.Add({t, 3600, e, e == heWorkStarted ? hbNone : hbBreak, s, detail});
   };
   for (int i = 0; i < taken + skipped; ++i) {
     add(heWorkStarted, 2400, "");
