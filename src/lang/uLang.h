@@ -19,11 +19,16 @@ enum TStr : int32_t {
   sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
-  sWarnPostpone, sAlreadyRunning,
+  sAlreadyRunning,
   // the history page
-  sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel, sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty, sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView, sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days, sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort, sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort
+  sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
+  sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
+  sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
+  sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
+  sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
+  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort
 };
-constexpr int kStrCount = 107;
+constexpr int kStrCount = 106;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
