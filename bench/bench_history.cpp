@@ -1,6 +1,8 @@
 // The history journal of a year: reading it at start into daily totals, beside a plain read
 // of the same file's bytes measured in the same iterations (what the disk and the file
-// service cost before any row is looked at).
+// service cost before any row is looked at); and the chart of a week (or five) painted
+// from those totals at 100 % and 150 %, beside the paint of a plain shape of the same box
+// (the toolkit's own cost of a paint) and the frame interval of a 60 Hz screen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +10,9 @@
 #include <string>
 
 #include "app/uHistory.h"
+#include "app/uHistoryChart.h"
+#include "ui/Controls.h"
+#include "ui/Forms.h"
 #include "ui/Services.h"
 #include "ui/headless/Headless.h"
 
@@ -81,6 +86,56 @@ void BM_LoadYearOfHistory(benchmark::State& state) {
   state.counters["x_read"] = readNs > 0 ? loadNs / readNs : 0;
 }
 BENCHMARK(BM_LoadYearOfHistory)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PaintHistoryChart(benchmark::State& state) {
+  ui::headless::Session session;
+  const int ppi = int(state.range(0));
+  const THistoryView view = state.range(1) ? hvMonth : hvWeek;
+  session.SetPixelsPerInch(ppi);
+  const std::string path = ui::GetEnvironmentVariable("LOCALAPPDATA") + "/history.csv";
+  ui::WriteFileAtomically(path, YearOfJournal());
+  THistoryJournal journal(path);
+  journal.Load();
+  auto* form = new ui::TForm(ui::Application);  // owned by the application
+  form->SetClientSize(800, 600);
+  form->Show();
+  const int w = 372 * ppi / 96, h = 260 * ppi / 96;
+  auto* chart = new THistoryChart(form);
+  chart->SetParent(form);
+  chart->SetBounds(0, 0, w, h);
+  chart->SetPixelsPerInch(ppi);
+  chart->SetDays(&journal.Days());
+  chart->SetToday(journal.Days().All().back().Day);
+  chart->SetKeeping(true);
+  chart->SetView(view);
+  auto* shape = new ui::TShape(form);
+  shape->SetParent(form);
+  shape->SetBounds(0, h, w, h);
+  double chartNs = 0, shapeNs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    auto a = session.PaintControl(*chart);
+    benchmark::DoNotOptimize(a.Pixels.data());
+    auto t1 = Clock::now();
+    auto b = session.PaintControl(*shape);
+    benchmark::DoNotOptimize(b.Pixels.data());
+    auto t2 = Clock::now();
+    const double s = std::chrono::duration<double>(t1 - t0).count();
+    chartNs += s * 1e9;
+    shapeNs += std::chrono::duration<double>(t2 - t1).count() * 1e9;
+    state.SetIterationTime(s);
+  }
+  const double n = double(state.iterations());
+  state.counters["paint_us"] = chartNs / n / 1e3;
+  state.counters["shape_us"] = shapeNs / n / 1e3;
+  state.counters["x_shape"] = shapeNs > 0 ? chartNs / shapeNs : 0;
+  state.counters["frame_us"] = 1e6 / 60;
+}
+BENCHMARK(BM_PaintHistoryChart)
+    ->ArgsProduct({{96, 144}, {0, 1}})
+    ->ArgNames({"ppi", "month"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
