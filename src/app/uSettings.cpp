@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::array<TSettingRow, 18> kRows = {
+const std::array<TSettingRow, 19> kRows = {
     IntegerRow("Timer", "WorkMinutes", &TSettings::WorkMinutes, 40, 1, 480, 5),
     IntegerRow("Timer", "BreakMinutes", &TSettings::BreakMinutes, 5, 1, 120, 1),
     IntegerRow("Timer", "WarnSeconds", &TSettings::WarnSeconds, 60, 0, 600, 15),
@@ -31,6 +31,7 @@ const std::array<TSettingRow, 18> kRows = {
     FormRow("Rhythm", "WorkDays", &TSettings::WorkDays, 0x1F, 1, 0x7F, 1, sfWeekdays),
     FormRow("Rhythm", "WorkFrom", &TSettings::WorkFrom, 9 * 60, 0, 1439, 15, sfTimeOfDay),
     FormRow("Rhythm", "WorkTo", &TSettings::WorkTo, 18 * 60, 0, 1439, 15, sfTimeOfDay),
+    BooleanRow("History", "Keep", &TSettings::KeepHistory, false, swUnlessDefault),
 };
 
 template <typename T>

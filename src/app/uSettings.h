@@ -36,6 +36,8 @@ struct TSettings {
   bool WorkHours;            // breaks only during working hours
   int32_t WorkDays;          // bit set, bit 0 Monday .. bit 6 Sunday
   int32_t WorkFrom, WorkTo;  // minutes after local midnight; never scaled
+  // [History]: written once it is on
+  bool KeepHistory;  // the day's events go to the journal beside this file
 
   friend bool operator==(const TSettings&, const TSettings&) = default;
 };

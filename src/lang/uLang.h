@@ -26,9 +26,16 @@ enum TStr : int32_t {
   sEyeBreaks, sEyeToggle, sEyeEvery, sEyeLength, sWorkHoursHeading, sWorkHoursToggle, sWorkDays,
   sWorkFrom, sWorkTo, sLongBreakTitle, sSummaryLong, sTrayNextLong, sWarnTextLong, sOffHours,
   sOffHoursResume, sTrayOffHours, sEyeTitle, sEyeTip, sEyeHint, sLongTip1, sLongTip2, sLongTip3,
-  sLongTip4, sAccOffHours
+  sLongTip4, sAccOffHours,
+  // the history page
+  sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
+  sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
+  sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
+  sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
+  sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
+  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort
 };
-constexpr int kStrCount = 106;
+constexpr int kStrCount = 146;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

@@ -33,13 +33,13 @@ TEST(SettingsRecord, EveryFieldHasOneRowAndTheRowsTheirRanges) {
   std::set<std::string> keys;
   for (const TSettingRow& row : SettingRows()) {
     EXPECT_TRUE(keys.insert(std::string(row.Section) + "/" + std::string(row.Key)).second) << row.Key;
-    // The first version's keys are always written; the later options only once on.
-    const bool later = row.Section == "Breaks" || row.Section == "Rhythm";
-    EXPECT_EQ(row.Write, later ? swUnlessDefault : swAlways) << row.Key;
+    // The first version's keys are always written; every later option only once it is on.
+    const bool first = row.Section == "Timer" || row.Section == "Window";
+    EXPECT_EQ(row.Write, first ? swAlways : swUnlessDefault) << row.Key;
     EXPECT_GE(row.Default, row.Min) << row.Key;
     EXPECT_LE(row.Default, row.Max) << row.Key;
   }
-  EXPECT_EQ(keys.size(), 18u);
+  EXPECT_EQ(keys.size(), 19u);
   struct Range { int32_t TSettings::*field; int32_t min, max, step; };
   for (const Range& r : {Range{&TSettings::WorkMinutes, 1, 480, 5},
                          Range{&TSettings::BreakMinutes, 1, 120, 1},
