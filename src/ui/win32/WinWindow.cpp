@@ -313,11 +313,59 @@ bool TWin32Window::IsVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
 bool TWin32Window::IsActive() const { return active_; }
 bool TWin32Window::IsMinimized() const { return IsIconic(hwnd_) != FALSE; }
 
-void TWin32Window::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }
+namespace {
+std::vector<TRect> RegionParts(HRGN region, const TRect& box);
+}  // namespace
+
+void TWin32Window::Invalidate() {
+  pending_.reset();  // the whole window comes through WM_PAINT
+  pendingErase_ = false;
+  ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
 
 void TWin32Window::InvalidateRect(const TRect& r, bool erase) {
-  RECT rc = ToRECT(r);
-  ::InvalidateRect(hwnd_, &rc, erase ? TRUE : FALSE);
+  if (r.IsEmpty() || !hwnd_) return;
+  // Region calls are the process's own; only handing the region to the window is not.
+  TGdiObject part(CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom));
+  if (!part) {
+    RECT rc = ToRECT(r);
+    ::InvalidateRect(hwnd_, &rc, erase ? TRUE : FALSE);
+    return;
+  }
+  if (!pending_) pending_ = std::move(part);
+  else CombineRgn(static_cast<HRGN>(pending_.get()), static_cast<HRGN>(pending_.get()), static_cast<HRGN>(part.get()), RGN_OR);
+  pendingErase_ = pendingErase_ || erase;
+  Win32().InvalidationPending();
+}
+
+void TWin32Window::FlushInvalidation() {
+  if (!pending_) return;
+  TGdiObject region = std::move(pending_);
+  const bool erase = pendingErase_;
+  pendingErase_ = false;
+  if (!hwnd_ || destroying_) return;
+  // A double-buffered window on the screen paints what it asked for at once, through the
+  // band buffer onto its own DC: no update region, no WM_PAINT, and under Wine none of the
+  // server calls that come with them (the region handed over, read back by BeginPaint, the
+  // caret hidden and shown, the DC's visible region). What the system asks for (a window
+  // uncovered) still comes as WM_PAINT.
+  if (form_.DoubleBuffered() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const TRect box = TRect{int(client.left), int(client.top), int(client.right), int(client.bottom)};
+    RECT bounds{};
+    if (GetRgnBox(static_cast<HRGN>(region.get()), &bounds) == NULLREGION) return;
+    const TRect within = TRect{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)}.Intersect(box);
+    if (within.IsEmpty()) return;
+    if (HDC dc = GetDC(hwnd_)) {
+      bool painted = true;
+      for (const TRect& r : RegionParts(static_cast<HRGN>(region.get()), within))
+        painted = PaintThroughBand(dc, r, form_) && painted;
+      ReleaseDC(hwnd_, dc);
+      if (painted) return;
+    }
+  }
+  ::InvalidateRgn(hwnd_, static_cast<HRGN>(region.get()), erase ? TRUE : FALSE);
 }
 
 void TWin32Window::KeyboardCuesShown() {
@@ -341,27 +389,32 @@ namespace {
 // The rectangles a paint is to cover, in client coordinates: the DC's system region (the
 // update region within the visible one, in screen coordinates) cut to the paint's bounding
 // rectangle; that rectangle alone when the region cannot be read or is made of many.
-std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
-  const TRect box{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)};
-  std::vector<TRect> out;
-  TGdiObject region(CreateRectRgn(0, 0, 0, 0));
-  if (!region || GetRandomRgn(dc, static_cast<HRGN>(region.get()), SYSRGN) != 1) return {box};
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  OffsetRgn(static_cast<HRGN>(region.get()), -origin.x, -origin.y);
-  const DWORD size = GetRegionData(static_cast<HRGN>(region.get()), 0, nullptr);
+// The rectangles of a region (client coordinates) within box; box alone when the region
+// cannot be read or is made of many.
+std::vector<TRect> RegionParts(HRGN region, const TRect& box) {
+  const DWORD size = GetRegionData(region, 0, nullptr);
   if (size == 0) return {box};
   std::vector<uint8_t> data(size);
   auto* rd = reinterpret_cast<RGNDATA*>(data.data());
   constexpr DWORD kMostRectangles = 8;
-  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size || rd->rdh.nCount > kMostRectangles)
-    return {box};
+  if (GetRegionData(region, size, rd) != size || rd->rdh.nCount > kMostRectangles) return {box};
+  std::vector<TRect> out;
   const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
   for (DWORD i = 0; i < rd->rdh.nCount; ++i) {
     const TRect part = TRect{int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)}.Intersect(box);
     if (!part.IsEmpty()) out.push_back(part);
   }
   return out;
+}
+
+std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
+  const TRect box{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)};
+  TGdiObject region(CreateRectRgn(0, 0, 0, 0));
+  if (!region || GetRandomRgn(dc, static_cast<HRGN>(region.get()), SYSRGN) != 1) return {box};
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  OffsetRgn(static_cast<HRGN>(region.get()), -origin.x, -origin.y);
+  return RegionParts(static_cast<HRGN>(region.get()), box);
 }
 
 }  // namespace
@@ -493,6 +546,7 @@ LRESULT CALLBACK TWin32Window::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
   // No exception may unwind through the system's frames.
   LRESULT result = 0;
   RunGuarded([&] { result = self->OnMessage(msg, wParam, lParam); });
+  Win32().FlushInvalidations();
   return result;
 }
 

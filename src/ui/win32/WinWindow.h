@@ -64,7 +64,11 @@ class TWin32Window : public INativeWindow {
   bool IsActive() const override;
   bool IsMinimized() const override;
   void Invalidate() override;
+  // Parts asked for while a message or a timer's tick is handled are collected and handed to
+  // the system as one region when it is done (FlushInvalidation): one server call under Wine
+  // where each rectangle was one.
   void InvalidateRect(const TRect& r, bool erase) override;
+  void FlushInvalidation();
   void KeyboardCuesShown() override;
   void NotifyAccessible(TAccEvent event, TAccId id) override;
   void SetSystemMenuCommand(const std::string& caption) override;
@@ -90,6 +94,8 @@ class TWin32Window : public INativeWindow {
 
   TForm& form_;              // not owned; it owns this
   HWND hwnd_ = nullptr;      // owned: destroyed by the destructor
+  TGdiObject pending_;         // owned: the region asked for and not yet handed on (HRGN)
+  bool pendingErase_ = false;
   bool destroying_ = false;  // our own DestroyWindow is running
   bool systemMenuExtra_ = false;  // the extra command and its separator are in the system menu
   bool created_ = false;     // creation finished: bound changes reach the form from then on
