@@ -18,7 +18,10 @@ floor's covers). Per program and phase:
 A peer's break counts only where it covered both monitors (a visible window over each, read
 from the X server) and a screenshot of it was saved; otherwise its row says not measured.
 
-    measure_peers.py LULLWICK FLOOR DEB [IDLE_SECONDS=120] [BREAK_SECONDS=60]
+    measure_peers.py LULLWICK FLOOR DEB [IDLE_SECONDS=120] [BREAK_SECONDS=60] [OTHER_LULLWICK]
+
+OTHER_LULLWICK, another build of lullwick (an earlier one, say), is measured beside the rest
+in the same run as "lullwick-other".
 """
 
 import os
@@ -161,11 +164,14 @@ def main():
     exe, floor, deb = sys.argv[1], sys.argv[2], sys.argv[3]
     idle = float(sys.argv[4]) if len(sys.argv) > 4 else 120
     brk = float(sys.argv[5]) if len(sys.argv) > 5 else 60
-    peers = [Peer("lullwick", start_program([exe, "--minimized"]), lullwick_break),
-             Peer("workrave", start_program(["/usr/bin/workrave"], workrave_prepare), workrave_break),
-             Peer("safeeyes", safeeyes_start, safeeyes_break),
-             Peer("gtk-floor", start_program([floor]), floor_break),
-             Peer("do-nothing", start_program([floor]))]
+    other = sys.argv[6] if len(sys.argv) > 6 else None
+    peers = [Peer("lullwick", start_program([exe, "--minimized"]), lullwick_break)]
+    if other:
+        peers.append(Peer("lullwick-other", start_program([other, "--minimized"]), lullwick_break))
+    peers += [Peer("workrave", start_program(["/usr/bin/workrave"], workrave_prepare), workrave_break),
+              Peer("safeeyes", safeeyes_start, safeeyes_break),
+              Peer("gtk-floor", start_program([floor]), floor_break),
+              Peer("do-nothing", start_program([floor]))]
     barrier = threading.Barrier(len(peers), timeout=idle + brk + 300)
     threads = [threading.Thread(target=p.run, args=(barrier, idle, brk)) for p in peers]
     for t in threads:
