@@ -1,7 +1,8 @@
 // The break screen's per-frame cost: the ring rendered the plain way and the fast way, and
 // a whole ring-rectangle repaint of a break window, one clock tick's repaint of what
-// differs into a window-sized buffer, and the cold and size-change frames, each beside a
-// memcpy of the ring tile
+// differs into a window-sized buffer, the native upload path of a tick (a window buffer and
+// XPutImage's copy against blocks in a shared-memory arena), and the cold and size-change
+// frames, each beside a memcpy of the ring tile
 // measured in the same run (counter "x_memcpy": the frame's time over the memcpy's). The
 // window's own frame is measured on each vector path of the pixel loops (the label says
 // which); the rest run on the widest the processor has.
@@ -204,6 +205,75 @@ void BM_BreakTickIntoWindowBuffer(benchmark::State& state) {
   state.SetLabel(Label(W, H, f));
 }
 
+// The native upload path of one clock tick (half a second apart, forth and back so the
+// digits change every other frame): what differs, painted and made ready for the X server.
+// Argument 2 picks the path:
+//   0  the window's parts painted into a window-sized buffer, then each part's rows copied
+//      into the request (what XPutImage does: Xlib copies the image into its buffer)
+//   1  each part painted a block of rows at a time into one 512 KB arena the X server reads
+//      itself (MIT-SHM): nothing is copied, no window-sized buffer exists
+// Counters: the bytes that reach the server, the buffer memory the path keeps, and the
+// frame beside a memcpy of the ring tile.
+void BM_BreakTickUpload(benchmark::State& state) {
+  const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
+  const double f = kFractions[state.range(1)];
+  const bool blocks = state.range(2) == 1;
+  ui::headless::Session session;
+  auto* w = new TBreakForm(ui::Application, {{0, 0, W, H}, {0, 0, W, H}, true, 96}, true);
+  const int total = 300;
+  w->StartCountdown(total, session.Now() + ui::SecondsToDays(total * f));
+  w->Show();
+  session.Present(*w);  // the first frame, whole
+  TTile t = MakeTile(W, H);
+  constexpr size_t kArena = size_t(512) << 10;
+  std::vector<uint8_t> window(blocks ? 0 : size_t(W) * H * 4), arena(blocks ? kArena : 0), request;
+  size_t used = 0, sent = 0;
+  int k = 0, frames = 0;
+  RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
+    session.JumpWallClock((k++ & 1) ? -0.5 : 0.5);
+    const TBreakFace from = w->ShownFace();
+    w->ClockTick(nullptr);
+    session.ClearInvalidations(*w);
+    ++frames;
+    for (const ui::TRect& r : w->Damage(from, w->ShownFace())) {
+      if (!blocks) {
+        ui::TMemoryCanvasTarget target(window.data(), W, H);
+        target.SetClip(r);
+        w->HandlePaint(target, r);
+        request.resize(size_t(r.Width()) * r.Height() * 4);
+        for (int y = r.Top; y < r.Bottom; ++y)
+          std::memcpy(request.data() + size_t(y - r.Top) * r.Width() * 4,
+                      window.data() + (size_t(y) * W + r.Left) * 4, size_t(r.Width()) * 4);
+        benchmark::DoNotOptimize(request.data());
+        sent += request.size();
+        continue;
+      }
+      for (int top = r.Top; top < r.Bottom;) {
+        const size_t row = size_t(r.Width()) * 4;
+        if ((kArena - used) / row == 0) used = 0;  // the server has read the arena by now
+        const int rows = int(std::min<size_t>(size_t(r.Bottom - top), (kArena - used) / row));
+        ui::TMemoryCanvasTarget target(arena.data() + used, r.Width(), rows, {r.Left, top});
+        const ui::TRect part{r.Left, top, r.Right, top + rows};
+        target.SetClip(part);
+        w->HandlePaint(target, part);
+        used += row * size_t(rows);
+        sent += row * size_t(rows);
+        top += rows;
+      }
+    }
+  });
+  state.counters["bytes_per_frame"] = frames ? double(sent) / frames : 0;
+  state.counters["buffer_bytes"] = double(blocks ? arena.size() : window.size());
+  state.SetLabel(Label(W, H, f) + (blocks ? " blocks+shm" : " window+XPutImage copy"));
+}
+
+void UploadCases(benchmark::internal::Benchmark* b) {
+  for (int path : {0, 1})
+    for (int s = 0; s < 3; ++s)
+      for (int f = 0; f < 3; ++f) b->Args({s, f, path});
+  b->Unit(benchmark::kMicrosecond);
+}
+
 // The first frame of a break: a new window on a W x H monitor, its caches built and the
 // whole window painted into its back buffer.
 void BM_BreakColdFrame(benchmark::State& state) {
@@ -264,6 +334,7 @@ BENCHMARK(BM_RenderRingDamage)->Apply(CasesPerPath);
 BENCHMARK(BM_BreakPaintRingRect)->Apply(Cases);
 BENCHMARK(BM_BreakPaintIntoBackBuffer)->Apply(CasesPerPath);
 BENCHMARK(BM_BreakTickIntoWindowBuffer)->Apply(Cases);
+BENCHMARK(BM_BreakTickUpload)->Apply(UploadCases);
 BENCHMARK(BM_BreakColdFrame)->Apply(Sizes);
 BENCHMARK(BM_BreakSizeChangeFrame)->Apply(Sizes);
 
