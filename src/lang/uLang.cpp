@@ -80,6 +80,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Resumes at %s",  // sResumesAt
     "Lullwick: paused until %s",  // sTrayPausedUntil
     "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
+    "Away — the countdown waits for you",  // sAwayWaits
+    "Lullwick: away — the countdown waits for you (%s left)",  // sTrayAway
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -147,6 +149,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Vazhdon në orën %s",  // sResumesAt
     "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
     "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
+    "Larg — numërimi pret kthimin tënd",  // sAwayWaits
+    "Larg — numërimi pret kthimin tënd (mbeten %s)",  // sTrayAway
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -214,6 +218,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "يُستأنف عند الساعة %s",  // sResumesAt
     "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
     "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
+    "بعيد — العدّ التنازلي ينتظر عودتك",  // sAwayWaits
+    "بعيد — العدّ التنازلي ينتظر عودتك (متبقٍ %s)",  // sTrayAway
 };
 
 // Row per language, ten tips each.

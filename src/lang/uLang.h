@@ -19,9 +19,9 @@ enum TStr : int32_t {
   sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
-  sAlreadyRunning
+  sAlreadyRunning, sAwayWaits, sTrayAway
 };
-constexpr int kStrCount = 66;
+constexpr int kStrCount = 68;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
