@@ -19,9 +19,17 @@ enum TStr : int32_t {
   sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
-  sAlreadyRunning, sAwayWaits, sTrayAway
+  sAlreadyRunning,
+  // the history page
+  sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
+  sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
+  sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
+  sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
+  sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
+  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
+  sAwayWaits, sTrayAway
 };
-constexpr int kStrCount = 68;
+constexpr int kStrCount = 108;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
