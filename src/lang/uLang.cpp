@@ -79,7 +79,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Lullwick: break held while the microphone or camera is in use",  // sTrayHeldCall
     "Resumes at %s",  // sResumesAt
     "Lullwick: paused until %s",  // sTrayPausedUntil
-    "You can postpone the break by 5 minutes from the tray menu.",  // sWarnPostpone
     "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
     "Usage: %s [--minimized] [--demo]",  // sUsage
     "Lullwick makes you take regular screen breaks. It runs in the tray of your desktop "
@@ -157,7 +156,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Pushimi në pritje: mikrofoni ose kamera në përdorim",  // sTrayHeldCall
     "Vazhdon në orën %s",  // sResumesAt
     "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
-    "Mund ta shtysh pushimin me 5 minuta nga menyja e zonës së njoftimeve.",  // sWarnPostpone
     "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
     "Përdorimi: %s [--minimized] [--demo]",  // sUsage
     "Lullwick të bën të marrësh pushime të rregullta nga ekrani. Punon në zonën e njoftimeve "
@@ -235,7 +233,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "الاستراحة معلّقة: الميكروفون أو الكاميرا قيد الاستخدام",  // sTrayHeldCall
     "يُستأنف عند الساعة %s",  // sResumesAt
     "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
-    "يمكنك تأجيل الاستراحة 5 دقائق من قائمة منطقة الإشعارات.",  // sWarnPostpone
     "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
     "الاستخدام: %s [--minimized] [--demo]",  // sUsage
     "يذكّرك Lullwick بأخذ استراحات منتظمة من الشاشة. يعمل في منطقة الإشعارات في جلسة سطح "

@@ -19,10 +19,9 @@ enum TStr : int32_t {
   sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
-  sWarnPostpone, sAlreadyRunning, sUsage, sUsageAbout,
-  sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay
+  sAlreadyRunning, sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay
 };
-constexpr int kStrCount = 73;
+constexpr int kStrCount = 72;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
