@@ -80,6 +80,46 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Resumes at %s",  // sResumesAt
     "Lullwick: paused until %s",  // sTrayPausedUntil
     "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
+    "History",  // sHistory
+    "Keep a history",  // sKeepHistory
+    "Open the history file",  // sOpenHistory
+    "Clear history",  // sClearHistory
+    "Delete the whole history of your breaks? This cannot be undone.",  // sClearAsk
+    "Clear",  // sClearYes
+    "Cancel",  // sCancel
+    "The history could not be written: %s",  // sHistoryWriteFailed
+    "The history file could not be deleted.",  // sHistoryClearFailed
+    "The history file could not be opened.",  // sHistoryOpenFailed
+    "Switch on “Keep a history” to record your breaks. The history stays on this computer.",  // sHistoryOff
+    "No breaks recorded yet.",  // sHistoryEmpty
+    "Last 7 days: %d of %d breaks taken · %s a day at the screen",  // sWeekSummary
+    "Last 5 weeks: %d of %d breaks taken · %s a day at the screen",  // sMonthSummary
+    "%s: %d taken, %d skipped, %d postponed, %d held · %s at the screen",  // sDayDetail
+    "%s: nothing recorded",  // sDayNone
+    "%d h %d min",  // sHoursMinutes
+    "%d min",  // sMinutesOnly
+    "Week",  // sWeekView
+    "Month",  // sMonthView
+    "taken",  // sLegendTaken
+    "skipped",  // sLegendSkipped
+    "postponed",  // sLegendPostponed
+    "held",  // sLegendHeld
+    "Last 7 days",  // sLast7Days
+    "Last 5 weeks",  // sLast5Weeks
+    "Monday",  // sMonday
+    "Tuesday",  // sTuesday
+    "Wednesday",  // sWednesday
+    "Thursday",  // sThursday
+    "Friday",  // sFriday
+    "Saturday",  // sSaturday
+    "Sunday",  // sSunday
+    "Mon",  // sMonShort
+    "Tue",  // sTueShort
+    "Wed",  // sWedShort
+    "Thu",  // sThuShort
+    "Fri",  // sFriShort
+    "Sat",  // sSatShort
+    "Sun",  // sSunShort
     "Usage: %s [--minimized] [--demo]",  // sUsage
     "Lullwick makes you take regular screen breaks. It runs in the tray of your desktop "
     "session; starting it again shows its window.",  // sUsageAbout
@@ -157,6 +197,46 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Vazhdon në orën %s",  // sResumesAt
     "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
     "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
+    "Historiku",  // sHistory
+    "Mbaj historikun",  // sKeepHistory
+    "Hap skedarin e historikut",  // sOpenHistory
+    "Fshi historikun",  // sClearHistory
+    "Të fshihet i gjithë historiku i pushimeve? Ky veprim nuk mund të zhbëhet.",  // sClearAsk
+    "Fshi",  // sClearYes
+    "Anulo",  // sCancel
+    "Historiku nuk u shkrua dot: %s",  // sHistoryWriteFailed
+    "Skedari i historikut nuk u fshi dot.",  // sHistoryClearFailed
+    "Skedari i historikut nuk u hap dot.",  // sHistoryOpenFailed
+    "Aktivizo “Mbaj historikun” që të regjistrohen pushimet. Historiku mbetet në këtë kompjuter.",  // sHistoryOff
+    "Ende nuk është regjistruar asnjë pushim.",  // sHistoryEmpty
+    "7 ditët e fundit: %d nga %d pushime të bëra · %s në ditë para ekranit",  // sWeekSummary
+    "5 javët e fundit: %d nga %d pushime të bëra · %s në ditë para ekranit",  // sMonthSummary
+    "%s: bërë %d, kapërcyer %d, shtyrë %d, mbajtur %d · %s para ekranit",  // sDayDetail
+    "%s: asgjë e regjistruar",  // sDayNone
+    "%d orë %d min",  // sHoursMinutes
+    "%d min",  // sMinutesOnly
+    "Java",  // sWeekView
+    "Muaji",  // sMonthView
+    "bërë",  // sLegendTaken
+    "kapërcyer",  // sLegendSkipped
+    "shtyrë",  // sLegendPostponed
+    "mbajtur",  // sLegendHeld
+    "7 ditët e fundit",  // sLast7Days
+    "5 javët e fundit",  // sLast5Weeks
+    "E hënë",  // sMonday
+    "E martë",  // sTuesday
+    "E mërkurë",  // sWednesday
+    "E enjte",  // sThursday
+    "E premte",  // sFriday
+    "E shtunë",  // sSaturday
+    "E diel",  // sSunday
+    "Hën",  // sMonShort
+    "Mar",  // sTueShort
+    "Mër",  // sWedShort
+    "Enj",  // sThuShort
+    "Pre",  // sFriShort
+    "Sht",  // sSatShort
+    "Die",  // sSunShort
     "Përdorimi: %s [--minimized] [--demo]",  // sUsage
     "Lullwick të bën të marrësh pushime të rregullta nga ekrani. Punon në zonën e njoftimeve "
     "të seancës sate të desktopit; po ta nisësh sërish, shfaq dritaren e vet.",  // sUsageAbout
@@ -234,6 +314,46 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "يُستأنف عند الساعة %s",  // sResumesAt
     "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
     "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
+    "السجل",  // sHistory
+    "الاحتفاظ بالسجل",  // sKeepHistory
+    "فتح ملف السجل",  // sOpenHistory
+    "مسح السجل",  // sClearHistory
+    "هل تريد حذف سجل استراحاتك بالكامل؟ لا يمكن التراجع عن ذلك.",  // sClearAsk
+    "مسح",  // sClearYes
+    "إلغاء",  // sCancel
+    "تعذّرت كتابة السجل: %s",  // sHistoryWriteFailed
+    "تعذّر حذف ملف السجل.",  // sHistoryClearFailed
+    "تعذّر فتح ملف السجل.",  // sHistoryOpenFailed
+    "فعّل «الاحتفاظ بالسجل» لتسجيل استراحاتك. يبقى السجل على هذا الحاسوب.",  // sHistoryOff
+    "لم تُسجَّل أي استراحة بعد.",  // sHistoryEmpty
+    "آخر 7 أيام: أُخذت %d من %d استراحة · %s يوميًا أمام الشاشة",  // sWeekSummary
+    "آخر 5 أسابيع: أُخذت %d من %d استراحة · %s يوميًا أمام الشاشة",  // sMonthSummary
+    "%s: مأخوذة %d، متخطاة %d، مؤجلة %d، معلّقة %d · %s أمام الشاشة",  // sDayDetail
+    "%s: لا شيء مسجّل",  // sDayNone
+    "%d س %d د",  // sHoursMinutes
+    "%d د",  // sMinutesOnly
+    "أسبوع",  // sWeekView
+    "شهر",  // sMonthView
+    "مأخوذة",  // sLegendTaken
+    "متخطاة",  // sLegendSkipped
+    "مؤجلة",  // sLegendPostponed
+    "معلّقة",  // sLegendHeld
+    "آخر 7 أيام",  // sLast7Days
+    "آخر 5 أسابيع",  // sLast5Weeks
+    "الاثنين",  // sMonday
+    "الثلاثاء",  // sTuesday
+    "الأربعاء",  // sWednesday
+    "الخميس",  // sThursday
+    "الجمعة",  // sFriday
+    "السبت",  // sSaturday
+    "الأحد",  // sSunday
+    "الاثنين",  // sMonShort
+    "الثلاثاء",  // sTueShort
+    "الأربعاء",  // sWedShort
+    "الخميس",  // sThuShort
+    "الجمعة",  // sFriShort
+    "السبت",  // sSatShort
+    "الأحد",  // sSunShort
     "الاستخدام: %s [--minimized] [--demo]",  // sUsage
     "يذكّرك Lullwick بأخذ استراحات منتظمة من الشاشة. يعمل في منطقة الإشعارات في جلسة سطح "
     "المكتب، وتشغيله مرة أخرى يُظهر نافذته.",  // sUsageAbout
