@@ -33,9 +33,13 @@ enum TStr : int32_t {
   sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
   sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
   sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
-  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort
+  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
+  // the console (usage, no display)
+  sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay,
+  // the countdown waiting for the user's return
+  sAwayWaits, sTrayAway
 };
-constexpr int kStrCount = 146;
+constexpr int kStrCount = 154;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
