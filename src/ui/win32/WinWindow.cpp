@@ -315,6 +315,16 @@ bool TWin32Window::IsMinimized() const { return IsIconic(hwnd_) != FALSE; }
 
 namespace {
 std::vector<TRect> RegionParts(HRGN region, const TRect& box);
+
+// Whether every pixel of region (client coordinates) lies in dc's visible region.
+bool AllVisible(HWND hwnd, HDC dc, HRGN region) {
+  TGdiObject visible(CreateRectRgn(0, 0, 0, 0)), rest(CreateRectRgn(0, 0, 0, 0));
+  if (!visible || !rest || GetRandomRgn(dc, static_cast<HRGN>(visible.get()), SYSRGN) != 1) return false;
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  OffsetRgn(static_cast<HRGN>(visible.get()), -origin.x, -origin.y);
+  return CombineRgn(static_cast<HRGN>(rest.get()), region, static_cast<HRGN>(visible.get()), RGN_DIFF) == NULLREGION;
+}
 }  // namespace
 
 void TWin32Window::Invalidate() {
@@ -349,7 +359,7 @@ void TWin32Window::FlushInvalidation() {
   // server calls that come with them (the region handed over, read back by BeginPaint, the
   // caret hidden and shown, the DC's visible region). What the system asks for (a window
   // uncovered) still comes as WM_PAINT.
-  if (form_.DoubleBuffered() && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
+  if (form_.DoubleBuffered() && paintedOnce_ && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
     RECT client{};
     GetClientRect(hwnd_, &client);
     const TRect box = TRect{int(client.left), int(client.top), int(client.right), int(client.bottom)};
@@ -358,9 +368,12 @@ void TWin32Window::FlushInvalidation() {
     const TRect within = TRect{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)}.Intersect(box);
     if (within.IsEmpty()) return;
     if (HDC dc = GetDC(hwnd_)) {
-      bool painted = true;
-      for (const TRect& r : RegionParts(static_cast<HRGN>(region.get()), within))
-        painted = PaintThroughBand(dc, r, form_) && painted;
+      // Only where all of it is on the screen now (the DC's visible region, read in the
+      // process): a part that is covered, or not shown yet, waits for the system's WM_PAINT.
+      bool painted = AllVisible(hwnd_, dc, static_cast<HRGN>(region.get()));
+      if (painted)
+        for (const TRect& r : RegionParts(static_cast<HRGN>(region.get()), within))
+          painted = PaintThroughBand(dc, r, form_) && painted;
       ReleaseDC(hwnd_, dc);
       if (painted) return;
     }
@@ -556,6 +569,7 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;  // the paint covers the background itself
     case WM_PAINT:
       Paint();
+      paintedOnce_ = true;
       return 0;
     case WM_CLOSE:
       form_.HandleCloseRequest();  // the core decides; it may hide, keep or end

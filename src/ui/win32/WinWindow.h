@@ -96,6 +96,7 @@ class TWin32Window : public INativeWindow {
   HWND hwnd_ = nullptr;      // owned: destroyed by the destructor
   TGdiObject pending_;         // owned: the region asked for and not yet handed on (HRGN)
   bool pendingErase_ = false;
+  bool paintedOnce_ = false;   // a WM_PAINT has put the window on the screen
   bool destroying_ = false;  // our own DestroyWindow is running
   bool systemMenuExtra_ = false;  // the extra command and its separator are in the system menu
   bool created_ = false;     // creation finished: bound changes reach the form from then on
