@@ -81,6 +81,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Lullwick: paused until %s",  // sTrayPausedUntil
     "You can postpone the break by 5 minutes from the tray menu.",  // sWarnPostpone
     "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
+    "Break held: the microphone is in use",  // sHeldMicrophone
+    "Break held: %s is using the microphone",  // sHeldMicrophoneBy
+    "Break held: the camera is in use",  // sHeldCamera
+    "Break held: %s is using the camera",  // sHeldCameraBy
+    "Break held: do not disturb is on",  // sHeldDoNotDisturb
+    "Break held: a program keeps the screen awake",  // sHeldKeptAwake
+    "Break held: %s keeps the screen awake",  // sHeldKeptAwakeBy
+    "Break held for 2 hours",  // sLongHoldTitle
+    "%s. To let breaks come again, switch off \u201c%s\u201d in the tray menu.",  // sLongHoldText
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -149,6 +158,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
     "Mund ta shtysh pushimin me 5 minuta nga menyja e zonës së njoftimeve.",  // sWarnPostpone
     "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
+    "Pushimi në pritje: mikrofoni është në përdorim",  // sHeldMicrophone
+    "Pushimi në pritje: %s po përdor mikrofonin",  // sHeldMicrophoneBy
+    "Pushimi në pritje: kamera është në përdorim",  // sHeldCamera
+    "Pushimi në pritje: %s po përdor kamerën",  // sHeldCameraBy
+    "Pushimi në pritje: «Mos shqetëso» është aktiv",  // sHeldDoNotDisturb
+    "Pushimi në pritje: një program e mban ekranin ndezur",  // sHeldKeptAwake
+    "Pushimi në pritje: %s e mban ekranin ndezur",  // sHeldKeptAwakeBy
+    "Pushimi në pritje prej 2 orësh",  // sLongHoldTitle
+    "%s. Që pushimet të vijnë sërish, çaktivizo «%s» në menynë e zonës së njoftimeve.",  // sLongHoldText
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -217,6 +235,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
     "يمكنك تأجيل الاستراحة 5 دقائق من قائمة منطقة الإشعارات.",  // sWarnPostpone
     "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
+    "الاستراحة معلّقة: الميكروفون قيد الاستخدام",  // sHeldMicrophone
+    "الاستراحة معلّقة: %s يستخدم الميكروفون",  // sHeldMicrophoneBy
+    "الاستراحة معلّقة: الكاميرا قيد الاستخدام",  // sHeldCamera
+    "الاستراحة معلّقة: %s يستخدم الكاميرا",  // sHeldCameraBy
+    "الاستراحة معلّقة: وضع عدم الإزعاج مفعّل",  // sHeldDoNotDisturb
+    "الاستراحة معلّقة: برنامج يُبقي الشاشة نشطة",  // sHeldKeptAwake
+    "الاستراحة معلّقة: %s يُبقي الشاشة نشطة",  // sHeldKeptAwakeBy
+    "الاستراحة معلّقة منذ ساعتين",  // sLongHoldTitle
+    "%s. لكي تعود الاستراحات، أوقف «%s» من قائمة منطقة الإشعارات.",  // sLongHoldText
 };
 
 // Row per language, ten tips each.

@@ -19,9 +19,10 @@ enum TStr : int32_t {
   sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
-  sWarnPostpone, sAlreadyRunning
+  sWarnPostpone, sAlreadyRunning, sHeldMicrophone, sHeldMicrophoneBy, sHeldCamera, sHeldCameraBy,
+  sHeldDoNotDisturb, sHeldKeptAwake, sHeldKeptAwakeBy, sLongHoldTitle, sLongHoldText
 };
-constexpr int kStrCount = 67;
+constexpr int kStrCount = 76;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
