@@ -60,11 +60,11 @@ TStr HoldTrayText(THoldReason reason) {
 }
 
 std::string HoldCardLine(const THold& hold) {
-  if (!hold.Program.empty()) {
+  if (!hold.Detail.empty()) {
     switch (hold.Reason) {
-      case hrMicrophone: return FormatText(Tr(sHeldMicrophoneBy), {hold.Program});
-      case hrCamera: return FormatText(Tr(sHeldCameraBy), {hold.Program});
-      case hrKeptAwake: return FormatText(Tr(sHeldKeptAwakeBy), {hold.Program});
+      case hrMicrophone: return FormatText(Tr(sHeldMicrophoneBy), {hold.Detail});
+      case hrCamera: return FormatText(Tr(sHeldCameraBy), {hold.Detail});
+      case hrKeptAwake: return FormatText(Tr(sHeldKeptAwakeBy), {hold.Detail});
       default: break;
     }
   }

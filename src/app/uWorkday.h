@@ -43,8 +43,8 @@ struct TContextReading {
 // A hold's reason and, where the system named it, the program behind it.
 struct THold {
   THoldReason Reason = hrNone;
-  std::string Program;
-  bool operator==(const THold&) const = default;
+  std::string Detail;  // the program, "" when not known
+  friend bool operator==(const THold&, const THold&) = default;
 };
 
 // The reason to hold, the most telling first: the microphone as the audio stack sees it,
