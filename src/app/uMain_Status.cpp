@@ -12,7 +12,7 @@ void TMainForm::RefreshStatus() {
   const THoldReason held = Cycle_.Held.Reason;
   switch (state) {
     case tsWorking:
-      TrayIcon->SetHint(held != hrNone ? Tr(HoldTrayText(held))
+      TrayIcon->SetHint(held != hrNone ? HoldTrayLine(Cycle_.Held)
                                        : FormatText(Tr(sTrayNext), {FormatClock(left)}));
       break;
     case tsPaused:
