@@ -18,6 +18,9 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   BuildAppIcon();
   LoadSettings();
   ApplyLanguage();
+  // The journal hears the cycle from its first work period on.
+  History_.Start(Settings_.KeepHistory, HistoryFilePath(), HistoryNow());
+  AddCycleListener([this](const TDecision& d, const TCycle& c) { HistoryHeard(d, c); });
   Apply(CycleBegin(CycleInput()));  // presence counts from now: someone started the program
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
   ui::Application->OnInstanceRequest = [this](ui::TObject* s) { InstanceRequest(s); };
@@ -41,6 +44,12 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
 }
 
 TMainForm::~TMainForm() {
+  // The program's end, however it comes (Quit, the session's end), closes the journal's day.
+  try {
+    History_.Stop(Cycle_, HistoryNow());
+  } catch (...) {
+    // a destructor goes on: the journal's last row is lost, nothing else
+  }
   RemoveKeyboardGuard();
   for (TBreakForm* f : BreakForms_) f->ForceClose = true;
   if (ui::Application && ui::Application->OnMinimize) ui::Application->OnMinimize = nullptr;
@@ -117,5 +126,6 @@ void TMainForm::QuitClick(ui::TObject*) {
     return;
   }
   Quitting_ = true;
+  History_.Stop(Cycle_, HistoryNow());
   Close();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/uCycle.h"
+#include "app/uHistoryRecorder.h"
 #include "app/uSettings.h"
 #include "app/uTickPlan.h"
 #include "app/uWorkday.h"
@@ -123,6 +124,22 @@ class TMainForm : public ui::TForm {
   // record after the whole transition. A listener only reads: it runs no command.
   using TCycleListener = std::function<void(const TDecision& Decision, const TCycle& Cycle)>;
   void AddCycleListener(TCycleListener Listener);
+
+  // --- the history of the day (uMain_History.cpp) ---
+  std::string HistoryFilePath() const;  // history.csv beside the settings file
+  const THistoryRecorder& History() const { return History_; }
+  // The daily totals, or nothing while the history is not kept.
+  const THistoryDays* HistoryDays() const;
+  // Switches keeping a history on or off, saved like every setting; on, the journal is read.
+  void SetKeepHistory(bool Keep);
+  // Asks first (in the interface's language); true when the history was cleared.
+  bool ClearHistory();
+  // The journal in the desktop's program for its type; a failure is reported.
+  bool OpenHistoryFile();
+  // Where the history journal is read at this moment: UTC seconds and the local offset.
+  static THistoryNow HistoryNow();
+  // Called when the history changed (a row, cleared, switched): the history page listens.
+  std::function<void()> OnHistoryChange;
 
   // --- the status the window and the tray show (uMain_Status.cpp) ---
   // Brings the tray hint, the command texts and states and the card up to date with the
@@ -265,6 +282,9 @@ class TMainForm : public ui::TForm {
   bool WasHeld_ = false;
   uint64_t HeldSinceMs_ = 0;  // tick count: the hold's beginning
   bool LongHoldTold_ = false;
+  THistoryRecorder History_;
+  void HistoryHeard(const TDecision& Decision, const TCycle& Cycle);
+  void ReportHistoryFailure();
   // The state the status card last told assistive technology of: the card's text is read
   // on demand, and announced only when the state changes, not with every second.
   std::optional<TTimerState> AnnouncedState_;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::array<TSettingRow, 10> kRows = {
+const std::array<TSettingRow, 11> kRows = {
     IntegerRow("Timer", "WorkMinutes", &TSettings::WorkMinutes, 40, 1, 480, 5),
     IntegerRow("Timer", "BreakMinutes", &TSettings::BreakMinutes, 5, 1, 120, 1),
     IntegerRow("Timer", "WarnSeconds", &TSettings::WarnSeconds, 60, 0, 600, 15),
@@ -19,6 +19,7 @@ const std::array<TSettingRow, 10> kRows = {
     LanguageRow("Window", "Language", &TSettings::Language, lgEnglish),
     BooleanRow("Breaks", "HoldWhenBusy", &TSettings::HoldWhenBusy, false, swUnlessDefault),
     BooleanRow("Breaks", "CountTimeAway", &TSettings::CountTimeAway, false, swUnlessDefault),
+    BooleanRow("History", "Keep", &TSettings::KeepHistory, false, swUnlessDefault),
 };
 
 template <typename T>

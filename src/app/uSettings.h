@@ -28,6 +28,8 @@ struct TSettings {
   // [Breaks]: how breaks fit the working day; written once they are on
   bool HoldWhenBusy;   // hold a due break during calls, presentations, full-screen programs
   bool CountTimeAway;  // time away from the keyboard and mouse counts as a break
+  // [History]: written once it is on
+  bool KeepHistory;  // the day's events go to the journal beside this file
 
   friend bool operator==(const TSettings&, const TSettings&) = default;
 };

@@ -79,8 +79,47 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Lullwick: break held while the microphone or camera is in use",  // sTrayHeldCall
     "Resumes at %s",  // sResumesAt
     "Lullwick: paused until %s",  // sTrayPausedUntil
-    "You can postpone the break by 5 minutes from the tray menu.",  // sWarnPostpone
     "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
+    "History",  // sHistory
+    "Keep a history",  // sKeepHistory
+    "Open the history file",  // sOpenHistory
+    "Clear history",  // sClearHistory
+    "Delete the whole history of your breaks? This cannot be undone.",  // sClearAsk
+    "Clear",  // sClearYes
+    "Cancel",  // sCancel
+    "The history could not be written: %s",  // sHistoryWriteFailed
+    "The history file could not be deleted.",  // sHistoryClearFailed
+    "The history file could not be opened.",  // sHistoryOpenFailed
+    "Switch on “Keep a history” to record your breaks. The history stays on this computer.",  // sHistoryOff
+    "No breaks recorded yet.",  // sHistoryEmpty
+    "Last 7 days: %d of %d breaks taken · %s a day at the screen",  // sWeekSummary
+    "Last 5 weeks: %d of %d breaks taken · %s a day at the screen",  // sMonthSummary
+    "%s: %d taken, %d skipped, %d postponed, %d held · %s at the screen",  // sDayDetail
+    "%s: nothing recorded",  // sDayNone
+    "%d h %d min",  // sHoursMinutes
+    "%d min",  // sMinutesOnly
+    "Week",  // sWeekView
+    "Month",  // sMonthView
+    "taken",  // sLegendTaken
+    "skipped",  // sLegendSkipped
+    "postponed",  // sLegendPostponed
+    "held",  // sLegendHeld
+    "Last 7 days",  // sLast7Days
+    "Last 5 weeks",  // sLast5Weeks
+    "Monday",  // sMonday
+    "Tuesday",  // sTuesday
+    "Wednesday",  // sWednesday
+    "Thursday",  // sThursday
+    "Friday",  // sFriday
+    "Saturday",  // sSaturday
+    "Sunday",  // sSunday
+    "Mon",  // sMonShort
+    "Tue",  // sTueShort
+    "Wed",  // sWedShort
+    "Thu",  // sThuShort
+    "Fri",  // sFriShort
+    "Sat",  // sSatShort
+    "Sun",  // sSunShort
     "Break held: the microphone is in use",  // sHeldMicrophone
     "Break held: %s is using the microphone",  // sHeldMicrophoneBy
     "Break held: the camera is in use",  // sHeldCamera
@@ -156,8 +195,47 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Pushimi në pritje: mikrofoni ose kamera në përdorim",  // sTrayHeldCall
     "Vazhdon në orën %s",  // sResumesAt
     "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
-    "Mund ta shtysh pushimin me 5 minuta nga menyja e zonës së njoftimeve.",  // sWarnPostpone
     "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
+    "Historiku",  // sHistory
+    "Mbaj historikun",  // sKeepHistory
+    "Hap skedarin e historikut",  // sOpenHistory
+    "Fshi historikun",  // sClearHistory
+    "Të fshihet i gjithë historiku i pushimeve? Ky veprim nuk mund të zhbëhet.",  // sClearAsk
+    "Fshi",  // sClearYes
+    "Anulo",  // sCancel
+    "Historiku nuk u shkrua dot: %s",  // sHistoryWriteFailed
+    "Skedari i historikut nuk u fshi dot.",  // sHistoryClearFailed
+    "Skedari i historikut nuk u hap dot.",  // sHistoryOpenFailed
+    "Aktivizo “Mbaj historikun” që të regjistrohen pushimet. Historiku mbetet në këtë kompjuter.",  // sHistoryOff
+    "Ende nuk është regjistruar asnjë pushim.",  // sHistoryEmpty
+    "7 ditët e fundit: %d nga %d pushime të bëra · %s në ditë para ekranit",  // sWeekSummary
+    "5 javët e fundit: %d nga %d pushime të bëra · %s në ditë para ekranit",  // sMonthSummary
+    "%s: bërë %d, kapërcyer %d, shtyrë %d, mbajtur %d · %s para ekranit",  // sDayDetail
+    "%s: asgjë e regjistruar",  // sDayNone
+    "%d orë %d min",  // sHoursMinutes
+    "%d min",  // sMinutesOnly
+    "Java",  // sWeekView
+    "Muaji",  // sMonthView
+    "bërë",  // sLegendTaken
+    "kapërcyer",  // sLegendSkipped
+    "shtyrë",  // sLegendPostponed
+    "mbajtur",  // sLegendHeld
+    "7 ditët e fundit",  // sLast7Days
+    "5 javët e fundit",  // sLast5Weeks
+    "E hënë",  // sMonday
+    "E martë",  // sTuesday
+    "E mërkurë",  // sWednesday
+    "E enjte",  // sThursday
+    "E premte",  // sFriday
+    "E shtunë",  // sSaturday
+    "E diel",  // sSunday
+    "Hën",  // sMonShort
+    "Mar",  // sTueShort
+    "Mër",  // sWedShort
+    "Enj",  // sThuShort
+    "Pre",  // sFriShort
+    "Sht",  // sSatShort
+    "Die",  // sSunShort
     "Pushimi në pritje: mikrofoni është në përdorim",  // sHeldMicrophone
     "Pushimi në pritje: %s po përdor mikrofonin",  // sHeldMicrophoneBy
     "Pushimi në pritje: kamera është në përdorim",  // sHeldCamera
@@ -233,8 +311,47 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "الاستراحة معلّقة: الميكروفون أو الكاميرا قيد الاستخدام",  // sTrayHeldCall
     "يُستأنف عند الساعة %s",  // sResumesAt
     "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
-    "يمكنك تأجيل الاستراحة 5 دقائق من قائمة منطقة الإشعارات.",  // sWarnPostpone
     "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
+    "السجل",  // sHistory
+    "الاحتفاظ بالسجل",  // sKeepHistory
+    "فتح ملف السجل",  // sOpenHistory
+    "مسح السجل",  // sClearHistory
+    "هل تريد حذف سجل استراحاتك بالكامل؟ لا يمكن التراجع عن ذلك.",  // sClearAsk
+    "مسح",  // sClearYes
+    "إلغاء",  // sCancel
+    "تعذّرت كتابة السجل: %s",  // sHistoryWriteFailed
+    "تعذّر حذف ملف السجل.",  // sHistoryClearFailed
+    "تعذّر فتح ملف السجل.",  // sHistoryOpenFailed
+    "فعّل «الاحتفاظ بالسجل» لتسجيل استراحاتك. يبقى السجل على هذا الحاسوب.",  // sHistoryOff
+    "لم تُسجَّل أي استراحة بعد.",  // sHistoryEmpty
+    "آخر 7 أيام: أُخذت %d من %d استراحة · %s يوميًا أمام الشاشة",  // sWeekSummary
+    "آخر 5 أسابيع: أُخذت %d من %d استراحة · %s يوميًا أمام الشاشة",  // sMonthSummary
+    "%s: مأخوذة %d، متخطاة %d، مؤجلة %d، معلّقة %d · %s أمام الشاشة",  // sDayDetail
+    "%s: لا شيء مسجّل",  // sDayNone
+    "%d س %d د",  // sHoursMinutes
+    "%d د",  // sMinutesOnly
+    "أسبوع",  // sWeekView
+    "شهر",  // sMonthView
+    "مأخوذة",  // sLegendTaken
+    "متخطاة",  // sLegendSkipped
+    "مؤجلة",  // sLegendPostponed
+    "معلّقة",  // sLegendHeld
+    "آخر 7 أيام",  // sLast7Days
+    "آخر 5 أسابيع",  // sLast5Weeks
+    "الاثنين",  // sMonday
+    "الثلاثاء",  // sTuesday
+    "الأربعاء",  // sWednesday
+    "الخميس",  // sThursday
+    "الجمعة",  // sFriday
+    "السبت",  // sSaturday
+    "الأحد",  // sSunday
+    "الاثنين",  // sMonShort
+    "الثلاثاء",  // sTueShort
+    "الأربعاء",  // sWedShort
+    "الخميس",  // sThuShort
+    "الجمعة",  // sFriShort
+    "السبت",  // sSatShort
+    "الأحد",  // sSunShort
     "الاستراحة معلّقة: الميكروفون قيد الاستخدام",  // sHeldMicrophone
     "الاستراحة معلّقة: %s يستخدم الميكروفون",  // sHeldMicrophoneBy
     "الاستراحة معلّقة: الكاميرا قيد الاستخدام",  // sHeldCamera

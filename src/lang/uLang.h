@@ -19,10 +19,19 @@ enum TStr : int32_t {
   sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
-  sWarnPostpone, sAlreadyRunning, sHeldMicrophone, sHeldMicrophoneBy, sHeldCamera, sHeldCameraBy,
-  sHeldDoNotDisturb, sHeldKeptAwake, sHeldKeptAwakeBy, sLongHoldTitle, sLongHoldText
+  sAlreadyRunning,
+  // the history page
+  sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
+  sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
+  sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
+  sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
+  sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
+  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
+  // who holds a break
+  sHeldMicrophone, sHeldMicrophoneBy, sHeldCamera, sHeldCameraBy, sHeldDoNotDisturb,
+  sHeldKeptAwake, sHeldKeptAwakeBy, sLongHoldTitle, sLongHoldText
 };
-constexpr int kStrCount = 76;
+constexpr int kStrCount = 115;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

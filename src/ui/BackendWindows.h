@@ -114,6 +114,12 @@ class IWindowSystem {
   virtual void ShowMessage(const std::string& message, bool rightToLeft) {
     ReportError(message, rightToLeft);
   }
+  // A modal question with two answers, yes (the step asked about) and no, both texts given
+  // in the interface's language; no is the default answer, and closing the box answers no.
+  // True for yes. The default, for a desktop that cannot ask, answers no.
+  virtual bool Confirm(const std::string&, const std::string&, const std::string&, bool) {
+    return false;
+  }
 
   // --- screen ---
   virtual int PixelsPerInch() = 0;

@@ -349,6 +349,10 @@ class TApplication : public TComponent {
   void ShowError(const std::string& message, bool rightToLeft);
   // A modal message that is not an error (an information box on Windows).
   void ShowMessage(const std::string& message, bool rightToLeft);
+  // Asks before a step that cannot be undone: true when the user chose yes (the button
+  // texted yes); no is the default and what closing the box means.
+  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
+               bool rightToLeft);
   // Windows released during the current event; destroyed by ProcessReleases.
   void QueueRelease(TForm* form);
   void CancelRelease(TForm* form);

@@ -33,12 +33,13 @@ TEST(SettingsRecord, EveryFieldHasOneRowAndTheRowsTheirRanges) {
   std::set<std::string> keys;
   for (const TSettingRow& row : SettingRows()) {
     EXPECT_TRUE(keys.insert(std::string(row.Section) + "/" + std::string(row.Key)).second) << row.Key;
-    // The first version's keys are always written; the later [Breaks] options only once on.
-    EXPECT_EQ(row.Write, row.Section == "Breaks" ? swUnlessDefault : swAlways) << row.Key;
+    // The first version's keys are always written; every later option only once it is on.
+    const bool first = row.Section == "Timer" || row.Section == "Window";
+    EXPECT_EQ(row.Write, first ? swAlways : swUnlessDefault) << row.Key;
     EXPECT_GE(row.Default, row.Min) << row.Key;
     EXPECT_LE(row.Default, row.Max) << row.Key;
   }
-  EXPECT_EQ(keys.size(), 10u);
+  EXPECT_EQ(keys.size(), 11u);
   struct Range { int32_t TSettings::*field; int32_t min, max, step; };
   for (const Range& r : {Range{&TSettings::WorkMinutes, 1, 480, 5},
                          Range{&TSettings::BreakMinutes, 1, 120, 1},
