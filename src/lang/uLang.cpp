@@ -170,6 +170,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "WAYLAND_DISPLAY names a display that answers). Lullwick is a desktop program: start it "
     "from your desktop's applications menu, or from a terminal inside your desktop session. "
     "\"%s --help\" lists its switches.",  // sNoDisplay
+    "Away — the countdown waits for you",  // sAwayWaits
+    "Lullwick: away — the countdown waits for you (%s left)",  // sTrayAway
     "Break held: the microphone is in use",  // sHeldMicrophone
     "Break held: %s is using the microphone",  // sHeldMicrophoneBy
     "Break held: the camera is in use",  // sHeldCamera
@@ -336,6 +338,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "WAYLAND_DISPLAY nuk tregojnë një ekran që përgjigjet). Lullwick është program desktopi: "
     "nise nga menyja e aplikacioneve të desktopit, ose nga një terminal brenda seancës sate "
     "të desktopit. \"%s --help\" tregon opsionet e tij.",  // sNoDisplay
+    "Larg — numërimi pret kthimin tënd",  // sAwayWaits
+    "Larg — numërimi pret kthimin tënd (mbeten %s)",  // sTrayAway
     "Pushimi në pritje: mikrofoni është në përdorim",  // sHeldMicrophone
     "Pushimi në pritje: %s po përdor mikrofonin",  // sHeldMicrophoneBy
     "Pushimi në pritje: kamera është në përdorim",  // sHeldCamera
@@ -501,6 +505,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "تعذّر فتح الشاشة: لم يُعثر على جلسة سطح مكتب (لا يشير DISPLAY ولا WAYLAND_DISPLAY إلى "
     "شاشة تستجيب). Lullwick برنامج لسطح المكتب: شغّله من قائمة التطبيقات في سطح المكتب، أو من "
     "طرفية داخل جلسة سطح المكتب. يعرض الأمر \"%s --help\" خياراته.",  // sNoDisplay
+    "بعيد — العدّ التنازلي ينتظر عودتك",  // sAwayWaits
+    "بعيد — العدّ التنازلي ينتظر عودتك (متبقٍ %s)",  // sTrayAway
     "الاستراحة معلّقة: الميكروفون قيد الاستخدام",  // sHeldMicrophone
     "الاستراحة معلّقة: %s يستخدم الميكروفون",  // sHeldMicrophoneBy
     "الاستراحة معلّقة: الكاميرا قيد الاستخدام",  // sHeldCamera

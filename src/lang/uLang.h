@@ -36,11 +36,13 @@ enum TStr : int32_t {
   sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
   // the console (usage, no display)
   sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay,
+  // the countdown waiting for the user's return
+  sAwayWaits, sTrayAway,
   // who holds a break
   sHeldMicrophone, sHeldMicrophoneBy, sHeldCamera, sHeldCameraBy, sHeldDoNotDisturb,
   sHeldKeptAwake, sHeldKeptAwakeBy, sLongHoldTitle, sLongHoldText
 };
-constexpr int kStrCount = 161;
+constexpr int kStrCount = 163;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
