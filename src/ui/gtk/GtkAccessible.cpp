@@ -61,6 +61,7 @@ struct LwAccElementClass {
   AtkObjectClass parent_class;
 };
 
+void TextInit(gpointer iface, gpointer);
 GType AreaType();
 GType FormAccessibleType();
 GType ElementType();
@@ -171,7 +172,8 @@ AtkObject* ObjectOf(TTree* tree, TAccId id) {
   object->layer = ATK_LAYER_WIDGET;
   TAccId parent = kAccSelf;
   RunGuarded([&] { parent = tree->form->AccessibleParent(id); });
-  object->accessible_parent = ATK_OBJECT(g_object_ref(ObjectOf(tree, parent)));
+  AtkObject* up = ObjectOf(tree, parent);
+  object->accessible_parent = ATK_OBJECT(g_object_ref(up ? up : tree->root));
   d.told = atk_state_set_new();
   AddStates(d.told, *info, Mapped(tree));
   if (info->State & asLive) tree->liveText[id] = info->Name;
@@ -577,17 +579,22 @@ GType SpinType() {
                                                   sizeof(LwAccElementClass), nullptr,
                                                   sizeof(LwAccElement), nullptr, GTypeFlags(0));
     const GInterfaceInfo value{ValueInit, nullptr, nullptr};
+    const GInterfaceInfo text{TextInit, nullptr, nullptr};
     g_type_add_interface_static(t, ATK_TYPE_VALUE, &value);
+    g_type_add_interface_static(t, ATK_TYPE_TEXT, &text);
     return t;
   }();
   return type;
 }
 
-// --- LwAccText: a static text's words (AtkText) -------------------------------------------
+// --- LwAccText: a static text's words, a spin button's value (AtkText) -------------------
 
+// What the element shows as text: a static text its words, a spin button its value in the
+// units shown ("40 min"), as a native spin button's entry shows its number.
 std::string TextOf(gpointer text) {
   const auto info = ElementInfo(text);
-  return info ? info->Name : std::string();
+  if (!info) return {};
+  return info->Role == arSpinButton ? info->Value : info->Name;
 }
 
 // The characters [start, end) of s (end -1: to the end), as a new string.

@@ -3,11 +3,14 @@
 every control of the settings window an object with its name, role, value, states, action
 and extents, in English and in Arabic (mirrored); focus, value, state and the status card's
 text heard once each after Tab, Up and Space; the break window named with its title and
-the time left, reached through the "Break now" button's action.
+the time left, reached through the "Break now" button's action; and what Orca itself
+says for the same keys (its own record of its speech, through speech-dispatcher's dummy
+voice), in both languages.
 """
 
 import json
 import re
+import shutil
 import subprocess
 import time
 import unittest
@@ -73,6 +76,35 @@ class AccessibleSession(gh.NativeSession):
             proc.wait(timeout=seconds + 30)
             return [json.loads(line) for line in path.read_text("utf-8").splitlines()[1:]]
         return heard
+
+
+def orca_says(s, window, keys):
+    """What Orca speaks while the window gets keys, one utterance per item."""
+    voices = s.root / "config" / "speech-dispatcher"
+    voices.mkdir(parents=True, exist_ok=True)
+    (voices / "speechd.conf").write_text('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n')
+    record = s.shots / "orca-debug.txt"
+    log = open(s.shots / "orca.log", "wb")
+    orca = subprocess.Popen(["orca", "--replace", f"--debug-file={record}"], env=s.env(), stdout=log,
+                            stderr=subprocess.STDOUT, start_new_session=True)
+    log.close()
+
+    try:
+        # Orca is listening once it is on the bus itself; it writes its record as it ends.
+        lw.wait_until(lambda: s.atspi("tree", "orca").returncode == 0, 60, "Orca on the bus")
+        time.sleep(2)
+        window.click(200, 80)  # the status card: the window active, no control focused
+        time.sleep(1.5)
+        for k in keys:
+            s.xdotool("key", k)
+            time.sleep(1.0)  # Orca reads each change before the next key
+        time.sleep(2)
+    finally:
+        subprocess.run(["orca", "--quit"], env=s.env(), timeout=30, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        lw._stop_process(orca)
+    text = record.read_text("utf-8", "replace") if record.is_file() else ""
+    return re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{", text)
 
 
 def named(rows, name):
@@ -186,6 +218,28 @@ class AccessibleTest(unittest.TestCase):
         self.assertEqual(focus_gains(events), ["وقت التركيز"], events)
         values = [e["value"] for e in events if e["type"] == "object:property-change:accessible-value"]
         self.assertEqual(values, ["45 دقيقة"])
+
+    @unittest.skipUnless(shutil.which("orca"), "Orca is not installed (scripts/setup installs it)")
+    def test_orca_reads_the_window_as_a_native_one(self):
+        # The last Tab (to Pause) only pushes what Orca says before it out to its record.
+        keys = ["Tab", "Up", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab"]
+        for language, want in (
+                (None, ["Focus time 40 min spin button.", "45 min", "Break length 5 min spin button.",
+                        "Heads-up 60 sec spin button.",
+                        "Allow skipping (press Esc twice) toggle button not pressed.", "pressed",
+                        "Minimize to the tray toggle button pressed.", "English.",
+                        "selected radio button"]),
+                ("ar", ["وقت التركيز 40 دقيقة spin button.", "45 دقيقة",
+                        "السماح بالتخطي (اضغط Esc مرتين) toggle button not pressed.", "pressed",
+                        "العربية.", "selected radio button"])):
+            with self.subTest(language or "en"):
+                s, window = self.start(f"gtk-orca-{language or 'en'}", language)
+                said = orca_says(s, window, keys)
+                (s.shots / "orca-said.txt").write_text("\n".join(said), encoding="utf-8")
+                at = 0
+                for utterance in want:  # in this order, other words between them allowed
+                    self.assertIn(utterance, said[at:], said)
+                    at = said.index(utterance, at) + 1
 
     def test_break_window(self):
         s, window = self.start("gtk-accessible-break")
