@@ -1,5 +1,5 @@
-// Whole-file reads, folder creation, the atomic replacement of a file's content, and file
-// removal, on POSIX calls. A temporary file is "<name>.<8 hex digits>.tmp" beside its
+// Whole-file reads, folder creation, the atomic replacement of a file's content, appends
+// flushed to the disk, and file removal, on POSIX calls. A temporary file is "<name>.<8 hex digits>.tmp" beside its
 // target, as on the other backends, and is locked (flock) for as long as its write runs, so
 // that the clean-up of stale ones (left by a crash or a killed process) never removes the
 // file of a write still in progress in another copy of the program.
@@ -109,6 +109,7 @@ class TGtkFileSystem : public IFileSystem {
   std::optional<std::string> ReadFileBytes(const std::string& path) override;
   void ForceDirectories(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  void AppendFileBytes(const std::string& path, const std::string& bytes) override;
   bool DeleteFile(const std::string& path) override;
 
  private:
@@ -202,6 +203,15 @@ void TGtkFileSystem::WriteFileAtomically(const std::string& path, const std::str
   fd.Reset(-1);
   TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir) ::fsync(dir.get());
+}
+
+void TGtkFileSystem::AppendFileBytes(const std::string& path, const std::string& bytes) {
+  // O_APPEND puts every write at the end, whatever another writer did meanwhile; a new file
+  // keeps to its owner like the settings file.
+  TFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd) Fail("Cannot write", path, errno);
+  WriteAll(fd.get(), bytes, path);
+  if (::fsync(fd.get()) != 0) Fail("Cannot write", path, errno);
 }
 
 bool TGtkFileSystem::DeleteFile(const std::string& path) {

@@ -155,6 +155,26 @@ void THeadlessFiles::WriteFileAtomically(const std::string& path, const std::str
   }
 }
 
+void THeadlessFiles::AppendFileBytes(const std::string& path, const std::string& bytes) {
+  if (AppendsFail) Fail("Unable to open", path, EACCES);
+  const std::string real = MapPath(path);
+  const int fd = ::open(real.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("Unable to open", path, errno);
+  // A full disk takes what room it has left and refuses the rest, as a real one does.
+  const bool full = AppendRoom >= 0 && int64_t(bytes.size()) > AppendRoom;
+  const size_t room = full ? size_t(AppendRoom) : bytes.size();
+  try {
+    WriteAll(fd, bytes.substr(0, room), path);
+    if (AppendRoom >= 0) AppendRoom -= int64_t(room);
+    if (full) Fail("Unable to write to", path, ENOSPC);
+    if (::fsync(fd) != 0) Fail("Unable to flush", path, errno);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+}
+
 bool THeadlessFiles::DeleteFile(const std::string& path) {
   const std::string real = MapPath(path);
   std::error_code ec;
