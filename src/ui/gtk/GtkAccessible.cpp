@@ -81,11 +81,14 @@ struct TTree {
   std::optional<TAccId> focused;  // the element clients were last told has the focus
   std::string rootName;
   std::map<TAccId, std::string> liveText;  // the text of each live element clients last read
+  AtkObject* notice = nullptr;  // owned: the transient notification a live change is spoken by
 
   ~TTree() { DropElements(); }
   // Each element refers to its parent, the root included: dropped when the form goes, so
   // that the root can go with its widget. Objects clients still hold answer as defunct.
   void DropElements() {
+    if (notice) g_object_unref(notice);
+    notice = nullptr;
     std::map<TAccId, AtkObject*> gone;
     gone.swap(elements);
     for (auto& [id, object] : gone) {
@@ -667,6 +670,23 @@ GType TextType() {
   return type;
 }
 
+// --- the notice: a transient notification that speaks a live element's change -----------
+
+AtkStateSet* NoticeStates(AtkObject*) {
+  AtkStateSet* set = atk_state_set_new();
+  for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_VISIBLE, ATK_STATE_SHOWING}) atk_state_set_add_state(set, s);
+  return set;
+}
+
+void NoticeClassInit(gpointer klass, gpointer) { ATK_OBJECT_CLASS(klass)->ref_state_set = NoticeStates; }
+
+GType NoticeType() {
+  static const GType type = g_type_register_static_simple(
+      ATK_TYPE_OBJECT, "LullwickAccessibleNotice", sizeof(AtkObjectClass), NoticeClassInit,
+      sizeof(AtkObject), nullptr, GTypeFlags(0));
+  return type;
+}
+
 TTree* TreeOf(GtkWidget* area) {
   if (!area || !G_TYPE_CHECK_INSTANCE_TYPE(area, AreaType())) return nullptr;
   return AsArea(area)->tree;
@@ -684,6 +704,16 @@ void TellLiveText(TTree* tree, TAccId id, AtkObject* object) {
   if (oldLength > 0) g_signal_emit_by_name(object, "text-remove", gint(0), gint(oldLength), was.c_str());
   was = info->Name;
   g_signal_emit_by_name(object, "text-insert", gint(0), gint(newLength), was.c_str());
+  // Screen readers speak a live region's change in web pages only; a notification that
+  // shows is spoken everywhere. While the window is on the screen, the new text shows as one.
+  if (!Mapped(tree)) return;
+  if (!tree->notice) {
+    tree->notice = ATK_OBJECT(g_object_new(NoticeType(), nullptr));
+    atk_object_set_role(tree->notice, ATK_ROLE_NOTIFICATION);
+    atk_object_set_parent(tree->notice, tree->root);
+  }
+  atk_object_set_name(tree->notice, was.c_str());
+  atk_object_notify_state_change(tree->notice, ATK_STATE_SHOWING, TRUE);
 }
 
 }  // namespace

@@ -203,6 +203,10 @@ class AccessibleTest(unittest.TestCase):
         inserted = [e["data"] for e in events if e["type"] == "object:text-changed:insert"]
         self.assertEqual(len(inserted), 1, events)
         self.assertRegex(inserted[0], r"^Paused, 4[45]:\d\d left$")
+        # ... and shows as a notification, which screen readers speak outside web pages too.
+        shown = [e["name"] for e in events
+                 if e["type"] == "object:state-changed:showing" and e["role"] == "notification"]
+        self.assertEqual(shown, inserted)
 
     def test_arabic(self):
         s, window = self.start("gtk-accessible-ar", "ar")
@@ -221,17 +225,20 @@ class AccessibleTest(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("orca"), "Orca is not installed (scripts/setup installs it)")
     def test_orca_reads_the_window_as_a_native_one(self):
-        # The last Tab (to Pause) only pushes what Orca says before it out to its record.
-        keys = ["Tab", "Up", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab"]
-        for language, want in (
+        # On to Pause and pause; the last Tab only pushes what Orca says before it out to
+        # its record.
+        keys = ["Tab", "Up", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab", "space", "Tab"]
+        for language, want, paused in (
                 (None, ["Focus time 40 min spin button.", "45 min", "Break length 5 min spin button.",
                         "Heads-up 60 sec spin button.",
                         "Allow skipping (press Esc twice) toggle button not pressed.", "pressed",
                         "Minimize to the tray toggle button pressed.", "English.",
-                        "selected radio button"]),
+                        "selected radio button", "Pause push button.", "Resume"],
+                 r"Paused, 4\d:\d\d left"),
                 ("ar", ["وقت التركيز 40 دقيقة spin button.", "45 دقيقة",
                         "السماح بالتخطي (اضغط Esc مرتين) toggle button not pressed.", "pressed",
-                        "العربية.", "selected radio button"])):
+                        "العربية.", "selected radio button", "استئناف"],
+                 r"متوقف مؤقتًا، يتبقى 4\d:\d\d")):
             with self.subTest(language or "en"):
                 s, window = self.start(f"gtk-orca-{language or 'en'}", language)
                 said = orca_says(s, window, keys)
@@ -240,6 +247,8 @@ class AccessibleTest(unittest.TestCase):
                 for utterance in want:  # in this order, other words between them allowed
                     self.assertIn(utterance, said[at:], said)
                     at = said.index(utterance, at) + 1
+                # The card's new state, spoken although the focus is on the button.
+                self.assertTrue(any(re.search(paused, u) for u in said), said)
 
     def test_break_window(self):
         s, window = self.start("gtk-accessible-break")
