@@ -16,6 +16,7 @@
 
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/gtk/GtkCovers.h"
 #include "ui/gtk/GtkDisplay.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkNotify.h"
@@ -104,6 +105,7 @@ TGtkWindowSystem::TGtkWindowSystem() {
   notifier_ = std::make_unique<TGtkNotifier>();
   sleep_ = std::make_unique<TGtkSleepWatch>(*this);
   display_ = std::make_unique<TGtkDisplayWatch>([this] { DisplayChanged(); });
+  covers_ = std::make_unique<TGtkCovers>();
   if (GdkScreen* screen = gdk_screen_get_default()) {
     monitorsChanged_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), this);
   }
@@ -148,6 +150,7 @@ TGtkWindowSystem::~TGtkWindowSystem() {
   if (rootWatched_) gdk_window_remove_filter(gdk_get_default_root_window(), RootFilter, this);
 #endif
   display_.reset();
+  covers_.reset();
   sleep_.reset();
   notifier_.reset();
   if (appIcon_) g_object_unref(appIcon_);
