@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ui/gtk/GtkAccessible.h"
 #include "ui/gtk/GtkCovers.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkKeyboard.h"
@@ -69,7 +70,7 @@ GdkCursor* HandCursor() {
 TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (!window_) throw std::runtime_error("Cannot create a window");
-  area_ = gtk_drawing_area_new();
+  area_ = NewAccessibleArea(form);
   gtk_container_add(GTK_CONTAINER(window_), area_);
   gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
@@ -109,6 +110,7 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
 
 TGtkWindow::~TGtkWindow() {
   destroying_ = true;
+  ForgetAccessibleForm(area_);
   if (presentSource_) g_source_remove(presentSource_);
   CancelIconicShow();
   if (iconifySource_) g_source_remove(iconifySource_);
@@ -118,6 +120,10 @@ TGtkWindow::~TGtkWindow() {
   g_signal_handlers_disconnect_by_data(area_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+void TGtkWindow::NotifyAccessible(TAccEvent event, TAccId id) {
+  if (!destroying_) NotifyAccessibleArea(area_, event, id);
 }
 
 // --- properties ---

@@ -36,6 +36,7 @@ class TGtkWindow : public INativeWindow {
   bool IsMinimized() const override { return minimized_; }
   void Invalidate() override;
   void InvalidateRect(const TRect& r, bool erase) override;
+  void NotifyAccessible(TAccEvent event, TAccId id) override;
 
   GtkWindow* Window() const { return window_; }
   TForm& Form() const { return form_; }
