@@ -12,8 +12,13 @@ void TMainForm::RefreshStatus() {
   const THoldReason held = Cycle_.Held.Reason;
   switch (state) {
     case tsWorking:
-      TrayIcon->SetHint(held != hrNone ? Tr(HoldTrayText(held))
-                                       : FormatText(Tr(sTrayNext), {FormatClock(left)}));
+      if (Cycle_.OffHours())
+        TrayIcon->SetHint(OffHoursText(sTrayOffHours));
+      else if (held != hrNone)
+        TrayIcon->SetHint(Tr(HoldTrayText(held)));
+      else
+        TrayIcon->SetHint(FormatText(Tr(CycleNextBreakIsLong(Cycle_, CycleSettings()) ? sTrayNextLong : sTrayNext),
+                                     {FormatClock(left)}));
       break;
     case tsPaused:
       TrayIcon->SetHint(Cycle_.TimedPause.Active ? FormatText(Tr(sTrayPausedUntil), {PauseEndText()})
