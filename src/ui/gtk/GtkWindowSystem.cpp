@@ -16,6 +16,7 @@
 
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/gtk/GtkCovers.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkNotify.h"
 #include "ui/gtk/GtkSleep.h"
@@ -102,6 +103,7 @@ TGtkWindowSystem::TGtkWindowSystem() {
   scale_ = ScaleOfPrimary();
   notifier_ = std::make_unique<TGtkNotifier>();
   sleep_ = std::make_unique<TGtkSleepWatch>(*this);
+  covers_ = std::make_unique<TGtkCovers>();
   if (GdkScreen* screen = gdk_screen_get_default()) {
     monitorsChanged_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), this);
   }
@@ -136,6 +138,7 @@ TGtkWindowSystem::~TGtkWindowSystem() {
 #ifdef GDK_WINDOWING_X11
   if (rootWatched_) gdk_window_remove_filter(gdk_get_default_root_window(), RootFilter, this);
 #endif
+  covers_.reset();
   sleep_.reset();
   notifier_.reset();
   if (appIcon_) g_object_unref(appIcon_);
