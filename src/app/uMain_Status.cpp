@@ -14,6 +14,8 @@ void TMainForm::RefreshStatus() {
     case tsWorking:
       if (Cycle_.OffHours())
         TrayIcon->SetHint(OffHoursText(sTrayOffHours));
+      else if (CountdownWaitsAway())
+        TrayIcon->SetHint(FormatText(Tr(sTrayAway), {FormatClock(left)}));
       else if (held != hrNone)
         TrayIcon->SetHint(Tr(HoldTrayText(held)));
       else
@@ -48,6 +50,10 @@ void TMainForm::RefreshStatus() {
   // covered window is painted whole when it shows again.
   if (StatusCardOnScreen() && !(StatusCardFace() == ShownCard_)) StatusCard->Invalidate();
   ScheduleTick();
+}
+
+bool TMainForm::CountdownWaitsAway() const {
+  return Cycle_.State == tsWorking && Cycle_.Away && Settings_.CountTimeAway;
 }
 
 bool TMainForm::TrayHintWatched() const {

@@ -47,18 +47,19 @@ TStatusCardFace TMainForm::StatusCardFace() const {
     default: f.Heading = Tr(sOnBreak); total = Cycle_.BreakTotal; break;
   }
   f.Clock = FormatClock(left);
-  // The line under the clock tells why a due break is held, or when a timed pause ends;
-  // otherwise the schedule. Off hours the card says when breaks resume, and the clock
-  // shows that time instead of a countdown.
+  // The line under the clock tells why the countdown stands still (the user is away), why a
+  // due break is held, or when a timed pause ends; otherwise the schedule. Off hours the
+  // card says when breaks resume, and the clock shows that time instead of a countdown.
   const std::string unit = MinutesUnit();
-  const bool offHours = Cycle_.State == tsWorking && Cycle_.OffHours();
-  if (offHours) {
+  if (Cycle_.State == tsWorking && Cycle_.OffHours()) {
     f.Heading = Tr(sOffHours);
     f.Clock = OffHoursResume() ? ui::FormatTimeOfDay(*OffHoursResume()) : std::string("--:--");
     f.Summary = OffHoursText(sOffHoursResume);
     return f;
   }
-  if (Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone)
+  if (CountdownWaitsAway())
+    f.Summary = Tr(sAwayWaits);
+  else if (Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone)
     f.Summary = Tr(HoldCardText(Cycle_.Held.Reason));
   else if (Cycle_.State == tsPaused && Cycle_.TimedPause.Active)
     f.Summary = FormatText(Tr(sResumesAt), {PauseEndText()});
