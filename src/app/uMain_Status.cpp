@@ -17,7 +17,7 @@ void TMainForm::RefreshStatus() {
       else if (CountdownWaitsAway())
         TrayIcon->SetHint(FormatText(Tr(sTrayAway), {FormatClock(left)}));
       else if (held != hrNone)
-        TrayIcon->SetHint(Tr(HoldTrayText(held)));
+        TrayIcon->SetHint(HoldTrayLine(Cycle_.Held));
       else
         TrayIcon->SetHint(FormatText(Tr(CycleNextBreakIsLong(Cycle_, CycleSettings()) ? sTrayNextLong : sTrayNext),
                                      {FormatClock(left)}));
