@@ -22,6 +22,7 @@ class TGtkCovers;
 class TGtkTimer;
 class TGtkNotifier;
 class TGtkSleepWatch;
+class TGtkDisplayWatch;
 
 class TGtkWindowSystem : public IWindowSystem {
  public:
@@ -47,6 +48,8 @@ class TGtkWindowSystem : public IWindowSystem {
   // screen; before the first, the window manager's estimate where it gives one; else none.
   TSize FrameSize(const TForm& form) override;
   std::vector<TMonitor> Monitors() override;
+  // High contrast from the GTK theme or the desktop's switch (GtkDisplay.h).
+  TDisplaySettings DisplaySettings() override;
 
   // --- used by the backend's own parts ---
   int Scale() const { return scale_; }
@@ -79,6 +82,8 @@ class TGtkWindowSystem : public IWindowSystem {
 
  private:
   static gboolean ReleasesCallback(gpointer self);
+  // High contrast or the colours changed: every form hears it.
+  void DisplayChanged();
   // Tells the application that the monitors changed.
   static void OnMonitorsChanged(GdkScreen* screen, gpointer data);
 
@@ -88,6 +93,7 @@ class TGtkWindowSystem : public IWindowSystem {
   TTextEngine text_;
   std::unique_ptr<TGtkNotifier> notifier_;
   std::unique_ptr<TGtkSleepWatch> sleep_;
+  std::unique_ptr<TGtkDisplayWatch> display_;
   std::unique_ptr<TGtkCovers> covers_;
   std::set<TGtkWindow*> windows_;   // not owned
   std::vector<TGtkTimer*> timers_;  // not owned, in creation order
