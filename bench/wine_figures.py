@@ -67,8 +67,9 @@ def _environ(pid):
 
 
 def server_pids(s):
-    """The X server processes of the session and this prefix's wineserver and explorer.exe."""
-    pids = [s.display._xephyr.pid, s.display._xvfb.pid]
+    """(the X server processes of the session, this prefix's wineserver and explorer.exe)"""
+    x = [s.display._xephyr.pid, s.display._xvfb.pid]
+    wine = []
     mark = f"WINEPREFIX={s.prefix}".encode()
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -78,8 +79,25 @@ def server_pids(s):
         except OSError:
             continue
         if (b"wineserver" in cmd or b"explorer.exe" in cmd) and mark in _environ(entry):
-            pids.append(int(entry))
-    return pids
+            wine.append(int(entry))
+    return x, wine
+
+
+def wait_programs_gone(s, name, timeout=60):
+    """Until no process of this prefix runs name (a stopped program's Wine processes take a
+    moment to end; a copy still there would take the next start's place)."""
+    mark = f"WINEPREFIX={s.prefix}".encode()
+    def gone():
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    cmd = Path(f"/proc/{entry}/cmdline").read_bytes()
+                except OSError:
+                    continue
+                if name.encode() in cmd and mark in _environ(entry):
+                    return False
+        return True
+    lw.wait_until(gone, timeout, f"{name} to end")
 
 
 class Phase:
@@ -89,18 +107,23 @@ class Phase:
     def __init__(self, s, pid, seconds):
         self.load0 = m.load_average()
         program = m.CpuClock([pid], follow_children=True).start()
-        servers = m.CpuClock(server_pids(s)).start()
+        x, wine = server_pids(s)
+        xs, wines = m.CpuClock(x).start(), m.CpuClock(wine).start()
         time.sleep(seconds)
         program.stop()
-        servers.stop()
+        xs.stop()
+        wines.stop()
         self.load1 = m.load_average()
         self.cpu, self.wakeups = program.percent(), program.wakeups()
-        self.servers = servers.percent()
+        self.native = False  # a native peer: only the X server counts for it (run_peer)
+        self.x, self.wine = xs.percent(), (wines.percent() if wine else 0.0)
         self.rss, self.pss = m.memory_kb(m.tree(pid))
-        self.base = None  # the do-nothing program's servers over as long
+        self.base = None  # the do-nothing program's phase over as long
 
     def extra(self):
-        return self.servers - self.base
+        if self.native:
+            return self.x - self.base.x
+        return (self.x - self.base.x) + (self.wine - self.base.wine)
 
 
 class Memory:
@@ -121,7 +144,7 @@ def run_do_nothing(s, idle, on_break):
     platform's floor for a break: the same process once its plain full-screen windows (one
     per monitor) are open and painted, measured as long as a break."""
     exe = WINDOWS_BUILD / "DoNothing.exe"
-    settle = 5
+    settle = 30  # the fresh prefix's own start-up (wineserver, explorer.exe) is over by then
     program = s.start_program(exe, ["--fullscreen", str(int(settle + idle + 3))])
     lw.wait_until(lambda: s.find_windows("DoNothing", visible_only=False), lw.START_TIMEOUT,
                   "DoNothing.exe's window")
@@ -144,6 +167,7 @@ def run_lullwick_hidden_and_break(s, idle, on_break):
     """Hidden in the tray for the idle phase, then the break the work period brings (the
     same process, so its growth is the break's alone)."""
     settle = 10
+    wait_programs_gone(s, "Lullwick.exe")
     minutes = max(1, math.ceil((settle + idle + 20) / 60))
     write_config(s, f"WorkMinutes={minutes}\r\n", "[Window]\r\nMinimizeToTray=1\r\n")
     program = s.start_program(WINDOWS_BUILD / "Lullwick.exe", ["--minimized"])
@@ -182,6 +206,7 @@ def run_lullwick_shown(s, shown, count_seconds):
     """The settings window open for the shown idle phase; then its Break now button and the
     time until both break windows are painted. With count_seconds, the program runs with
     Wine's server calls logged, and those of count_seconds of the break are counted."""
+    wait_programs_gone(s, "Lullwick.exe")
     write_config(s, "WorkMinutes=120\r\n")
     env = {"WINEDEBUG": "+server"} if count_seconds else None
     program = s.start_program(WINDOWS_BUILD / "Lullwick.exe", env=env)
@@ -288,6 +313,7 @@ def run_peer(s, name, command, pid_of, take_break, idle, on_break, prepare=None)
         pid = pid_of(proc)
         wait_settled(15)
         hidden = Phase(s, pid, idle)
+        hidden.native = True
         try:
             take_break(env, pid)
             lw.wait_until(lambda: covers_every_monitor(s), 30, f"{name}'s break on both monitors", 0.5)
@@ -296,7 +322,9 @@ def run_peer(s, name, command, pid_of, take_break, idle, on_break, prepare=None)
         wait_settled(5)
         s.screenshot(f"{name}-break")
         shot = sorted(s.shots.glob(f"*-{name}-break.png"))[-1]
-        return hidden, Phase(s, pid, on_break), shot
+        brk = Phase(s, pid, on_break)
+        brk.native = True
+        return hidden, brk, shot
 
 
 def run_workrave(s, idle, on_break):
@@ -337,7 +365,7 @@ def main():
     with lw.Session("wine-figures") as s:
         print("measuring DoNothing.exe ...", file=sys.stderr)
         hidden, covered = run_do_nothing(s, args.idle, args.on_break)
-        base_idle = hidden.servers  # the servers' own cost per second of a program doing nothing
+        base_idle = hidden  # the servers' own cost per second of a program doing nothing
         rows["do-nothing"] = {"hidden": hidden, "break": covered}
         print("measuring Lullwick.exe hidden and on a break ...", file=sys.stderr)
         hidden, brk, moved = run_lullwick_hidden_and_break(s, args.idle, args.on_break)
@@ -392,7 +420,7 @@ def main():
     line("shown idle CPU, program", "shown", lambda r, p: f"{p.cpu:.3f} %")
     line("shown idle, servers' extra", "shown", lambda r, p: f"{p.extra():+.3f} %")
     line("shown idle wake-ups", "shown", lambda r, p: f"{p.wakeups:.2f} /s")
-    print(f"servers while the do-nothing program idles: {base_idle:.3f} %")
+    print(f"servers while the do-nothing program idles: X {base_idle.x:.3f} %, wineserver and explorer.exe {base_idle.wine:.3f} %")
     lull, floor = rows["Lullwick"], rows["do-nothing"]
     over = ((lull["break"].rss - lull["hidden"].rss) - (floor["break"].rss - floor["hidden"].rss)) / 1024
     print(f"Lullwick's break memory over the platform's floor (a plain full-screen window per "
