@@ -137,13 +137,13 @@ TSettingsFile::TLine TSettingsFile::Classify(std::string Raw) {
 TSettingsFile::TSettingsFile(std::string_view Text) {
   std::string decoded;
   if (Text.substr(0, kBom.size()) == kBom) {
-    encoding_ = enUtf8Bom;
+    Encoding_ = enUtf8Bom;
     Text.remove_prefix(kBom.size());
   } else if (Text.substr(0, 2) == kBomUtf16Le || Text.substr(0, 2) == kBomUtf16Be) {
-    encoding_ = Text[0] == '\xFF' ? enUtf16Le : enUtf16Be;
+    Encoding_ = Text[0] == '\xFF' ? enUtf16Le : enUtf16Be;
     Text.remove_prefix(2);
-    if (Text.size() % 2 != 0) oddByte_ = std::string(Text.substr(Text.size() - 1));
-    decoded = DecodeUtf16(Text, encoding_ == enUtf16Be);
+    if (Text.size() % 2 != 0) OddByte_ = std::string(Text.substr(Text.size() - 1));
+    decoded = DecodeUtf16(Text, Encoding_ == enUtf16Be);
     Text = decoded;
   }
   // A line ends at CRLF, LF or a CR on its own (old Mac files and some editors).
@@ -151,23 +151,23 @@ TSettingsFile::TSettingsFile(std::string_view Text) {
   while (start < Text.size()) {
     const size_t end = Text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
-      lines_.push_back(Classify(std::string(Text.substr(start))));
+      Lines_.push_back(Classify(std::string(Text.substr(start))));
       break;
     }
-    lines_.push_back(Classify(std::string(Text.substr(start, end - start))));
+    Lines_.push_back(Classify(std::string(Text.substr(start, end - start))));
     start = end + (Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n' ? 2 : 1);
   }
 }
 
 size_t TSettingsFile::FindSection(std::string_view Section) const {
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].Kind == 1 && SameText(lines_[i].Name, Section)) return i;
+  for (size_t i = 0; i < Lines_.size(); ++i)
+    if (Lines_[i].Kind == 1 && SameText(Lines_[i].Name, Section)) return i;
   return std::string::npos;
 }
 
 size_t TSettingsFile::SectionEnd(size_t Header) const {
   size_t i = Header + 1;
-  while (i < lines_.size() && lines_[i].Kind != 1) ++i;
+  while (i < Lines_.size() && Lines_[i].Kind != 1) ++i;
   return i;
 }
 
@@ -177,7 +177,7 @@ std::optional<std::string> TSettingsFile::ReadString(std::string_view Section,
   if (h == std::string::npos) return std::nullopt;
   size_t e = SectionEnd(h);
   for (size_t i = h + 1; i < e; ++i) {
-    const TLine& l = lines_[i];
+    const TLine& l = Lines_[i];
     if (l.Kind == 2 && SameText(l.Name, Key))
       return std::string(Trim(std::string_view(l.Raw).substr(l.ValueAt)));
   }
@@ -188,14 +188,14 @@ void TSettingsFile::WriteString(std::string_view Section, std::string_view Key,
                                 std::string_view Value) {
   size_t h = FindSection(Section);
   if (h == std::string::npos) {
-    if (!lines_.empty() && !Trim(lines_.back().Raw).empty()) lines_.push_back(TLine{});
-    lines_.push_back(Classify(Join("[", Section, "]")));
-    lines_.push_back(Classify(Join(Key, "=", Value)));
+    if (!Lines_.empty() && !Trim(Lines_.back().Raw).empty()) Lines_.push_back(TLine{});
+    Lines_.push_back(Classify(Join("[", Section, "]")));
+    Lines_.push_back(Classify(Join(Key, "=", Value)));
     return;
   }
   size_t e = SectionEnd(h);
   for (size_t i = h + 1; i < e; ++i) {
-    TLine& l = lines_[i];
+    TLine& l = Lines_[i];
     if (l.Kind == 2 && SameText(l.Name, Key)) {
       l = Classify(Join(l.Name, "=", Value));
       return;
@@ -203,26 +203,26 @@ void TSettingsFile::WriteString(std::string_view Section, std::string_view Key,
   }
   // After the Section's last non-empty line, so the blank line before the next Section stays.
   size_t at = e;
-  while (at > h + 1 && Trim(lines_[at - 1].Raw).empty()) --at;
-  lines_.insert(lines_.begin() + std::ptrdiff_t(at),
+  while (at > h + 1 && Trim(Lines_[at - 1].Raw).empty()) --at;
+  Lines_.insert(Lines_.begin() + std::ptrdiff_t(at),
                 Classify(Join(Key, "=", Value)));
 }
 
 std::string TSettingsFile::Text() const {
   size_t total = kBom.size();
-  for (const TLine& l : lines_) total += l.Raw.size() + 2;
+  for (const TLine& l : Lines_) total += l.Raw.size() + 2;
   std::string out;
   out.reserve(total);
-  if (encoding_ == enUtf8Bom) out += kBom;
-  for (const TLine& l : lines_) {
+  if (Encoding_ == enUtf8Bom) out += kBom;
+  for (const TLine& l : Lines_) {
     out += l.Raw;
     out += "\r\n";
   }
-  if (encoding_ == enUtf8 || encoding_ == enUtf8Bom) return out;
-  const bool bigEndian = encoding_ == enUtf16Be;
+  if (Encoding_ == enUtf8 || Encoding_ == enUtf8Bom) return out;
+  const bool bigEndian = Encoding_ == enUtf16Be;
   std::string wide(bigEndian ? kBomUtf16Be : kBomUtf16Le);
   wide += EncodeUtf16(out, bigEndian);
-  wide += oddByte_;
+  wide += OddByte_;
   return wide;
 }
 

@@ -43,9 +43,9 @@ class TSettingsFile {
   size_t SectionEnd(size_t Header) const;
 
   enum TEncoding { enUtf8, enUtf8Bom, enUtf16Le, enUtf16Be };
-  TEncoding encoding_ = enUtf8;
-  std::string oddByte_;  // UTF-16 read with an odd byte count: the last byte, written back
-  std::vector<TLine> lines_;
+  TEncoding Encoding_ = enUtf8;
+  std::string OddByte_;  // UTF-16 read with an odd byte count: the last byte, written back
+  std::vector<TLine> Lines_;
 };
 
 // Integer: missing, empty, or not a whole decimal number that fits 32 bits (an optional
