@@ -17,8 +17,8 @@
 
 #include "lang/uLang.h"
 #include "ui/DateTime.h"
-#include "ui/Forms.h"
-#include "ui/Services.h"
+#include "ui/Display.h"
+#include "ui/ContextTypes.h"
 
 // Why a due break is held.
 enum THoldReason { hrNone, hrFullScreen, hrPresenting, hrCall };

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/Services.h"
+#include "ui/ContextTypes.h"
 
 namespace ui {
 

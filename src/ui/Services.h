@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/DateTime.h"
+#include "ui/ContextTypes.h"
 #include "ui/Keys.h"
 #include "ui/Types.h"
 
@@ -96,15 +97,7 @@ class TRegistry {
   std::unique_ptr<IRegistryKey> key_;
 };
 
-// --- keyboard filter ---
-// Decides whether one key event is swallowed: it then reaches no window and no other
-// program. alt: Alt was held during the event, as the system reports it with the event;
-// ctrl: either Ctrl key is down at the moment the filter runs. The filter hears presses and
-// releases alike and cannot tell them apart. It runs for every key event it sees, keys meant
-// for other programs included, so it does constant work: no allocation, no call into the
-// rest of the program, and it cannot throw.
-using TKeyFilter = bool (*)(TKey key, bool alt, bool ctrl) noexcept;
-using TKeyFilterHandle = uintptr_t;  // 0 is never a filter
+// --- keyboard filter (the filter's type is in ui/Keys.h) ---
 // Puts a filter over the keyboard until it is removed. On Windows it sees every key event of
 // the desktop; where the platform has no system-wide hook the backend holds the keyboard for
 // the program's focused window instead, which then gets the keys the filter lets through.
@@ -117,9 +110,6 @@ bool RemoveKeyFilter(TKeyFilterHandle handle);
 
 // --- context sources (see ui/BackendContext.h; a backend without them answers "nothing
 // going on": no idle time, no full-screen window, notifications accepted, no capture) ---
-// What the shell says about notifications: presentation mode, a full-screen Direct3D
-// program, "busy" (a full-screen program or the presentation settings), or otherwise.
-enum TNotificationState { nsAccepting, nsBusy, nsFullScreenD3D, nsPresentation, nsOther };
 uint64_t InputIdleMilliseconds();
 bool ForegroundCoversMonitor();
 TNotificationState UserNotificationState();

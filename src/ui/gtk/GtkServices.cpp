@@ -8,6 +8,7 @@
 
 #include "ui/Services.h"
 #include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -95,10 +96,8 @@ class TGtkShell : public IShell {
   bool OpenURL(const std::string& url) override {
     // Only web addresses: any other string could name a program or a document to open.
     if (!IsWebAddress(url)) return false;
-    GError* error = nullptr;
-    const gboolean ok = gtk_show_uri_on_window(nullptr, url.c_str(), GDK_CURRENT_TIME, &error);
-    if (error) g_error_free(error);
-    return ok != FALSE;
+    TGError error;
+    return gtk_show_uri_on_window(nullptr, url.c_str(), GDK_CURRENT_TIME, error.Out()) != FALSE;
   }
 };
 

@@ -9,12 +9,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "ui/Forms.h"
+#include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkKeyboard.h"
 #include "ui/gtk/GtkKeys.h"
+#include "ui/gtk/GtkOwners.h"
 #include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
@@ -40,7 +44,7 @@ GdkCursor* HandCursor() {
 
 }  // namespace
 
-TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
+TGtkWindow::TGtkWindow(TForm& form, const TWindowParams& params) : form_(form), style_(params.Style) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (!window_) throw std::runtime_error("Cannot create a window");
   area_ = gtk_drawing_area_new();
@@ -49,31 +53,29 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
                                    GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
                                    GDK_SCROLL_MASK);
   gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
-  g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
-  g_signal_connect(area_, "button-press-event", G_CALLBACK(OnButtonPress), this);
-  g_signal_connect(area_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
-  g_signal_connect(area_, "motion-notify-event", G_CALLBACK(OnMotion), this);
-  g_signal_connect(area_, "leave-notify-event", G_CALLBACK(OnLeave), this);
-  g_signal_connect(area_, "scroll-event", G_CALLBACK(OnScroll), this);
-  g_signal_connect(area_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
-  g_signal_connect(area_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer self) {
-                     static_cast<TGtkWindow*>(self)->ReportBounds();
-                   }), this);
-  g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
-  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
-  g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
-  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
-  g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
-  g_signal_connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
-  g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
-  g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
-  g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
-  gtk_window_set_title(window_, form.Caption().c_str());
+  g_signal_connect(area_, "draw", G_CALLBACK(Guarded<&TGtkWindow::OnDraw>), this);
+  g_signal_connect(area_, "button-press-event", G_CALLBACK(Guarded<&TGtkWindow::OnButtonPress>), this);
+  g_signal_connect(area_, "button-release-event", G_CALLBACK(Guarded<&TGtkWindow::OnButtonRelease>), this);
+  g_signal_connect(area_, "motion-notify-event", G_CALLBACK(Guarded<&TGtkWindow::OnMotion>), this);
+  g_signal_connect(area_, "leave-notify-event", G_CALLBACK(Guarded<&TGtkWindow::OnLeave>), this);
+  g_signal_connect(area_, "scroll-event", G_CALLBACK(Guarded<&TGtkWindow::OnScroll>), this);
+  g_signal_connect(area_, "grab-broken-event", G_CALLBACK(Guarded<&TGtkWindow::OnGrabBroken>), this);
+  g_signal_connect(area_, "size-allocate", G_CALLBACK(Guarded<&TGtkWindow::OnSizeAllocate>), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(Guarded<&TGtkWindow::OnConfigure>), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK((GuardedOr<&TGtkWindow::OnDelete, TRUE>)), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(Guarded<&TGtkWindow::OnWindowState>), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(Guarded<&TGtkWindow::OnKeyPress>), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(Guarded<&TGtkWindow::OnKeyRelease>), this);
+  g_signal_connect(window_, "grab-broken-event", G_CALLBACK(Guarded<&TGtkWindow::OnGrabBroken>), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(Guarded<&TGtkWindow::OnFocusIn>), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(Guarded<&TGtkWindow::OnFocusOut>), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(Guarded<&TGtkWindow::OnDestroy>), this);
+  gtk_window_set_title(window_, params.Caption.c_str());
   gtk_widget_show(area_);
-  SetBounds(form.BoundsRect());
+  SetBounds(params.Bounds);
   gtk_widget_realize(GTK_WIDGET(window_));
-  ApplyStyle();
-  if (form.Icon()) SetIcon(*form.Icon());
+  ApplyFrame();
+  if (params.Icon) SetIcon(*params.Icon);
   else UseApplicationIcon();
   Gtk().AddWindow(this);
 }
@@ -92,18 +94,24 @@ TGtkWindow::~TGtkWindow() {
 
 void TGtkWindow::SetCaption(const std::string& text) { gtk_window_set_title(window_, text.c_str()); }
 
-void TGtkWindow::ApplyStyle() {
-  const bool framed = form_.BorderStyle() != bsNone;
-  const bool sizeable = form_.BorderStyle() == bsSizeable;
+void TGtkWindow::ApplyStyle(const TWindowStyle& style) {
+  const bool keepFrame = style_.KeepsFrame(style);
+  style_ = style;
+  if (!keepFrame) ApplyFrame();
+}
+
+void TGtkWindow::ApplyFrame() {
+  const bool framed = style_.BorderStyle != bsNone;
+  const bool sizeable = style_.BorderStyle == bsSizeable;
   gtk_window_set_decorated(window_, framed);
   gtk_window_set_resizable(window_, sizeable);
-  gtk_window_set_keep_above(window_, form_.FormStyle() != fsNormal);
-  const bool off = form_.ShowInTaskBar() == stNever;
+  gtk_window_set_keep_above(window_, style_.Topmost());
+  const bool off = style_.ShowInTaskBar == stNever;
   gtk_window_set_skip_taskbar_hint(window_, off);
   gtk_window_set_skip_pager_hint(window_, off);
   if (GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window_))) {
     // The frame's buttons follow the border icons where the window manager reads the hints.
-    const TBorderIcons icons = form_.BorderIcons();
+    const TBorderIcons icons = style_.BorderIcons;
     int functions = GDK_FUNC_MOVE;
     if (icons & biSystemMenu) {
       functions |= GDK_FUNC_CLOSE;
@@ -164,10 +172,7 @@ TSize TGtkWindow::ClientSize() const {
 }
 
 void TGtkWindow::SetIcon(const TRgba16Image& icon) {
-  if (GdkPixbuf* p = PixbufOf(icon)) {
-    gtk_window_set_icon(window_, p);
-    g_object_unref(p);
-  }
+  if (const TGObject<GdkPixbuf> p{PixbufOf(icon)}) gtk_window_set_icon(window_, p.get());
   ownIcon_ = true;
 }
 
@@ -187,19 +192,14 @@ int TGtkWindow::CoveredMonitor() const {
 
 void TGtkWindow::Show(TWindowState state) {
   const int s = Gtk().Scale();
-  if (!shownOnce_ && form_.Position() == poScreenCenter) {
-    for (const TMonitor& m : Gtk().Monitors()) {
-      if (!m.Primary) continue;
-      const TRect b = Bounds();
-      const TRect& wa = m.WorkareaRect;
-      const int x = wa.Left + (wa.Width() - b.Width()) / 2;
-      const int y = wa.Top + (wa.Height() - b.Height()) / 2;
-      requested_ = ui::Bounds(x, y, b.Width(), b.Height());
-      gtk_window_move(window_, ToLogical(x, s), ToLogical(y, s));
-      break;
+  if (!shownOnce_ && style_.Position == poScreenCenter) {
+    const TRect b = Bounds();
+    if (const std::optional<TPoint> at = ScreenCentre(Gtk().Monitors(), {b.Width(), b.Height()})) {
+      requested_ = ui::Bounds(at->X, at->Y, b.Width(), b.Height());
+      gtk_window_move(window_, ToLogical(at->X, s), ToLogical(at->Y, s));
     }
   }
-  if (!shownOnce_ && form_.BorderStyle() == bsNone && form_.FormStyle() != fsNormal) {
+  if (!shownOnce_ && style_.BorderStyle == bsNone && style_.Topmost()) {
     // A cover of a whole monitor is a full-screen window there: a window manager then keeps
     // it above panels and docks, and a Wayland compositor, which places windows itself,
     // puts it on that monitor.
@@ -274,7 +274,7 @@ void TGtkWindow::InvalidateRect(const TRect& r, bool) {
   pending_.push_back(part);
   // After the handler that asked, with every other part it asks for, at the priority of
   // GTK's own repaints.
-  if (!presentSource_) presentSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW, PresentCallback, this, nullptr);
+  if (!presentSource_) presentSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW, Guarded<&TGtkWindow::PresentCallback>, this, nullptr);
 }
 
 gboolean TGtkWindow::PresentCallback(gpointer data) {
@@ -413,6 +413,10 @@ gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   return TRUE;
 }
 
+void TGtkWindow::OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self) {
+  static_cast<TGtkWindow*>(self)->ReportBounds();
+}
+
 gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   static_cast<TGtkWindow*>(self)->ReportBounds();
   return FALSE;
@@ -439,12 +443,8 @@ gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer 
 
 gboolean TGtkWindow::OnKeyPress(GtkWidget*, GdkEventKey* e, gpointer data) {
   auto* self = static_cast<TGtkWindow*>(data);
-  bool handled = false;
-  RunGuarded([&] {
-    const TGtkKeyboardFilter* k = Keyboard();
-    handled = (k && k->Swallows(*e)) || self->DeliverKey(*e);
-  });
-  return handled;
+  const TGtkKeyboardFilter* k = Keyboard();
+  return (k && k->Swallows(*e)) || self->DeliverKey(*e);
 }
 
 gboolean TGtkWindow::OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer) {
@@ -493,8 +493,6 @@ gboolean TGtkWindow::OnButtonRelease(GtkWidget*, GdkEventButton* e, gpointer dat
   shift &= ~(b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle);  // the button going up
   const TPoint p = self->ClientPoint(e->x, e->y);
   self->form_.HandleMouseUp(b, shift, p);
-  // Released outside: no move will follow here, so the pointer has left.
-  if (self->buttonsDown_ == 0 && !self->form_.ClientRect().Contains(p)) self->form_.HandleMouseLeaveWindow();
   return TRUE;
 }
 

@@ -62,12 +62,20 @@
 
 #include <optional>
 
+#include "ui/Accessibility.h"
 #include "ui/DateTime.h"
 #include "ui/ExtCtrls.h"
-#include "ui/Forms.h"
+#include "ui/Display.h"
+#include "ui/Graphics.h"
+#include "ui/WindowStyle.h"
 #include "ui/Keys.h"
 #include "ui/Menus.h"
 #include "ui/Services.h"
+
+namespace ui {
+class TControl;
+class TForm;
+}
 
 namespace ui::headless {
 

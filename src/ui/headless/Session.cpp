@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ui/Backend.h"
+#include "ui/Forms.h"
 #include "ui/headless/HeadlessContext.h"
 #include "ui/headless/HeadlessKeyboard.h"
 #include "ui/headless/HeadlessPaint.h"
@@ -120,17 +121,15 @@ TWindowInfo Session::Info(const TForm& form) const {
     info.Bounds = form.BoundsRect();
     info.Client = {form.ClientWidth(), form.ClientHeight()};
     info.Caption = form.Caption();
-    info.Topmost = form.FormStyle() != fsNormal;
+    info.Topmost = form.Style().Topmost();
     info.HasIcon = form.Icon() != nullptr;
     return info;
   }
   info.Visible = w->Visible;
   info.Minimized = w->Minimized;
   info.Active = w->IsActive();
-  info.Topmost = form.FormStyle() != fsNormal;
-  const bool listed = form.ShowInTaskBar() == stAlways ||
-                      (form.ShowInTaskBar() == stDefault && form.BorderStyle() != bsNone);
-  info.InTaskBar = w->Visible && listed;
+  info.Topmost = w->Style.Topmost();
+  info.InTaskBar = w->Visible && w->Style.InTaskBar();
   info.Bounds = w->Outer;
   info.Client = w->ClientSize();
   info.Caption = w->Caption;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/BackendContext.h"
+#include "ui/Services.h"
 #include "ui/win32/WinBackend.h"
 #include "ui/win32/WinHandles.h"
 

@@ -5,9 +5,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "ui/Forms.h"
 #include "ui/win32/WinWindowSystem.h"
 #include "ui/win32/WinCanvas.h"
 #include "ui/win32/WinIcon.h"
@@ -21,17 +23,17 @@ struct TStyles {
   DWORD style = 0, exStyle = 0;
 };
 
-TStyles StylesOf(const TForm& form) {
+TStyles StylesOf(const TWindowStyle& form) {
   TStyles s;
-  TBorderIcons icons = form.BorderIcons();
-  switch (form.BorderStyle()) {
+  TBorderIcons icons = form.BorderIcons;
+  switch (form.BorderStyle) {
     case bsNone:
       s.style = WS_POPUP | WS_CLIPCHILDREN;
       break;
     case bsSingle:
     case bsSizeable:
       s.style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-      if (form.BorderStyle() == bsSizeable) s.style |= WS_THICKFRAME;
+      if (form.BorderStyle == bsSizeable) s.style |= WS_THICKFRAME;
       if (icons & biSystemMenu) {
         s.style |= WS_SYSMENU;
         if (icons & biMinimize) s.style |= WS_MINIMIZEBOX;
@@ -39,8 +41,8 @@ TStyles StylesOf(const TForm& form) {
       }
       break;
   }
-  if (form.FormStyle() != fsNormal) s.exStyle |= WS_EX_TOPMOST;
-  switch (form.ShowInTaskBar()) {
+  if (form.Topmost()) s.exStyle |= WS_EX_TOPMOST;
+  switch (form.ShowInTaskBar) {
     case stNever:
       // A tool window gets no task-bar button. Not an owned window: when an owned window
       // closes, the system activates its owner, and a hidden owner would take the keyboard.
@@ -87,8 +89,8 @@ RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 }  // namespace
 
-TSize FrameSizeOf(const TForm& form, int ppi) {
-  const TStyles s = StylesOf(form);
+TSize FrameSizeOf(const TWindowStyle& style, int ppi) {
+  const TStyles s = StylesOf(style);
   RECT r{0, 0, 0, 0};
   // The frame's metrics at a given density exist from Windows 10 1607 on; before that (and
   // under an older Wine) the system's own density is the only one.
@@ -133,16 +135,16 @@ void TBandBuffer::Reset() {
 
 // --- creation and properties ---
 
-TWin32Window::TWin32Window(TForm& form) : form_(form) {
+TWin32Window::TWin32Window(TForm& form, const TWindowParams& params) : form_(form), style_(params.Style) {
   const TClasses& classes = Classes(&TWin32Window::WndProc);
-  TStyles s = StylesOf(form);
-  TRect b = form.BoundsRect();
-  std::wstring caption = Widen(form.Caption());
-  const std::wstring& windowClass = form.BorderStyle() == bsNone ? classes.popup : classes.frame;
+  TStyles s = StylesOf(style_);
+  const TRect& b = params.Bounds;
+  std::wstring caption = Widen(params.Caption);
+  const std::wstring& windowClass = style_.BorderStyle == bsNone ? classes.popup : classes.frame;
   hwnd_ = CreateWindowExW(s.exStyle, windowClass.c_str(), caption.c_str(), s.style, b.Left, b.Top,
                           b.Width(), b.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
-  if (form.Icon()) SetIcon(*form.Icon());
+  if (params.Icon) SetIcon(*params.Icon);
   else UseApplicationIcon();
   {
     TWindowDc own(hwnd_);
@@ -168,8 +170,11 @@ void TWin32Window::SetCaption(const std::string& text) {
   SetWindowTextW(hwnd_, Widen(text).c_str());
 }
 
-void TWin32Window::ApplyStyle() {
-  TStyles s = StylesOf(form_);
+void TWin32Window::ApplyStyle(const TWindowStyle& style) {
+  const bool keepFrame = style_.KeepsFrame(style);
+  style_ = style;
+  if (keepFrame) return;
+  TStyles s = StylesOf(style_);
   DWORD visible = GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
   SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(s.style | visible));
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(s.exStyle & ~WS_EX_TOPMOST));
@@ -226,16 +231,10 @@ void TWin32Window::UseApplicationIcon() {
 // --- showing ---
 
 void TWin32Window::Show(TWindowState state) {
-  if (!shownOnce_ && form_.Position() == poScreenCenter) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi)) {
-      TRect b = Bounds();
-      const RECT& wa = mi.rcWork;
-      int x = wa.left + ((wa.right - wa.left) - b.Width()) / 2;
-      int y = wa.top + ((wa.bottom - wa.top) - b.Height()) / 2;
-      SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+  if (!shownOnce_ && style_.Position == poScreenCenter) {
+    const TRect b = Bounds();
+    if (const std::optional<TPoint> at = ScreenCentre(Win32().Monitors(), {b.Width(), b.Height()}))
+      SetWindowPos(hwnd_, nullptr, at->X, at->Y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   shownOnce_ = true;
   int cmd = state == wsMinimized ? SW_SHOWMINIMIZED : state == wsMaximized ? SW_SHOWMAXIMIZED
@@ -347,7 +346,7 @@ void TWin32Window::Paint() {
   // are two small rectangles, whose bounding box may be much larger.
   for (const TRect& r : PaintRectangles(hwnd_, dc, ps.rcPaint)) {
     if (r.IsEmpty()) continue;
-    if (form_.DoubleBuffered()) PaintBuffered(dc, r);
+    if (style_.DoubleBuffered) PaintBuffered(dc, r);
     else PaintDirect(dc, r);
   }
   EndPaint(hwnd_, &ps);
