@@ -18,10 +18,7 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   BuildAppIcon();
   LoadSettings();
   ApplyLanguage();
-  LastTick_ = ui::UtcNow();
-  LastTickCount_ = ui::GetAwakeTickCount64();
-  PresenceTick_ = ui::GetTickCount64();  // someone started the program (or logged on) just now
-  StartWork();
+  Apply(CycleBegin(CycleInput()));  // presence counts from now: someone started the program
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
   ui::Application->OnInstanceRequest = [this](ui::TObject* s) { InstanceRequest(s); };
   if (HasSwitch(args, "minimized")) {
@@ -108,11 +105,11 @@ void TMainForm::ShowMainWindow() {
 }
 
 void TMainForm::ShowClick(ui::TObject*) {
-  if (State_ != tsOnBreak) ShowMainWindow();
+  if (Cycle_.State != tsOnBreak) ShowMainWindow();
 }
 
 void TMainForm::QuitClick(ui::TObject*) {
-  if (State_ == tsOnBreak) return;
+  if (Cycle_.State == tsOnBreak) return;
   // After a Quit whose save failed (and was reported), the next Quit ends without trying
   // again: every change was saved when it was made, or its failure reported then.
   if (!QuitSaveFailed_ && !SaveSettings()) {

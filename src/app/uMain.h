@@ -4,12 +4,15 @@
 // it, and the scheduler, the status card, the tray and the break windows read it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/uCycle.h"
 #include "app/uSettings.h"
+#include "app/uTickPlan.h"
 #include "app/uWorkday.h"
 #include "break/uBreak.h"
 #include "draw/uWidgets.h"
@@ -19,49 +22,11 @@
 #include "ui/Forms.h"
 #include "ui/Menus.h"
 
-enum TTimerState : int32_t { tsWorking = 0, tsPaused = 1, tsOnBreak = 2 };
-
 // The density the settings window is laid out for (pixels per inch, 96 = 100 %): the
 // screen's own, or when the window (design client size at 96 dpi, plus the frame) would not
 // fit the work area at it, the largest density from 96 up that fits; 96 when none does. A
 // screen below 96 dpi keeps its own. Pure.
 int FittingPixelsPerInch(int screenPpi, ui::TSize design, ui::TSize frame, const ui::TRect& workArea);
-
-// What the scheduler has to look at the clock for, at one moment.
-struct TTickNeeds {
-  TTimerState State = tsWorking;
-  double Left = 0;            // seconds until WorkEnd (working) or BreakEnd (on a break), unrounded
-  int32_t ShownLeft = 0;      // SecondsLeft: Left as the card and the tray hint show it
-  int32_t HeadsUp = 0;        // the heads-up time while its notice is still due this period, else 0
-  bool Watched = false;       // the countdown is on screen, or its tray hint is being read
-  bool BreakSettled = false;  // on a break, its keyboard guard in place and one of its windows active
-  double PauseLeft = -1;      // paused: seconds until a timed pause ends by itself; < 0: none
-  // Working: a rule waits on the context sources, read on each second of the countdown (a
-  // heads-up held back, presence shown by a full-screen program or a call once input stopped)
-  // or at every beat (a held break, for its hold's end; the user away, for their return).
-  bool Polling = false;
-  bool EveryBeat = false;
-  double AwayIn = -1;         // working: seconds until the user would count as away; < 0: not counted
-};
-// The ticker's 250 ms beat: every tick the scheduler takes falls on it, and it skips the
-// ones that would change nothing, so the rules come out as they would with every tick.
-constexpr uint32_t kTickMs = 250;
-// Between the moments that change something, a look at the clock this often (seconds):
-// while working or paused, and during a break, so that a clock set or a sleep the system
-// did not announce is seen.
-constexpr double kIdleLookSeconds = 15;
-constexpr double kBreakLookSeconds = 1;
-// A rule waiting on the context sources reads them this often (seconds).
-constexpr double kPollSeconds = 1;
-// Seconds from that moment to the next tick that can change something: the heads-up, the
-// break's start or end, a timed pause's end, the next second of a countdown someone
-// watches, the moment the user would count as away, the next reading of the context
-// sources while a rule waits on them (on the countdown's next second), the next beat while
-// the user is away or a break is unsettled, otherwise the next look at the clock; 0 means the next beat. Pure.
-double SecondsToNextTick(const TTickNeeds& Needs);
-// Milliseconds from Now to the first beat of the ticker (beats at Base, Base + 250 ... on
-// the millisecond tick count) that lies Seconds or more ahead, and after Now. Pure.
-uint32_t TickIntervalMs(double Seconds, uint64_t Now, uint64_t Base);
 
 // Everything the status card shows: two equal faces draw the same card.
 struct TStatusCardFace {
@@ -128,14 +93,17 @@ class TMainForm : public ui::TForm {
   void LanguageChanged(ui::TObject* Sender);
   void AutostartChanged(ui::TObject* Sender);
 
-  // --- scheduler (uMain_Scheduler.cpp); times are date-times in days, lengths seconds.
-  // The deadlines (WorkEnd, BreakEnd, the previous tick) are UTC; see uWorkday.h ---
-  TTimerState State() const { return State_; }
-  ui::TDateTime WorkEnd() const { return WorkEnd_; }
-  int32_t PausedLeft() const { return PausedLeft_; }
-  ui::TDateTime BreakEnd() const { return BreakEnd_; }
-  int32_t BreakTotal() const { return BreakTotal_; }
-  bool WarnShown() const { return WarnShown_; }
+  // --- the cycle (uMain_Cycle.cpp): the record and its transitions are in uCycle.h; these
+  // methods run a transition on the record, apply its decisions (break windows, heads-up,
+  // sound, status) and hand each decision to the listeners. Times are date-times in days,
+  // lengths seconds; the deadlines (WorkEnd, BreakEnd, the previous tick) are UTC ---
+  const TCycle& Cycle() const { return Cycle_; }
+  TTimerState State() const { return Cycle_.State; }
+  ui::TDateTime WorkEnd() const { return Cycle_.WorkEnd; }
+  int32_t PausedLeft() const { return Cycle_.PausedLeft; }
+  ui::TDateTime BreakEnd() const { return Cycle_.BreakEnd; }
+  int32_t BreakTotal() const { return Cycle_.BreakTotal; }
+  bool WarnShown() const { return Cycle_.WarnShown; }
   // The open break windows, in monitor order; owned as components by this window.
   const std::vector<TBreakForm*>& BreakForms() const { return BreakForms_; }
   int32_t SecondsPerMinute() const { return SecondsPerMinute_; }
@@ -147,29 +115,40 @@ class TMainForm : public ui::TForm {
   void EndBreak();
   void TogglePause();
   void Tick(ui::TObject* Sender);
-  void RefreshStatus();
-  // When the ticker is to tick next, from the state: RefreshStatus calls it after every
-  // change, the card's paint when the card comes on screen.
-  TTickNeeds TickNeeds() const;
-  void ScheduleTick();
-  // The tick at the next beat: the clock may have jumped, or a break window lost the focus.
-  void TickSoon();
-  void TimeChanged(ui::TObject* Sender);
-  void TrayHovered(ui::TObject* Sender);
-  // The tray hint is being read: the pointer was on the icon in the last few seconds.
-  bool TrayHintWatched() const;
   void BreakSkipped(ui::TObject* Sender);
   void PauseClick(ui::TObject* Sender);
   void BreakNowClick(ui::TObject* Sender);
   void RestartClick(ui::TObject* Sender);
+  // Called with every decision the cycle takes, once the window has applied it, and the
+  // record after the whole transition. A listener only reads: it runs no command.
+  using TCycleListener = std::function<void(const TDecision& Decision, const TCycle& Cycle)>;
+  void AddCycleListener(TCycleListener Listener);
+
+  // --- the status the window and the tray show (uMain_Status.cpp) ---
+  // Brings the tray hint, the command texts and states and the card up to date with the
+  // record, and plans the next tick.
+  void RefreshStatus();
   static std::string FormatClock(int32_t Seconds);
   std::string MinutesUnit() const;
+  // The tray hint is being read: the pointer was on the icon in the last few seconds.
+  bool TrayHintWatched() const;
+  void TrayHovered(ui::TObject* Sender);
 
-  // --- the working day (uMain_Scheduler.cpp; the rules are in uWorkday.h) ---
+  // --- the tick plan (uMain_TickPlan.cpp; the plan itself is PlanTick, uTickPlan.h) ---
+  // When the ticker is to tick next, from the record and what is on screen.
+  TTickPlan TickPlan() const;
+  // Sets the ticker to the plan: RefreshStatus calls it after every change, the card's
+  // paint when the card comes on screen.
+  void ScheduleTick();
+  // The tick at the next beat: the clock may have jumped, or a break window lost the focus.
+  void TickSoon();
+  void TimeChanged(ui::TObject* Sender);
+
+  // --- the working day (uMain_Cycle.cpp; the rules are in uWorkday.h) ---
   // Why the due break is held; hrNone when it is not.
-  THoldReason Held() const { return Held_; }
-  int32_t PostponesUsed() const { return PostponesUsed_; }
-  const TTimedPause& TimedPause() const { return TimedPause_; }
+  THoldReason Held() const { return Cycle_.Held.Reason; }
+  int32_t PostponesUsed() const { return Cycle_.PostponesUsed; }
+  const TTimedPause& TimedPause() const { return Cycle_.TimedPause; }
   bool CanPostpone() const;
   void Postpone();
   // Pauses (or goes on pausing) until the pause ends by itself; nothing during a break.
@@ -247,14 +226,17 @@ class TMainForm : public ui::TForm {
   void ShowSettings();  // every bound control from the record
   void FocusTimeChanged();
   void ReportSaveFailure(TStr Message, const std::string& Reason);
-  void ShiftBreakEnd(double Seconds);
-  // Gap: the clock's move as the 250 ms beat saw it (see Tick); Elapsed: awake seconds since
-  // the last tick; Jump: how far the clock moved beyond them; Ticks: the tick count now.
-  void WorkTick(double Gap, double Elapsed, uint64_t Ticks);
-  void BreakTick(double Gap, double Jump);
-  // What the context sources say now (read only when a rule needs them).
-  TContextReading ReadContext() const;
-  THoldReason HoldCondition() const;  // hrNone while holding is off
+  // The transitions' inputs: the settings, the clocks now, the context sources.
+  TCycleSettings CycleSettings() const;
+  TCycleInput CycleInput() const;
+  // Takes the transition's record and applies its decisions, in order. FromTick: the
+  // status refresh at its end belongs to a tick.
+  void Apply(TCycleStep Step, bool FromTick = false);
+  void ApplyDecision(const TDecision& Decision);
+  THold ReadHold() const;  // what the context sources say now
+  void OpenBreakWindows();
+  void CloseBreakWindows();
+  void KeepBreakInFront();
   void ShowHeadsUp(int32_t Seconds);
   TBreakForm* MakeBreakForm(const ui::TMonitor& Monitor);
   void FollowMonitors();
@@ -271,18 +253,11 @@ class TMainForm : public ui::TForm {
   // save of this run then refuses to write over the user's own file.
   std::optional<std::string> UnreadableFile_;
 
-  TTimerState State_ = tsWorking;
-  ui::TDateTime WorkEnd_ = 0;
-  int32_t PausedLeft_ = 0;
-  ui::TDateTime BreakEnd_ = 0;
-  int32_t BreakTotal_ = 0;
-  bool BreakAllowSkip_ = false;  // fixed when the break starts, for every window it opens
-  bool WarnShown_ = false;
+  TCycle Cycle_;
+  std::vector<TCycleListener> CycleListeners_;
   // The state the status card last told assistive technology of: the card's text is read
   // on demand, and announced only when the state changes, not with every second.
   std::optional<TTimerState> AnnouncedState_;
-  ui::TDateTime LastTick_ = 0;
-  uint64_t LastTickCount_ = 0;  // the awake millisecond tick count at LastTick_
   uint64_t TickBase_ = 0;       // the millisecond tick count of the ticker's first beat
   uint64_t TrayWatchedUntil_ = 0;  // tick count until which the tray hint counts as read
   bool QuietRefresh_ = false;   // RefreshStatus runs at the end of a tick, not after a change
@@ -290,14 +265,6 @@ class TMainForm : public ui::TForm {
   std::vector<TBreakForm*> BreakForms_;  // not owned here: owned as components by this window
   std::vector<ui::TMonitor> BreakMonitors_;  // the monitors BreakForms_ cover, in order
   int32_t SecondsPerMinute_ = 60;
-  THoldReason Held_ = hrNone;
-  int32_t PostponesUsed_ = 0;  // in the current work period
-  TTimedPause TimedPause_;
-  uint64_t PresenceTick_ = 0;  // the last sign of presence other than input (tick count)
-  uint64_t LastAwayMs_ = 0;    // the time away the previous tick saw
-  uint64_t LastIdleMs_ = 0;    // the input idle time it saw
-  uint64_t ContextTick_ = 0;   // the tick count at that reading
-  uint64_t WorkingSince_ = 0;  // the awake tick count when the countdown last started running
 
   bool Quitting_ = false;
   bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area

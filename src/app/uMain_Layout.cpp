@@ -175,6 +175,10 @@ void TMainForm::BuildControls() {
   BylineLabel->OnClick = [this](ui::TObject* s) { OpenMakerSite(s); };
   BylineLabel->OnMouseEnter = [this](ui::TObject* s) { BylineEnter(s); };
   BylineLabel->OnMouseLeave = [this](ui::TObject* s) { BylineLeave(s); };
+  // The labels beside the steppers and the selector name them (ApplyLanguage): read as a
+  // text of their own as well, each name would be read twice.
+  for (ui::TLabel* l : {FocusLabel, BreakLabel, HeadsUpLabel, LanguageLabel})
+    l->OnDescribe = [](ui::TAccessibleInfo& info) { info.Role = ui::arNone; };
   OnDisplayChange = [this](ui::TObject*) { ApplyColours(); };
   ApplyColours();
 }

@@ -38,21 +38,21 @@ TStatusCardFace TMainForm::StatusCardFace() const {
   f.FillColor = ink(kFill);
   const int32_t left = SecondsLeft();
   int32_t total;
-  switch (State_) {
+  switch (Cycle_.State) {
     case tsWorking:
-      f.Heading = Tr(Held_ != hrNone ? sHeld : sNextBreakIn);
+      f.Heading = Tr(Cycle_.Held.Reason != hrNone ? sHeld : sNextBreakIn);
       total = WorkSeconds();
       break;
     case tsPaused: f.Heading = Tr(sPaused); total = WorkSeconds(); break;
-    default: f.Heading = Tr(sOnBreak); total = BreakTotal_; break;
+    default: f.Heading = Tr(sOnBreak); total = Cycle_.BreakTotal; break;
   }
   f.Clock = FormatClock(left);
   // The line under the clock tells why a due break is held, or when a timed pause ends;
   // otherwise the schedule.
   const std::string unit = MinutesUnit();
-  if (State_ == tsWorking && Held_ != hrNone)
-    f.Summary = Tr(HoldCardText(Held_));
-  else if (State_ == tsPaused && TimedPause_.Active)
+  if (Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone)
+    f.Summary = Tr(HoldCardText(Cycle_.Held.Reason));
+  else if (Cycle_.State == tsPaused && Cycle_.TimedPause.Active)
     f.Summary = FormatText(Tr(sResumesAt), {PauseEndText()});
   else
     f.Summary = FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
@@ -66,7 +66,7 @@ TStatusCardFace TMainForm::StatusCardFace() const {
 
 bool TMainForm::StatusCardOnScreen() const {
   // The break windows cover every monitor while a break is on.
-  return Visible() && WindowState() != ui::wsMinimized && !(State_ == tsOnBreak && !BreakForms_.empty());
+  return Visible() && WindowState() != ui::wsMinimized && !(Cycle_.State == tsOnBreak && !BreakForms_.empty());
 }
 
 void TMainForm::PaintStatusCard(ui::TObject*) {
@@ -125,7 +125,7 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
 
 std::string TMainForm::StatusText() const {
   const std::string clock = FormatClock(SecondsLeft());
-  switch (State_) {
+  switch (Cycle_.State) {
     case tsWorking: return FormatText(Tr(sAccNextBreak), {clock});
     case tsPaused: return FormatText(Tr(sAccPaused), {clock});
     default: return FormatText(Tr(sAccOnBreak), {clock});

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "break/uBreak_RingColours.h"
 #include "draw/uDraw.h"
 #include "draw/uPalette.h"
 #include "lang/uLang.h"
@@ -37,15 +38,18 @@ TBreakGeometry ComputeBreakGeometry(int W, int H);
 ui::TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient = palette::kBreakBackdrop);
 
 // The ring's background tile (2S x 2S): the backdrop of client rows Top.. of a window H
-// rows high, the faint teal glow and the white track of width T on radius R.
+// rows high, the faint glow and the track of width T on radius R (teal and white, unless
+// Ring says otherwise).
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
-                  const palette::TGradient& Gradient = palette::kBreakBackdrop);
+                  const palette::TGradient& Gradient = palette::kBreakBackdrop,
+                  const TRingColours& Ring = {});
 
 // The colours the break screen is drawn in. The drawing caches are built for one set and
 // built anew when the set changes.
 struct TBreakColours {
   ui::TColor BackdropTop = 0, BackdropBottom = 0;  // the backdrop's gradient, top down
   ui::TColor Title = 0, Digits = 0, Remaining = 0, Tip = 0, Hint = 0, HintAmber = 0, Address = 0;
+  TRingColours Ring;
   palette::TGradient Backdrop() const { return {BackdropTop, BackdropBottom}; }
   friend bool operator==(const TBreakColours&, const TBreakColours&) = default;
 };

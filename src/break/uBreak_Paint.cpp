@@ -60,8 +60,9 @@ TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient) {
 }
 
 TBreakColours BreakColours() {
-  // Under high contrast the ground and every text take their roles' system colours; the
-  // ring keeps its own.
+  // Under high contrast the ground and every text take their roles' system colours, and
+  // the ring the highlight's: the arc and its glow in the highlight, the faint track in the
+  // text colour, as the white track is faint on the dark ground.
   const TInks ink = TInks::Current();
   TBreakColours c;
   c.BackdropTop = ink(palette::kBreakBackdrop.From);
@@ -72,6 +73,11 @@ TBreakColours BreakColours() {
   c.Tip = ink(palette::kText);
   c.HintAmber = ink(palette::kAmber);
   c.Address = ink(palette::kTextFaint);
+  if (ink.HighContrast()) {
+    c.Ring.Arc = {ink(palette::kBreakArc.From), ink(palette::kBreakArc.To)};
+    c.Ring.Glow = ink(palette::kTealPale);
+    c.Ring.Track = ink(palette::kWhite);
+  }
   return c;
 }
 
@@ -128,9 +134,9 @@ void TBreakForm::PrepareCaches() {
 
   RingBase.reset();
   RingBase = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
-  FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, colours.Backdrop());
+  FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, colours.Backdrop(), colours.Ring);
   if (!FastRing_) FastRing_ = std::make_unique<TRingRenderer>();
-  FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S);
+  FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S, colours.Ring.Arc);
 }
 
 TBreakTextBoxes TBreakForm::TextBoxes(const TBreakFace& Face) {

@@ -48,8 +48,8 @@ double FirstQuadrantAngle(double ax, double ay) {
 // colour changes only where its unrounded value crosses a half, so A gives the very same
 // channels unless one of them lies within 1e-5 of a half (A's error moves them by less than
 // 1e-6); there the exact angle decides.
-TColor SweptColour(double A, double DX, double DY) {
-  constexpr TColor from = palette::kBreakArc.From, to = palette::kBreakArc.To;
+TColor SweptColour(const palette::TGradient& Arc, double A, double DX, double DY) {
+  const TColor from = Arc.From, to = Arc.To;
   const double pos = A * (1 / kTwoPi);  // A is approximate anyway
   const int a[3] = {ui::RedOf(from), ui::GreenOf(from), ui::BlueOf(from)};
   const int b[3] = {ui::RedOf(to), ui::GreenOf(to), ui::BlueOf(to)};
@@ -57,7 +57,7 @@ TColor SweptColour(double A, double DX, double DY) {
   for (int k = 0; k < 3; ++k) {
     const double u = a[k] + (b[k] - a[k]) * pos;
     const double n = RoundChannel(u);  // the nearest whole number (u is a channel value)
-    if (std::fabs(std::fabs(u - n) - 0.5) < 1e-5) return ring::ArcColour(ring::SweepAngle(DX, DY) / kTwoPi);
+    if (std::fabs(std::fabs(u - n) - 0.5) < 1e-5) return ring::ArcColour(Arc, ring::SweepAngle(DX, DY) / kTwoPi);
     channel[k] = static_cast<int>(n);
   }
   return ui::RGBToColor(channel[0], channel[1], channel[2]);
@@ -65,8 +65,10 @@ TColor SweptColour(double A, double DX, double DY) {
 
 }  // namespace
 
-void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S) {
+void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S,
+                            const palette::TGradient& Arc) {
   band_ = ring::BandOf(R, T, G);
+  arc_ = Arc;
   r_ = R;
   g_ = G;
   s_ = S;
@@ -88,7 +90,7 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   uint8_t* px = swept_->Pixels();
   auto shade = [&](int j, int i, double A, double DX, double DY, const ring::TCoverage<double>& c) {
     uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
-    ring::ShadeCovered(p, p, c, SweptColour(A, DX, DY));
+    ring::ShadeCovered(p, p, c, SweptColour(arc_, A, DX, DY));
   };
   for (int i = 0; i < S; ++i) {
     const int mi = side - 1 - i;
@@ -120,7 +122,7 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   // The fixed end cap at 12 o'clock, shaded as the nearer cap, over its bounding box.
   cap0Box_ = CapBox(0, -R);
   cap0_ = std::make_unique<TAAImage>(std::max(cap0Box_.Width(), 1), std::max(cap0Box_.Height(), 1));
-  const TColor colour0 = ring::ArcColour(0);
+  const TColor colour0 = ring::ArcColour(arc_, 0);
   const uint8_t* base = Base.Pixels();
   uint8_t* cap = cap0_->Pixels();
   for (int i = cap0Box_.Top; i < cap0Box_.Bottom; ++i) {
@@ -329,8 +331,8 @@ TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
   f.P1y = -r_ * std::cos(theta);
   // Caps show where something lies outside the sweep: from just above 0 to just below 1.
   f.Present = Fraction > 0 && theta < kTwoPi;
-  f.Colour0 = ring::ArcColour(0);
-  f.Colour1 = ring::ArcColour(theta / kTwoPi);
+  f.Colour0 = ring::ArcColour(arc_, 0);
+  f.Colour1 = ring::ArcColour(arc_, theta / kTwoPi);
   return f;
 }
 
@@ -346,7 +348,7 @@ TTileView TileView(TAAImage& Image) {
 
 void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
   if (!Fits(Base) || Out.Width() != Base.Width() || Out.Height() != Base.Height()) {
-    RenderRingReference(Base, Out, r_, band_.Half * 2, g_, s_, Fraction);
+    RenderRingReference(Base, Out, r_, band_.Half * 2, g_, s_, Fraction, arc_);
     return;
   }
   RenderRect(Base, TileView(Out), Fraction);
@@ -359,7 +361,7 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
   if (!Fits(Base)) {
     // Not prepared for this tile: the plain rendering of the whole tile, cut to the area.
     TAAImage whole(Base.Width(), Base.Height());
-    RenderRingReference(Base, whole, r_, band_.Half * 2, g_, s_, Fraction);
+    RenderRingReference(Base, whole, r_, band_.Half * 2, g_, s_, Fraction, arc_);
     for (int i = area.Top; i < area.Bottom; ++i)
       std::memcpy(view.At(area.Left, i), whole.Pixels() + (static_cast<size_t>(i) * whole.Width() + area.Left) * 4,
                   static_cast<size_t>(area.Width()) * 4);

@@ -9,16 +9,19 @@
 #include <memory>
 #include <vector>
 
+#include "break/uBreak_RingColours.h"
 #include "break/uBreak_RingShading.h"
 #include "draw/uDraw.h"
 #include "draw/uPalette.h"
 
+// Arc: the arc's colours from 12 o'clock round the turn.
 void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
-                         int S, double Fraction);
+                         int S, double Fraction, const palette::TGradient& Arc = palette::kBreakArc);
 // The background tile (FillRingBase, uBreak.h) pixel by pixel: the definition the fast fill
 // must match byte for byte.
 void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H,
-                           const palette::TGradient& Gradient = palette::kBreakBackdrop);
+                           const palette::TGradient& Gradient = palette::kBreakBackdrop,
+                           const TRingColours& Ring = {});
 
 // Pixels of the tile seen through a caller's buffer: tile pixel (j, i), for (j, i) inside
 // Area (tile coordinates), is the BGRX pixel at Pixels + (i - Area.Top) * Stride +
@@ -39,9 +42,11 @@ TTileView TileView(TAAImage& Image);
 // a frame is drawn from the caches alone, into any buffer.
 class TRingRenderer {
  public:
-  // Builds the caches from Base (the background tile, 2S x 2S) for this geometry. Call
-  // again whenever Base has been rebuilt; the renders read the Base given to them.
-  void Prepare(const TAAImage& Base, double R, double T, double G, int S);
+  // Builds the caches from Base (the background tile, 2S x 2S) for this geometry and the
+  // arc's colours. Call again whenever Base has been rebuilt; the renders read the Base
+  // given to them.
+  void Prepare(const TAAImage& Base, double R, double T, double G, int S,
+               const palette::TGradient& Arc = palette::kBreakArc);
   bool Prepared() const { return swept_ != nullptr; }
 
   // Out (same size as Base) becomes exactly what RenderRingReference draws for Fraction.
@@ -90,6 +95,7 @@ class TRingRenderer {
   void DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const;
 
   ring::TBand band_{};
+  palette::TGradient arc_ = palette::kBreakArc;
   double r_ = 0, g_ = 0, reach_ = 0;
   int s_ = 0;
   std::unique_ptr<TAAImage> swept_;  // owned: every band pixel shaded as inside the sweep

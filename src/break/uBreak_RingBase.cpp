@@ -1,5 +1,5 @@
-// The ring's background tile: the backdrop's rows under a faint teal glow and the white
-// track, built once per size. The plain loop is the definition; the fast one shades each
+// The ring's background tile: the backdrop's rows under a faint glow and the track (teal
+// and white, or their high-contrast colours), built once per size and colour set. The plain loop is the definition; the fast one shades each
 // row's left half, two pixels at a time where the processor allows, and mirrors it (a row's
 // pixels at the same distance from the centre get the same bytes), and must match it byte
 // for byte.
@@ -28,7 +28,7 @@ void FillRow(uint8_t* row, int width, TColor c) {
 }  // namespace
 
 void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H,
-                           const palette::TGradient& Gradient) {
+                           const palette::TGradient& Gradient, const TRingColours& Ring) {
   const int side = Base.Width();
   uint8_t* px = Base.Pixels();
   for (int o = 0; o < Base.Height(); ++o) {
@@ -38,23 +38,22 @@ void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, i
       const double DX = j + 0.5 - S, DY = o + 0.5 - S;
       const double D = std::sqrt(DX * DX + DY * DY);
       const double K = std::clamp(1 - D / S, 0.0, 1.0);
-      Base.BlendPixel(j, o, palette::kTealPale, K * K * 0.06);
+      Base.BlendPixel(j, o, Ring.Glow, K * K * 0.06);
       const double track = std::clamp(T * 0.5 - std::fabs(D - R) + 0.5, 0.0, 1.0);
-      Base.BlendPixel(j, o, palette::kWhite, track * 0.08);
+      Base.BlendPixel(j, o, Ring.Track, track * 0.08);
     }
   }
 }
 
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
-                  const palette::TGradient& Gradient) {
+                  const palette::TGradient& Gradient, const TRingColours& Ring) {
   const int side = Base.Width();
   if (side != 2 * S || Base.Height() != side || S <= 0) {
-    FillRingBaseReference(Base, R, T, S, Top, H, Gradient);
+    FillRingBaseReference(Base, R, T, S, Top, H, Gradient, Ring);
     return;
   }
-  const int glow[3] = {ui::BlueOf(palette::kTealPale), ui::GreenOf(palette::kTealPale),
-                       ui::RedOf(palette::kTealPale)};
-  const int white[3] = {ui::BlueOf(palette::kWhite), ui::GreenOf(palette::kWhite), ui::RedOf(palette::kWhite)};
+  const int glow[3] = {ui::BlueOf(Ring.Glow), ui::GreenOf(Ring.Glow), ui::RedOf(Ring.Glow)};
+  const int white[3] = {ui::BlueOf(Ring.Track), ui::GreenOf(Ring.Track), ui::RedOf(Ring.Track)};
 #if defined(__SSE2__)
   const bool pairs = ui::SimdPath() >= ui::spSse2;
 #endif

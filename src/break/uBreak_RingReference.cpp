@@ -25,7 +25,7 @@ void CapDistance(double DX, double DY, double R, double p1x, double p1y, double 
 }  // namespace
 
 void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
-                         int S, double Fraction) {
+                         int S, double Fraction, const palette::TGradient& Arc) {
   Out.CopyFrom(Base);
   if (!(Fraction > 0)) return;
   const ring::TBand band = ring::BandOf(R, T, G);
@@ -46,7 +46,7 @@ void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T
       }
       const ring::TCoverage<double> c = ring::CoverageAt(Dist, band.Half, G);
       if (!(c.Glow > 0 || c.Stroke > 0)) continue;
-      const ui::TColor colour = ring::ArcColour(Pos);
+      const ui::TColor colour = ring::ArcColour(Arc, Pos);
       Out.BlendPixel(j, i, colour, c.Glow);
       Out.BlendPixel(j, i, colour, c.Stroke);
     }

@@ -43,8 +43,8 @@ inline TBand BandOf(double R, double T, double G) {
 }
 
 // The arc's colour at a share Pos (0..1) of the full turn from 12 o'clock.
-inline ui::TColor ArcColour(double Pos) {
-  return LerpColor(palette::kBreakArc.From, palette::kBreakArc.To, Pos);
+inline ui::TColor ArcColour(const palette::TGradient& Arc, double Pos) {
+  return LerpColor(Arc.From, Arc.To, Pos);
 }
 
 inline double Min(double a, double b) { return std::min(a, b); }

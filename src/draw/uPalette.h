@@ -29,6 +29,7 @@ consteval ui::TColor Hex(std::string_view text) {
 // A blend between two colours: top to bottom for a vertical gradient, start to end for an arc.
 struct TGradient {
   ui::TColor From, To;
+  friend constexpr bool operator==(const TGradient&, const TGradient&) = default;
 };
 
 // Grounds and lines, darkest first.

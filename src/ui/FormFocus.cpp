@@ -294,7 +294,13 @@ bool TForm::AccessibleTakeFocus(TAccId id) {
 }
 
 void TForm::NotifyAccessible(TAccEvent event, TAccId id) {
-  if (native_) native_->NotifyAccessible(event, id);
+  if (!native_) return;
+  // An element the tree leaves out (a label that names a control) changes unheard.
+  if (id != kAccSelf) {
+    const std::optional<TAccessibleInfo> info = DescribeAccessible(id);
+    if (!info || info->Role == arNone) return;
+  }
+  native_->NotifyAccessible(event, id);
 }
 
 }  // namespace ui

@@ -84,10 +84,13 @@ class TCounted : public Interface {
   LONG refs_ = 1;
 };
 
-// The children of one element as an enumeration of child ids.
+// The children of one element as AccessibleChildren() hands them to a client: a simple
+// element as its child id, an element with children of its own (a group) as its object,
+// so that a client walking the tree reaches the group's items.
 class TAccessibleEnum final : public TCounted<IEnumVARIANT> {
  public:
-  explicit TAccessibleEnum(std::vector<TAccId> ids, size_t at = 0) : ids_(std::move(ids)), at_(at) {}
+  TAccessibleEnum(std::shared_ptr<TAccessibleRoot> root, std::vector<TAccId> ids, size_t at = 0)
+      : root_(std::move(root)), ids_(std::move(ids)), at_(at) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
@@ -99,13 +102,7 @@ class TAccessibleEnum final : public TCounted<IEnumVARIANT> {
     *ppv = nullptr;
     return E_NOINTERFACE;
   }
-  HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
-    if (!out) return E_POINTER;
-    ULONG n = 0;
-    for (; n < count && at_ < ids_.size(); ++n, ++at_) SetId(&out[n], LONG(ids_[at_]));
-    if (fetched) *fetched = n;
-    return n == count ? S_OK : S_FALSE;
-  }
+  HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override;
   HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
     at_ = std::min(ids_.size(), at_ + count);
     return at_ < ids_.size() ? S_OK : S_FALSE;
@@ -116,11 +113,12 @@ class TAccessibleEnum final : public TCounted<IEnumVARIANT> {
   }
   HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
     if (!out) return E_POINTER;
-    *out = new (std::nothrow) TAccessibleEnum(ids_, at_);
+    *out = new (std::nothrow) TAccessibleEnum(root_, ids_, at_);
     return *out ? S_OK : E_OUTOFMEMORY;
   }
 
  private:
+  std::shared_ptr<TAccessibleRoot> root_;
   std::vector<TAccId> ids_;
   size_t at_;
 };
@@ -142,7 +140,7 @@ class TAccessibleObject final : public TCounted<IAccessible> {
     // AccessibleChildren() asks for an enumeration of the children, and otherwise would
     // number them 1 to n; each request gets an enumeration of its own, as is customary.
     if (riid == __uuidof(IEnumVARIANT) && Alive()) {
-      *ppv = new (std::nothrow) TAccessibleEnum(Form().AccessibleChildren(id_));
+      *ppv = new (std::nothrow) TAccessibleEnum(root_, Form().AccessibleChildren(id_));
       return *ppv ? S_OK : E_OUTOFMEMORY;
     }
     *ppv = nullptr;
@@ -360,6 +358,29 @@ class TAccessibleObject final : public TCounted<IAccessible> {
   std::shared_ptr<TAccessibleRoot> root_;
   TAccId id_;
 };
+
+HRESULT STDMETHODCALLTYPE TAccessibleEnum::Next(ULONG count, VARIANT* out, ULONG* fetched) {
+  if (!out) return E_POINTER;
+  ULONG n = 0;
+  for (; n < count && at_ < ids_.size(); ++n, ++at_) {
+    const TAccId id = ids_[at_];
+    if (root_ && root_->Form && !root_->Form->AccessibleChildren(id).empty()) {
+      auto* object = new (std::nothrow) TAccessibleObject(root_, id);
+      if (!object) {
+        for (ULONG k = 0; k < n; ++k) VariantClear(&out[k]);
+        if (fetched) *fetched = 0;
+        return E_OUTOFMEMORY;
+      }
+      VariantInit(&out[n]);
+      out[n].vt = VT_DISPATCH;
+      out[n].pdispVal = object;  // the reference it was born with goes to the client
+    } else {
+      SetId(&out[n], LONG(id));
+    }
+  }
+  if (fetched) *fetched = n;
+  return n == count ? S_OK : S_FALSE;
+}
 
 }  // namespace
 

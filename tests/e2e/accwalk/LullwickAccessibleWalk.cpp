@@ -1,7 +1,13 @@
-// Walks the accessibility tree of a running window, as a screen reader reads it, and prints
-// one line per element: depth, role number, name, value and state bits, tab-separated, in
-// UTF-8. Usage: LullwickAccessibleWalk <window class>. Exit code 0 when the tree was read,
-// 2 when the window is not there, 3 when it gave no accessible object.
+// An accessibility client, as a screen reader is one, for a running window.
+//   LullwickAccessibleWalk <window class>
+//     walks the tree through AccessibleChildren and prints one line per element: depth,
+//     role number, name, value and state bits, tab-separated, in UTF-8.
+//   LullwickAccessibleWalk <window class> --events <seconds>
+//     prints "ready", then for that many seconds one line per event the window raises:
+//     "event", the event code in hex, the child id, and the element's name and value as the
+//     event's object reports them.
+// Exit code 0 when it worked, 2 when the window is not there, 3 when it gave no accessible
+// object, 4 when the event hook could not be set.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -9,6 +15,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -22,19 +29,29 @@ std::string Utf8(const wchar_t* text) {
   return out;
 }
 
-std::string Text(HRESULT hr, BSTR b) {
+// One text property; the BSTR is read only after the call has filled it.
+template <class Getter>
+std::string TextOf(Getter get) {
+  BSTR b = nullptr;
+  const HRESULT hr = get(&b);
   std::string s = SUCCEEDED(hr) ? Utf8(b) : std::string();
   if (b) SysFreeString(b);
   return s;
 }
 
+std::string NameOf(IAccessible* acc, VARIANT child) {
+  return TextOf([&](BSTR* b) { return acc->get_accName(child, b); });
+}
+std::string ValueOf(IAccessible* acc, VARIANT child) {
+  return TextOf([&](BSTR* b) { return acc->get_accValue(child, b); });
+}
+
 void Print(IAccessible* acc, VARIANT child, int depth) {
-  BSTR name = nullptr, value = nullptr;
   VARIANT role, state;
   VariantInit(&role);
   VariantInit(&state);
-  const std::string n = Text(acc->get_accName(child, &name), name);
-  const std::string v = Text(acc->get_accValue(child, &value), value);
+  const std::string n = NameOf(acc, child);
+  const std::string v = ValueOf(acc, child);
   acc->get_accRole(child, &role);
   acc->get_accState(child, &state);
   std::printf("%d\t%ld\t%s\t%s\t%lx\n", depth, role.vt == VT_I4 ? long(role.lVal) : -1L, n.c_str(),
@@ -56,7 +73,7 @@ void Walk(IAccessible* acc, int depth) {
     VARIANT& c = children[size_t(i)];
     if (c.vt == VT_DISPATCH && c.pdispVal) {
       IAccessible* sub = nullptr;
-      if (SUCCEEDED(c.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&sub)))) {
+      if (SUCCEEDED(c.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&sub)))) {
         Walk(sub, depth + 1);
         sub->Release();
       }
@@ -67,20 +84,61 @@ void Walk(IAccessible* acc, int depth) {
   }
 }
 
+HWND gWindow = nullptr;
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  if (hwnd != gWindow || object != OBJID_CLIENT) return;
+  IAccessible* acc = nullptr;
+  VARIANT v;
+  VariantInit(&v);
+  std::string name, value;
+  if (SUCCEEDED(AccessibleObjectFromEvent(hwnd, DWORD(object), DWORD(child), &acc, &v)) && acc) {
+    name = NameOf(acc, v);
+    value = ValueOf(acc, v);
+    acc->Release();
+  }
+  VariantClear(&v);
+  std::printf("event\t%lx\t%ld\t%s\t%s\n", (unsigned long)event, long(child), name.c_str(), value.c_str());
+  std::fflush(stdout);
+}
+
+int WatchEvents(double seconds) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(gWindow, &pid);
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent,
+                                       pid, 0, WINEVENT_OUTOFCONTEXT);
+  if (!hook) return 4;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  const ULONGLONG end = GetTickCount64() + ULONGLONG(seconds * 1000);
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  UnhookWinEvent(hook);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 1;
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  HWND window = FindWindowW(argv[1], nullptr);
-  if (!window) return 2;
-  IAccessible* acc = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&acc))) || !acc)
-    return 3;
-  Walk(acc, 0);
-  acc->Release();
+  gWindow = FindWindowW(argv[1], nullptr);
+  if (!gWindow) return 2;
+  int rc = 0;
+  if (argc >= 4 && std::wcscmp(argv[2], L"--events") == 0) {
+    rc = WatchEvents(_wtof(argv[3]));
+  } else {
+    IAccessible* acc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(gWindow, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&acc))) || !acc)
+      return 3;
+    Walk(acc, 0);
+    acc->Release();
+  }
   std::fflush(stdout);
   CoUninitialize();
-  return 0;
+  return rc;
 }

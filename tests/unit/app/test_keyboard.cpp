@@ -1,6 +1,9 @@
 // The settings window from the keyboard and through assistive technology: the Tab order in
 // both reading directions, a keyboard-only change saved as a click saves it, Esc, the focus
 // ring only after keyboard use, and the accessibility tree per language.
+#include <algorithm>
+#include <functional>
+
 #include "AppFixture.h"
 
 namespace {
@@ -124,13 +127,22 @@ TEST_P(AccessibleTree, NamesRolesValuesAndStatesFromWhatTheWindowShows) {
   EXPECT_EQ(tree.Info.Role, ui::arClient);
   EXPECT_EQ(tree.Info.Name, "Lullwick");
   ASSERT_FALSE(tree.Children.empty());
-  // Reading order: the card first, then the schedule heading, each label before its stepper.
+  // Reading order: the card first, then the schedule heading, then the first stepper, which
+  // carries the name of the label beside it.
   EXPECT_EQ(tree.Children[0].Info.Name, c.Card);
   EXPECT_EQ(tree.Children[0].Info.Role, ui::arStaticText);
   EXPECT_EQ(tree.Children[1].Info.Name, Tr(sSchedule));
-  EXPECT_EQ(tree.Children[2].Info.Name, c.FocusTime);
-  EXPECT_EQ(tree.Children[2].Info.Role, ui::arStaticText);
-  const ui::headless::TAccNode& stepper = tree.Children[3];
+  // Each name is read once: a label that names a control is not an element of its own.
+  std::vector<std::string> names;
+  std::function<void(const ui::headless::TAccNode&)> collect = [&](const ui::headless::TAccNode& n) {
+    names.push_back(n.Info.Name);
+    for (const auto& child : n.Children) collect(child);
+  };
+  collect(tree);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end())
+      << "read twice: " << *std::adjacent_find(names.begin(), names.end());
+  const ui::headless::TAccNode& stepper = tree.Children[2];
   EXPECT_EQ(stepper.Info.Role, ui::arSpinButton);
   EXPECT_EQ(stepper.Info.Name, c.FocusTime);
   EXPECT_EQ(stepper.Info.Value, c.Value);

@@ -240,6 +240,32 @@ TEST_F(BreakRingPixelTest, FullRingEndsInSkyBlueBesideTwelve) {
   EXPECT_NE(p.PixelAt(960 - 228, 495), HexColor(0x244149));
 }
 
+// Under high contrast the ring is drawn in the system's highlight on its ground (the teal
+// ring would stand about 2:1 on a white one), its faint track in the text colour, and it
+// follows a change of the setting while the break runs.
+TEST_F(BreakRingPixelTest, HighContrastDrawsTheRingInTheHighlight) {
+  ui::TDisplaySettings hc;
+  hc.HighContrast = true;
+  hc.Colors.Window = HexColor(0xFFFFFF);
+  hc.Colors.WindowText = HexColor(0x000000);
+  hc.Colors.Highlight = HexColor(0x37006E);
+  hc.Colors.HighlightText = HexColor(0xFFFFFF);
+  const TPaintResult before = PaintAtElapsed(150);
+  session.SetDisplaySettings(hc);
+  const TPaintResult p = PaintAtElapsed(150);
+  session.SetDisplaySettings({});
+  EXPECT_EQ(p.PixelAt(0, 0), HexColor(0xFFFFFF));
+  // On the stroke: the highlight itself at both ends and a quarter of the way round.
+  EXPECT_EQ(p.PixelAt(960, 267), HexColor(0x37006E));
+  EXPECT_EQ(p.PixelAt(959, 267), HexColor(0x37006E));
+  EXPECT_EQ(p.PixelAt(960 + 227, 495), HexColor(0x37006E));
+  EXPECT_EQ(p.PixelAt(959, 722), HexColor(0x37006E));
+  // Beyond both caps: the track, 8 % black on white.
+  EXPECT_EQ(p.PixelAt(960 - 228, 495), HexColor(0xEBEBEB));
+  // High contrast off again: the program's own ring, as before.
+  EXPECT_EQ(PaintAtElapsed(150).Pixels, before.Pixels);
+}
+
 TEST_F(BreakRingPixelTest, RingRectRepaintDrawsTheSameTile) {
   const TPaintResult whole = PaintAtElapsed(42.25);
   const ui::TRect r = w->RingRect;

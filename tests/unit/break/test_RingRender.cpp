@@ -24,11 +24,12 @@ struct TTile {
   std::unique_ptr<TAAImage> Base;
 };
 
-TTile MakeTile(int W, int H) {
+TTile MakeTile(int W, int H, const palette::TGradient& Ground = palette::kBreakBackdrop,
+               const TRingColours& Ring = {}) {
   TTile t;
   t.G = ComputeBreakGeometry(W, H);
   t.Base = std::make_unique<TAAImage>(2 * t.G.S, 2 * t.G.S);
-  FillRingBase(*t.Base, t.G.R, t.G.T, t.G.S, t.G.RingRect.Top, H);
+  FillRingBase(*t.Base, t.G.R, t.G.T, t.G.S, t.G.RingRect.Top, H, Ground, Ring);
   return t;
 }
 
@@ -43,10 +44,11 @@ std::vector<double> EdgeFractions() {
 }
 
 // Renders both ways and reports the first differing pixel with the size and the fraction.
-void ExpectSameRing(const TTile& t, TRingRenderer& fast, double fraction, int W, int H) {
+void ExpectSameRing(const TTile& t, TRingRenderer& fast, double fraction, int W, int H,
+                    const palette::TGradient& Arc = palette::kBreakArc) {
   const int side = 2 * t.G.S;
   TAAImage ref(side, side), out(side, side);
-  RenderRingReference(*t.Base, ref, t.G.R, t.G.T, t.G.G, t.G.S, fraction);
+  RenderRingReference(*t.Base, ref, t.G.R, t.G.T, t.G.G, t.G.S, fraction, Arc);
   fast.Render(*t.Base, out, fraction);
   const size_t n = static_cast<size_t>(side) * side * 4;
   if (std::memcmp(ref.Pixels(), out.Pixels(), n) == 0) return;
@@ -71,6 +73,42 @@ TEST_P(RingRender, FastMatchesReferenceOnEveryTestedSizeAndFraction) {
     std::vector<double> fractions = EdgeFractions();
     for (int k = 0; k < 12; ++k) fractions.push_back(uniform(rng));
     for (double f : fractions) ExpectSameRing(t, fast, f, size[0], size[1]);
+  }
+}
+
+// The ring in other colours, as high contrast draws it: one flat highlight all round on a
+// white and on a black ground, and an arc between two unrelated colours over a gradient.
+// The fast fill and the fast renderer keep the plain ones' bytes in each.
+TEST_P(RingRender, FastMatchesReferenceInOtherColours) {
+  using ui::HexColor;
+  struct TSet {
+    palette::TGradient Ground;
+    TRingColours Ring;
+  };
+  const TSet sets[] = {
+      {{HexColor(0xFFFFFF), HexColor(0xFFFFFF)},
+       {{HexColor(0x37006E), HexColor(0x37006E)}, HexColor(0x37006E), HexColor(0x000000)}},
+      {{HexColor(0x000000), HexColor(0x000000)},
+       {{HexColor(0x1AEBFF), HexColor(0x1AEBFF)}, HexColor(0x1AEBFF), HexColor(0xFFFFFF)}},
+      {{HexColor(0x102030), HexColor(0x405060)},
+       {{HexColor(0xFF0000), HexColor(0x0000FF)}, HexColor(0x00FF00), HexColor(0x808080)}},
+  };
+  const int sizes[][2] = {{1366, 768}, {1080, 1920}, {301, 199}};
+  std::mt19937_64 rng(20261220);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  for (const TSet& set : sets) {
+    for (const auto& size : sizes) {
+      const TTile t = MakeTile(size[0], size[1], set.Ground, set.Ring);
+      TAAImage plain(t.Base->Width(), t.Base->Height());
+      FillRingBaseReference(plain, t.G.R, t.G.T, t.G.S, t.G.RingRect.Top, size[1], set.Ground, set.Ring);
+      EXPECT_EQ(std::memcmp(plain.Pixels(), t.Base->Pixels(), size_t(4) * plain.Width() * plain.Height()), 0)
+          << "the tile's fill, window " << size[0] << " x " << size[1];
+      TRingRenderer fast;
+      fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S, set.Ring.Arc);
+      std::vector<double> fractions = EdgeFractions();
+      for (int k = 0; k < 6; ++k) fractions.push_back(uniform(rng));
+      for (double f : fractions) ExpectSameRing(t, fast, f, size[0], size[1], set.Ring.Arc);
+    }
   }
 }
 

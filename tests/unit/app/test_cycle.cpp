@@ -1,0 +1,222 @@
+// The cycle's transitions as plain values: a record, the settings, the clocks and the
+// context in; the new record and the decisions, in order, out. No window is involved.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "AppFixture.h"
+#include "app/uCycle.h"
+
+namespace {
+
+constexpr ui::TDateTime kNow = 46000.5;  // UTC
+constexpr uint64_t kTicks = 10'000'000;  // ms
+
+ui::TDateTime In(double Seconds) { return kNow + ui::SecondsToDays(Seconds); }
+
+// A record whose previous tick was one beat ago.
+TCycle Base(TTimerState State) {
+  TCycle c;
+  c.State = State;
+  c.LastTick = In(-0.25);
+  c.LastTickCount = kTicks - 250;
+  c.WorkingSince = kTicks - 60'000;
+  c.PresenceTick = kTicks - 600'000;  // the program started ten minutes ago
+  c.ContextTick = kTicks - 250;
+  return c;
+}
+TCycle Working(double Left) {
+  TCycle c = Base(tsWorking);
+  c.WorkEnd = In(Left);
+  return c;
+}
+TCycle OnBreak(double Left, int32_t Total = 300) {
+  TCycle c = Base(tsOnBreak);
+  c.BreakEnd = In(Left);
+  c.BreakTotal = Total;
+  return c;
+}
+
+std::string Describe(const TDecision& d) {
+  static const char* const kinds[] = {"WorkStarted", "HeadsUp", "BreakStarted", "BreakEnded", "Refocus",
+                                      "Held", "Released", "Postponed", "Paused", "Resumed",
+                                      "Away", "Back", "Status"};
+  static const char* const starts[] = {"fresh", "after-break", "after-gap", "back-from-away", "focus-changed"};
+  static const char* const ends[] = {"time-up", "skipped", "gap"};
+  std::string s = kinds[d.Kind];
+  switch (d.Kind) {
+    case dkWorkStarted: s += std::string(" ") + starts[d.Started]; break;
+    case dkBreakEnded: s += std::string(" ") + ends[d.Ended]; break;
+    case dkHeld: s += " " + std::to_string(int(d.Hold.Reason)) + " " + d.Hold.Detail; break;
+    case dkHeadsUp:
+    case dkBreakStarted:
+    case dkReleased:
+    case dkPostponed:
+    case dkPaused: s += " " + std::to_string(d.Seconds); break;
+    default: break;
+  }
+  return s;
+}
+std::string Describe(const std::vector<TDecision>& ds) {
+  std::string s;
+  for (const TDecision& d : ds) s += (s.empty() ? "" : ", ") + Describe(d);
+  return s;
+}
+
+struct TWorld {
+  TSettings Settings;  // the defaults: 40 min, 5 min, heads-up 60 s
+  double Jump = 0;     // seconds the clock moved beyond the awake time since the previous tick
+  THold Hold;          // what the context sources say
+  uint64_t IdleMs = 0;
+  int HoldReads = 0, IdleReads = 0;
+
+  TCycleInput Input() {
+    TCycleInput in;
+    in.Settings = {Settings, 60};
+    in.Clock = {In(Jump), In(Jump) + 1.0 / 24, kTicks, kTicks};
+    in.Context.Hold = [this] { ++HoldReads; return Hold; };
+    in.Context.InputIdleMs = [this] { ++IdleReads; return IdleMs; };
+    return in;
+  }
+};
+
+using TTransition = std::function<TCycleStep(const TCycle&, const TCycleInput&)>;
+const TTransition kTick = CycleTick;
+
+TEST(Cycle, TransitionsAndTheirDecisions) {
+  const TTransition startBreak = [](const TCycle& c, const TCycleInput& i) { return CycleStartBreak(c, i); };
+  const TTransition skip = [](const TCycle& c, const TCycleInput& i) { return CycleEndBreak(c, i, beSkipped); };
+  const TTransition pause = CycleTogglePause;
+  const TTransition postpone = CyclePostpone;
+  auto held = [](TCycle c) { c.Held = {hrCall, "Firefox"}; return c; };
+  auto postponed = [](TCycle c) { c.PostponesUsed = kPostponesPerPeriod; return c; };
+  auto timedPause = [](TCycle c) { c.TimedPause = {true, false, In(-1)}; c.PausedLeft = 600; return c; };
+  struct Case {
+    const char* Why;
+    TCycle From;
+    TTransition Step;
+    std::function<void(TWorld&)> Setup;
+    std::string Want;
+    TTimerState WantState;
+  };
+  const auto none = [](TWorld&) {};
+  const auto call = [](TWorld& w) { w.Settings.HoldWhenBusy = true; w.Hold = {hrCall, "Firefox"}; };
+  const Case cases[] = {
+      {"nothing due", Working(600), kTick, none, "Status", tsWorking},
+      {"the heads-up, with the seconds left", Working(59.8), kTick, none, "HeadsUp 60, Status", tsWorking},
+      {"the break falls due", Working(0.4), kTick, none, "BreakStarted 300, Status", tsOnBreak},
+      {"a call holds the due break, and names its program", Working(0.4), kTick, call,
+       "Held 3 Firefox, Status", tsWorking},
+      {"held still: no second decision", held(Working(-5)), kTick, call, "Status", tsWorking},
+      {"the hold ends: the grace and its heads-up", held(Working(-5)), kTick,
+       [](TWorld& w) { w.Settings.HoldWhenBusy = true; }, "Released 30, HeadsUp 30, Status", tsWorking},
+      {"a sleep while working: a fresh period", Working(600), kTick, [](TWorld& w) { w.Jump = 600; },
+       "WorkStarted after-gap, Status", tsWorking},
+      {"a sleep during a break ends it", OnBreak(200), kTick, [](TWorld& w) { w.Jump = 600; },
+       "BreakEnded gap, WorkStarted after-break, Status", tsWorking},
+      {"a break goes on", OnBreak(200), kTick, none, "Refocus, Status", tsOnBreak},
+      {"a break's time is up", OnBreak(0.3), kTick, none,
+       "Refocus, BreakEnded time-up, WorkStarted after-break, Status", tsWorking},
+      {"a timed pause ends by itself", timedPause(Base(tsPaused)), kTick, none, "Resumed, Status", tsWorking},
+      {"a pause: nothing comes due", Base(tsPaused), kTick, none, "Status", tsPaused},
+      {"the user away: the countdown stops", Working(600), kTick,
+       [](TWorld& w) { w.Settings.CountTimeAway = true; w.IdleMs = 200'000; }, "Away, Status", tsWorking},
+      {"break now", Working(600), startBreak, none, "BreakStarted 300, Status", tsOnBreak},
+      {"break now during a break: nothing at all", OnBreak(200), startBreak, none, "", tsOnBreak},
+      {"a held break started by hand is released first", held(Working(-5)), startBreak, none,
+       "Released 0, BreakStarted 300, Status", tsOnBreak},
+      {"a skip", OnBreak(200), skip, none, "BreakEnded skipped, WorkStarted after-break, Status", tsWorking},
+      {"a skip after the break: nothing", Working(600), skip, none, "", tsWorking},
+      {"pause", Working(599.8), pause, none, "Paused 600, Status", tsPaused},
+      {"a postpone of a held break", held(Working(-5)), postpone, none, "Postponed 300, Released 0, Status",
+       tsWorking},
+      {"no postpone left: nothing", postponed(Working(100)), postpone, none, "", tsWorking},
+  };
+  for (const Case& c : cases) {
+    TWorld w;
+    c.Setup(w);
+    const TCycleStep step = c.Step(c.From, w.Input());
+    EXPECT_EQ(Describe(step.Decisions), c.Want) << c.Why;
+    EXPECT_EQ(step.Cycle.State, c.WantState) << c.Why;
+  }
+}
+
+// What the decisions leave in the record.
+TEST(Cycle, TheRecordAfterATransition) {
+  TWorld w;
+  TCycleStep s = CycleTick(Working(0.4), w.Input());
+  EXPECT_NEAR(ui::DaysToSeconds(s.Cycle.BreakEnd - In(0)), 300, 1e-6);
+  EXPECT_EQ(s.Cycle.BreakTotal, 300);
+  EXPECT_EQ(s.Cycle.BreakKind, bkRegular);
+  EXPECT_EQ(s.Decisions[0].Break, bkRegular);
+
+  // A clock set back a minute during a break keeps what the break had left.
+  w.Jump = -60;
+  s = CycleTick(OnBreak(200), w.Input());
+  EXPECT_EQ(CycleSecondsLeft(s.Cycle, In(-60)), 200);
+
+  // Away: the countdown given back for the beat that saw it.
+  w = {};
+  w.Settings.CountTimeAway = true;
+  w.IdleMs = 200'000;
+  s = CycleTick(Working(600), w.Input());
+  EXPECT_TRUE(s.Cycle.Away);
+  EXPECT_NEAR(ui::DaysToSeconds(s.Cycle.WorkEnd - In(0)), 600.25, 1e-6);
+  // Back, from an absence shorter than a break: the countdown runs on.
+  w.IdleMs = 0;
+  s = CycleTick(s.Cycle, w.Input());
+  EXPECT_EQ(Describe(s.Decisions), "Back, Status");
+}
+
+// The context sources are read only when a rule needs them, and once a transition.
+TEST(Cycle, TheContextIsReadOnlyWhenARuleNeedsIt) {
+  const struct {
+    const char* Why;
+    TCycle From;
+    bool HoldWhenBusy, CountTimeAway;
+    int HoldReads, IdleReads;
+  } cases[] = {
+      {"nothing due", Working(600), true, false, 0, 0},
+      {"the heads-up's window, holding off", Working(59.8), false, false, 0, 0},
+      {"the heads-up's window, holding on", Working(59.8), true, false, 1, 0},
+      {"the break due, holding on", Working(0.4), true, false, 1, 0},
+      {"time away counted", Working(600), false, true, 0, 1},
+      {"a break", OnBreak(200), true, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TWorld w;
+    w.Settings.HoldWhenBusy = c.HoldWhenBusy;
+    w.Settings.CountTimeAway = c.CountTimeAway;
+    CycleTick(c.From, w.Input());
+    EXPECT_EQ(w.HoldReads, c.HoldReads) << c.Why;
+    EXPECT_EQ(w.IdleReads, c.IdleReads) << c.Why;
+  }
+}
+
+// The window applies each decision before its listeners hear of it, in the order taken.
+TEST_F(AppTest, ListenersHearEveryDecisionOnceApplied) {
+  Start({"--demo"});
+  std::vector<std::string> heard;
+  form->AddCycleListener([&](const TDecision& d, const TCycle& c) {
+    if (d.Kind == dkStatusChanged || d.Kind == dkRefocus) return;
+    heard.push_back(Describe(d));
+    if (d.Kind == dkBreakStarted) {
+      EXPECT_EQ(c.State, tsOnBreak);
+      EXPECT_EQ(form->BreakForms().size(), ui::Screen->Monitors().size());
+    }
+    if (d.Kind == dkBreakEnded) {
+      EXPECT_TRUE(form->BreakForms().empty());
+    }
+  });
+  Seconds(0.25);
+  Seconds(39.5);
+  Seconds(5);
+  form->PauseClick(nullptr);
+  const std::vector<std::string> want = {"HeadsUp 40", "BreakStarted 5", "BreakEnded time-up",
+                                         "WorkStarted after-break", "HeadsUp 40",
+                                         "Paused " + std::to_string(form->PausedLeft())};
+  EXPECT_EQ(heard, want);
+}
+
+}  // namespace
