@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/Forms.h"
+#include "ui/UpdateRegion.h"
 #include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkKeyboard.h"
@@ -294,18 +295,8 @@ void TGtkWindow::PresentPending() {
     for (const TRect& r : parts) QueueDraw(r);
     return;
   }
-  constexpr size_t kMostParts = 8;
-  if (parts.size() > kMostParts) {
-    TRect box = parts[0];
-    for (const TRect& r : parts) box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top),
-                                        std::max(box.Right, r.Right), std::max(box.Bottom, r.Bottom)};
-    parts = {box};
-  }
-  for (TRect& r : parts) {
-    r = r.Intersect({0, 0, client.Width, client.Height});
-    if (!r.IsEmpty()) PaintPart(r);
-  }
-  std::erase_if(parts, [](const TRect& r) { return r.IsEmpty(); });
+  parts = UpdateRectangles(parts, {0, 0, client.Width, client.Height});
+  for (const TRect& r : parts) PaintPart(r);
   presenter_.Put(GTK_WIDGET(window_), buffer_, parts);
 }
 
@@ -338,25 +329,21 @@ void TGtkWindow::Paint(cairo_t* cr) {
   gtk_widget_get_allocation(area_, &a);
   const TSize client{a.width * s, a.height * s};
   if (!buffer_.Prepare(client.Width, client.Height)) return;
-  // The parts asked for on their own (the ring's moving end and the digits, say), not
-  // their bounding box; a clip of many parts is painted as its box.
-  std::vector<GdkRectangle> parts;
-  constexpr int kMostRectangles = 8;
+  // The parts of the clip by the toolkit's rule (UpdateRectangles), in device pixels; the
+  // clip's box when its parts cannot be read.
+  std::vector<TRect> parts;
   if (cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr)) {
-    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= kMostRectangles) {
+    if (list->status == CAIRO_STATUS_SUCCESS) {
       for (int i = 0; i < list->num_rectangles; ++i) {
         const cairo_rectangle_t& r = list->rectangles[i];
-        const int l = int(std::floor(r.x)), t = int(std::floor(r.y));
-        parts.push_back({l, t, int(std::ceil(r.x + r.width)) - l, int(std::ceil(r.y + r.height)) - t});
+        parts.push_back({int(std::floor(r.x)) * s, int(std::floor(r.y)) * s,
+                         int(std::ceil(r.x + r.width)) * s, int(std::ceil(r.y + r.height)) * s});
       }
     }
     cairo_rectangle_list_destroy(list);
   }
-  if (parts.empty()) parts.push_back(box);
-  for (const GdkRectangle& r : parts) {
-    const TRect update = TRect{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}.Intersect(
-        {0, 0, client.Width, client.Height});
-    if (update.IsEmpty()) continue;
+  if (parts.empty()) parts.push_back({box.x * s, box.y * s, (box.x + box.width) * s, (box.y + box.height) * s});
+  for (const TRect& update : UpdateRectangles(parts, {0, 0, client.Width, client.Height})) {
     PaintPart(update);
     // One device pixel of the buffer to one device pixel of the window, whatever the scale.
     cairo_save(cr);

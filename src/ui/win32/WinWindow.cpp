@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/Forms.h"
+#include "ui/UpdateRegion.h"
 #include "ui/win32/WinWindowSystem.h"
 #include "ui/win32/WinCanvas.h"
 #include "ui/win32/WinIcon.h"
@@ -310,12 +311,12 @@ void TWin32Window::ReportBounds() {
 
 namespace {
 
-// The rectangles a paint is to cover, in client coordinates: the DC's system region (the
-// update region within the visible one, in screen coordinates) cut to the paint's bounding
-// rectangle; that rectangle alone when the region cannot be read or is made of many.
+// The rectangles a paint is to cover, in client coordinates: the parts of the DC's system
+// region (the update region within the visible one, in screen coordinates) by the toolkit's
+// rule (UpdateRectangles), cut to the paint's bounding rectangle; that rectangle alone when
+// the region cannot be read.
 std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
   const TRect box{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)};
-  std::vector<TRect> out;
   TGdiObject region(CreateRectRgn(0, 0, 0, 0));
   if (!region || GetRandomRgn(dc, static_cast<HRGN>(region.get()), SYSRGN) != 1) return {box};
   POINT origin{0, 0};
@@ -325,15 +326,12 @@ std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
   if (size == 0) return {box};
   std::vector<uint8_t> data(size);
   auto* rd = reinterpret_cast<RGNDATA*>(data.data());
-  constexpr DWORD kMostRectangles = 8;
-  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size || rd->rdh.nCount > kMostRectangles)
-    return {box};
+  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size) return {box};
   const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
-  for (DWORD i = 0; i < rd->rdh.nCount; ++i) {
-    const TRect part = TRect{int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)}.Intersect(box);
-    if (!part.IsEmpty()) out.push_back(part);
-  }
-  return out;
+  std::vector<TRect> parts;
+  for (DWORD i = 0; i < rd->rdh.nCount; ++i)
+    parts.push_back({int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)});
+  return UpdateRectangles(parts, box);
 }
 
 }  // namespace
