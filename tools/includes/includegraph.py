@@ -4,7 +4,8 @@
 Prints every include between src/ files (or, with --dot, a Graphviz graph) and checks:
   - the layer arrows: app -> break, system, draw, lang, ui; break -> draw, lang, ui;
     draw -> ui; system -> ui; lang -> nothing; a backend (ui/win32, ui/gtk, ui/headless)
-    -> ui and itself only; portable ui/ never includes a backend;
+    -> ui and itself only, the POSIX services (ui/posix) besides for GTK and headless;
+    portable ui/ never includes a backend;
   - no header of a backend includes ui/Forms.h (the contract passes plain values);
   - no header include cycle, and no include runs back up inside ui/: a contract header
     (ui/Backend*.h) reaches, through its includes, only headers whose module (the header
@@ -28,10 +29,11 @@ ALLOWED = {
     "break": {"draw", "lang", "ui"},
     "app": {"break", "system", "draw", "lang", "ui"},
     "ui/win32": {"ui"},
-    "ui/gtk": {"ui"},
-    "ui/headless": {"ui"},
+    "ui/gtk": {"ui", "ui/posix"},
+    "ui/headless": {"ui", "ui/posix"},
+    "ui/posix": {"ui"},
 }
-BACKENDS = ("ui/win32", "ui/gtk", "ui/headless")
+BACKENDS = ("ui/win32", "ui/gtk", "ui/headless", "ui/posix")
 CONTRACT = re.compile(r"^ui/Backend[A-Za-z]*\.h$")
 
 

@@ -294,6 +294,9 @@ class Session {
   // ReadFileBytes of a path that exists throws EFileError, as for a file locked by another
   // program; a missing file still reads as missing.
   void SetFileReadsFail(bool fail);
+  // A write fails with "No space left on device" once its temporary file is made, as on a
+  // full disk.
+  void SetFileDiskFull(bool full);
 
   // Errors that reached Application->ShowException or ShowError, and for each whether it
   // was to be laid out right to left.

@@ -47,6 +47,7 @@ class THeadlessFiles : public IFileSystem {
 
   std::string SandboxRoot;  // the private folder; "" if it could not be made
   bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false, DeletesFail = false;
+  bool DiskFull = false;  // a write fails once its temporary file is made
   uint32_t NextTempId = 0;  // names the next temporary file
 };
 

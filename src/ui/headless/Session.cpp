@@ -438,6 +438,7 @@ void Session::SetCrashBeforeReplace(bool crash) { impl_->Files->CrashBeforeRepla
 void Session::SetFileDeletesFail(bool fail) { impl_->Files->DeletesFail = fail; }
 
 void Session::SetFileReadsFail(bool fail) { impl_->Files->ReadsFail = fail; }
+void Session::SetFileDiskFull(bool full) { impl_->Files->DiskFull = full; }
 
 const std::vector<std::string>& Session::Errors() const { return impl_->Windows->Errors; }
 const std::vector<bool>& Session::ErrorsRightToLeft() const {
