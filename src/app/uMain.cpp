@@ -18,6 +18,9 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   BuildAppIcon();
   LoadSettings();
   ApplyLanguage();
+  // The journal hears the cycle from its first work period on.
+  History_.Start(Settings_.KeepHistory, HistoryFilePath(), HistoryNow());
+  AddCycleListener([this](const TDecision& d, const TCycle& c) { HistoryHeard(d, c); });
   Apply(CycleBegin(CycleInput()));  // presence counts from now: someone started the program
   ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
   ui::Application->OnInstanceRequest = [this](ui::TObject* s) { InstanceRequest(s); };
@@ -27,6 +30,8 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     else
       SetWindowState(ui::wsMinimized);
   }
+  OnKeyDown = [this](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) { MainKeyDown(s, k, sh); };
+  OnSystemMenuCommand = [this](ui::TObject* s) { RhythmClick(s); };
   ui::Application->OnTimeChange = [this](ui::TObject* s) { TimeChanged(s); };
   // A break's windows follow the monitors at the next beat.
   ui::Application->OnMonitorsChange = [this](ui::TObject*) { TickSoon(); };
@@ -41,6 +46,12 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
 }
 
 TMainForm::~TMainForm() {
+  // The program's end, however it comes (Quit, the session's end), closes the journal's day.
+  try {
+    History_.Stop(Cycle_, HistoryNow());
+  } catch (...) {
+    // a destructor goes on: the journal's last row is lost, nothing else
+  }
   RemoveKeyboardGuard();
   for (TBreakForm* f : BreakForms_) f->ForceClose = true;
   if (ui::Application && ui::Application->OnMinimize) ui::Application->OnMinimize = nullptr;
@@ -108,6 +119,23 @@ void TMainForm::ShowClick(ui::TObject*) {
   if (Cycle_.State != tsOnBreak) ShowMainWindow();
 }
 
+void TMainForm::ShowRhythmWindow() {
+  if (!RhythmForm_) RhythmForm_ = new TRhythmForm(*this);
+  RhythmForm_->ShowInFront();
+}
+
+void TMainForm::RhythmClick(ui::TObject*) {
+  if (Cycle_.State != tsOnBreak) ShowRhythmWindow();
+}
+
+void TMainForm::MainKeyDown(ui::TObject*, ui::TKey& Key, ui::TShiftState Shift) {
+  // Ctrl+comma: the conventional key for a program's further settings.
+  if (Key == ui::kKeyComma && (Shift & ui::ssCtrl) && !(Shift & ui::ssAlt)) {
+    Key = ui::kKeyNone;
+    RhythmClick(this);
+  }
+}
+
 void TMainForm::QuitClick(ui::TObject*) {
   if (Cycle_.State == tsOnBreak) return;
   // After a Quit whose save failed (and was reported), the next Quit ends without trying
@@ -117,5 +145,6 @@ void TMainForm::QuitClick(ui::TObject*) {
     return;
   }
   Quitting_ = true;
+  History_.Stop(Cycle_, HistoryNow());
   Close();
 }

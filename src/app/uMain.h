@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/uCycle.h"
+#include "app/uHistoryRecorder.h"
+#include "app/uRhythmForm.h"
 #include "app/uSettings.h"
 #include "app/uTickPlan.h"
 #include "app/uWorkday.h"
@@ -69,9 +71,13 @@ class TMainForm : public ui::TForm {
   TFlatButton* RestartButton = nullptr;
   TFlatButton* QuitButton = nullptr;
   TLinkLabel* BylineLabel = nullptr;
+  // Shown only on a desktop without a notification area, where the tray menu's way to the
+  // rhythm window is missing: a link at the end of the byline's row.
+  TLinkLabel* RhythmLink = nullptr;
   ui::TTrayIcon* TrayIcon = nullptr;
   ui::TPopupMenu* TrayMenu = nullptr;
   ui::TMenuItem* ShowItem = nullptr;
+  ui::TMenuItem* RhythmItem = nullptr;
   ui::TMenuItem* PauseItem = nullptr;
   ui::TMenuItem* PauseHourItem = nullptr;
   ui::TMenuItem* PauseMorningItem = nullptr;
@@ -90,6 +96,9 @@ class TMainForm : public ui::TForm {
   // language) and gives false; nothing is thrown.
   bool SaveSettings();
   void SettingChanged(ui::TObject* Sender);
+  // A new settings record from another window (the rhythm window): stored, saved and
+  // applied at once, as a change in this window is.
+  void ChangeSettings(const TSettings& Next);
   void LanguageChanged(ui::TObject* Sender);
   void AutostartChanged(ui::TObject* Sender);
 
@@ -123,6 +132,22 @@ class TMainForm : public ui::TForm {
   // record after the whole transition. A listener only reads: it runs no command.
   using TCycleListener = std::function<void(const TDecision& Decision, const TCycle& Cycle)>;
   void AddCycleListener(TCycleListener Listener);
+
+  // --- the history of the day (uMain_History.cpp) ---
+  std::string HistoryFilePath() const;  // history.csv beside the settings file
+  const THistoryRecorder& History() const { return History_; }
+  // The daily totals, or nothing while the history is not kept.
+  const THistoryDays* HistoryDays() const;
+  // Switches keeping a history on or off, saved like every setting; on, the journal is read.
+  void SetKeepHistory(bool Keep);
+  // Asks first (in the interface's language); true when the history was cleared.
+  bool ClearHistory();
+  // The journal in the desktop's program for its type; a failure is reported.
+  bool OpenHistoryFile();
+  // Where the history journal is read at this moment: UTC seconds and the local offset.
+  static THistoryNow HistoryNow();
+  // Called when the history changed (a row, cleared, switched): the history page listens.
+  std::function<void()> OnHistoryChange;
 
   // --- the status the window and the tray show (uMain_Status.cpp) ---
   // Brings the tray hint, the command texts and states and the card up to date with the
@@ -170,6 +195,11 @@ class TMainForm : public ui::TForm {
   void HideToTray();
   void ShowMainWindow();
   void ShowClick(ui::TObject* Sender);
+  // The rhythm window: made the first time it is asked for (owned as a component), then
+  // shown in front. From the tray, Ctrl+comma in this window, and its system menu.
+  TRhythmForm* RhythmForm() const { return RhythmForm_; }
+  void ShowRhythmWindow();
+  void RhythmClick(ui::TObject* Sender);
   void QuitClick(ui::TObject* Sender);
 
   // --- layout and texts (uMain_Layout.cpp); lengths are 96-dpi design pixels ---
@@ -180,6 +210,9 @@ class TMainForm : public ui::TForm {
   int ScalePixelsPerInch() const { return ScalePpi_; }
   bool RtlLayout() const { return RtlLayout_; }
   void ApplyLanguage();
+  // The byline's row as it is with a notification area (the byline alone) or without one
+  // (the byline and the rhythm link); run again when the host comes or goes.
+  void LayoutBylineRow();
   void OpenMakerSite(ui::TObject* Sender);
   void BylineEnter(ui::TObject* Sender);
   void BylineLeave(ui::TObject* Sender);
@@ -245,7 +278,12 @@ class TMainForm : public ui::TForm {
   // local offset of now, again whenever that offset changes.
   void SyncBreakWindows();
 
+  void MainKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
+  // The rhythm settings changed from Before to the record's: the scheduler follows.
+  void RhythmChanged(const TSettings& Before);
+
   TSettings Settings_;
+  TRhythmForm* RhythmForm_ = nullptr;  // not owned here: owned as a component by this window
   std::vector<TStepperField> StepperFields_;
   std::vector<TToggleField> ToggleFields_;
   bool Loading_ = false;
@@ -255,6 +293,9 @@ class TMainForm : public ui::TForm {
 
   TCycle Cycle_;
   std::vector<TCycleListener> CycleListeners_;
+  THistoryRecorder History_;
+  void HistoryHeard(const TDecision& Decision, const TCycle& Cycle);
+  void ReportHistoryFailure();
   // The state the status card last told assistive technology of: the card's text is read
   // on demand, and announced only when the state changes, not with every second.
   std::optional<TTimerState> AnnouncedState_;
@@ -270,6 +311,7 @@ class TMainForm : public ui::TForm {
   bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area
   bool QuitSaveFailed_ = false;  // a Quit's save failed: the next Quit ends without one
   bool RtlLayout_ = false;
+  bool RhythmLinkShown_ = false;  // the byline's row was laid out with the rhythm link
   int ScalePpi_ = 96;
   std::mt19937 Rng_;  // seeded once from the tick count in the constructor
 };

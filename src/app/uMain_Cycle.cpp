@@ -111,13 +111,9 @@ void TMainForm::AwayOptionClick(ui::TObject*) {
 void TMainForm::InstanceRequest(ui::TObject* Sender) { ShowClick(Sender); }
 
 void TMainForm::ShowHeadsUp(int32_t Seconds) {
-  std::string text = FormatText(Tr(sWarnText), {Seconds});
-  if (CanPostpone()) {
-    text.push_back(' ');
-    text.append(Tr(sWarnPostpone));
-  }
+  // The notice's own text and nothing more: the postpone command is in the tray menu.
   TrayIcon->BalloonTitle = Tr(sWarnTitle);
-  TrayIcon->BalloonHint = text;
+  TrayIcon->BalloonHint = FormatText(Tr(sWarnText), {Seconds});
   TrayIcon->BalloonTimeout = 8000;
   TrayIcon->ShowBalloonHint();
 }
@@ -214,4 +210,8 @@ void TMainForm::SyncBreakWindows() {
   for (TBreakForm* f : BreakForms_)
     if (std::fabs(ui::DaysToSeconds(f->EndTime - end)) > 0.5 || f->TotalSeconds != Cycle_.BreakTotal)
       f->StartCountdown(Cycle_.BreakTotal, end);
+}
+
+void TMainForm::RhythmChanged(const TSettings&) {
+  if (RhythmForm_) RhythmForm_->Refresh();
 }

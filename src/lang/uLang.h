@@ -19,9 +19,23 @@ enum TStr : int32_t {
   sActCheck, sActUncheck, sActJump, sActSelect, sNoTray, sMenuPauseHour, sMenuPauseMorning,
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
-  sWarnPostpone, sAlreadyRunning
+  sAlreadyRunning,
+  // the rhythm of a day
+  sDayMon, sDayTue, sDayWed, sDayThu, sDayFri, sDaySat, sDaySun, sRhythmTitle, sPageRhythm,
+  sPageHistory, sMenuRhythm, sLongBreaks, sLongBreakToggle, sLongEvery, sBreaksUnit, sLongLength,
+  sEyeBreaks, sEyeToggle, sEyeEvery, sEyeLength, sWorkHoursHeading, sWorkHoursToggle, sWorkDays,
+  sWorkFrom, sWorkTo, sLongBreakTitle, sSummaryLong, sTrayNextLong, sWarnTextLong, sOffHours,
+  sOffHoursResume, sTrayOffHours, sEyeTitle, sEyeTip, sEyeHint, sLongTip1, sLongTip2, sLongTip3,
+  sLongTip4, sAccOffHours,
+  // the history page
+  sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
+  sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
+  sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
+  sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
+  sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
+  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort
 };
-constexpr int kStrCount = 67;
+constexpr int kStrCount = 146;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

@@ -86,6 +86,11 @@ void TApplication::ShowMessage(const std::string& message, bool rightToLeft) {
   Backend().WindowSystem->ShowMessage(message, rightToLeft);
 }
 
+bool TApplication::Confirm(const std::string& message, const std::string& yes,
+                           const std::string& no, bool rightToLeft) {
+  return Backend().WindowSystem->Confirm(message, yes, no, rightToLeft);
+}
+
 void TApplication::QueueRelease(TForm* form) {
   if (form && std::find(releases_.begin(), releases_.end(), form) == releases_.end())
     releases_.push_back(form);

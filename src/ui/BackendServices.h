@@ -38,6 +38,9 @@ class IFileSystem {
   // These two throw EFileError (see ui/Services.h for what each promises).
   virtual void ForceDirectories(const std::string& path) = 0;
   virtual void WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
+  // Adds the bytes at the end of the file (made when missing) and flushes them to the disk
+  // before it returns; throws EFileError (see ui/Services.h).
+  virtual void AppendFileBytes(const std::string& path, const std::string& bytes) = 0;
   // True when the file is gone afterwards: removed, or there was none.
   virtual bool DeleteFile(const std::string& path) = 0;
 };
@@ -61,6 +64,9 @@ class IShell {
   virtual ~IShell() = default;
   virtual void MessageBeep() = 0;
   virtual bool OpenURL(const std::string& url) = 0;  // web addresses only
+  // An existing plain document (IsPlainDocument) in the program the desktop opens its type
+  // with; false when it is not one or nothing opened it. The default opens nothing.
+  virtual bool OpenDocument(const std::string&) { return false; }
 };
 
 class IRegistryKey {

@@ -62,6 +62,9 @@ class INativeWindow {
   virtual void KeyboardCuesShown() {}
   // Something the window's accessibility tree shows changed (TForm::DescribeAccessible).
   virtual void NotifyAccessible(TAccEvent /*event*/, TAccId /*id*/) {}
+  // The form's extra system menu command (TForm::SystemMenuCommand), "" for none; the
+  // window calls TForm::HandleSystemMenuCommand when it is chosen.
+  virtual void SetSystemMenuCommand(const std::string& /*caption*/) {}
 };
 
 class ITimerImpl {
@@ -126,6 +129,12 @@ class IWindowSystem {
   // it as ReportError does.
   virtual void ShowMessage(const std::string& message, bool rightToLeft) {
     ReportError(message, rightToLeft);
+  }
+  // A modal question with two answers, yes (the step asked about) and no, both texts given
+  // in the interface's language; no is the default answer, and closing the box answers no.
+  // True for yes. The default, for a desktop that cannot ask, answers no.
+  virtual bool Confirm(const std::string&, const std::string&, const std::string&, bool) {
+    return false;
   }
 
   // --- screen ---

@@ -146,6 +146,7 @@ void TForm::EnsureNative() {
   if (native_) return;
   native_ = Backend().WindowSystem->CreateWindow(*this, TWindowParams{caption_, style_, bounds_, icon_.get()});
   if (clientSizeSet_) native_->SetClientSize(client_);
+  if (!systemMenuCommand_.empty()) native_->SetSystemMenuCommand(systemMenuCommand_);
   SyncFromNative();
 }
 
@@ -301,6 +302,16 @@ void TForm::HandlePaint(ICanvasTarget& target, const TRect& updateRect) {
 
 void TForm::HandleCloseRequest() {
   RunGuarded([&] { Close(); });
+}
+
+void TForm::SetSystemMenuCommand(const std::string& caption) {
+  if (caption == systemMenuCommand_) return;
+  systemMenuCommand_ = caption;
+  if (native_) native_->SetSystemMenuCommand(caption);
+}
+
+void TForm::HandleSystemMenuCommand() {
+  if (OnSystemMenuCommand) RunGuarded([&] { OnSystemMenuCommand(this); });
 }
 
 void TForm::HandleDeactivated() {

@@ -109,6 +109,13 @@ class TForm : public TComponent {
   // been invalidated.
   TNotifyEvent OnDisplayChange;
 
+  // One extra command of the program's own in the window's system menu (the menu of its
+  // title bar), below the system's; "" for none. Where the platform has no such menu it is
+  // kept and nothing shows. Choosing it raises OnSystemMenuCommand.
+  const std::string& SystemMenuCommand() const { return systemMenuCommand_; }
+  void SetSystemMenuCommand(const std::string& caption);
+  TNotifyEvent OnSystemMenuCommand;
+
   // --- keyboard focus ---
   // Right to left: the form is laid out mirrored, so its reading order, and with it the
   // Tab order, runs from right to left.
@@ -193,6 +200,7 @@ class TForm : public TComponent {
   // The system's display settings changed (high contrast, colours, keyboard cues).
   void HandleDisplayChange();
   void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
+  void HandleSystemMenuCommand();  // the extra system menu command was chosen
   void HandleDeactivated();   // the window is no longer the active one
   // The user minimized the window (not called for the program's own SetWindowState or
   // Application->Minimize); for the main form it raises Application->OnMinimize.
@@ -233,6 +241,7 @@ class TForm : public TComponent {
 
   std::string caption_;
   TWindowStyle style_;
+  std::string systemMenuCommand_;
   TColor color_ = 0xF0F0F0;
   bool opaquePaint_ = false;
   std::unique_ptr<TRgba16Image> icon_;
@@ -303,6 +312,10 @@ class TApplication : public TComponent {
   void ShowError(const std::string& message, bool rightToLeft);
   // A modal message that is not an error (an information box on Windows).
   void ShowMessage(const std::string& message, bool rightToLeft);
+  // Asks before a step that cannot be undone: true when the user chose yes (the button
+  // texted yes); no is the default and what closing the box means.
+  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
+               bool rightToLeft);
   // Windows released during the current event; destroyed by ProcessReleases.
   void QueueRelease(TForm* form);
   void CancelRelease(TForm* form);

@@ -33,6 +33,24 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   Backend().Files->WriteFileAtomically(path, bytes);
 }
 
+bool OpenDocument(const std::string& path) {
+  return IsPlainDocument(path) && Backend().Shell->OpenDocument(path);
+}
+
+bool IsPlainDocument(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t sep = path.find_last_of("\\/");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep) || dot + 1 == path.size())
+    return false;
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == "csv" || ext == "txt" || ext == "log";
+}
+
+void AppendFileBytes(const std::string& path, const std::string& bytes) {
+  Backend().Files->AppendFileBytes(path, bytes);
+}
+
 bool DeleteFile(const std::string& path) { return Backend().Files->DeleteFile(path); }
 
 bool IsWebAddress(const std::string& url) {

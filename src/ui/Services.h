@@ -33,6 +33,13 @@ std::string FormatTimeOfDay(TDateTime local);
 // --- sound, shell, environment ---
 void MessageBeep();                       // the default notification sound
 bool OpenURL(const std::string& url);     // opens in the default browser; false on failure
+// Opens an existing file in the program the desktop uses for its type (a spreadsheet for a
+// .csv); false on failure. Only plain documents (IsPlainDocument), never a program, a
+// script or a shortcut, whatever the path says.
+bool OpenDocument(const std::string& path);
+// Whether a path names a plain document by its extension: .csv, .txt or .log, any letter
+// case. Pure.
+bool IsPlainDocument(const std::string& path);
 std::string GetEnvironmentVariable(const std::string& name);  // "" when not set
 std::string LocalAppDataFolder();         // the shell's per-user local application-data folder, "" if none
 // The per-user folder where the platform's convention keeps program settings and autostart
@@ -69,6 +76,12 @@ void ForceDirectories(const std::string& path);
 // its folder (a crash, a killed process) are removed first; only names this function makes
 // for that file are touched, and never a file another write is still holding open.
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// Adds bytes at the end of the file, making the file when it is missing (not its folder),
+// and flushes them to the disk before returning: a journal written row by row. Whatever
+// else writes to the file at the same moment, each call's bytes land together at the end.
+// Throws EFileError when the file cannot be opened, written or flushed; a failure part-way
+// (a full disk) may leave the first part of the bytes in the file.
+void AppendFileBytes(const std::string& path, const std::string& bytes);
 // Removes the file; true when it is gone afterwards (removed, or there was none).
 bool DeleteFile(const std::string& path);
 

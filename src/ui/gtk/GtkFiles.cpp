@@ -16,6 +16,9 @@ class TGtkFileSystem : public IFileSystem {
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override {
     posix::WriteFileAtomically(path, bytes);
   }
+  void AppendFileBytes(const std::string& path, const std::string& bytes) override {
+    posix::AppendFileBytes(path, bytes);
+  }
   bool DeleteFile(const std::string& path) override { return posix::DeleteFile(path); }
 };
 

@@ -252,6 +252,28 @@ void TGtkWindowSystem::ReportError(const std::string& message, bool rightToLeft)
   gtk_widget_destroy(box);
 }
 
+bool TGtkWindowSystem::Confirm(const std::string& message, const std::string& yes,
+                               const std::string& no, bool rightToLeft) {
+  GtkWindow* parent = nullptr;
+  const std::vector<TGtkWindow*> windows(windows_.begin(), windows_.end());
+  for (TGtkWindow* w : windows) {
+    if (w->IsActive()) parent = w->Window();
+    w->MouseLost();  // as for ReportError: the box takes the mouse
+  }
+  GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                          GTK_BUTTONS_NONE, "%s", message.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(box), no.c_str(), GTK_RESPONSE_NO);
+  gtk_dialog_add_button(GTK_DIALOG(box), yes.c_str(), GTK_RESPONSE_YES);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
+  if (rightToLeft) gtk_widget_set_direction(box, GTK_TEXT_DIR_RTL);
+  const std::string title = !title_.empty() ? title_ : Application ? Application->Title() : "";
+  gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+  gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  const int answer = gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+  return answer == GTK_RESPONSE_YES;
+}
+
 TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
   if (style.BorderStyle == bsNone) return {};
 #ifdef GDK_WINDOWING_X11

@@ -39,6 +39,8 @@ class TGtkWindowSystem : public IWindowSystem {
   void SetApplicationTitle(const std::string& title) override;
   void SetApplicationIcon(const TRgba16Image& icon) override;
   void ReportError(const std::string& message, bool rightToLeft) override;
+  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
+               bool rightToLeft) override;
 
   int PixelsPerInch() override { return 96 * scale_; }
   // The window manager draws the frame: the frame of the last framed window seen on the

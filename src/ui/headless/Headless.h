@@ -244,7 +244,13 @@ class Session {
   // --- services ---
   int Beeps() const;
   const std::vector<std::string>& OpenedUrls() const;
-  void SetOpenUrlFails(bool fails);  // OpenURL returns false and records nothing
+  void SetOpenUrlFails(bool fails);  // OpenURL (and OpenDocument) return false and record nothing
+  // Documents opened (OpenDocument of an existing plain document), as given.
+  const std::vector<std::string>& OpenedDocuments() const;
+  // Questions asked (Application->Confirm), each recorded as "message|yes|no"; the user
+  // answers every one with the answer set here (false, "no", at first).
+  const std::vector<std::string>& Confirmations() const;
+  void SetConfirmAnswer(bool yes);
   // Names compare without case, as on Windows. "" unsets.
   void SetEnv(const std::string& name, const std::string& value);
   void SetLocalAppData(const std::string& folder);  // the shell's folder; "" = none
@@ -297,6 +303,11 @@ class Session {
   // A write fails with "No space left on device" once its temporary file is made, as on a
   // full disk.
   void SetFileDiskFull(bool full);
+  // AppendFileBytes throws EFileError before writing anything, as for a read-only file.
+  void SetFileAppendsFail(bool fail);
+  // The disk has room for this many more appended bytes: an append that needs more writes
+  // what fits and throws EFileError ("No space left on device"). < 0: room without end.
+  void SetAppendRoom(int64_t bytes);
 
   // Errors that reached Application->ShowException or ShowError, and for each whether it
   // was to be laid out right to left.

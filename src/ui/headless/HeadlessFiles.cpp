@@ -71,6 +71,16 @@ void THeadlessFiles::WriteFileAtomically(const std::string& path, const std::str
   if (CrashBeforeReplace) throw EFileError("Write of \"" + path + "\" interrupted before the replace");
 }
 
+void THeadlessFiles::AppendFileBytes(const std::string& path, const std::string& bytes) {
+  if (AppendsFail) Fail("Cannot write", path, EACCES);
+  // A full disk takes what room it has left and refuses the rest, as a real one does.
+  const bool full = AppendRoom >= 0 && int64_t(bytes.size()) > AppendRoom;
+  const size_t room = full ? size_t(AppendRoom) : bytes.size();
+  posix::AppendFileBytes(MapPath(path), bytes.substr(0, room));
+  if (AppendRoom >= 0) AppendRoom -= int64_t(room);
+  if (full) Fail("Cannot write", path, ENOSPC);
+}
+
 bool THeadlessFiles::DeleteFile(const std::string& path) {
   const std::string real = MapPath(path);
   if (DeletesFail && ::access(real.c_str(), F_OK) == 0) return false;

@@ -2,6 +2,7 @@
 #include "ui/headless/HeadlessServices.h"
 
 #include <cctype>
+#include <filesystem>
 
 namespace ui::headless {
 
@@ -27,6 +28,14 @@ std::string THeadlessEnvironment::GetEnvironmentVariable(const std::string& name
   for (const auto& [k, v] : Env)
     if (Lower(k) == Lower(name)) return v;
   return "";
+}
+
+bool THeadlessShell::OpenDocument(const std::string& path) {
+  if (UrlFails || !Files) return false;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(Files->MapPath(path), ec)) return false;
+  Documents.push_back(path);
+  return true;
 }
 
 bool THeadlessShell::OpenURL(const std::string& url) {

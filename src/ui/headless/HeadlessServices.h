@@ -41,6 +41,7 @@ class THeadlessFiles : public IFileSystem {
   std::optional<std::string> ReadFileBytes(const std::string& path) override;
   void ForceDirectories(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  void AppendFileBytes(const std::string& path, const std::string& bytes) override;
   bool DeleteFile(const std::string& path) override;
 
   std::string MapPath(const std::string& path) const;  // a Windows-style path to a real one
@@ -49,6 +50,10 @@ class THeadlessFiles : public IFileSystem {
   bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false, DeletesFail = false;
   bool DiskFull = false;  // a write fails once its temporary file is made
   uint32_t NextTempId = 0;  // names the next temporary file
+  // Appends: refused before a byte is written (a read-only file), or the disk holds only
+  // this many more bytes of appends (< 0: no limit), the rest failing as a full disk.
+  bool AppendsFail = false;
+  int64_t AppendRoom = -1;
 };
 
 class THeadlessEnvironment : public IEnvironment {
@@ -71,10 +76,13 @@ class THeadlessShell : public IShell {
  public:
   void MessageBeep() override { ++Beeps; }
   bool OpenURL(const std::string& url) override;
+  bool OpenDocument(const std::string& path) override;
 
   int Beeps = 0;
   std::vector<std::string> Urls;
   bool UrlFails = false;
+  std::vector<std::string> Documents;  // opened, as given
+  THeadlessFiles* Files = nullptr;     // not owned: where documents are looked for
 };
 
 struct TRegValue {

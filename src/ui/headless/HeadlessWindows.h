@@ -44,6 +44,11 @@ class THeadlessWindowSystem : public IWindowSystem {
     Messages.push_back(message);
     MessagesRightToLeft.push_back(rightToLeft);
   }
+  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
+               bool) override {
+    Confirms.push_back(message + "|" + yes + "|" + no);
+    return ConfirmAnswer;
+  }
   int PixelsPerInch() override { return Ppi; }
   TSize FrameSize(const TWindowStyle&) override { return {}; }  // headless windows have no frame
   std::vector<TMonitor> Monitors() override { return MonitorList; }
@@ -91,6 +96,8 @@ class THeadlessWindowSystem : public IWindowSystem {
   std::vector<bool> ErrorsRightToLeft;
   std::vector<std::string> Messages;
   std::vector<bool> MessagesRightToLeft;
+  std::vector<std::string> Confirms;
+  bool ConfirmAnswer = false;
 
   TShiftState ButtonsHeld = 0;  // mouse buttons the test holds down
 };

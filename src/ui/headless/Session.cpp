@@ -64,6 +64,7 @@ Session::Session() : impl_(std::make_unique<Impl>()) {
   }
   parts.Environment = Made(i.Environment, localAppData);
   parts.Shell = Made(i.Shell);
+  i.Shell->Files = i.Files;
   parts.Registry = Made(i.Registry);
   parts.KeyboardFilter = Made(i.Keyboard);
   parts.WindowSystem = Made(i.Windows, *i.Clock);
@@ -370,6 +371,9 @@ void Session::ChooseTrayMenuItem(int index) {
 int Session::Beeps() const { return impl_->Shell->Beeps; }
 const std::vector<std::string>& Session::OpenedUrls() const { return impl_->Shell->Urls; }
 void Session::SetOpenUrlFails(bool fails) { impl_->Shell->UrlFails = fails; }
+const std::vector<std::string>& Session::OpenedDocuments() const { return impl_->Shell->Documents; }
+const std::vector<std::string>& Session::Confirmations() const { return impl_->Windows->Confirms; }
+void Session::SetConfirmAnswer(bool yes) { impl_->Windows->ConfirmAnswer = yes; }
 
 void Session::SetEnv(const std::string& name, const std::string& value) {
   auto& env = impl_->Environment->Env;
@@ -439,6 +443,8 @@ void Session::SetFileDeletesFail(bool fail) { impl_->Files->DeletesFail = fail; 
 
 void Session::SetFileReadsFail(bool fail) { impl_->Files->ReadsFail = fail; }
 void Session::SetFileDiskFull(bool full) { impl_->Files->DiskFull = full; }
+void Session::SetFileAppendsFail(bool fail) { impl_->Files->AppendsFail = fail; }
+void Session::SetAppendRoom(int64_t bytes) { impl_->Files->AppendRoom = bytes; }
 
 const std::vector<std::string>& Session::Errors() const { return impl_->Windows->Errors; }
 const std::vector<bool>& Session::ErrorsRightToLeft() const {

@@ -185,6 +185,15 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, cons
   if (dir) ::fsync(dir.get());
 }
 
+void AppendFileBytes(const std::string& path, const std::string& bytes) {
+  // O_APPEND puts every write at the end, whatever another writer did meanwhile; a new file
+  // keeps to its owner like the settings file.
+  TFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd) Fail("Cannot write", path, errno);
+  WriteAll(fd.get(), bytes, path);
+  if (::fsync(fd.get()) != 0) Fail("Cannot write", path, errno);
+}
+
 bool DeleteFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
 }

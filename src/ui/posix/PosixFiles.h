@@ -1,6 +1,7 @@
 // Files on POSIX calls, for every backend on a POSIX system (GTK, and the headless one,
 // which wraps them with its sandbox and failure switches): whole-file reads, folder
-// creation, the atomic replacement of a file's content and file removal. Failures throw
+// creation, the atomic replacement of a file's content, appends flushed to the disk and file
+// removal. Failures throw
 // EFileError with the system's reason.
 #pragma once
 #include <cstdint>
@@ -34,6 +35,9 @@ struct TWriteSteps {
 // temporary file is removed and Path is as it was.
 void WriteFileAtomically(const std::string& Path, const std::string& Bytes,
                          const TWriteSteps& Steps = {});
+// Adds Bytes at the end of Path (made when missing, private: 0600) and flushes them to the
+// disk before returning. Every write lands at the end, whatever another writer did.
+void AppendFileBytes(const std::string& Path, const std::string& Bytes);
 // True when the file is gone (or never was).
 bool DeleteFile(const std::string& Path);
 

@@ -1,4 +1,5 @@
-// Whole-file reads, folder creation and the atomic replacement of a file's content.
+// Whole-file reads, folder creation, the atomic replacement of a file's content and appends
+// flushed to the disk.
 #include "ui/win32/WinApi.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ class TWin32FileSystem : public IFileSystem {
   std::optional<std::string> ReadFileBytes(const std::string& path) override;
   void ForceDirectories(const std::string& path) override;
   void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
+  void AppendFileBytes(const std::string& path, const std::string& bytes) override;
   bool DeleteFile(const std::string& path) override;
 };
 
@@ -187,6 +189,24 @@ void TWin32FileSystem::WriteFileAtomically(const std::string& path, const std::s
   if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail("Cannot replace", path, GetLastError());
   tempFile.Committed();
+}
+
+void TWin32FileSystem::AppendFileBytes(const std::string& path, const std::string& bytes) {
+  // Append-only access: the system puts every write at the end of the file, whatever other
+  // writers do, and this handle can change nothing that is already there.
+  TFile f(FileOrNull(CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  if (!f) Fail("Cannot write", path, GetLastError());
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = DWORD(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
+    DWORD wrote = 0;
+    if (!WriteFile(f.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+      Fail("Cannot write", path, GetLastError());
+    done += wrote;
+  }
+  if (!FlushFileBuffers(f.get())) Fail("Cannot write", path, GetLastError());
 }
 
 bool TWin32FileSystem::DeleteFile(const std::string& path) {

@@ -50,6 +50,7 @@ class TWin32Shell : public IShell {
  public:
   void MessageBeep() override { ::MessageBeep(0); }
   bool OpenURL(const std::string& url) override;
+  bool OpenDocument(const std::string& path) override;
 };
 
 }  // namespace
@@ -71,6 +72,18 @@ std::string TWin32Clock::FormatTimeOfDay(TDateTime local) {
 bool TWin32Shell::OpenURL(const std::string& url) {
   if (!ui::IsWebAddress(url)) return false;
   HINSTANCE r = ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(r) > 32;
+}
+
+bool TWin32Shell::OpenDocument(const std::string& path) {
+  // The path alone, with no parameters, opened by its type's own verb: nothing in it is
+  // read as a command line, and only an existing file of a plain document's type is asked.
+  const std::wstring w = Widen(path);
+  const DWORD attributes = GetFileAttributesW(w.c_str());
+  if (!ui::IsPlainDocument(path) || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  HINSTANCE r = ShellExecuteW(nullptr, L"open", w.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(r) > 32;
 }
 

@@ -306,6 +306,31 @@ void TWin32WindowSystem::ShowMessage(const std::string& message, bool rightToLef
   MessageBoxOf(message, rightToLeft, MB_ICONINFORMATION);
 }
 
+bool TWin32WindowSystem::Confirm(const std::string& message, const std::string& yes,
+                                 const std::string& no, bool rightToLeft) {
+  // A task dialog carries the two answers in the interface's language; where it is not
+  // available, a message box asks with the system's own Yes and No.
+  HWND owner = GetActiveWindow();
+  const std::wstring title = Widen(Application ? Application->Title() : std::string());
+  const std::wstring text = Widen(message), yesText = Widen(yes), noText = Widen(no);
+  const TASKDIALOG_BUTTON buttons[] = {{IDYES, yesText.c_str()}, {IDNO, noText.c_str()}};
+  TASKDIALOGCONFIG config{};
+  config.cbSize = sizeof(config);
+  config.hwndParent = owner;
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | (rightToLeft ? TDF_RTL_LAYOUT : 0);
+  config.pszWindowTitle = title.c_str();
+  config.pszMainIcon = TD_WARNING_ICON;
+  config.pszContent = text.c_str();
+  config.cButtons = 2;
+  config.pButtons = buttons;
+  config.nDefaultButton = IDNO;
+  int chosen = 0;
+  if (SUCCEEDED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return chosen == IDYES;
+  const UINT direction = rightToLeft ? MB_RTLREADING | MB_RIGHT : 0;
+  return MessageBoxW(owner, text.c_str(), title.c_str(),
+                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | direction) == IDYES;
+}
+
 void TWin32WindowSystem::ListenForInstanceRequests(UINT msg) {
   instanceRequest_ = msg;
   Helper();

@@ -42,6 +42,8 @@ class TWin32WindowSystem : public IWindowSystem {
   void SetApplicationIcon(const TRgba16Image& icon) override;
   void ReportError(const std::string& message, bool rightToLeft) override;
   void ShowMessage(const std::string& message, bool rightToLeft) override;
+  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
+               bool rightToLeft) override;
 
   int PixelsPerInch() override { return systemPpi_; }
   TSize FrameSize(const TWindowStyle& style) override;

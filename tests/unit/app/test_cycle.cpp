@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 #include "app/uCycle.h"
+#include "app/uTickPlan.h"
 
 namespace {
 
@@ -193,6 +194,70 @@ TEST(Cycle, TheContextIsReadOnlyWhenARuleNeedsIt) {
     EXPECT_EQ(w.IdleReads, c.IdleReads) << c.Why;
   }
 }
+
+// Only a look at the clock with no event in its slack may come late: every event (the
+// heads-up, the break's start and end, a timed pause's end) still comes on its own beat.
+TEST(TickPlan, ALookComesLateOnlyWhenNoEventFallsInItsSlack) {
+  auto paused = [](double PauseLeft) {
+    TCycle c = Base(tsPaused);
+    c.PausedLeft = 600;
+    if (PauseLeft >= 0) c.TimedPause = {true, false, In(PauseLeft)};
+    return c;
+  };
+  const struct {
+    const char* Why;
+    TCycle Cycle;
+    int32_t WarnSeconds;
+    double Seconds;
+    uint32_t Tolerance;
+  } cases[] = {
+      {"nothing due soon", Working(600), 60, 15, 1000},
+      {"the heads-up 15.4 s away", Working(75.9), 60, 15, 0},
+      {"the break 15.7 s away", Working(16.2), 0, 15, 0},
+      {"the break 16.4 s away: the late look still comes first", Working(16.9), 0, 15, 1000},
+      {"a pause", paused(-1), 60, 15, 1000},
+      {"a timed pause's end 15.5 s away", paused(15.5), 60, 15, 0},
+      {"a settled break", OnBreak(100), 0, 1, 500},
+      {"a break's end 1.5 s away", OnBreak(2), 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    TSettings settings;
+    settings.WarnSeconds = c.WarnSeconds;
+    const TTickPlan p = PlanTick(c.Cycle, {settings, 60}, {kNow, kNow, kTicks, kTicks},
+                                 {false, true, true, kTicks});
+    EXPECT_NEAR(p.Seconds, c.Seconds, 1e-9) << c.Why;
+    EXPECT_EQ(p.ToleranceMs, c.Tolerance) << c.Why;
+  }
+}
+
+// A hidden program through a whole work period: whenever the ticker is set, the latest it
+// may come (its interval and its tolerance) is no later than the beat of the next event.
+class NoLateEvent : public AppTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoLateEvent, NoTickMayComeAfterTheNextEventsBeat) {
+  const int warn = GetParam();
+  WriteCfg("[Timer]\r\nWorkMinutes=20\r\nWarnSeconds=" + std::to_string(warn) +
+           "\r\n[Window]\r\nMinimizeToTray=1\r\n");
+  Start({"--minimized"});
+  Seconds(0.1);
+  form->RestartClick(nullptr);  // a period that ends between two beats
+  Seconds(0.15);                // from here on, each step ends on a beat
+  int ticks = session.TimerTicks();
+  for (int k = 0; k < 4 * 1200 && form->State() == tsWorking; ++k) {
+    Seconds(0.25);
+    if (session.TimerTicks() == ticks) continue;
+    ticks = session.TimerTicks();
+    if (form->State() != tsWorking) break;
+    const double left = ui::DaysToSeconds(form->WorkEnd() - ui::UtcNow());
+    double event = left - 0.5;
+    if (!form->WarnShown() && warn > 0) event = std::min(event, left - warn - 0.5);
+    const double latest = form->Ticker->Interval() + form->Ticker->Tolerance();
+    ASSERT_LE(latest, std::ceil(event * 4) * 250 + 2) << left << " s left";
+  }
+  EXPECT_EQ(form->State(), tsOnBreak);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadsUp, NoLateEvent, ::testing::Values(59, 60, 44, 0));
 
 // The window applies each decision before its listeners hear of it, in the order taken.
 TEST_F(AppTest, ListenersHearEveryDecisionOnceApplied) {

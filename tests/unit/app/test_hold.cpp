@@ -123,7 +123,7 @@ TEST_P(HoldGrace, TheEndOfAHoldBringsTheHeadsUpAndTheBreakAfterTheGrace) {
   ASSERT_EQ(session.Balloons().size(), 1u);
   EXPECT_EQ(session.Balloons()[0].Title, Tr(sWarnTitle));
   EXPECT_EQ(session.Balloons()[0].Text,
-            FormatText(Tr(sWarnText), {c.grace}) + " " + Tr(sWarnPostpone));
+            FormatText(Tr(sWarnText), {c.grace}));
   EXPECT_EQ(session.Tray()->Hint(), FormatText(Tr(sTrayNext), {TMainForm::FormatClock(c.grace)}));
   Seconds(c.grace - 0.75);
   EXPECT_EQ(form->State(), tsWorking);

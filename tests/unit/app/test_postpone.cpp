@@ -1,6 +1,6 @@
-// Postponing in virtual time: five minutes later with the heads-up again, at most twice a
-// work period, mentioned by the heads-up only while it is still possible, refused outside
-// work, and five minutes from now for a break that is already due.
+// Postponing in virtual time: five minutes later with the heads-up again (its own text,
+// unchanged), at most twice a work period, refused outside work, and five minutes from now
+// for a break that is already due.
 #include "AppFixture.h"
 
 namespace {
@@ -12,24 +12,23 @@ TEST_F(Postpone, TwicePerWorkPeriodEachWithItsOwnHeadsUp) {
   Start();
   Seconds(0.25);
   ASSERT_EQ(session.Balloons().size(), 1u);
-  const std::string mention = " " + Tr(sWarnPostpone);
-  EXPECT_NE(session.Balloons()[0].Text.find(mention), std::string::npos);
+  EXPECT_EQ(session.Balloons()[0].Text, FormatText(Tr(sWarnText), {60}));
   Seconds(29.75);
   ASSERT_TRUE(form->PostponeItem->Enabled);
   Choose(form->PostponeItem);
   EXPECT_EQ(form->SecondsLeft(), 330);
   EXPECT_EQ(form->PostponesUsed(), 1);
   EXPECT_FALSE(form->WarnShown());
-  Seconds(270.25);  // 60 s left: the heads-up again, still mentioning the one left
+  Seconds(270.25);  // 60 s left: the heads-up again
   ASSERT_EQ(session.Balloons().size(), 2u);
-  EXPECT_EQ(session.Balloons()[1].Text, FormatText(Tr(sWarnText), {60}) + mention);
+  EXPECT_EQ(session.Balloons()[1].Text, FormatText(Tr(sWarnText), {60}));
 
   form->PostponeClick(nullptr);
   EXPECT_EQ(form->SecondsLeft(), 360);
   EXPECT_FALSE(form->PostponeItem->Enabled);
   Seconds(300);
   ASSERT_EQ(session.Balloons().size(), 3u);
-  EXPECT_EQ(session.Balloons()[2].Text, FormatText(Tr(sWarnText), {60}));  // none left
+  EXPECT_EQ(session.Balloons()[2].Text, FormatText(Tr(sWarnText), {60}));
   form->PostponeClick(nullptr);  // a third is refused
   EXPECT_EQ(form->SecondsLeft(), 60);
   EXPECT_EQ(form->PostponesUsed(), 2);

@@ -181,10 +181,10 @@ TEST_F(Scheduler, HeadsUpShownOnceWithTheSecondsActuallyLeft) {
   Seconds(0.25);
   ASSERT_EQ(session.Balloons().size(), 1u);
   EXPECT_EQ(session.Balloons()[0].Title, "Break coming up");
-  // Postponing is still possible, so the notice says how.
+  // The notice's own text, nothing added, though postponing is possible.
+  EXPECT_TRUE(form->CanPostpone());
   EXPECT_EQ(session.Balloons()[0].Text,
-            "Your screen will be covered in 60 seconds. Save your work and wrap up. You can "
-            "postpone the break by 5 minutes from the tray menu.");
+            "Your screen will be covered in 60 seconds. Save your work and wrap up.");
   EXPECT_EQ(session.Balloons()[0].Timeout, 8000u);
   Seconds(30);
   EXPECT_EQ(session.Balloons().size(), 1u);

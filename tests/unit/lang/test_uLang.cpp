@@ -88,7 +88,7 @@ TEST(LangTables, EveryTextIsCleanUtf8) {
 TEST(LangTables, Sizes) {
   EXPECT_EQ(std::size(LanguageCodes), 3u);
   EXPECT_EQ(std::size(LanguageNames), 3u);
-  EXPECT_EQ(std::size(LanguageStrings), 201u);
+  EXPECT_EQ(std::size(LanguageStrings), size_t(kLanguageCount * kStrCount));
   EXPECT_EQ(std::size(LanguageTips), 30u);
   EXPECT_EQ(sByAuthor, 38);
   EXPECT_EQ(sNoTray, 50);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Forms.h"
 #include "ui/Services.h"
 #include "ui/TempFiles.h"
 #include "ui/headless/Headless.h"
@@ -277,6 +278,61 @@ TEST(Shell, OnlyWebAddressesAreOpened) {
       {"https://a\tb", false},            {"https://a\x7F", false},    {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.url), c.web) << c.url;
+}
+
+// A document is opened only when it is an existing plain document: never a program, a
+// script, a shortcut or a folder, whatever its path.
+TEST(Shell, OnlyExistingPlainDocumentsAreOpened) {
+  const struct {
+    const char* path;
+    bool plain;
+  } cases[] = {
+      {"C:\\Users\\a\\history.csv", true}, {"/home/a/notes.TXT", true}, {"x.log", true},
+      {"history.csv.exe", false},            {"run.bat", false},           {"a.desktop", false},
+      {"C:\\dir.csv\\file", false},        {"csv", false},               {"history.", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlainDocument(c.path), c.plain) << c.path;
+
+  Session s;
+  const std::string dir = GetEnvironmentVariable("LOCALAPPDATA");
+  WriteFileAtomically(dir + "/history.csv", "time\r\n");
+  WriteFileAtomically(dir + "/tool.exe", "MZ");
+  EXPECT_TRUE(OpenDocument(dir + "/history.csv"));
+  EXPECT_FALSE(OpenDocument(dir + "/missing.csv"));
+  EXPECT_FALSE(OpenDocument(dir + "/tool.exe"));
+  s.SetOpenUrlFails(true);
+  EXPECT_FALSE(OpenDocument(dir + "/history.csv"));
+  EXPECT_EQ(s.OpenedDocuments(), (std::vector<std::string>{dir + "/history.csv"}));
+  EXPECT_TRUE(s.OpenedUrls().empty());
+}
+
+TEST(Files, AppendsAddToTheEndAndAFullDiskKeepsWhatFit) {
+  Session s;
+  const std::string path = GetEnvironmentVariable("LOCALAPPDATA") + "/journal.csv";
+  AppendFileBytes(path, "one\n");  // made when missing
+  AppendFileBytes(path, "two\n");
+  EXPECT_EQ(ReadFileBytes(path), "one\ntwo\n");
+  s.SetAppendRoom(3);
+  try {
+    AppendFileBytes(path, "three\n");
+    ADD_FAILURE() << "a full disk took the whole append";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Reason(), "No space left on device");
+  }
+  EXPECT_EQ(ReadFileBytes(path), "one\ntwo\nthr");
+  s.SetAppendRoom(-1);
+  s.SetFileAppendsFail(true);
+  EXPECT_THROW(AppendFileBytes(path, "four\n"), EFileError);
+  EXPECT_EQ(ReadFileBytes(path), "one\ntwo\nthr");
+}
+
+TEST(Dialogs, AQuestionIsAskedWithItsAnswersAndNoIsTheDefault) {
+  Session s;
+  EXPECT_FALSE(Application->Confirm("Clear?", "Clear", "Cancel", false));
+  s.SetConfirmAnswer(true);
+  EXPECT_TRUE(Application->Confirm("Fshi?", "Fshi", "Anulo", false));
+  EXPECT_EQ(s.Confirmations(), (std::vector<std::string>{"Clear?|Clear|Cancel", "Fshi?|Fshi|Anulo"}));
 }
 
 }  // namespace

@@ -1,0 +1,361 @@
+// The history chart's face (its days, texts, boxes and colours), its paint from the face
+// through one anti-aliased surface for the shapes and the canvas for the texts, and its
+// pointer, keyboard and accessibility behaviour.
+#include "app/uHistoryChart.h"
+
+#include <algorithm>
+
+#include "draw/uDraw.h"
+#include "draw/uScheme.h"
+#include "lang/uLang.h"
+#include "ui/Forms.h"
+#include "ui/Numeric.h"
+
+namespace {
+
+TStr DayName(int weekday) { return TStr(sMonday + (weekday - 1)); }
+TStr DayShort(int weekday) { return TStr(sMonShort + (weekday - 1)); }
+
+// The share of the day's breaks that were taken; days without breaks but with time at the
+// screen get a faint tint, so that they do not read as days away.
+double TakenShare(const TDayTotals& d) {
+  if (d.Breaks() > 0) return double(d.Taken) / double(d.Breaks());
+  return d.ScreenSeconds > 0 ? 0.15 : 0.0;
+}
+
+}  // namespace
+
+std::string FormatScreenTime(int64_t seconds) {
+  const int64_t minutes = std::max<int64_t>(seconds, 0) / 60;
+  if (minutes < 60) return FormatText(Tr(sMinutesOnly), {minutes});
+  return FormatText(Tr(sHoursMinutes), {minutes / 60, minutes % 60});
+}
+
+std::string SpokenDay(const TDayTotals& d, bool withDate) {
+  std::string name = Tr(DayName(IsoWeekdayOf(d.Day)));
+  if (withDate) {
+    int y, m, dd;
+    CivilDateOf(d.Day, y, m, dd);
+    name.push_back(' ');
+    name.append(std::to_string(dd));
+  }
+  if (d.Breaks() == 0 && d.Postponed == 0 && d.Held == 0 && d.ScreenSeconds == 0)
+    return FormatText(Tr(sDayNone), {name});
+  return FormatText(Tr(sDayDetail), {name, d.Taken, d.Skipped, d.Postponed, d.Held,
+                                     FormatScreenTime(d.ScreenSeconds)});
+}
+
+THistoryChart::THistoryChart(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
+  TabStop = true;
+  AccessibleRole = ui::arGrouping;
+}
+
+int THistoryChart::S(int v) const { return int(ui::MulDivRound(v, ppi_, 96)); }
+
+void THistoryChart::SetDays(const THistoryDays* days) {
+  days_ = days;
+  Refresh();
+}
+void THistoryChart::SetToday(THistoryDay today) {
+  if (today_ == today) return;
+  today_ = today;
+  Refresh();
+}
+void THistoryChart::SetView(THistoryView view) {
+  if (view_ == view) return;
+  view_ = view;
+  hover_ = selected_ = -1;
+  Refresh();
+}
+void THistoryChart::SetKeeping(bool keeping) {
+  keeping_ = keeping;
+  Refresh();
+}
+void THistoryChart::SetRightToLeft(bool rtl) {
+  rtl_ = rtl;
+  Refresh();
+}
+void THistoryChart::SetPixelsPerInch(int ppi) {
+  ppi_ = ppi > 0 ? ppi : 96;
+  Refresh();
+}
+
+void THistoryChart::Refresh() {
+  if (Face() != shown_) Invalidate();
+}
+
+THistoryDay THistoryChart::FirstDay() const {
+  if (view_ == hvWeek) return today_ - 6;
+  // Five whole weeks, Monday first, the last one holding today.
+  return today_ - (IsoWeekdayOf(today_) - 1) - 28;
+}
+
+int THistoryChart::LastShown() const { return today_ - FirstDay(); }
+
+THistoryChartFace THistoryChart::Face() const {
+  THistoryChartFace f;
+  f.W = Width();
+  f.H = Height();
+  f.Ppi = ppi_;
+  f.Rtl = rtl_;
+  f.View = view_;
+  const TInks ink = TInks::Current();
+  f.Ground = ink(palette::kBackground);
+  f.Text = ink(palette::kText);
+  f.Muted = ink(palette::kTextMuted);
+  f.Line = ink(palette::kOutline);
+  f.Ring = ink(palette::kFocusRing);
+  if (ink.HighContrast()) {
+    // Four series that stay apart in the system's colours, besides their legend.
+    const ui::TSystemColors& sys = ink.System();
+    f.Track = sys.ButtonFace;
+    f.Taken = sys.Highlight;
+    f.Skipped = sys.WindowText;
+    f.Postponed = sys.HotLight;
+    f.Held = sys.GrayText;
+  } else {
+    f.Track = palette::kSurface;
+    f.Taken = palette::kTealBright;
+    f.Skipped = palette::kAmber;
+    f.Postponed = palette::kSky;
+    f.Held = palette::kTextMuted;
+  }
+
+  const int n = DayCount(), W = f.W, H = f.H;
+  const THistoryDay first = FirstDay();
+  int taken = 0, breaks = 0, atScreen = 0;
+  int64_t screen = 0;
+  for (int i = 0; i < n; ++i) {
+    THistoryChartDay day;
+    day.Totals = days_ ? days_->Day(first + i) : TDayTotals{.Day = first + i};
+    day.Weekday = IsoWeekdayOf(first + i);
+    int y, m;
+    CivilDateOf(first + i, y, m, day.DayOfMonth);
+    day.Future = first + i > today_;
+    if (!day.Future) {
+      taken += day.Totals.Taken;
+      breaks += day.Totals.Breaks();
+      screen += day.Totals.ScreenSeconds;
+      if (day.Totals.ScreenSeconds > 0) ++atScreen;
+    }
+    // Boxes: columns (week) or the cells of five rows of seven (month), mirrored right to
+    // left.
+    if (view_ == hvWeek) {
+      const int col = f.Rtl ? n - 1 - i : i;
+      day.Box = {W * col / n, S(48), W * (col + 1) / n, H - S(30)};
+      day.Label = Tr(DayShort(day.Weekday));
+      day.Value = FormatScreenTime(day.Totals.ScreenSeconds);
+    } else {
+      const int col = f.Rtl ? 6 - i % 7 : i % 7, row = i / 7;
+      const int top = S(50), bottom = H - S(30);
+      day.Box = {W * col / 7, top + (bottom - top) * row / 5, W * (col + 1) / 7,
+                 top + (bottom - top) * (row + 1) / 5};
+      day.Label = std::to_string(day.DayOfMonth);
+    }
+    day.Spoken = SpokenDay(day.Totals, view_ == hvMonth);
+    f.Scale = std::max(f.Scale, day.Totals.Breaks() + day.Totals.Postponed + day.Totals.Held);
+    f.Days.push_back(std::move(day));
+  }
+  if (view_ == hvWeek)
+    f.Legend = {Tr(sLegendTaken), Tr(sLegendSkipped), Tr(sLegendPostponed), Tr(sLegendHeld)};
+  else
+    for (int d = 1; d <= 7; ++d) f.Legend.push_back(Tr(DayShort(d)));
+
+  const std::string perDay = FormatScreenTime(atScreen > 0 ? screen / atScreen : 0);
+  f.Summary = FormatText(Tr(view_ == hvWeek ? sWeekSummary : sMonthSummary), {taken, breaks, perDay});
+  f.Selected = hover_ >= 0 ? hover_ : Focused() ? (selected_ >= 0 ? selected_ : LastShown()) : -1;
+  f.FocusCue = FocusCueShown();
+  if (!keeping_)
+    f.Detail = Tr(sHistoryOff);
+  else if (f.Selected >= 0 && f.Selected < n && !f.Days[size_t(f.Selected)].Future)
+    f.Detail = f.Days[size_t(f.Selected)].Spoken;
+  else if (!days_ || days_->Empty())
+    f.Detail = Tr(sHistoryEmpty);
+  else
+    f.Detail = f.Days[size_t(LastShown())].Spoken;  // today
+  return f;
+}
+
+void THistoryChart::Paint() {
+  const THistoryChartFace f = Face();
+  ui::TCanvas& c = Canvas();
+  const int W = f.W, H = f.H;
+  {
+    TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
+    img.Clear(f.Ground);
+    if (f.View == hvWeek) {
+      // The legend's swatches, one per quarter of the width.
+      for (int k = 0; k < 4; ++k) {
+        const int slot = f.Rtl ? 3 - k : k;
+        const ui::TColor col[] = {f.Taken, f.Skipped, f.Postponed, f.Held};
+        const int x = f.Rtl ? W * (slot + 1) / 4 - S(12) : W * slot / 4 + S(2);
+        img.FillRoundRect(x, S(29), S(10), S(10), S(3), col[k], 1.0);
+      }
+      const int base = H - S(70), top = S(54);
+      img.FillRoundRect(0, base, W, std::max(1, S(1)), 0, f.Line, 1.0);
+      for (size_t i = 0; i < f.Days.size(); ++i) {
+        const THistoryChartDay& d = f.Days[i];
+        const int colW = d.Box.Width();
+        if (int(i) == f.Selected)
+          img.FillRoundRect(d.Box.Left + S(2), d.Box.Top, colW - S(4), d.Box.Height(), S(6), f.Track, 1.0);
+        if (int(i) == f.Selected && f.FocusCue)
+          DrawFocusRing(img, d.Box.Left + S(2), d.Box.Top, colW - S(4), d.Box.Height(), S(6), f.Ring, f.Ground);
+        const double unit = double(base - top) / f.Scale;
+        const double bw = std::min(S(28), colW - S(12));
+        const double bx = d.Box.Left + (colW - bw) / 2;
+        double y = base;
+        const int counts[] = {d.Totals.Taken, d.Totals.Skipped + d.Totals.Ended, d.Totals.Postponed, d.Totals.Held};
+        const ui::TColor cols[] = {f.Taken, f.Skipped, f.Postponed, f.Held};
+        for (int k = 0; k < 4; ++k) {
+          if (counts[k] <= 0) continue;
+          const double h = unit * counts[k];
+          // A hair of ground between two parts keeps them apart in any colours.
+          img.FillRoundRect(bx, y - h, bw, std::max(1.0, h - 1), std::min(S(3), int(h / 2)), cols[k], 1.0);
+          y -= h;
+        }
+      }
+    } else {
+      for (size_t i = 0; i < f.Days.size(); ++i) {
+        const THistoryChartDay& d = f.Days[i];
+        if (d.Future) continue;
+        const ui::TRect b = d.Box;
+        const ui::TColor fill = LerpColor(f.Track, f.Taken, TakenShare(d.Totals));
+        img.FillRoundRect(b.Left + S(2), b.Top + S(2), b.Width() - S(4), b.Height() - S(4), S(5), fill, 1.0);
+        if (int(i) == f.Selected)
+          DrawFocusRing(img, b.Left, b.Top, b.Width(), b.Height(), S(6), f.FocusCue ? f.Ring : f.Muted, f.Ground);
+      }
+    }
+    img.DrawTo(c, 0, 0);
+  }
+
+  const ui::TAlignment start = f.Rtl ? ui::taRightJustify : ui::taLeftJustify;
+  c.Font.Quality = ui::fqAntialiased;
+  c.Font.Style = 0;
+  c.Font.Height = S(13);
+  c.Font.Color = f.Text;
+  DrawTextInRect(c, {0, 0, W, S(22)}, f.Summary, start, f.Rtl);
+  c.Font.Height = S(11);
+  c.Font.Color = f.Muted;
+  if (f.View == hvWeek) {
+    for (int k = 0; k < 4; ++k) {
+      const int slot = f.Rtl ? 3 - k : k;
+      const ui::TRect r = f.Rtl ? ui::TRect{W * slot / 4, S(24), W * (slot + 1) / 4 - S(16), S(44)}
+                                : ui::TRect{W * slot / 4 + S(16), S(24), W * (slot + 1) / 4, S(44)};
+      DrawTextInRect(c, r, f.Legend[size_t(k)], start, f.Rtl);
+    }
+    for (size_t i = 0; i < f.Days.size(); ++i) {
+      const THistoryChartDay& d = f.Days[i];
+      const bool today = i + 1 == f.Days.size();
+      c.Font.Height = S(12);
+      c.Font.Style = today ? ui::fsBold : 0;
+      c.Font.Color = today ? f.Text : f.Muted;
+      DrawTextInRect(c, {d.Box.Left, H - S(68), d.Box.Right, H - S(50)}, d.Label, ui::taCenter, f.Rtl);
+      c.Font.Height = S(11);
+      c.Font.Style = 0;
+      c.Font.Color = f.Muted;
+      DrawTextInRect(c, {d.Box.Left, H - S(50), d.Box.Right, H - S(32)}, d.Value, ui::taCenter, f.Rtl);
+    }
+  } else {
+    for (int k = 0; k < 7; ++k) {
+      const int col = f.Rtl ? 6 - k : k;
+      DrawTextInRect(c, {W * col / 7, S(26), W * (col + 1) / 7, S(46)}, f.Legend[size_t(k)], ui::taCenter, f.Rtl);
+    }
+    c.Font.Height = S(12);
+    for (const THistoryChartDay& d : f.Days) {
+      if (d.Future) continue;
+      c.Font.Color = TakenShare(d.Totals) > 0.6 && !TInks::Current().HighContrast()
+                         ? palette::kTextOnAccent
+                         : f.Text;
+      DrawTextInRect(c, d.Box, d.Label, ui::taCenter, false);
+    }
+  }
+  c.Font.Height = S(12);
+  c.Font.Style = 0;
+  c.Font.Color = f.Text;
+  DrawTextInRect(c, {0, H - S(26), W, H}, f.Detail, start, f.Rtl);
+  shown_ = f;
+}
+
+int THistoryChart::DayAt(int X, int Y) const {
+  const THistoryChartFace f = shown_.W == Width() && shown_.H == Height() && !shown_.Days.empty() ? shown_ : Face();
+  for (size_t i = 0; i < f.Days.size(); ++i) {
+    const ui::TRect& b = f.Days[i].Box;
+    if (!f.Days[i].Future && X >= b.Left && X < b.Right && Y >= b.Top && Y < b.Bottom) return int(i);
+  }
+  return -1;
+}
+
+void THistoryChart::MouseMove(ui::TShiftState Shift, int X, int Y) {
+  ui::TGraphicControl::MouseMove(Shift, X, Y);
+  const int at = DayAt(X, Y);
+  if (at == hover_) return;
+  hover_ = at;
+  Refresh();
+}
+
+void THistoryChart::MouseLeave() {
+  ui::TGraphicControl::MouseLeave();
+  if (hover_ < 0) return;
+  hover_ = -1;
+  Refresh();
+}
+
+void THistoryChart::Select(int index) {
+  index = std::clamp(index, 0, LastShown());
+  if (index == selected_) return;
+  selected_ = index;
+  Refresh();
+  NotifyAccessible(ui::aeFocus, index);
+}
+
+bool THistoryChart::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
+  if (Shift & (ui::ssCtrl | ui::ssAlt)) return false;
+  const int at = selected_ >= 0 ? selected_ : LastShown();
+  const int step = rtl_ ? -1 : 1;  // the arrows follow the screen: the past lies to the right in Arabic
+  switch (Key) {
+    case ui::kKeyLeft: Select(at - step); break;
+    case ui::kKeyRight: Select(at + step); break;
+    case ui::kKeyUp: Select(view_ == hvMonth ? at - 7 : at - 1); break;
+    case ui::kKeyDown: Select(view_ == hvMonth ? at + 7 : at + 1); break;
+    case ui::kKeyHome: Select(0); break;
+    case ui::kKeyEnd: Select(LastShown()); break;
+    default: return false;
+  }
+  return true;
+}
+
+void THistoryChart::FocusChanged(bool Focused) {
+  if (Focused && selected_ < 0) selected_ = LastShown();
+  ui::TGraphicControl::FocusChanged(Focused);
+  if (Focused) NotifyAccessible(ui::aeFocus, selected_);
+}
+
+void THistoryChart::Describe(ui::TAccessibleInfo& Info) const {
+  ui::TGraphicControl::Describe(Info);
+  Info.Role = ui::arGrouping;
+  if (Info.Name.empty()) Info.Name = Tr(view_ == hvWeek ? sLast7Days : sLast5Weeks);
+  Info.Value = Face().Summary;
+}
+
+int THistoryChart::AccessibleItemCount() const { return LastShown() + 1; }
+
+ui::TAccessibleInfo THistoryChart::DescribeItem(int Index) const {
+  ui::TAccessibleInfo info;
+  if (Index < 0 || Index > LastShown()) return info;
+  const THistoryChartFace f = Face();
+  const THistoryChartDay& d = f.Days[size_t(Index)];
+  info.Role = ui::arStaticText;
+  info.Name = d.Spoken;
+  info.Bounds = d.Box.Offset(Left(), Top());
+  info.State = ui::asReadOnly | ui::asFocusable | ui::asSelectable;
+  const int sel = selected_ >= 0 ? selected_ : LastShown();
+  if (Index == sel) {
+    info.State |= ui::asSelected;
+    if (Focused()) info.State |= ui::asFocused;
+  }
+  return info;
+}
+
+int THistoryChart::FocusedItem() const {
+  return Focused() ? (selected_ >= 0 ? selected_ : LastShown()) : -1;
+}

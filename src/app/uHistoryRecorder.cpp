@@ -1,0 +1,170 @@
+// Rows from the cycle's decisions.
+#include "app/uHistoryRecorder.h"
+
+#include <algorithm>
+
+#include "ui/Numeric.h"
+
+namespace {
+
+std::string_view WorkStartDetail(TWorkStart how) {
+  switch (how) {
+    case wsAfterBreak: return "break";
+    case wsAfterGap: return "sleep";
+    case wsBackFromAway: return "away";
+    case wsFocusChanged: return "focus time changed";
+    default: return "start";
+  }
+}
+
+std::string HoldDetail(const THold& hold) {
+  std::string d;
+  switch (hold.Reason) {
+    case hrFullScreen: d = "full screen"; break;
+    case hrPresenting: d = "presentation"; break;
+    case hrCall: d = "call"; break;
+    default: d = "held"; break;
+  }
+  if (!hold.Detail.empty()) d += ": " + hold.Detail;
+  return d;
+}
+
+THistoryBreak HistoryBreakOf(TBreakKind) { return hbBreak; }
+
+// Whole seconds between two exact moments.
+int64_t Between(double from, double to) { return int64_t(ui::RoundHalfEven(to - from)); }
+
+}  // namespace
+
+int64_t HistorySecondsOf(ui::TDateTime utc) { return UnixSecondsOf(utc); }
+
+void THistoryRecorder::Start(bool keep, const std::string& path, THistoryNow now) {
+  SetKeeping(keep, path, now);
+}
+
+void THistoryRecorder::SetKeeping(bool keep, const std::string& path, THistoryNow now) {
+  if (keep == Keeping()) return;
+  if (!keep) {
+    Flush();
+    Add(now, heStopped, hbNone, 0, "history off");
+    Flush();
+    journal_.reset();
+    return;
+  }
+  journal_ = std::make_unique<THistoryJournal>(path);
+  journal_->Load();
+  stopped_ = false;
+  Add(now, heStarted, hbNone, 0, {});
+  Flush();
+}
+
+void THistoryRecorder::Add(THistoryNow at, THistoryEvent event, THistoryBreak kind,
+                           int64_t seconds, std::string detail) {
+  THistoryRow row{at.Utc, at.Offset, event, kind, std::max<int64_t>(seconds, 0), std::move(detail)};
+  if (event == heAway || event == heSlept)
+    pending_.insert(pending_.begin() + std::ptrdiff_t(early_++), std::move(row));
+  else
+    pending_.push_back(std::move(row));
+}
+
+void THistoryRecorder::Flush() {
+  if (journal_)
+    for (const THistoryRow& r : pending_) journal_->Append(r);
+  pending_.clear();
+  early_ = 0;
+}
+
+void THistoryRecorder::Hear(const TDecision& d, const TCycle& cycle, THistoryNow now) {
+  if (!journal_) {
+    lastTick_ = HistorySecondsOf(cycle.LastTick);
+    return;
+  }
+  const int64_t t = now.Utc;
+  switch (d.Kind) {
+    case dkWorkStarted: {
+      if (d.Started == wsAfterGap) Add({lastTick_, now.Offset}, heSlept, hbNone, t - lastTick_, {});
+      const int64_t length = HistorySecondsOf(cycle.WorkEnd) - t;
+      Add(now, heWorkStarted, hbNone, cycle.State == tsWorking ? length : 0,
+          std::string(WorkStartDetail(d.Started)));
+      break;
+    }
+    case dkHeadsUp: Add(now, heHeadsUp, breakKind_, d.Seconds, {}); break;
+    case dkBreakStarted:
+      heldSince_ = pausedSince_ = -1;
+      breakKind_ = HistoryBreakOf(d.Break);
+      breakSince_ = now.Exact;
+      onBreak_ = true;
+      Add(now, heBreakStarted, breakKind_, d.Seconds, {});
+      break;
+    case dkBreakEnded:
+      if (d.Ended == beGap) Add({lastTick_, now.Offset}, heSlept, hbNone, t - lastTick_, {});
+      onBreak_ = false;
+      Add(now, heBreakEnded, breakKind_, Between(breakSince_, now.Exact),
+          std::string(d.Ended == beSkipped ? kEndSkipped : d.Ended == beGap ? kEndSleep : kEndCompleted));
+      break;
+    case dkPostponed: Add(now, hePostponed, breakKind_, d.Seconds, {}); break;
+    case dkHeld:
+      if (heldSince_ >= 0) break;  // the reason changed: the same hold goes on
+      heldSince_ = now.Exact;
+      Add(now, heHeld, breakKind_, 0, HoldDetail(d.Hold));
+      break;
+    case dkReleased:
+      Add(now, heReleased, breakKind_, heldSince_ >= 0 ? Between(heldSince_, now.Exact) : 0, {});
+      heldSince_ = -1;
+      break;
+    case dkPaused: {
+      pausedSince_ = now.Exact;
+      heldSince_ = -1;
+      std::string until;
+      int64_t length = 0;
+      if (cycle.TimedPause.Active) {
+        // A wall-clock end is a local date-time: at today's offset it names a moment.
+        const int64_t end = HistorySecondsOf(cycle.TimedPause.Until) -
+                            (cycle.TimedPause.WallClock ? now.Offset : 0);
+        length = end - t;
+        until = "until " + FormatHistoryTime(end, now.Offset);
+      }
+      Add(now, hePaused, hbNone, length, until);
+      break;
+    }
+    case dkResumed:
+      Add(now, heResumed, hbNone, pausedSince_ >= 0 ? Between(pausedSince_, now.Exact) : 0, {});
+      pausedSince_ = -1;
+      break;
+    case dkAway:
+      awaySince_ = t - int64_t(cycle.LastIdleMs / 1000);
+      break;
+    case dkBack: {
+      if (awaySince_ < 0) break;
+      // Counted as a break when this same transition starts a work period for the return;
+      // the work row comes later in the step, so the row is settled at its end.
+      Add({awaySince_, now.Offset}, heAway, hbNone, t - awaySince_, std::string(kAwayNotCounted));
+      awaySince_ = -1;
+      break;
+    }
+    case dkStatusChanged:
+      // A return that restarted the work period counted as a break.
+      for (size_t i = 0; i < early_; ++i)
+        if (pending_[i].Event == heAway)
+          for (const THistoryRow& r : pending_)
+            if (r.Event == heWorkStarted && r.Detail == "away") pending_[i].Detail = kAwayCounted;
+      Flush();
+      lastTick_ = HistorySecondsOf(cycle.LastTick);
+      break;
+    default: break;
+  }
+}
+
+void THistoryRecorder::Stop(const TCycle& cycle, THistoryNow now) {
+  if (!journal_ || stopped_) return;
+  Flush();
+  if (onBreak_ && cycle.State == tsOnBreak)
+    Add(now, heBreakEnded, breakKind_, Between(breakSince_, now.Exact), std::string(kEndQuit));
+  Add(now, heStopped, hbNone, 0, {});
+  Flush();
+  stopped_ = true;
+}
+
+std::optional<std::string> THistoryRecorder::TakeFailure() {
+  return journal_ ? journal_->TakeFailure() : std::nullopt;
+}

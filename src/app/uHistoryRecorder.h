@@ -1,0 +1,59 @@
+// What the journal hears of the cycle: each decision the scheduler takes becomes a row
+// (work started, heads-up, a break's start and end, postponed, held and released, paused
+// and resumed, time away, a sleep), and the program's start and end rows of their own. The
+// rows of one transition are written together when it ends (its status change), time
+// away and sleep first, as they began before the rest. Pure beside the journal it writes.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/uCycle.h"
+#include "app/uHistory.h"
+
+// The moment a row is written at: UTC seconds and the local offset then.
+struct THistoryNow {
+  int64_t Utc = 0;
+  int32_t Offset = 0;
+  double Exact = 0;  // the same moment in UTC seconds, unrounded: lengths are measured on it
+};
+
+class THistoryRecorder {
+ public:
+  // Recording on (a journal at path, read now) or off (nothing is read or written).
+  void Start(bool keep, const std::string& path, THistoryNow now);
+  void SetKeeping(bool keep, const std::string& path, THistoryNow now);
+  bool Keeping() const { return journal_ != nullptr; }
+  THistoryJournal* Journal() { return journal_.get(); }
+  const THistoryJournal* Journal() const { return journal_.get(); }
+
+  // A decision of the cycle, with the record after its whole transition.
+  void Hear(const TDecision& decision, const TCycle& cycle, THistoryNow now);
+  // The program ends (a break still on is ended by it).
+  void Stop(const TCycle& cycle, THistoryNow now);
+
+  // The reason of the run's first failure to write, once.
+  std::optional<std::string> TakeFailure();
+
+ private:
+  void Add(THistoryNow at, THistoryEvent event, THistoryBreak kind, int64_t seconds,
+           std::string detail);
+  void Flush();
+
+  std::unique_ptr<THistoryJournal> journal_;  // owned; null while not keeping
+  std::vector<THistoryRow> pending_;          // this transition's rows
+  size_t early_ = 0;                          // of them, time away and sleep (first)
+  int64_t lastTick_ = 0;       // UTC seconds of the cycle's last tick at the previous transition
+  double breakSince_ = 0;      // when the running break started (exact seconds)
+  THistoryBreak breakKind_ = hbBreak;
+  double heldSince_ = -1;      // while a break is held (exact seconds)
+  double pausedSince_ = -1;    // while paused (exact seconds)
+  int64_t awaySince_ = -1;     // while away: the last input
+  bool onBreak_ = false;
+  bool stopped_ = false;
+};
+
+// A cycle's date-time (UTC days) as the journal's seconds.
+int64_t HistorySecondsOf(ui::TDateTime utc);
