@@ -33,9 +33,11 @@ enum TStr : int32_t {
   sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
   sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
   sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
-  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort
+  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
+  // the console (usage, no display)
+  sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay
 };
-constexpr int kStrCount = 146;
+constexpr int kStrCount = 152;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

@@ -103,16 +103,10 @@ class TGtkShell : public IShell {
     // A file: address made by GLib from the path (every byte that needs it escaped), opened
     // by the handler of the file's type; nothing of the path reaches a command line.
     if (!IsPlainDocument(path) || !g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return false;
-    GError* error = nullptr;
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
-    if (!uri) {
-      if (error) g_error_free(error);
-      return false;
-    }
-    const gboolean ok = gtk_show_uri_on_window(nullptr, uri, GDK_CURRENT_TIME, &error);
-    g_free(uri);
-    if (error) g_error_free(error);
-    return ok != FALSE;
+    TGError error;
+    const TGChars uri{g_filename_to_uri(path.c_str(), nullptr, error.Out())};
+    if (!uri) return false;
+    return gtk_show_uri_on_window(nullptr, uri.get(), GDK_CURRENT_TIME, error.Out()) != FALSE;
   }
 };
 

@@ -16,6 +16,7 @@
 
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/gtk/GtkCovers.h"
 #include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkNotify.h"
@@ -107,6 +108,7 @@ TGtkWindowSystem::TGtkWindowSystem() {
   scale_ = ScaleOfPrimary();
   notifier_ = std::make_unique<TGtkNotifier>();
   sleep_ = std::make_unique<TGtkSleepWatch>(*this);
+  covers_ = std::make_unique<TGtkCovers>();
   if (GdkScreen* screen = gdk_screen_get_default()) {
     monitorsChanged_ = g_signal_connect(screen, "monitors-changed",
                                         G_CALLBACK(Guarded<&TGtkWindowSystem::OnMonitorsChanged>), this);
@@ -141,6 +143,7 @@ TGtkWindowSystem::~TGtkWindowSystem() {
 #ifdef GDK_WINDOWING_X11
   if (rootWatched_) gdk_window_remove_filter(gdk_get_default_root_window(), Guarded<&RootFilter>, this);
 #endif
+  covers_.reset();
   sleep_.reset();
   notifier_.reset();
   appIcon_.reset();

@@ -19,6 +19,7 @@
 namespace ui::gtk {
 
 class TGtkWindow;
+class TGtkCovers;
 class TGtkTimer;
 class TGtkNotifier;
 class TGtkSleepWatch;
@@ -52,6 +53,7 @@ class TGtkWindowSystem : public IWindowSystem {
   int Scale() const { return scale_; }
   TTextEngine& Text() { return text_; }
   TGtkNotifier& Notifier() { return *notifier_; }
+  TGtkCovers& Covers() { return *covers_; }
   const std::string& Title() const { return title_; }
   GdkPixbuf* AppIcon() const { return appIcon_.get(); }  // not owned by the caller; may be null
   // The application's name in lower case, for names on the desktop (the tray item's id,
@@ -87,6 +89,7 @@ class TGtkWindowSystem : public IWindowSystem {
   TTextEngine text_;
   std::unique_ptr<TGtkNotifier> notifier_;
   std::unique_ptr<TGtkSleepWatch> sleep_;
+  std::unique_ptr<TGtkCovers> covers_;
   std::set<TGtkWindow*> windows_;   // not owned
   std::vector<TGtkTimer*> timers_;  // not owned, in creation order
   TGtkWindow* front_ = nullptr;     // not owned
