@@ -170,6 +170,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "WAYLAND_DISPLAY names a display that answers). Lullwick is a desktop program: start it "
     "from your desktop's applications menu, or from a terminal inside your desktop session. "
     "\"%s --help\" lists its switches.",  // sNoDisplay
+    "Away — the countdown waits for you",  // sAwayWaits
+    "Lullwick: away — the countdown waits for you (%s left)",  // sTrayAway
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -327,6 +329,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "WAYLAND_DISPLAY nuk tregojnë një ekran që përgjigjet). Lullwick është program desktopi: "
     "nise nga menyja e aplikacioneve të desktopit, ose nga një terminal brenda seancës sate "
     "të desktopit. \"%s --help\" tregon opsionet e tij.",  // sNoDisplay
+    "Larg — numërimi pret kthimin tënd",  // sAwayWaits
+    "Larg — numërimi pret kthimin tënd (mbeten %s)",  // sTrayAway
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -483,6 +487,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "تعذّر فتح الشاشة: لم يُعثر على جلسة سطح مكتب (لا يشير DISPLAY ولا WAYLAND_DISPLAY إلى "
     "شاشة تستجيب). Lullwick برنامج لسطح المكتب: شغّله من قائمة التطبيقات في سطح المكتب، أو من "
     "طرفية داخل جلسة سطح المكتب. يعرض الأمر \"%s --help\" خياراته.",  // sNoDisplay
+    "بعيد — العدّ التنازلي ينتظر عودتك",  // sAwayWaits
+    "بعيد — العدّ التنازلي ينتظر عودتك (متبقٍ %s)",  // sTrayAway
 };
 
 // Row per language, ten tips each.

@@ -35,9 +35,11 @@ enum TStr : int32_t {
   sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
   sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
   // the console (usage, no display)
-  sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay
+  sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay,
+  // the countdown waiting for the user's return
+  sAwayWaits, sTrayAway
 };
-constexpr int kStrCount = 152;
+constexpr int kStrCount = 154;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

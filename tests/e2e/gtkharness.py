@@ -212,10 +212,13 @@ class NativeSession(lw.Session):
             return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
         return lw.wait_until(find, timeout, "the program's icon in the panel", interval=0.5)
 
-    def choose_in_panel_menu(self, position):
+    def choose_in_panel_menu(self, label):
         """Opens the program's menu through the panel (a click on its icon, the panel then
-        reads the exported menu) and chooses the item at this position (0: the first) with
-        the keyboard, as a user would."""
+        reads the exported menu) and chooses the item with this caption with the keyboard,
+        as a user would (the arrow keys pass over separators and disabled items)."""
+        reachable = [e["label"] for e in self.tray_menu()
+                     if not e["separator"] and e["enabled"] and e["visible"]]
+        position = reachable.index(label)
         self.click_at(*self.tray_icon_point())
         lw.wait_until(self.open_menus, 10, "the panel's menu")
         for _ in range(position + 1):

@@ -17,7 +17,6 @@ EXE = None
 TITLE = "Lullwick"
 BREAK = "Break time"
 CFG = "lullwick/Lullwick.cfg"
-SHOW, PAUSE = 0, 1  # positions in the tray menu
 LONG_BREAKS = "[Timer]\r\nWorkMinutes=60\r\nBreakMinutes=60\r\nWarnSeconds=0\r\nAllowSkip=1\r\n"
 
 
@@ -64,17 +63,17 @@ class DesktopTest(unittest.TestCase):
                                                     "RegisteredStatusNotifierItems")), "(v)")
         self.assertTrue(any(i.startswith(name) for i in items), items)
 
-        s.choose_in_panel_menu(PAUSE)
+        s.choose_in_panel_menu("Pause")
         lw.wait_until(lambda: s.tray_property("Title") == "Lullwick: paused", 10, "the pause")
-        self.assertEqual([e["label"] for e in s.tray_menu()][1], "Resume")
-        s.choose_in_panel_menu(SHOW)
+        self.assertIn("Resume", [e["label"] for e in s.tray_menu()])
+        s.choose_in_panel_menu("Show Lullwick")
         window = s.wait_window(TITLE, timeout=15)
         self.assertEqual(s.wm_state(window.xid), "Normal")
         self.assertTrue(program.running())
 
     def test_minimized_window_comes_back_by_every_route(self):
         routes = (
-            ("Show Lullwick in the panel's menu", lambda s: s.choose_in_panel_menu(SHOW)),
+            ("Show Lullwick in the panel's menu", lambda s: s.choose_in_panel_menu("Show Lullwick")),
             ("a middle click on the icon", lambda s: s.click_at(*s.tray_icon_point(), button=2)),
             ("a second start", lambda s: self.assertEqual(s.start_program(EXE).wait_exit(20), 0)),
         )
