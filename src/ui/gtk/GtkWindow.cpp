@@ -15,6 +15,7 @@
 
 #include "ui/Forms.h"
 #include "ui/UpdateRegion.h"
+#include "ui/gtk/GtkAccessible.h"
 #include "ui/gtk/GtkCovers.h"
 #include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkIcon.h"
@@ -39,6 +40,25 @@ guint32 PresentTime(GtkWindow* window) {
   return t ? t : GDK_CURRENT_TIME;
 }
 
+// Wayland has no request to bring a minimized window back: the compositor keeps it until
+// the program maps it anew (hidden, then shown), which is the way back on a compositor
+// without a task bar.
+bool IsX11(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+  return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)));
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+void RemapWhereNoRestore(GtkWindow* window) {
+  if (IsX11(window)) return;
+  if (!gtk_widget_get_mapped(GTK_WIDGET(window))) return;
+  gtk_widget_hide(GTK_WIDGET(window));
+  gtk_widget_show(GTK_WIDGET(window));
+}
+
 // What GDK last heard of the window's state, whatever the program asked for.
 bool Iconified(GtkWindow* window) {
   GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
@@ -55,7 +75,7 @@ GdkCursor* HandCursor() {
 TGtkWindow::TGtkWindow(TForm& form, const TWindowParams& params) : form_(form), style_(params.Style) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (!window_) throw std::runtime_error("Cannot create a window");
-  area_ = gtk_drawing_area_new();
+  area_ = NewAccessibleArea(form);
   gtk_container_add(GTK_CONTAINER(window_), area_);
   gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
@@ -81,6 +101,9 @@ TGtkWindow::TGtkWindow(TForm& form, const TWindowParams& params) : form_(form), 
   gtk_window_set_title(window_, params.Caption.c_str());
   gtk_widget_show(area_);
   SetBounds(params.Bounds);
+  // Before the native window exists: on Wayland GTK settles at realization whether it
+  // draws a frame with a shadow around the window itself.
+  gtk_window_set_decorated(window_, style_.BorderStyle != bsNone);
   gtk_widget_realize(GTK_WIDGET(window_));
   ApplyFrame();
   if (params.Icon) SetIcon(*params.Icon);
@@ -90,14 +113,20 @@ TGtkWindow::TGtkWindow(TForm& form, const TWindowParams& params) : form_(form), 
 
 TGtkWindow::~TGtkWindow() {
   destroying_ = true;
+  ForgetAccessibleForm(area_);
   if (presentSource_) g_source_remove(presentSource_);
   CancelIconicShow();
+  if (iconifySource_) g_source_remove(iconifySource_);
   if (cover_) Gtk().Covers().Remove(this);
   Gtk().RemoveWindow(this);
   if (TGtkKeyboardFilter* k = Keyboard()) k->WindowGone(this);
   g_signal_handlers_disconnect_by_data(area_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+void TGtkWindow::NotifyAccessible(TAccEvent event, TAccId id) {
+  if (!destroying_) NotifyAccessibleArea(area_, event, id);
 }
 
 // --- properties ---
@@ -232,6 +261,7 @@ void TGtkWindow::Show(TWindowState state) {
     CancelIconicShow();
     // Always: GTK maps a window iconic again when it was hidden while iconified (the window
     // manager's minimize, then the hide into the tray), whatever the program's own flag says.
+    if (minimized_) RemapWhereNoRestore(window_);
     minimized_ = false;
     gtk_window_deiconify(window_);
     if (state == wsMaximized) gtk_window_maximize(window_);
@@ -246,6 +276,8 @@ gboolean TGtkWindow::IconicShowCallback(gpointer data) {
   self->iconicShow_ = 0;
   gtk_window_iconify(self->window_);
   gtk_widget_show(GTK_WIDGET(self->window_));
+  // Wayland knows no window that starts minimized: it is minimized once it is there.
+  self->iconifyOnMap_ = !IsX11(self->window_);
   self->ReportBounds();
   return G_SOURCE_REMOVE;
 }
@@ -266,6 +298,7 @@ void TGtkWindow::Hide() {
 void TGtkWindow::ShowOnTop() {
   if (!gtk_widget_get_visible(GTK_WIDGET(window_))) Show(wsNormal);  // an iconic show too
   if (minimized_ || Iconified(window_)) {
+    if (minimized_) RemapWhereNoRestore(window_);
     minimized_ = false;
     gtk_window_deiconify(window_);
   }
@@ -285,6 +318,7 @@ void TGtkWindow::Minimize() {
 }
 
 void TGtkWindow::Restore() {
+  if (minimized_) RemapWhereNoRestore(window_);
   minimized_ = false;
   gtk_window_deiconify(window_);
   if (CancelIconicShow()) gtk_widget_show(GTK_WIDGET(window_));
@@ -433,17 +467,33 @@ bool TGtkWindow::DeliverKey(const GdkEventKey& e) {
   return false;
 }
 
-gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
-  static_cast<TGtkWindow*>(self)->Paint(cr);
+gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  self->Paint(cr);
+  if (self->iconifyOnMap_) {
+    // After this first frame has reached the compositor, which minimizes no window it has
+    // not shown yet.
+    self->iconifyOnMap_ = false;
+    if (!self->iconifySource_)
+      self->iconifySource_ = g_idle_add_full(G_PRIORITY_LOW, Guarded<&TGtkWindow::IconifyCallback>, self, nullptr);
+  }
   return TRUE;
+}
+
+gboolean TGtkWindow::IconifyCallback(gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  self->iconifySource_ = 0;
+  if (self->minimized_) gtk_window_iconify(self->window_);
+  return G_SOURCE_REMOVE;
 }
 
 void TGtkWindow::OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self) {
   static_cast<TGtkWindow*>(self)->ReportBounds();
 }
 
-gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
-  static_cast<TGtkWindow*>(self)->ReportBounds();
+gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  self->ReportBounds();
   return FALSE;
 }
 

@@ -36,6 +36,7 @@ class TGtkWindow : public INativeWindow {
   bool IsMinimized() const override { return minimized_; }
   void Invalidate() override;
   void InvalidateRect(const TRect& r, bool erase) override;
+  void NotifyAccessible(TAccEvent event, TAccId id) override;
 
   GtkWindow* Window() const { return window_; }
   TForm& Form() const { return form_; }
@@ -49,6 +50,7 @@ class TGtkWindow : public INativeWindow {
 
  private:
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean IconifyCallback(gpointer self);
   static void OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self);
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -94,6 +96,8 @@ class TGtkWindow : public INativeWindow {
   guint iconicShow_ = 0;           // an iconic show waiting for the handler's end
   TRect requested_{};              // the outer bounds last asked for (device pixels)
   bool shownOnce_ = false;
+  bool iconifyOnMap_ = false;      // minimized once on the screen (Wayland)
+  guint iconifySource_ = 0;        // that minimize, after the first frame
   bool cover_ = false;             // covers a monitor above everything (GtkCovers.h)
   bool minimized_ = false;
   bool ownIcon_ = false;

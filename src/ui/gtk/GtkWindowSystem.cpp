@@ -17,6 +17,7 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/gtk/GtkCovers.h"
+#include "ui/gtk/GtkDisplay.h"
 #include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkNotify.h"
@@ -108,6 +109,7 @@ TGtkWindowSystem::TGtkWindowSystem() {
   scale_ = ScaleOfPrimary();
   notifier_ = std::make_unique<TGtkNotifier>();
   sleep_ = std::make_unique<TGtkSleepWatch>(*this);
+  display_ = std::make_unique<TGtkDisplayWatch>([this] { DisplayChanged(); });
   covers_ = std::make_unique<TGtkCovers>();
   if (GdkScreen* screen = gdk_screen_get_default()) {
     monitorsChanged_ = g_signal_connect(screen, "monitors-changed",
@@ -127,6 +129,15 @@ TGtkWindowSystem::TGtkWindowSystem() {
   }
 }
 
+TDisplaySettings TGtkWindowSystem::DisplaySettings() { return display_ ? display_->Current() : TDisplaySettings{}; }
+
+void TGtkWindowSystem::DisplayChanged() {
+  // A copy: a form's handler may open or close windows.
+  const std::set<TGtkWindow*> windows = windows_;
+  for (TGtkWindow* w : windows)
+    if (windows_.count(w)) w->Form().HandleDisplayChange();
+}
+
 void TGtkWindowSystem::OnMonitorsChanged(GdkScreen*, gpointer self) {
   static_cast<TGtkWindowSystem*>(self)->ForgetMonitors();
   if (Application) Application->HandleMonitorsChange();
@@ -143,6 +154,7 @@ TGtkWindowSystem::~TGtkWindowSystem() {
 #ifdef GDK_WINDOWING_X11
   if (rootWatched_) gdk_window_remove_filter(gdk_get_default_root_window(), Guarded<&RootFilter>, this);
 #endif
+  display_.reset();
   covers_.reset();
   sleep_.reset();
   notifier_.reset();

@@ -23,6 +23,7 @@ class TGtkCovers;
 class TGtkTimer;
 class TGtkNotifier;
 class TGtkSleepWatch;
+class TGtkDisplayWatch;
 
 class TGtkWindowSystem : public IWindowSystem {
  public:
@@ -48,6 +49,8 @@ class TGtkWindowSystem : public IWindowSystem {
   // screen; before the first, the window manager's estimate where it gives one; else none.
   TSize FrameSize(const TWindowStyle& style) override;
   std::vector<TMonitor> Monitors() override;
+  // High contrast from the GTK theme or the desktop's switch (GtkDisplay.h).
+  TDisplaySettings DisplaySettings() override;
 
   // --- used by the backend's own parts ---
   int Scale() const { return scale_; }
@@ -80,6 +83,8 @@ class TGtkWindowSystem : public IWindowSystem {
 
  private:
   static gboolean ReleasesCallback(gpointer self);
+  // High contrast or the colours changed: every form hears it.
+  void DisplayChanged();
   // Tells the application that the monitors changed.
   static void OnMonitorsChanged(GdkScreen* screen, gpointer data);
 
@@ -89,6 +94,7 @@ class TGtkWindowSystem : public IWindowSystem {
   TTextEngine text_;
   std::unique_ptr<TGtkNotifier> notifier_;
   std::unique_ptr<TGtkSleepWatch> sleep_;
+  std::unique_ptr<TGtkDisplayWatch> display_;
   std::unique_ptr<TGtkCovers> covers_;
   std::set<TGtkWindow*> windows_;   // not owned
   std::vector<TGtkTimer*> timers_;  // not owned, in creation order
