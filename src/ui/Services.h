@@ -127,6 +127,25 @@ uint64_t InputIdleMilliseconds();
 bool ForegroundCoversMonitor();
 TNotificationState UserNotificationState();
 bool CaptureDeviceInUse();
+
+// Another program records from a microphone (the audio stack: a capture stream or session
+// that is running, on a real input device, not a monitor of an output).
+TActivity MicrophoneActivity();
+// Another program of the user holds a camera open.
+TActivity CameraActivity();
+// The desktop's do-not-disturb is on (notification banners off, the notification server
+// inhibited).
+TActivity DoNotDisturbActivity();
+// A program keeps the session from going idle through the session manager (a video player,
+// a browser playing a video).
+TActivity IdleInhibitActivity();
+// One use in progress that a capability store records: the device ("microphone" or
+// "webcam"), the program as the store names it (a packaged app's name, or an executable's
+// path with '#' for '\'), and the use's start stamp (which tells a new use from an old one).
+std::vector<TCaptureRecord> CaptureStoreUses();
+// The scheduler has no more questions for the sources until a break next falls due: each
+// lets go of what it holds open only to answer them (a sound server connection, watches).
+void RestContextSources();
 // Whether a window's outer rectangle covers the whole of a monitor's bounds.
 constexpr bool CoversMonitor(const TRect& window, const TRect& monitor) {
   return !monitor.IsEmpty() && window.Left <= monitor.Left && window.Top <= monitor.Top &&
