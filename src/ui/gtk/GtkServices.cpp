@@ -8,6 +8,7 @@
 
 #include "ui/Services.h"
 #include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -95,25 +96,17 @@ class TGtkShell : public IShell {
   bool OpenURL(const std::string& url) override {
     // Only web addresses: any other string could name a program or a document to open.
     if (!IsWebAddress(url)) return false;
-    GError* error = nullptr;
-    const gboolean ok = gtk_show_uri_on_window(nullptr, url.c_str(), GDK_CURRENT_TIME, &error);
-    if (error) g_error_free(error);
-    return ok != FALSE;
+    TGError error;
+    return gtk_show_uri_on_window(nullptr, url.c_str(), GDK_CURRENT_TIME, error.Out()) != FALSE;
   }
   bool OpenDocument(const std::string& path) override {
     // A file: address made by GLib from the path (every byte that needs it escaped), opened
     // by the handler of the file's type; nothing of the path reaches a command line.
     if (!IsPlainDocument(path) || !g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return false;
-    GError* error = nullptr;
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
-    if (!uri) {
-      if (error) g_error_free(error);
-      return false;
-    }
-    const gboolean ok = gtk_show_uri_on_window(nullptr, uri, GDK_CURRENT_TIME, &error);
-    g_free(uri);
-    if (error) g_error_free(error);
-    return ok != FALSE;
+    TGError error;
+    const TGChars uri{g_filename_to_uri(path.c_str(), nullptr, error.Out())};
+    if (!uri) return false;
+    return gtk_show_uri_on_window(nullptr, uri.get(), GDK_CURRENT_TIME, error.Out()) != FALSE;
   }
 };
 
