@@ -35,8 +35,19 @@ class TGtkClock : public IClock {
   TDateTime UtcNow() override { return WallClock(true); }
   uint64_t TickCount() override {
     // Counts on through suspend, as the Windows tick count does.
+    return Milliseconds(CLOCK_BOOTTIME);
+  }
+  uint64_t AwakeTickCount() override {
+    // Linux's monotonic clock stops while the machine is suspended (the boot clock does
+    // not): the time awake, as the unbiased interrupt time is on Windows. A sleep is then a
+    // gap between the wall clock and this count, as the gap rule needs.
+    return Milliseconds(CLOCK_MONOTONIC);
+  }
+
+ private:
+  static uint64_t Milliseconds(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_BOOTTIME, &ts);
+    clock_gettime(clock, &ts);
     return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
   }
 };
