@@ -92,9 +92,9 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "The history file could not be opened.",  // sHistoryOpenFailed
     "Switch on “Keep a history” to record your breaks. The history stays on this computer.",  // sHistoryOff
     "No breaks recorded yet.",  // sHistoryEmpty
-    "Last 7 days: %d of %d breaks taken · %s a day at the screen",  // sWeekSummary
-    "Last 5 weeks: %d of %d breaks taken · %s a day at the screen",  // sMonthSummary
-    "%s: %d taken, %d skipped, %d postponed, %d held · %s at the screen",  // sDayDetail
+    "Last 7 days: %d of %d breaks taken",  // sWeekSummary
+    "Last 5 weeks: %d of %d breaks taken",  // sMonthSummary
+    "%d taken, %d skipped, %d postponed, %d held",  // sDayCounts
     "%s: nothing recorded",  // sDayNone
     "%d h %d min",  // sHoursMinutes
     "%d min",  // sMinutesOnly
@@ -120,6 +120,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Fri",  // sFriShort
     "Sat",  // sSatShort
     "Sun",  // sSunShort
+    "%s a day at the screen",  // sPerDay
+    "%s at the screen, %s–%s",  // sDayScreen
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -199,9 +201,9 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Skedari i historikut nuk u hap dot.",  // sHistoryOpenFailed
     "Aktivizo “Mbaj historikun” që të regjistrohen pushimet. Historiku mbetet në këtë kompjuter.",  // sHistoryOff
     "Ende nuk është regjistruar asnjë pushim.",  // sHistoryEmpty
-    "7 ditët e fundit: %d nga %d pushime të bëra · %s në ditë para ekranit",  // sWeekSummary
-    "5 javët e fundit: %d nga %d pushime të bëra · %s në ditë para ekranit",  // sMonthSummary
-    "%s: bërë %d, kapërcyer %d, shtyrë %d, mbajtur %d · %s para ekranit",  // sDayDetail
+    "7 ditët e fundit: %d nga %d pushime të bëra",  // sWeekSummary
+    "5 javët e fundit: %d nga %d pushime të bëra",  // sMonthSummary
+    "bërë %d, kapërcyer %d, shtyrë %d, mbajtur %d",  // sDayCounts
     "%s: asgjë e regjistruar",  // sDayNone
     "%d orë %d min",  // sHoursMinutes
     "%d min",  // sMinutesOnly
@@ -227,6 +229,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Pre",  // sFriShort
     "Sht",  // sSatShort
     "Die",  // sSunShort
+    "%s në ditë para ekranit",  // sPerDay
+    "%s para ekranit, %s–%s",  // sDayScreen
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -306,9 +310,9 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "تعذّر فتح ملف السجل.",  // sHistoryOpenFailed
     "فعّل «الاحتفاظ بالسجل» لتسجيل استراحاتك. يبقى السجل على هذا الحاسوب.",  // sHistoryOff
     "لم تُسجَّل أي استراحة بعد.",  // sHistoryEmpty
-    "آخر 7 أيام: أُخذت %d من %d استراحة · %s يوميًا أمام الشاشة",  // sWeekSummary
-    "آخر 5 أسابيع: أُخذت %d من %d استراحة · %s يوميًا أمام الشاشة",  // sMonthSummary
-    "%s: مأخوذة %d، متخطاة %d، مؤجلة %d، معلّقة %d · %s أمام الشاشة",  // sDayDetail
+    "آخر 7 أيام: أُخذت %d من %d استراحة",  // sWeekSummary
+    "آخر 5 أسابيع: أُخذت %d من %d استراحة",  // sMonthSummary
+    "مأخوذة %d، متخطاة %d، مؤجلة %d، معلّقة %d",  // sDayCounts
     "%s: لا شيء مسجّل",  // sDayNone
     "%d س %d د",  // sHoursMinutes
     "%d د",  // sMinutesOnly
@@ -334,6 +338,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "الجمعة",  // sFriShort
     "السبت",  // sSatShort
     "الأحد",  // sSunShort
+    "%s يوميًا أمام الشاشة",  // sPerDay
+    "%s أمام الشاشة، %s–%s",  // sDayScreen
 };
 
 // Row per language, ten tips each.

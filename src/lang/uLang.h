@@ -23,12 +23,13 @@ enum TStr : int32_t {
   // the history page
   sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
   sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
-  sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
+  sWeekSummary, sMonthSummary, sDayCounts, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
   sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
   sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
-  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort
+  sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
+  sPerDay, sDayScreen
 };
-constexpr int kStrCount = 106;
+constexpr int kStrCount = 108;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
