@@ -30,6 +30,8 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     else
       SetWindowState(ui::wsMinimized);
   }
+  OnKeyDown = [this](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) { MainKeyDown(s, k, sh); };
+  OnSystemMenuCommand = [this](ui::TObject* s) { RhythmClick(s); };
   ui::Application->OnTimeChange = [this](ui::TObject* s) { TimeChanged(s); };
   // A break's windows follow the monitors at the next beat.
   ui::Application->OnMonitorsChange = [this](ui::TObject*) { TickSoon(); };
@@ -115,6 +117,23 @@ void TMainForm::ShowMainWindow() {
 
 void TMainForm::ShowClick(ui::TObject*) {
   if (Cycle_.State != tsOnBreak) ShowMainWindow();
+}
+
+void TMainForm::ShowRhythmWindow() {
+  if (!RhythmForm_) RhythmForm_ = new TRhythmForm(*this);
+  RhythmForm_->ShowInFront();
+}
+
+void TMainForm::RhythmClick(ui::TObject*) {
+  if (Cycle_.State != tsOnBreak) ShowRhythmWindow();
+}
+
+void TMainForm::MainKeyDown(ui::TObject*, ui::TKey& Key, ui::TShiftState Shift) {
+  // Ctrl+comma: the conventional key for a program's further settings.
+  if (Key == ui::kKeyComma && (Shift & ui::ssCtrl) && !(Shift & ui::ssAlt)) {
+    Key = ui::kKeyNone;
+    RhythmClick(this);
+  }
 }
 
 void TMainForm::QuitClick(ui::TObject*) {

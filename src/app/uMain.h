@@ -12,6 +12,7 @@
 
 #include "app/uCycle.h"
 #include "app/uHistoryRecorder.h"
+#include "app/uRhythmForm.h"
 #include "app/uSettings.h"
 #include "app/uTickPlan.h"
 #include "app/uWorkday.h"
@@ -70,9 +71,13 @@ class TMainForm : public ui::TForm {
   TFlatButton* RestartButton = nullptr;
   TFlatButton* QuitButton = nullptr;
   TLinkLabel* BylineLabel = nullptr;
+  // Shown only on a desktop without a notification area, where the tray menu's way to the
+  // rhythm window is missing: a link at the end of the byline's row.
+  TLinkLabel* RhythmLink = nullptr;
   ui::TTrayIcon* TrayIcon = nullptr;
   ui::TPopupMenu* TrayMenu = nullptr;
   ui::TMenuItem* ShowItem = nullptr;
+  ui::TMenuItem* RhythmItem = nullptr;
   ui::TMenuItem* PauseItem = nullptr;
   ui::TMenuItem* PauseHourItem = nullptr;
   ui::TMenuItem* PauseMorningItem = nullptr;
@@ -91,6 +96,9 @@ class TMainForm : public ui::TForm {
   // language) and gives false; nothing is thrown.
   bool SaveSettings();
   void SettingChanged(ui::TObject* Sender);
+  // A new settings record from another window (the rhythm window): stored, saved and
+  // applied at once, as a change in this window is.
+  void ChangeSettings(const TSettings& Next);
   void LanguageChanged(ui::TObject* Sender);
   void AutostartChanged(ui::TObject* Sender);
 
@@ -187,6 +195,11 @@ class TMainForm : public ui::TForm {
   void HideToTray();
   void ShowMainWindow();
   void ShowClick(ui::TObject* Sender);
+  // The rhythm window: made the first time it is asked for (owned as a component), then
+  // shown in front. From the tray, Ctrl+comma in this window, and its system menu.
+  TRhythmForm* RhythmForm() const { return RhythmForm_; }
+  void ShowRhythmWindow();
+  void RhythmClick(ui::TObject* Sender);
   void QuitClick(ui::TObject* Sender);
 
   // --- layout and texts (uMain_Layout.cpp); lengths are 96-dpi design pixels ---
@@ -197,6 +210,9 @@ class TMainForm : public ui::TForm {
   int ScalePixelsPerInch() const { return ScalePpi_; }
   bool RtlLayout() const { return RtlLayout_; }
   void ApplyLanguage();
+  // The byline's row as it is with a notification area (the byline alone) or without one
+  // (the byline and the rhythm link); run again when the host comes or goes.
+  void LayoutBylineRow();
   void OpenMakerSite(ui::TObject* Sender);
   void BylineEnter(ui::TObject* Sender);
   void BylineLeave(ui::TObject* Sender);
@@ -262,7 +278,12 @@ class TMainForm : public ui::TForm {
   // local offset of now, again whenever that offset changes.
   void SyncBreakWindows();
 
+  void MainKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
+  // The rhythm settings changed from Before to the record's: the scheduler follows.
+  void RhythmChanged(const TSettings& Before);
+
   TSettings Settings_;
+  TRhythmForm* RhythmForm_ = nullptr;  // not owned here: owned as a component by this window
   std::vector<TStepperField> StepperFields_;
   std::vector<TToggleField> ToggleFields_;
   bool Loading_ = false;
@@ -290,6 +311,7 @@ class TMainForm : public ui::TForm {
   bool NoTrayNoticeShown_ = false;  // this run said once that there is no notification area
   bool QuitSaveFailed_ = false;  // a Quit's save failed: the next Quit ends without one
   bool RtlLayout_ = false;
+  bool RhythmLinkShown_ = false;  // the byline's row was laid out with the rhythm link
   int ScalePpi_ = 96;
   std::mt19937 Rng_;  // seeded once from the tick count in the constructor
 };

@@ -211,3 +211,7 @@ void TMainForm::SyncBreakWindows() {
     if (std::fabs(ui::DaysToSeconds(f->EndTime - end)) > 0.5 || f->TotalSeconds != Cycle_.BreakTotal)
       f->StartCountdown(Cycle_.BreakTotal, end);
 }
+
+void TMainForm::RhythmChanged(const TSettings&) {
+  if (RhythmForm_) RhythmForm_->Refresh();
+}

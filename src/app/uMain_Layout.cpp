@@ -175,6 +175,24 @@ void TMainForm::BuildControls() {
   BylineLabel->OnClick = [this](ui::TObject* s) { OpenMakerSite(s); };
   BylineLabel->OnMouseEnter = [this](ui::TObject* s) { BylineEnter(s); };
   BylineLabel->OnMouseLeave = [this](ui::TObject* s) { BylineLeave(s); };
+
+  RhythmLink = new TLinkLabel(this);
+  SetUpLabel(RhythmLink, kMuted, 9, false);
+  RhythmLink->BackColor = kWindowBack;
+  RhythmLink->SetVisible(false);
+  RhythmLink->OnClick = [this](ui::TObject* s) { RhythmClick(s); };
+  RhythmLink->OnMouseEnter = [this](ui::TObject*) {
+    const TInks ink = TInks::Current();
+    RhythmLink->Font.Color = ink.HighContrast() ? ink.System().HotLight : kLinkHover;
+    RhythmLink->Font.Style = ui::fsUnderline;
+    RhythmLink->Invalidate();
+  };
+  RhythmLink->OnMouseLeave = [this](ui::TObject*) {
+    const TInks ink = TInks::Current();
+    RhythmLink->Font.Color = ink.HighContrast() ? ink.System().HotLight : kMuted;
+    RhythmLink->Font.Style = 0;
+    RhythmLink->Invalidate();
+  };
   // The labels beside the steppers and the selector name them (ApplyLanguage): read as a
   // text of their own as well, each name would be read twice.
   for (ui::TLabel* l : {FocusLabel, BreakLabel, HeadsUpLabel, LanguageLabel})
@@ -192,6 +210,9 @@ void TMainForm::ApplyColours() {
   const bool hover = BylineLabel->Font.Style & ui::fsUnderline;
   BylineLabel->Font.Color =
       ink.HighContrast() ? ink.System().HotLight : hover ? kLinkHover : kMuted;
+  const bool linkHover = RhythmLink->Font.Style & ui::fsUnderline;
+  RhythmLink->Font.Color =
+      ink.HighContrast() ? ink.System().HotLight : linkHover ? kLinkHover : kMuted;
   // A rule in the face colour would vanish against a high-contrast ground.
   Divider->Brush.Color = Divider->Pen.Color = ink.HighContrast() ? ink.System().ButtonText : kDivider;
   Invalidate();
@@ -217,9 +238,24 @@ void TMainForm::LayoutControls() {
   PlaceControl(BreakNowButton, 152, 548, 116, 40);
   PlaceControl(RestartButton, 280, 548, 116, 40);
   PlaceControl(QuitButton, 24, 598, 372, 32);
-  PlaceLabel(BylineLabel, 24, 636, 372, 22);
-  BylineLabel->Alignment = ui::taCenter;  // centred in both directions
-  BylineLabel->Invalidate();
+  LayoutBylineRow();
+}
+
+void TMainForm::LayoutBylineRow() {
+  RhythmLinkShown_ = !TrayIcon->HostPresent();
+  if (!RhythmLinkShown_) {
+    PlaceLabel(BylineLabel, 24, 636, 372, 22);
+    BylineLabel->Alignment = ui::taCenter;  // centred in both directions
+    BylineLabel->Invalidate();
+    RhythmLink->SetVisible(false);
+    return;
+  }
+  // Without a tray: the byline at the start of the row, the rhythm link at its end.
+  PlaceLabel(BylineLabel, 24, 636, 184, 22);
+  PlaceLabel(RhythmLink, 212, 636, 184, 22);
+  RhythmLink->Alignment = RtlLayout_ ? ui::taLeftJustify : ui::taRightJustify;
+  RhythmLink->Invalidate();
+  RhythmLink->SetVisible(true);
 }
 
 void TMainForm::ApplyLanguage() {
@@ -249,6 +285,8 @@ void TMainForm::ApplyLanguage() {
   QuitButton->SetCaption(Tr(sQuitApp));
 
   ShowItem->Caption = Tr(sMenuShow);
+  RhythmItem->Caption = Tr(sMenuRhythm);
+  SetSystemMenuCommand(Tr(sMenuRhythm));  // the same command in the title bar's menu
   PauseHourItem->Caption = Tr(sMenuPauseHour);
   PauseMorningItem->Caption = Tr(sMenuPauseMorning);
   BreakNowItem->Caption = Tr(sMenuBreakNow);
@@ -268,6 +306,7 @@ void TMainForm::ApplyLanguage() {
   AccessibleActions = {Tr(sActPress), Tr(sActCheck), Tr(sActUncheck), Tr(sActJump), Tr(sActSelect)};
 
   BylineLabel->SetCaption(Tr(sByAuthor));
+  RhythmLink->SetCaption(Tr(sMenuRhythm));
   BylineLabel->Hint = MakerSiteUrl;
   BylineLabel->ShowHint = true;
 
@@ -286,6 +325,7 @@ void TMainForm::ApplyLanguage() {
   LanguageSelector->SetItemIndex(CurrentLanguage);
 
   LayoutControls();
+  if (RhythmForm_) RhythmForm_->ApplyLanguage();
   RefreshStatus();
   Invalidate();
 }

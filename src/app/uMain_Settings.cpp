@@ -95,6 +95,16 @@ void TMainForm::SettingChanged(ui::TObject* Sender) {
   SaveSettings();
 }
 
+void TMainForm::ChangeSettings(const TSettings& Next) {
+  if (Loading_ || Next == Settings_) return;
+  const TSettings before = Settings_;
+  Settings_ = Next;
+  ShowSettings();  // this window's controls show the record too (raising no change here)
+  RhythmChanged(before);
+  RefreshStatus();
+  SaveSettings();
+}
+
 void TMainForm::LanguageChanged(ui::TObject*) {
   if (Loading_) return;
   const TSettingRow& row = SettingRowOf(&TSettings::Language);

@@ -34,6 +34,7 @@ void TMainForm::RefreshStatus() {
   PostponeItem->Enabled = CanPostpone();
   HoldItem->Checked = Settings_.HoldWhenBusy;
   AwayItem->Checked = Settings_.CountTimeAway;
+  if (RhythmLinkShown_ == TrayIcon->HostPresent()) LayoutBylineRow();  // the host came or went
   if (AnnouncedState_ != state) {
     AnnouncedState_ = state;
     StatusCard->NotifyAccessible(ui::aeNameChange);

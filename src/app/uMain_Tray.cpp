@@ -13,6 +13,7 @@ void TMainForm::BuildTray() {
     return m;
   };
   ShowItem = item([this](ui::TObject* s) { ShowClick(s); });
+  RhythmItem = item([this](ui::TObject* s) { RhythmClick(s); });
   PauseItem = item([this](ui::TObject* s) { PauseClick(s); });
   PauseHourItem = item([this](ui::TObject* s) { PauseHourClick(s); });
   PauseMorningItem = item([this](ui::TObject* s) { PauseMorningClick(s); });

@@ -1,6 +1,8 @@
 // The rows of the settings record and the reading and writing derived from them.
 #include "app/uSettings.h"
 
+#include "app/uRhythm.h"
+
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -8,7 +10,7 @@
 
 namespace {
 
-const std::array<TSettingRow, 11> kRows = {
+const std::array<TSettingRow, 19> kRows = {
     IntegerRow("Timer", "WorkMinutes", &TSettings::WorkMinutes, 40, 1, 480, 5),
     IntegerRow("Timer", "BreakMinutes", &TSettings::BreakMinutes, 5, 1, 120, 1),
     IntegerRow("Timer", "WarnSeconds", &TSettings::WarnSeconds, 60, 0, 600, 15),
@@ -19,6 +21,16 @@ const std::array<TSettingRow, 11> kRows = {
     LanguageRow("Window", "Language", &TSettings::Language, lgEnglish),
     BooleanRow("Breaks", "HoldWhenBusy", &TSettings::HoldWhenBusy, false, swUnlessDefault),
     BooleanRow("Breaks", "CountTimeAway", &TSettings::CountTimeAway, false, swUnlessDefault),
+    OffOrRangeRow("Rhythm", "LongBreakEvery", &TSettings::LongBreakEvery, 0, 2, 12, 1),
+    IntegerRow("Rhythm", "LongBreakMinutes", &TSettings::LongBreakMinutes, 15, 5, 60, 5,
+               swUnlessDefault),
+    OffOrRangeRow("Rhythm", "EyeBreakMinutes", &TSettings::EyeBreakMinutes, 0, 10, 60, 5),
+    IntegerRow("Rhythm", "EyeBreakSeconds", &TSettings::EyeBreakSeconds, 20, 10, 60, 5,
+               swUnlessDefault),
+    BooleanRow("Rhythm", "WorkHours", &TSettings::WorkHours, false, swUnlessDefault),
+    FormRow("Rhythm", "WorkDays", &TSettings::WorkDays, 0x1F, 1, 0x7F, 1, sfWeekdays),
+    FormRow("Rhythm", "WorkFrom", &TSettings::WorkFrom, 9 * 60, 0, 1439, 15, sfTimeOfDay),
+    FormRow("Rhythm", "WorkTo", &TSettings::WorkTo, 18 * 60, 0, 1439, 15, sfTimeOfDay),
     BooleanRow("History", "Keep", &TSettings::KeepHistory, false, swUnlessDefault),
 };
 
@@ -34,7 +46,13 @@ const TSettingRow& RowOf(T TSettings::*field) {
 
 std::string ValueText(const TSettingRow& row, int32_t value) {
   switch (row.Kind()) {
-    case skInteger: return std::to_string(value);
+    case skInteger:
+      switch (row.Form) {
+        case sfWeekdays: return WorkDaysText(uint8_t(value));
+        case sfTimeOfDay: return TimeOfDayText(value);
+        case sfNumber: break;
+      }
+      return std::to_string(value);
     case skBoolean: return value != 0 ? "1" : "0";
     case skLanguage: return LanguageCodes[value >= 0 && value < kLanguageCount ? value : 0];
   }
@@ -43,7 +61,19 @@ std::string ValueText(const TSettingRow& row, int32_t value) {
 
 int32_t ReadValue(const TSettingRow& row, const std::optional<std::string>& text) {
   switch (row.Kind()) {
-    case skInteger: return ClampToRow(row, ReadIntegerSetting(text, row.Default));
+    case skInteger:
+      switch (row.Form) {
+        case sfWeekdays: {
+          const auto days = text ? ParseWorkDays(*text) : std::nullopt;
+          return days ? int32_t(*days) : row.Default;
+        }
+        case sfTimeOfDay: {
+          const auto t = text ? ParseTimeOfDay(*text) : std::nullopt;
+          return t ? *t : row.Default;
+        }
+        case sfNumber: break;
+      }
+      return ClampToRow(row, ReadIntegerSetting(text, row.Default));
     case skBoolean: return ReadBoolSetting(text, row.Default != 0) ? 1 : 0;
     case skLanguage: return text ? LanguageFromCode(*text) : row.Default;
   }
@@ -88,7 +118,8 @@ void SetSettingValue(const TSettingRow& row, TSettings& settings, int32_t value)
 
 int32_t ClampToRow(const TSettingRow& row, int32_t value) {
   if (value < row.Min) value = row.Min;
-  if (value > row.Max) value = row.Max;  // checked last, as the stepper does
+  if (value > row.Max) value = row.Max;  // checked after Min, as the stepper does
+  if (value > 0 && value < row.OnMin) value = row.OnMin;
   return value;
 }
 

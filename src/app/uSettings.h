@@ -28,6 +28,14 @@ struct TSettings {
   // [Breaks]: how breaks fit the working day; written once they are on
   bool HoldWhenBusy;   // hold a due break during calls, presentations, full-screen programs
   bool CountTimeAway;  // time away from the keyboard and mouse counts as a break
+  // [Rhythm]: long breaks, eye breaks and working hours; written once they are on
+  int32_t LongBreakEvery;    // every Nth break is a long one; 0: off
+  int32_t LongBreakMinutes;  // minutes (seconds in demo mode)
+  int32_t EyeBreakMinutes;   // an eye break every K minutes (seconds in demo mode); 0: off
+  int32_t EyeBreakSeconds;   // always real seconds
+  bool WorkHours;            // breaks only during working hours
+  int32_t WorkDays;          // bit set, bit 0 Monday .. bit 6 Sunday
+  int32_t WorkFrom, WorkTo;  // minutes after local midnight; never scaled
   // [History]: written once it is on
   bool KeepHistory;  // the day's events go to the journal beside this file
 
@@ -35,6 +43,10 @@ struct TSettings {
 };
 
 enum TSettingKind { skInteger, skBoolean, skLanguage };
+
+// How an integer is written: a decimal number, weekday digits ("12345" for Monday to
+// Friday) or a time of day ("09:00"). A text that does not read in its form gives the default.
+enum TSettingForm { sfNumber, sfWeekdays, sfTimeOfDay };
 
 // When a row's key is written. swAlways: on every save (every key of the first file version,
 // so the default file stays what it has always been). swUnlessDefault: once its value
@@ -51,6 +63,10 @@ struct TSettingRow {
   int32_t Default = 0;             // integer; boolean 0 or 1; language its TLang
   int32_t Min = 0, Max = 0, Step = 1;  // integers: the range a value is clamped to, the step
   TSettingWrite Write = swAlways;
+  TSettingForm Form = sfNumber;
+  // Integers that are off at 0: a value above 0 and below OnMin reads as OnMin (so 1 is
+  // not a setting of its own between off and the least value that is on).
+  int32_t OnMin = 0;
 
   TSettingKind Kind() const { return TSettingKind(Field.index()); }
 };
@@ -59,6 +75,17 @@ constexpr TSettingRow IntegerRow(std::string_view section, std::string_view key,
                                  int32_t TSettings::*field, int32_t def, int32_t min,
                                  int32_t max, int32_t step, TSettingWrite write = swAlways) {
   return {section, key, field, def, min, max, step, write};
+}
+// An integer that 0 switches off, on from onMin to max.
+constexpr TSettingRow OffOrRangeRow(std::string_view section, std::string_view key,
+                                    int32_t TSettings::*field, int32_t def, int32_t onMin,
+                                    int32_t max, int32_t step) {
+  return {section, key, field, def, 0, max, step, swUnlessDefault, sfNumber, onMin};
+}
+constexpr TSettingRow FormRow(std::string_view section, std::string_view key,
+                              int32_t TSettings::*field, int32_t def, int32_t min, int32_t max,
+                              int32_t step, TSettingForm form) {
+  return {section, key, field, def, min, max, step, swUnlessDefault, form};
 }
 constexpr TSettingRow BooleanRow(std::string_view section, std::string_view key,
                                  bool TSettings::*field, bool def, TSettingWrite write = swAlways) {
@@ -80,8 +107,9 @@ const TSettingRow& SettingRowOf(TLang TSettings::*field);
 // The field's value as an integer (booleans 0 or 1, a language its TLang), and back.
 int32_t SettingValue(const TSettingRow& row, const TSettings& settings);
 void SetSettingValue(const TSettingRow& row, TSettings& settings, int32_t value);
-// An integer brought into the row's range: below Min gives Min, then above Max gives Max.
-// A value inside the range that is not on a step stays as it is.
+// An integer brought into the row's range: below Min gives Min, then above Max gives Max,
+// then one between 0 and OnMin gives OnMin. A value inside the range that is not on a step
+// stays as it is.
 int32_t ClampToRow(const TSettingRow& row, int32_t value);
 
 // The record a settings document holds: each key read by its row's kind; a missing key or a

@@ -6,6 +6,7 @@
 // technology.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ class TStepper : public ui::TGraphicControl {
   ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
+  // The number as shown, when it is not the plain decimal (a time of day); unset: decimal.
+  std::function<std::string(int32_t)> FormatNumber;
 
   void SetValue(int32_t NewValue);
   void SetSuffix(const std::string& Text);
@@ -41,6 +44,7 @@ class TStepper : public ui::TGraphicControl {
   int32_t PartAt(int X) const;
   // The value as shown: the number and the unit ("40 min").
   std::string ValueText() const;
+  std::string NumberText() const;
 
   void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
@@ -178,4 +182,52 @@ class TLinkLabel : public ui::TLabel {
   void Describe(ui::TAccessibleInfo& Info) const override;
   bool DoDefaultAction() override;
   void Paint() override;
+};
+
+// A row of day toggles, Monday first (Monday on the right when RightToLeft): any number of
+// them on at once, but never none. A press flips a day; the arrows move the focused day on
+// the screen and Space flips it. OnChange follows every change the user makes.
+//
+//   key (focused)     change
+//   Left / Right      the focused day moves to its neighbour on the screen
+//   Home / End        the first / the last day on the screen
+//   Space, Enter      the focused day flips (the last day on stays on)
+class TDayRow : public ui::TGraphicControl {
+ public:
+  explicit TDayRow(ui::TComponent* AOwner);
+
+  // Seven names, Monday first.
+  void SetNames(const std::vector<std::string>& Names);
+  const std::vector<std::string>& Names() const { return names_; }
+  // Bit i: day i (0 Monday) is on.
+  uint8_t Days() const { return days_; }
+  void SetDays(uint8_t Days);  // from code: no OnChange
+  int32_t FocusDay() const { return focusDay_; }
+  ui::TColor BackColor = palette::kBackground;
+  bool RightToLeft = false;
+  ui::TNotifyEvent OnChange;
+
+  // The day shown in slot (0 leftmost), and back.
+  int DayAtSlot(int Slot) const;
+  int DayAt(int X) const;  // -1 between the pills
+  ui::TRect DayRect(int Day) const;  // in control coordinates
+
+  void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+  void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+  void MouseLeave() override;
+  bool KeyDown(ui::TKey Key, ui::TShiftState Shift) override;
+  void Describe(ui::TAccessibleInfo& Info) const override;
+  int AccessibleItemCount() const override { return 7; }
+  ui::TAccessibleInfo DescribeItem(int Index) const override;
+  int FocusedItem() const override;
+  bool DoItemDefaultAction(int Index) override;
+  void Paint() override;
+
+ private:
+  void Flip(int Day);
+  void MoveFocus(int Day);
+  std::vector<std::string> names_;
+  uint8_t days_ = 0x1F;
+  int32_t focusDay_ = 0;
+  int32_t hoverDay_ = -1;
 };

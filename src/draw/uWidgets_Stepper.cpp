@@ -63,8 +63,12 @@ void TStepper::SetSuffix(const std::string& Text) {
   if (changed) NotifyAccessible(ui::aeValueChange);
 }
 
+std::string TStepper::NumberText() const {
+  return FormatNumber ? FormatNumber(value_) : std::to_string(value_);
+}
+
 std::string TStepper::ValueText() const {
-  std::string text = std::to_string(value_);
+  std::string text = NumberText();
   if (!suffix_.empty()) text += " " + suffix_;
   return text;
 }
@@ -213,8 +217,10 @@ void TStepper::Paint() {
   canvas.Brush.Style = ui::bsClear;
   canvas.Font = EffectiveFont();
   canvas.Font.Quality = ui::fqAntialiased;
-  const std::string numberText = std::to_string(value_);
-  const std::string unitText = " " + suffix_;
+  const std::string numberText = NumberText();
+  // A formatted number without a unit (a time of day) is centred alone.
+  const bool bare = FormatNumber && suffix_.empty();
+  const std::string unitText = bare ? std::string() : " " + suffix_;
   canvas.Font.Style = ui::fsBold;
   const int numberWidth = canvas.TextWidth(numberText);
   const int textTop = (H - canvas.TextHeight(numberText)) / 2;
@@ -236,7 +242,7 @@ void TStepper::Paint() {
     drawNumber(textLeft);
     drawUnit(textLeft + numberWidth, unitText);
   } else {
-    drawUnit(textLeft, suffix_ + " ");
+    drawUnit(textLeft, bare ? std::string() : suffix_ + " ");
     drawNumber(textLeft + unitWidth);
   }
 }

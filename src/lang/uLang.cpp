@@ -80,6 +80,46 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Resumes at %s",  // sResumesAt
     "Lullwick: paused until %s",  // sTrayPausedUntil
     "Lullwick is already running. Quit it first to start the demonstration.",  // sAlreadyRunning
+    "Mon",  // sDayMon
+    "Tue",  // sDayTue
+    "Wed",  // sDayWed
+    "Thu",  // sDayThu
+    "Fri",  // sDayFri
+    "Sat",  // sDaySat
+    "Sun",  // sDaySun
+    "Lullwick — Rhythm",  // sRhythmTitle
+    "Rhythm",  // sPageRhythm
+    "History",  // sPageHistory
+    "Rhythm settings…",  // sMenuRhythm
+    "LONG BREAKS",  // sLongBreaks
+    "Make every few breaks a long one",  // sLongBreakToggle
+    "Long break every",  // sLongEvery
+    "breaks",  // sBreaksUnit
+    "Long break length",  // sLongLength
+    "EYE BREAKS",  // sEyeBreaks
+    "Rest your eyes now and then (20-20-20)",  // sEyeToggle
+    "Eye break every",  // sEyeEvery
+    "Look away for",  // sEyeLength
+    "WORKING HOURS",  // sWorkHoursHeading
+    "Breaks only during working hours",  // sWorkHoursToggle
+    "Days",  // sWorkDays
+    "From",  // sWorkFrom
+    "To",  // sWorkTo
+    "Time for a long break",  // sLongBreakTitle
+    "%d %s of focus, then a %d %s long break",  // sSummaryLong
+    "Lullwick: long break in %s",  // sTrayNextLong
+    "A long break starts in %d seconds. Save your work and wrap up.",  // sWarnTextLong
+    "OFF HOURS",  // sOffHours
+    "Off hours — breaks resume %s %s",  // sOffHoursResume
+    "Lullwick: off hours — breaks resume %s %s",  // sTrayOffHours
+    "Rest your eyes",  // sEyeTitle
+    "Look at something at least 6 metres (20 feet) away.",  // sEyeTip
+    "Press Esc or click to go back",  // sEyeHint
+    "Take a proper walk: down the stairs and back up.",  // sLongTip1
+    "Step outside for some daylight and fresh air.",  // sLongTip2
+    "Make a cup of tea and drink it away from the screen.",  // sLongTip3
+    "Stretch your whole body: arms, back and legs.",  // sLongTip4
+    "Off hours, breaks resume %s %s",  // sAccOffHours
     "History",  // sHistory
     "Keep a history",  // sKeepHistory
     "Open the history file",  // sOpenHistory
@@ -189,6 +229,46 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Vazhdon në orën %s",  // sResumesAt
     "Kohëmatësi është në pauzë deri në orën %s",  // sTrayPausedUntil
     "Programi po punon tashmë. Mbylle së pari që të nisësh demonstrimin.",  // sAlreadyRunning
+    "Hën",  // sDayMon
+    "Mar",  // sDayTue
+    "Mër",  // sDayWed
+    "Enj",  // sDayThu
+    "Pre",  // sDayFri
+    "Sht",  // sDaySat
+    "Die",  // sDaySun
+    "Lullwick — Ritmi",  // sRhythmTitle
+    "Ritmi",  // sPageRhythm
+    "Historiku",  // sPageHistory
+    "Cilësimet e ritmit…",  // sMenuRhythm
+    "PUSHIMET E GJATA",  // sLongBreaks
+    "Bëje një pushim të gjatë pas disa pushimesh",  // sLongBreakToggle
+    "Pushim i gjatë çdo",  // sLongEvery
+    "pushime",  // sBreaksUnit
+    "Kohëzgjatja e pushimit të gjatë",  // sLongLength
+    "PUSHIMET PËR SYTË",  // sEyeBreaks
+    "Çlodhi sytë herë pas here (20-20-20)",  // sEyeToggle
+    "Pushim për sytë çdo",  // sEyeEvery
+    "Shiko larg për",  // sEyeLength
+    "ORARI I PUNËS",  // sWorkHoursHeading
+    "Pushime vetëm gjatë orarit të punës",  // sWorkHoursToggle
+    "Ditët",  // sWorkDays
+    "Nga",  // sWorkFrom
+    "Deri",  // sWorkTo
+    "Koha për një pushim të gjatë",  // sLongBreakTitle
+    "%d %s punë, pastaj një pushim i gjatë %d %s",  // sSummaryLong
+    "Pushimi i gjatë pas %s",  // sTrayNextLong
+    "Një pushim i gjatë fillon pas %d sekondash. Ruaje punën dhe përfundo.",  // sWarnTextLong
+    "JASHTË ORARIT",  // sOffHours
+    "Jashtë orarit — pushimet rifillojnë %s %s",  // sOffHoursResume
+    "Jashtë orarit — pushimet rifillojnë %s %s",  // sTrayOffHours
+    "Çlodhi sytë",  // sEyeTitle
+    "Shiko diçka që është të paktën 6 metra larg.",  // sEyeTip
+    "Shtyp Esc ose kliko për t'u kthyer",  // sEyeHint
+    "Bëj një shëtitje të vërtetë: zbrit shkallët dhe ngjitu sërish.",  // sLongTip1
+    "Dil jashtë për pak dritë dite dhe ajër të pastër.",  // sLongTip2
+    "Bëj një filxhan çaj dhe pije larg ekranit.",  // sLongTip3
+    "Shtrije gjithë trupin: krahët, shpinën dhe këmbët.",  // sLongTip4
+    "Jashtë orarit, pushimet rifillojnë %s %s",  // sAccOffHours
     "Historiku",  // sHistory
     "Mbaj historikun",  // sKeepHistory
     "Hap skedarin e historikut",  // sOpenHistory
@@ -298,6 +378,46 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "يُستأنف عند الساعة %s",  // sResumesAt
     "المؤقت متوقف حتى الساعة %s",  // sTrayPausedUntil
     "البرنامج قيد التشغيل بالفعل. أنهِه أولًا لبدء العرض التوضيحي.",  // sAlreadyRunning
+    "الاثنين",  // sDayMon
+    "الثلاثاء",  // sDayTue
+    "الأربعاء",  // sDayWed
+    "الخميس",  // sDayThu
+    "الجمعة",  // sDayFri
+    "السبت",  // sDaySat
+    "الأحد",  // sDaySun
+    "Lullwick — الإيقاع",  // sRhythmTitle
+    "الإيقاع",  // sPageRhythm
+    "السجل",  // sPageHistory
+    "إعدادات الإيقاع…",  // sMenuRhythm
+    "الاستراحات الطويلة",  // sLongBreaks
+    "اجعل استراحة طويلة بعد عدد من الاستراحات",  // sLongBreakToggle
+    "استراحة طويلة كل",  // sLongEvery
+    "استراحات",  // sBreaksUnit
+    "مدة الاستراحة الطويلة",  // sLongLength
+    "استراحات العين",  // sEyeBreaks
+    "أرِح عينيك من حين لآخر (20-20-20)",  // sEyeToggle
+    "استراحة للعين كل",  // sEyeEvery
+    "انظر بعيدًا لمدة",  // sEyeLength
+    "ساعات العمل",  // sWorkHoursHeading
+    "الاستراحات خلال ساعات العمل فقط",  // sWorkHoursToggle
+    "الأيام",  // sWorkDays
+    "من",  // sWorkFrom
+    "إلى",  // sWorkTo
+    "حان وقت استراحة طويلة",  // sLongBreakTitle
+    "%d %s من التركيز، ثم استراحة طويلة لمدة %d %s",  // sSummaryLong
+    "الاستراحة الطويلة بعد %s",  // sTrayNextLong
+    "ستبدأ استراحة طويلة بعد %d ثانية. احفظ عملك واستعد.",  // sWarnTextLong
+    "خارج ساعات العمل",  // sOffHours
+    "خارج ساعات العمل — تُستأنف الاستراحات %s %s",  // sOffHoursResume
+    "خارج ساعات العمل — تُستأنف الاستراحات %s %s",  // sTrayOffHours
+    "أرِح عينيك",  // sEyeTitle
+    "انظر إلى شيء يبعد عنك 6 أمتار على الأقل.",  // sEyeTip
+    "اضغط Esc أو انقر للعودة",  // sEyeHint
+    "تمشَّ قليلًا: انزل الدرج ثم اصعد من جديد.",  // sLongTip1
+    "اخرج قليلًا إلى ضوء النهار والهواء النقي.",  // sLongTip2
+    "حضّر كوبًا من الشاي واشربه بعيدًا عن الشاشة.",  // sLongTip3
+    "مدّد جسمك كله: ذراعيك وظهرك وساقيك.",  // sLongTip4
+    "خارج ساعات العمل، تُستأنف الاستراحات %s %s",  // sAccOffHours
     "السجل",  // sHistory
     "الاحتفاظ بالسجل",  // sKeepHistory
     "فتح ملف السجل",  // sOpenHistory

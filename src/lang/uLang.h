@@ -20,6 +20,13 @@ enum TStr : int32_t {
   sMenuPostpone, sMenuHold, sMenuAway, sHeld, sHeldFullScreen, sHeldPresenting, sHeldCall,
   sTrayHeldFullScreen, sTrayHeldPresenting, sTrayHeldCall, sResumesAt, sTrayPausedUntil,
   sAlreadyRunning,
+  // the rhythm of a day
+  sDayMon, sDayTue, sDayWed, sDayThu, sDayFri, sDaySat, sDaySun, sRhythmTitle, sPageRhythm,
+  sPageHistory, sMenuRhythm, sLongBreaks, sLongBreakToggle, sLongEvery, sBreaksUnit, sLongLength,
+  sEyeBreaks, sEyeToggle, sEyeEvery, sEyeLength, sWorkHoursHeading, sWorkHoursToggle, sWorkDays,
+  sWorkFrom, sWorkTo, sLongBreakTitle, sSummaryLong, sTrayNextLong, sWarnTextLong, sOffHours,
+  sOffHoursResume, sTrayOffHours, sEyeTitle, sEyeTip, sEyeHint, sLongTip1, sLongTip2, sLongTip3,
+  sLongTip4, sAccOffHours,
   // the history page
   sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
   sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
@@ -29,7 +36,7 @@ enum TStr : int32_t {
   sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
   sPerDay, sDayScreen
 };
-constexpr int kStrCount = 108;
+constexpr int kStrCount = 148;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

@@ -50,6 +50,9 @@ class INativeWindow {
   virtual void KeyboardCuesShown() {}
   // Something the window's accessibility tree shows changed (TForm::DescribeAccessible).
   virtual void NotifyAccessible(TAccEvent /*event*/, TAccId /*id*/) {}
+  // The form's extra system menu command (TForm::SystemMenuCommand), "" for none; the
+  // window calls TForm::HandleSystemMenuCommand when it is chosen.
+  virtual void SetSystemMenuCommand(const std::string& /*caption*/) {}
 };
 
 class ITimerImpl {

@@ -134,6 +134,7 @@ void TForm::EnsureNative() {
   if (native_) return;
   native_ = Backend().WindowSystem->CreateWindow(*this);
   if (clientSizeSet_) native_->SetClientSize(client_);
+  if (!systemMenuCommand_.empty()) native_->SetSystemMenuCommand(systemMenuCommand_);
   SyncFromNative();
 }
 
@@ -289,6 +290,16 @@ void TForm::HandlePaint(ICanvasTarget& target, const TRect& updateRect) {
 
 void TForm::HandleCloseRequest() {
   RunGuarded([&] { Close(); });
+}
+
+void TForm::SetSystemMenuCommand(const std::string& caption) {
+  if (caption == systemMenuCommand_) return;
+  systemMenuCommand_ = caption;
+  if (native_) native_->SetSystemMenuCommand(caption);
+}
+
+void TForm::HandleSystemMenuCommand() {
+  if (OnSystemMenuCommand) RunGuarded([&] { OnSystemMenuCommand(this); });
 }
 
 void TForm::HandleDeactivated() {

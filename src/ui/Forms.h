@@ -112,6 +112,13 @@ class TForm : public TComponent {
   // been invalidated.
   TNotifyEvent OnDisplayChange;
 
+  // One extra command of the program's own in the window's system menu (the menu of its
+  // title bar), below the system's; "" for none. Where the platform has no such menu it is
+  // kept and nothing shows. Choosing it raises OnSystemMenuCommand.
+  const std::string& SystemMenuCommand() const { return systemMenuCommand_; }
+  void SetSystemMenuCommand(const std::string& caption);
+  TNotifyEvent OnSystemMenuCommand;
+
   // --- keyboard focus ---
   // Right to left: the form is laid out mirrored, so its reading order, and with it the
   // Tab order, runs from right to left.
@@ -195,6 +202,7 @@ class TForm : public TComponent {
   // The system's display settings changed (high contrast, colours, keyboard cues).
   void HandleDisplayChange();
   void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
+  void HandleSystemMenuCommand();  // the extra system menu command was chosen
   void HandleDeactivated();   // the window is no longer the active one
   // The user minimized the window (not called for the program's own SetWindowState or
   // Application->Minimize); for the main form it raises Application->OnMinimize.
@@ -233,6 +241,7 @@ class TForm : public TComponent {
   TControl* InputTargetAt(TPoint clientPoint) const;  // topmost visible and enabled control
 
   std::string caption_;
+  std::string systemMenuCommand_;
   TBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TFormStyle formStyle_ = fsNormal;

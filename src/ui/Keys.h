@@ -30,6 +30,7 @@ enum TKey : uint16_t {
   kKeyApps = 0x5D,  // the menu key
   kKeyF1 = 0x70,
   kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10, kKeyF11, kKeyF12,
+  kKeyComma = 0xBC,  // the comma key of the main block (VK_OEM_COMMA)
 };
 static_assert(kKeyF4 == 0x73 && kKeyF12 == 0x7B);
 

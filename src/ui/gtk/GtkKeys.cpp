@@ -60,6 +60,8 @@ TKey KeyOf(uint32_t keyval) {
     case GDK_KEY_KP_Subtract: return TKey(0x6D);
     case GDK_KEY_KP_Decimal: return TKey(0x6E);
     case GDK_KEY_KP_Divide: return TKey(0x6F);
+    case GDK_KEY_comma:
+    case GDK_KEY_less: return kKeyComma;  // Shift+comma on most layouts
     default: return kKeyNone;
   }
 }

@@ -168,6 +168,33 @@ void TWin32Window::SetCaption(const std::string& text) {
   SetWindowTextW(hwnd_, Widen(text).c_str());
 }
 
+namespace {
+// The extra system menu command's id: below the system's own SC_ commands (0xF000 and up),
+// with its low four bits clear, as WM_SYSCOMMAND's handling requires.
+constexpr UINT kExtraSysCommand = 0x0010;
+}  // namespace
+
+void TWin32Window::SetSystemMenuCommand(const std::string& caption) {
+  HMENU menu = GetSystemMenu(hwnd_, FALSE);  // the window's own copy, destroyed with it
+  if (!menu) return;
+  if (caption.empty()) {
+    if (systemMenuExtra_) {
+      DeleteMenu(menu, kExtraSysCommand, MF_BYCOMMAND);
+      const int count = GetMenuItemCount(menu);
+      if (count > 0) DeleteMenu(menu, UINT(count - 1), MF_BYPOSITION);  // the separator
+      systemMenuExtra_ = false;
+    }
+    return;
+  }
+  const std::wstring text = Widen(caption);
+  if (systemMenuExtra_) {
+    ModifyMenuW(menu, kExtraSysCommand, MF_BYCOMMAND | MF_STRING, kExtraSysCommand, text.c_str());
+  } else if (AppendMenuW(menu, MF_SEPARATOR, 0, nullptr) &&
+             AppendMenuW(menu, MF_STRING, kExtraSysCommand, text.c_str())) {
+    systemMenuExtra_ = true;
+  }
+}
+
 void TWin32Window::ApplyStyle() {
   TStyles s = StylesOf(form_);
   DWORD visible = GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
@@ -484,6 +511,10 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!active_) form_.HandleDeactivated();
       break;
     case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == kExtraSysCommand && systemMenuExtra_) {
+        form_.HandleSystemMenuCommand();
+        return 0;
+      }
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);
         form_.HandleMinimized();

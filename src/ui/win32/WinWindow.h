@@ -67,6 +67,7 @@ class TWin32Window : public INativeWindow {
   void InvalidateRect(const TRect& r, bool erase) override;
   void KeyboardCuesShown() override;
   void NotifyAccessible(TAccEvent event, TAccId id) override;
+  void SetSystemMenuCommand(const std::string& caption) override;
 
   HWND Handle() const { return hwnd_; }
   // Shows the application's icon unless the form has one of its own.
@@ -90,6 +91,7 @@ class TWin32Window : public INativeWindow {
   TForm& form_;              // not owned; it owns this
   HWND hwnd_ = nullptr;      // owned: destroyed by the destructor
   bool destroying_ = false;  // our own DestroyWindow is running
+  bool systemMenuExtra_ = false;  // the extra command and its separator are in the system menu
   bool created_ = false;     // creation finished: bound changes reach the form from then on
   bool shownOnce_ = false;
   bool trackingLeave_ = false;

@@ -35,7 +35,8 @@ class TrayTest(unittest.TestCase):
         with open(icon, "rb") as f:
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n", "the drawn icon as a PNG")
         lw.wait_until(lambda: captions(s) == [
-            ("Show Lullwick", True), ("Pause", True), ("Pause for 1 hour", True),
+            ("Show Lullwick", True), ("Rhythm settings…", True), ("Pause", True),
+            ("Pause for 1 hour", True),
             ("Pause until tomorrow", True), ("Take a break now", True),
             ("Postpone 5 minutes", True), ("Restart work timer", True),
             ("Hold breaks during calls and full-screen apps", True),
@@ -43,10 +44,10 @@ class TrayTest(unittest.TestCase):
             5, "the menu")
 
         s.tray_click("Pause")
-        lw.wait_until(lambda: captions(s)[1] == ("Resume", True), 5, "Resume in the menu")
+        lw.wait_until(lambda: captions(s)[2] == ("Resume", True), 5, "Resume in the menu")
         self.assertEqual(s.tray_property("Title"), "Lullwick: paused")
         s.tray_click("Resume")
-        lw.wait_until(lambda: captions(s)[1] == ("Pause", True), 5, "Pause again")
+        lw.wait_until(lambda: captions(s)[2] == ("Pause", True), 5, "Pause again")
 
         with self.subTest("start with the system: the switch writes and removes the entry"):
             window.click(373, 422 + 15)
@@ -59,7 +60,7 @@ class TrayTest(unittest.TestCase):
 
         s.tray_click("Take a break now")
         lw.wait_until(lambda: len(s.find_windows(BREAK)) == 2, 10, "the break")
-        lw.wait_until(lambda: captions(s)[1:5] == [
+        lw.wait_until(lambda: captions(s)[2:6] == [
             ("Pause", False), ("Pause for 1 hour", False), ("Pause until tomorrow", False),
             ("Take a break now", False)], 5, "the pauses and Break now disabled during the break")
         self.assertEqual(s.tray_property("Title"), "Lullwick: on a break")

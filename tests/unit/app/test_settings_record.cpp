@@ -39,7 +39,7 @@ TEST(SettingsRecord, EveryFieldHasOneRowAndTheRowsTheirRanges) {
     EXPECT_GE(row.Default, row.Min) << row.Key;
     EXPECT_LE(row.Default, row.Max) << row.Key;
   }
-  EXPECT_EQ(keys.size(), 11u);
+  EXPECT_EQ(keys.size(), 19u);
   struct Range { int32_t TSettings::*field; int32_t min, max, step; };
   for (const Range& r : {Range{&TSettings::WorkMinutes, 1, 480, 5},
                          Range{&TSettings::BreakMinutes, 1, 120, 1},
@@ -118,6 +118,64 @@ TEST(SettingsRecord, TheBreaksOptionsLiveInASectionOfTheirOwn) {
   // Read by the boolean rule, in any letter case.
   EXPECT_TRUE(ReadSettings(TSettingsFile("[breaks]\ncounttimeaway=1x\n")).CountTimeAway);
   EXPECT_FALSE(ReadSettings(TSettingsFile("[Breaks]\nCountTimeAway=yes\n")).CountTimeAway);
+}
+
+// The day's rhythm: off in a new installation and absent from its file; each key read on
+// its own, so garbage in one gives the default for that key alone.
+TEST(SettingsRecord, TheRhythmOptions) {
+  const TSettings d;
+  EXPECT_EQ(d.LongBreakEvery, 0);
+  EXPECT_EQ(d.EyeBreakMinutes, 0);
+  EXPECT_FALSE(d.WorkHours);
+  // The values an option takes when first switched on.
+  EXPECT_EQ(d.LongBreakMinutes, 15);
+  EXPECT_EQ(d.EyeBreakSeconds, 20);
+  EXPECT_EQ(d.WorkDays, 0x1F);
+  EXPECT_EQ(d.WorkFrom, 9 * 60);
+  EXPECT_EQ(d.WorkTo, 18 * 60);
+
+  TSettings s;
+  s.LongBreakEvery = 3;
+  s.WorkHours = true;
+  s.WorkDays = 0x41;  // Monday and Sunday
+  s.WorkFrom = 22 * 60;
+  s.WorkTo = 6 * 60 + 30;
+  const std::string file = Written(s, kDefaultFile);
+  EXPECT_EQ(file, std::string(kDefaultFile) +
+                      "\r\n[Rhythm]\r\nLongBreakEvery=3\r\nWorkHours=1\r\nWorkDays=17\r\n"
+                      "WorkFrom=22:00\r\nWorkTo=06:30\r\n");
+  EXPECT_EQ(ReadSettings(TSettingsFile(file)), s);
+
+  struct Case { const char* line; int32_t TSettings::*field; int32_t want; };
+  const Case cases[] = {
+      {"LongBreakEvery=1", &TSettings::LongBreakEvery, 2},  // between off and the least on
+      {"LongBreakEvery=40", &TSettings::LongBreakEvery, 12},
+      {"LongBreakEvery=-3", &TSettings::LongBreakEvery, 0},
+      {"LongBreakEvery=x", &TSettings::LongBreakEvery, 0},
+      {"LongBreakMinutes=2", &TSettings::LongBreakMinutes, 5},
+      {"LongBreakMinutes=90", &TSettings::LongBreakMinutes, 60},
+      {"EyeBreakMinutes=5", &TSettings::EyeBreakMinutes, 10},
+      {"EyeBreakMinutes=0", &TSettings::EyeBreakMinutes, 0},
+      {"EyeBreakSeconds=3", &TSettings::EyeBreakSeconds, 10},
+      {"WorkDays=67", &TSettings::WorkDays, 0x60},
+      {"WorkDays=7654321", &TSettings::WorkDays, 0x7F},  // any order
+      {"WorkDays=1123", &TSettings::WorkDays, 0x1F},     // a repeated day: garbage
+      {"WorkDays=8", &TSettings::WorkDays, 0x1F},
+      {"WorkDays=", &TSettings::WorkDays, 0x1F},
+      {"WorkFrom=7:45", &TSettings::WorkFrom, 7 * 60 + 45},
+      {"WorkFrom=08:10", &TSettings::WorkFrom, 8 * 60 + 10},  // off the step: stays
+      {"WorkFrom=24:00", &TSettings::WorkFrom, 9 * 60},
+      {"WorkTo=12:60", &TSettings::WorkTo, 18 * 60},
+      {"WorkTo=1800", &TSettings::WorkTo, 18 * 60},
+  };
+  for (const Case& c : cases) {
+    // Beside a good value of another key, which garbage here must not disturb.
+    const TSettings read =
+        ReadSettings(TSettingsFile(std::string("[Rhythm]\nWorkHours=1\n") + c.line));
+    EXPECT_EQ(read.*c.field, c.want) << c.line;
+    EXPECT_TRUE(read.WorkHours) << c.line;
+  }
+  EXPECT_TRUE(ReadSettings(TSettingsFile("[rhythm]\nworkhours=1\n")).WorkHours);
 }
 
 // A later option in a section of its own, written only once it is not at its default. (It

@@ -23,6 +23,7 @@ TEST_P(TrayMenu, CaptionsAndStates) {
   const bool onBreak = c.state == tsOnBreak;
   const std::vector<std::pair<std::string, bool>> want = {
       {Tr(sMenuShow), true},
+      {Tr(sMenuRhythm), true},
       {Tr(c.state == tsPaused ? sResume : sPause), !onBreak},
       {Tr(sMenuPauseHour), !onBreak},
       {Tr(sMenuPauseMorning), !onBreak},
@@ -46,7 +47,7 @@ TEST_P(TrayMenu, CaptionsAndStates) {
   }
   // Laid out as the window is: right to left in Arabic.
   EXPECT_EQ(form->TrayMenu->RightToLeft, c.lang == lgArabic);
-  EXPECT_EQ(form->PauseButton->Caption(), want[1].first);
+  EXPECT_EQ(form->PauseButton->Caption(), want[2].first);
   EXPECT_EQ(form->PauseButton->Enabled(), !onBreak);
   EXPECT_EQ(form->BreakNowButton->Enabled(), !onBreak);
   EXPECT_TRUE(form->RestartButton->Enabled());

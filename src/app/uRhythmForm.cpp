@@ -1,0 +1,201 @@
+// The rhythm window's frame: its properties, the page selector, the pages' area, scaling
+// and mirroring, and the helpers the pages build their controls with.
+#include "app/uRhythmForm.h"
+
+#include <algorithm>
+
+#include "app/uMain.h"
+#include "draw/uPalette.h"
+#include "draw/uScheme.h"
+#include "lang/uLang.h"
+#include "ui/Numeric.h"
+
+namespace {
+constexpr ui::TColor kWindowBack = palette::kBackground;
+constexpr ui::TColor kText = palette::kText;
+constexpr ui::TColor kDivider = palette::kSurface;
+constexpr int kSelectorTop = 16, kSelectorHeight = 34;
+// The page area's top: below the selector, or at the top margin with one page alone.
+int PageTop(size_t pages) { return pages > 1 ? kSelectorTop + kSelectorHeight + 18 : 16; }
+ui::TSize DesignClient(size_t pages) {
+  return {TRhythmForm::kPageWidth + 2 * TRhythmForm::kMargin,
+          PageTop(pages) + TRhythmForm::kPageHeight + 8};
+}
+}  // namespace
+
+TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), main_(Main) {
+  SetBorderStyle(ui::bsSingle);
+  SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
+  SetPosition(ui::poScreenCenter);
+  SetColor(kWindowBack);
+  SetDoubleBuffered(true);
+  pages_ = MakeWindowPages(Main);
+  // Laid out like the settings window: at the screen's density, or the largest that fits
+  // the work area of the monitor it opens on.
+  const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
+  auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& m) { return m.Primary; });
+  if (home == monitors.end()) home = monitors.begin();
+  const int screenPpi = ui::Screen->PixelsPerInch();
+  const ui::TSize design = DesignClient(pages_.size());
+  scalePpi_ = home == monitors.end()
+                  ? screenPpi
+                  : FittingPixelsPerInch(screenPpi, design, FrameSize(), home->WorkareaRect);
+  SetFontPoints(Font, 10);
+  Font.Color = kText;
+  SetClientSize(Scale(design.Width), Scale(design.Height));
+  EscapeCloses = true;  // a close hides a form that is not the main one
+  OnKeyDown = [this](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) { FormKeyDown(s, k, sh); };
+
+  PageSelector = new TSegmented(this);
+  PageSelector->SetParent(this);
+  PageSelector->BackColor = kWindowBack;
+  PageSelector->SetVisible(pages_.size() > 1);
+  PageSelector->OnChange = [this](ui::TObject*) { SelectPage(PageSelector->ItemIndex()); };
+  for (auto& page : pages_) page->Build(*this);
+  OnDisplayChange = [this](ui::TObject*) {
+    SetColor(TInks::Current()(kWindowBack));
+    Invalidate();
+  };
+  SetColor(TInks::Current()(kWindowBack));
+  ApplyLanguage();
+}
+
+TRhythmForm::~TRhythmForm() {
+  // The pages only borrow their controls; the components go while the pages still exist.
+  DestroyComponents();
+}
+
+int TRhythmForm::Scale(int v) const {
+  return scalePpi_ == 96 ? v : int(ui::MulDivRound(v, scalePpi_, 96));
+}
+
+void TRhythmForm::SetFontPoints(ui::TFont& F, int SizePt) const {
+  F.Size = SizePt;
+  F.Height = scalePpi_ == ui::Screen->PixelsPerInch() ? 0 : int(ui::MulDivRound(SizePt, scalePpi_, 72));
+}
+
+ui::TLabel* TRhythmForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
+  auto* l = new ui::TLabel(this);
+  l->SetParent(this);
+  l->Layout = ui::tlCenter;
+  l->WordWrap = false;
+  l->ParentFont = false;
+  l->Font = Font;
+  SetFontPoints(l->Font, SizePt);
+  l->Font.Color = TInks::Current()(Color);
+  l->Font.Style = Bold ? ui::fsBold : 0;
+  return l;
+}
+
+TStepper* TRhythmForm::MakeStepper(int32_t TSettings::*Field) {
+  const TSettingRow& row = SettingRowOf(Field);
+  auto* s = new TStepper(this);
+  s->SetParent(this);
+  s->MinValue = std::max(row.Min, row.OnMin);  // off is the switch beside it, not a value
+  s->MaxValue = row.Max;
+  s->Step = row.Step;
+  s->BackColor = kWindowBack;
+  return s;
+}
+
+TToggle* TRhythmForm::MakeToggle() {
+  auto* t = new TToggle(this);
+  t->SetParent(this);
+  t->BackColor = kWindowBack;
+  return t;
+}
+
+ui::TShape* TRhythmForm::MakeDivider() {
+  auto* d = new ui::TShape(this);
+  d->SetParent(this);
+  const TInks ink = TInks::Current();
+  d->Brush.Color = d->Pen.Color = ink.HighContrast() ? ink.System().ButtonText : kDivider;
+  d->Brush.Style = ui::bsSolid;
+  return d;
+}
+
+void TRhythmForm::PlaceControl(ui::TControl* Control, int X, int Y, int W, int H) {
+  const int left = rtl_ ? ClientWidth() - Scale(X) - Scale(W) : Scale(X);
+  Control->SetBounds(left, Scale(Y), Scale(W), Scale(H));
+}
+
+void TRhythmForm::PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H) {
+  PlaceControl(Label, X, Y, W, H);
+  Label->BiDiMode = rtl_ ? ui::bdRightToLeftReadingOnly : ui::bdLeftToRight;
+  Label->Alignment = rtl_ ? ui::taRightJustify : ui::taLeftJustify;
+  Label->Invalidate();
+}
+
+void TRhythmForm::SetDirection(ui::TControl* c) {
+  if (auto* s = dynamic_cast<TStepper*>(c)) s->RightToLeft = rtl_;
+  else if (auto* t = dynamic_cast<TToggle*>(c)) t->RightToLeft = rtl_;
+  else if (auto* b = dynamic_cast<TFlatButton*>(c)) b->RightToLeft = rtl_;
+  else if (auto* d = dynamic_cast<TDayRow*>(c)) d->RightToLeft = rtl_;
+  c->Invalidate();
+}
+
+void TRhythmForm::ChangeSettings(const TSettings& Next) { main_.ChangeSettings(Next); }
+
+void TRhythmForm::ApplyLanguage() {
+  rtl_ = IsRightToLeft();
+  BiDiMode = rtl_ ? ui::bdRightToLeft : ui::bdLeftToRight;
+  SetCaption(Tr(sRhythmTitle));
+  AccessibleActions = {Tr(sActPress), Tr(sActCheck), Tr(sActUncheck), Tr(sActJump), Tr(sActSelect)};
+  std::vector<std::string> titles;
+  for (auto& page : pages_) titles.push_back(Tr(page->Title()));
+  // The selector keeps its order left to right in every language, as the language
+  // selector does.
+  PageSelector->SetItems(titles);
+  PageSelector->SetItemIndex(pageIndex_);
+  PageSelector->AccessibleName = Tr(sRhythmTitle);
+  for (auto& page : pages_) page->ApplyLanguage();
+  LayoutPages();
+  Refresh();
+  Invalidate();
+}
+
+void TRhythmForm::LayoutPages() {
+  PlaceControl(PageSelector, kMargin, kSelectorTop, kPageWidth, kSelectorHeight);
+  const int top = PageTop(pages_.size());
+  for (auto& page : pages_) page->Layout({kMargin, top, kMargin + kPageWidth, top + kPageHeight});
+  ShowPageControls();
+}
+
+void TRhythmForm::ShowPageControls() {
+  for (size_t i = 0; i < pages_.size(); ++i)
+    for (ui::TControl* c : pages_[i]->Controls()) c->SetVisible(int(i) == pageIndex_);
+}
+
+void TRhythmForm::SelectPage(int Index) {
+  if (Index < 0 || Index >= int(pages_.size()) || Index == pageIndex_) return;
+  pages_[size_t(pageIndex_)]->Shown(false);
+  pageIndex_ = Index;
+  PageSelector->SetItemIndex(Index);
+  ShowPageControls();
+  pages_[size_t(Index)]->Shown(true);
+  Invalidate();
+}
+
+void TRhythmForm::Refresh() {
+  for (auto& page : pages_) page->Refresh();
+}
+
+void TRhythmForm::ShowInFront() {
+  Refresh();
+  Show();
+  SetWindowState(ui::wsNormal);
+  BringToFront();
+}
+
+void TRhythmForm::FormKeyDown(ui::TObject*, ui::TKey& Key, ui::TShiftState Shift) {
+  // Ctrl+Page Down / Page Up (and Ctrl+Tab) step through the pages, as in a tabbed dialog.
+  if (!(Shift & ui::ssCtrl) || pages_.size() < 2) return;
+  const int n = int(pages_.size());
+  if (Key == ui::kKeyPageDown || (Key == ui::kKeyTab && !(Shift & ui::ssShift))) {
+    SelectPage((pageIndex_ + 1) % n);
+    Key = ui::kKeyNone;
+  } else if (Key == ui::kKeyPageUp || (Key == ui::kKeyTab && (Shift & ui::ssShift))) {
+    SelectPage((pageIndex_ + n - 1) % n);
+    Key = ui::kKeyNone;
+  }
+}
