@@ -120,7 +120,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Make a cup of tea and drink it away from the screen.",  // sLongTip3
     "Stretch your whole body: arms, back and legs.",  // sLongTip4
     "Off hours, breaks resume %s %s",  // sAccOffHours
-    "History",  // sHistory
     "Keep a history",  // sKeepHistory
     "Open the history file",  // sOpenHistory
     "Clear history",  // sClearHistory
@@ -269,7 +268,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Bëj një filxhan çaj dhe pije larg ekranit.",  // sLongTip3
     "Shtrije gjithë trupin: krahët, shpinën dhe këmbët.",  // sLongTip4
     "Jashtë orarit, pushimet rifillojnë %s %s",  // sAccOffHours
-    "Historiku",  // sHistory
     "Mbaj historikun",  // sKeepHistory
     "Hap skedarin e historikut",  // sOpenHistory
     "Fshi historikun",  // sClearHistory
@@ -418,7 +416,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "حضّر كوبًا من الشاي واشربه بعيدًا عن الشاشة.",  // sLongTip3
     "مدّد جسمك كله: ذراعيك وظهرك وساقيك.",  // sLongTip4
     "خارج ساعات العمل، تُستأنف الاستراحات %s %s",  // sAccOffHours
-    "السجل",  // sHistory
     "الاحتفاظ بالسجل",  // sKeepHistory
     "فتح ملف السجل",  // sOpenHistory
     "مسح السجل",  // sClearHistory

@@ -28,7 +28,7 @@ enum TStr : int32_t {
   sOffHoursResume, sTrayOffHours, sEyeTitle, sEyeTip, sEyeHint, sLongTip1, sLongTip2, sLongTip3,
   sLongTip4, sAccOffHours,
   // the history page
-  sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
+  sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
   sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
   sWeekSummary, sMonthSummary, sDayCounts, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
   sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
@@ -36,7 +36,7 @@ enum TStr : int32_t {
   sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
   sPerDay, sDayScreen
 };
-constexpr int kStrCount = 148;
+constexpr int kStrCount = 147;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"
