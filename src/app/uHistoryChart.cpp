@@ -53,9 +53,14 @@ std::string DayCountsText(const TDayTotals& d) {
 
 std::string DayScreenText(const TDayTotals& d) {
   if (d.ScreenSeconds <= 0) return {};
-  return FormatText(Tr(sDayScreen), {FormatScreenTime(d.ScreenSeconds),
-                                     ui::FormatTimeOfDay(d.First / 86400.0),
-                                     ui::FormatTimeOfDay(d.Last / 86400.0)});
+  // In right-to-left text a time after Arabic letters would read as an Arabic number and
+  // have its parts reordered ("PM 6:51"): each time is embedded left to right.
+  const bool rtl = IsRightToLeft();
+  auto time = [&](int32_t s) {
+    const std::string t = ui::FormatTimeOfDay(s / 86400.0);
+    return rtl ? "\u202A" + t + "\u202C" : t;
+  };
+  return FormatText(Tr(sDayScreen), {FormatScreenTime(d.ScreenSeconds), time(d.First), time(d.Last)});
 }
 
 THistoryChart::THistoryChart(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
