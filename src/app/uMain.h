@@ -155,6 +155,8 @@ class TMainForm : public ui::TForm {
   void RefreshStatus();
   static std::string FormatClock(int32_t Seconds);
   std::string MinutesUnit() const;
+  // The countdown stands still because the user is away (time away counts).
+  bool CountdownWaitsAway() const;
   // The tray hint is being read: the pointer was on the icon in the last few seconds.
   bool TrayHintWatched() const;
   void TrayHovered(ui::TObject* Sender);

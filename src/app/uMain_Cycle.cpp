@@ -130,6 +130,9 @@ TBreakForm* TMainForm::MakeBreakForm(const ui::TMonitor& Monitor) {
 }
 
 void TMainForm::OpenBreakWindows() {
+  // A stepper held down, a switch pressed: the break takes over, and the press ends here,
+  // not under the break windows.
+  CancelPress();
   TipSeed = std::uniform_int_distribution<int32_t>(0, 999)(Rng_);
   if (Settings_.Sound) ui::MessageBeep();
   BreakMonitors_ = ui::Screen->Monitors();

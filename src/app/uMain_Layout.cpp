@@ -131,7 +131,7 @@ void TMainForm::BuildControls() {
   StatusCard->AccessibleRole = ui::arStaticText;
   StatusCard->OnDescribe = [this](ui::TAccessibleInfo& info) {
     info.Name = StatusText();
-    info.State |= ui::asReadOnly;
+    info.State |= ui::asReadOnly | ui::asLive;
   };
 
   ScheduleHeading = MakeLabel(kMuted, 8, true);

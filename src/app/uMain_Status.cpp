@@ -12,8 +12,11 @@ void TMainForm::RefreshStatus() {
   const THoldReason held = Cycle_.Held.Reason;
   switch (state) {
     case tsWorking:
-      TrayIcon->SetHint(held != hrNone ? Tr(HoldTrayText(held))
-                                       : FormatText(Tr(sTrayNext), {FormatClock(left)}));
+      if (CountdownWaitsAway())
+        TrayIcon->SetHint(FormatText(Tr(sTrayAway), {FormatClock(left)}));
+      else
+        TrayIcon->SetHint(held != hrNone ? Tr(HoldTrayText(held))
+                                         : FormatText(Tr(sTrayNext), {FormatClock(left)}));
       break;
     case tsPaused:
       TrayIcon->SetHint(Cycle_.TimedPause.Active ? FormatText(Tr(sTrayPausedUntil), {PauseEndText()})
@@ -43,6 +46,10 @@ void TMainForm::RefreshStatus() {
   // covered window is painted whole when it shows again.
   if (StatusCardOnScreen() && !(StatusCardFace() == ShownCard_)) StatusCard->Invalidate();
   ScheduleTick();
+}
+
+bool TMainForm::CountdownWaitsAway() const {
+  return Cycle_.State == tsWorking && Cycle_.Away && Settings_.CountTimeAway;
 }
 
 bool TMainForm::TrayHintWatched() const {

@@ -47,10 +47,12 @@ TStatusCardFace TMainForm::StatusCardFace() const {
     default: f.Heading = Tr(sOnBreak); total = Cycle_.BreakTotal; break;
   }
   f.Clock = FormatClock(left);
-  // The line under the clock tells why a due break is held, or when a timed pause ends;
-  // otherwise the schedule.
+  // The line under the clock tells why the countdown stands still (the user is away), why a
+  // due break is held, or when a timed pause ends; otherwise the schedule.
   const std::string unit = MinutesUnit();
-  if (Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone)
+  if (CountdownWaitsAway())
+    f.Summary = Tr(sAwayWaits);
+  else if (Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone)
     f.Summary = Tr(HoldCardText(Cycle_.Held.Reason));
   else if (Cycle_.State == tsPaused && Cycle_.TimedPause.Active)
     f.Summary = FormatText(Tr(sResumesAt), {PauseEndText()});

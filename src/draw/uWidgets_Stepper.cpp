@@ -92,6 +92,7 @@ void TStepper::Describe(ui::TAccessibleInfo& Info) const {
   ui::TGraphicControl::Describe(Info);
   Info.Role = ui::arSpinButton;
   Info.Value = ValueText();
+  Info.Range = ui::TAccRange{double(value_), double(MinValue), double(MaxValue), double(Step)};
 }
 
 void TStepper::StepBy(int32_t Direction) {

@@ -161,6 +161,18 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Sun",  // sSunShort
     "%s a day at the screen",  // sPerDay
     "%s at the screen, %s–%s",  // sDayScreen
+    "Usage: %s [--minimized] [--demo]",  // sUsage
+    "Lullwick makes you take regular screen breaks. It runs in the tray of your desktop "
+    "session; starting it again shows its window.",  // sUsageAbout
+    "start without showing the window",  // sSwitchMinimized
+    "every minute of focus time and break length lasts one second",  // sSwitchDemo
+    "show this help and end",  // sSwitchHelp
+    "cannot open the display: no desktop session was found (neither DISPLAY nor "
+    "WAYLAND_DISPLAY names a display that answers). Lullwick is a desktop program: start it "
+    "from your desktop's applications menu, or from a terminal inside your desktop session. "
+    "\"%s --help\" lists its switches.",  // sNoDisplay
+    "Away — the countdown waits for you",  // sAwayWaits
+    "Lullwick: away — the countdown waits for you (%s left)",  // sTrayAway
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -309,6 +321,18 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Die",  // sSunShort
     "%s në ditë para ekranit",  // sPerDay
     "%s para ekranit, %s–%s",  // sDayScreen
+    "Përdorimi: %s [--minimized] [--demo]",  // sUsage
+    "Lullwick të bën të marrësh pushime të rregullta nga ekrani. Punon në zonën e njoftimeve "
+    "të seancës sate të desktopit; po ta nisësh sërish, shfaq dritaren e vet.",  // sUsageAbout
+    "niset pa e shfaqur dritaren",  // sSwitchMinimized
+    "çdo minutë e kohës së punës dhe e pushimit zgjat një sekondë",  // sSwitchDemo
+    "shfaq këtë ndihmë dhe mbyllet",  // sSwitchHelp
+    "ekrani nuk mund të hapet: nuk u gjet asnjë seancë desktopi (as DISPLAY, as "
+    "WAYLAND_DISPLAY nuk tregojnë një ekran që përgjigjet). Lullwick është program desktopi: "
+    "nise nga menyja e aplikacioneve të desktopit, ose nga një terminal brenda seancës sate "
+    "të desktopit. \"%s --help\" tregon opsionet e tij.",  // sNoDisplay
+    "Larg — numërimi pret kthimin tënd",  // sAwayWaits
+    "Larg — numërimi pret kthimin tënd (mbeten %s)",  // sTrayAway
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -457,6 +481,17 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "الأحد",  // sSunShort
     "%s يوميًا أمام الشاشة",  // sPerDay
     "%s أمام الشاشة، %s–%s",  // sDayScreen
+    "الاستخدام: %s [--minimized] [--demo]",  // sUsage
+    "يذكّرك Lullwick بأخذ استراحات منتظمة من الشاشة. يعمل في منطقة الإشعارات في جلسة سطح "
+    "المكتب، وتشغيله مرة أخرى يُظهر نافذته.",  // sUsageAbout
+    "يبدأ دون إظهار النافذة",  // sSwitchMinimized
+    "كل دقيقة من وقت التركيز ومدة الاستراحة تستغرق ثانية واحدة",  // sSwitchDemo
+    "يعرض هذه المساعدة وينتهي",  // sSwitchHelp
+    "تعذّر فتح الشاشة: لم يُعثر على جلسة سطح مكتب (لا يشير DISPLAY ولا WAYLAND_DISPLAY إلى "
+    "شاشة تستجيب). Lullwick برنامج لسطح المكتب: شغّله من قائمة التطبيقات في سطح المكتب، أو من "
+    "طرفية داخل جلسة سطح المكتب. يعرض الأمر \"%s --help\" خياراته.",  // sNoDisplay
+    "بعيد — العدّ التنازلي ينتظر عودتك",  // sAwayWaits
+    "بعيد — العدّ التنازلي ينتظر عودتك (متبقٍ %s)",  // sTrayAway
 };
 
 // Row per language, ten tips each.

@@ -34,9 +34,13 @@ enum TStr : int32_t {
   sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
   sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
   sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
-  sPerDay, sDayScreen
+  sPerDay, sDayScreen,
+  // the console (usage, no display)
+  sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay,
+  // the countdown waiting for the user's return
+  sAwayWaits, sTrayAway
 };
-constexpr int kStrCount = 147;
+constexpr int kStrCount = 155;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

@@ -4,6 +4,7 @@
 // the tree from the controls; each backend hands it to the platform's accessibility layer.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/Types.h"
@@ -34,8 +35,15 @@ enum TAccStateFlag : uint32_t {
   asReadOnly = 64,
   asLinked = 128,
   asInvisible = 256,
+  asLive = 512,  // a status whose changes of name are announced, as a status line's are
 };
 using TAccStates = uint32_t;
+
+// A bounded number as a number, for the platforms that expose it beside its text (Value).
+struct TAccRange {
+  double Current = 0, Min = 0, Max = 0, Step = 0;
+  friend bool operator==(const TAccRange&, const TAccRange&) = default;
+};
 
 struct TAccessibleInfo {
   TAccRole Role = arNone;
@@ -45,6 +53,7 @@ struct TAccessibleInfo {
   std::string DefaultAction;  // the verb of its default action ("Press"), empty for none
   TAccStates State = 0;
   TRect Bounds;               // in the window's client coordinates
+  std::optional<TAccRange> Range;  // a spin button's number
 };
 
 // What changed, for the platform's accessibility events.

@@ -81,6 +81,8 @@ void TForm::HandleCaptureLost() {
   if (capture_ || buttonsDown_ != 0) EndPress(true);
 }
 
+void TForm::CancelPress() { HandleCaptureLost(); }
+
 void TForm::HandleMouseMove(TShiftState shift, TPoint p) {
   TControl* over = InputTargetAt(p);
   if (capture_) {

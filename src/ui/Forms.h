@@ -177,6 +177,9 @@ class TForm : public TComponent {
   std::string HintAt(TPoint clientPoint) const;   // empty when no hint is to be shown
   TControl* HoverControl() const { return hover_; }
   TControl* CaptureControl() const { return capture_; }
+  // Another of the program's windows takes over (a break covers the screen): the press in
+  // progress ends without a release, as when the window loses the mouse.
+  void CancelPress();
 
   // --- entry points for the backend; each runs its handlers inside the error guard ---
   // Paints the update rectangle (client coordinates): Color, then OnPaint, then every

@@ -2,4 +2,15 @@
 // installed (on Windows after DLL loading has been restricted to the system folder).
 // Returns the process exit code.
 #pragma once
+#include <string>
+#include <vector>
+
 int ProgramMain();
+
+// Asked by a backend's entry point before it opens the display (Linux), with the command
+// line's arguments, the locale's name (e.g. "sq_AL.UTF-8") and the command's name: the text
+// to print and end with when the arguments ask only for it (the usage), else empty.
+std::string ProgramConsoleText(const std::vector<std::string>& args, const std::string& locale,
+                               const std::string& program);
+// What to tell the user when no display can be opened: why, and what to do.
+std::string ProgramNoDisplayText(const std::string& locale, const std::string& program);

@@ -88,7 +88,10 @@ class NativeSession(lw.Session):
     """
 
     def __init__(self, name, monitors=lw.MONITORS, scale=None, host=True, server_args=(),
-                 idle_monitor=False):
+                 idle_monitor=False, desktop="stand-in"):
+        if desktop not in DESKTOPS:
+            raise lw.HarnessError(f"no desktop {desktop!r}")
+        self.desktop = desktop
         self.name = re.sub(r"[^A-Za-z0-9_.-]", "_", name)
         self.monitors, self.scale, self.host = monitors, scale, host
         self.server_args, self.idle_monitor = list(server_args), idle_monitor
@@ -125,6 +128,8 @@ class NativeSession(lw.Session):
         self._start_bus()
         self.desktop_log = self.root / "desktop.log"
         self.wm_log = self.root / "wm.log"
+        if self.desktop != "stand-in":
+            return self._start_real_desktop()
         args = [sys.executable, str(HERE / "gtk" / "fakedesktop.py"), str(self.desktop_log)]
         args += [] if self.host else ["--no-host"]
         args += ["--idle-monitor", str(self.root / "last-input")] if self.idle_monitor else []
@@ -132,6 +137,128 @@ class NativeSession(lw.Session):
         self._spawn([sys.executable, str(HERE / "gtk" / "fakewm.py"), str(self.wm_log)], "fakewm")
         lw.wait_until(lambda: self._ready(self.desktop_log), 20, "the stand-in desktop")
         lw.wait_until(lambda: self._ready(self.wm_log), 20, "the stand-in window manager")
+
+    def _start_real_desktop(self):
+        """The window manager, then the panel with its status tray, then the notification
+        daemon, each once it is up; the bus monitor logs what they hear."""
+        channels = self.root / "config" / "xfce4" / "xfconf" / "xfce-perchannel-xml"
+        channels.mkdir(parents=True, exist_ok=True)
+        (channels / "xfce4-panel.xml").write_text(PANEL_CONFIG, encoding="utf-8")
+        (channels / "xfce4-notifyd.xml").write_text(NOTIFYD_CONFIG, encoding="utf-8")
+        self._spawn([sys.executable, str(HERE / "gtk" / "busmonitor.py"), str(self.desktop_log)],
+                    "busmonitor")
+        lw.wait_until(lambda: self._ready(self.desktop_log), 20, "the bus monitor")
+        self._spawn(DESKTOPS[self.desktop], self.desktop)
+        lw.wait_until(self.window_manager, 30, f"{self.desktop} to manage the screen")
+        self._spawn(["xfce4-panel", "--sm-client-disable"], "xfce4-panel")
+        lw.wait_until(lambda: self.name_owner("org.kde.StatusNotifierWatcher"), 30,
+                      "the panel's status tray")
+        lw.wait_until(lambda: self.panel_window(), 30, "the panel on the screen")
+        self._spawn([NOTIFYD], "xfce4-notifyd")
+        lw.wait_until(lambda: self.name_owner("org.freedesktop.Notifications"), 30,
+                      "the notification daemon")
+
+    def window_manager(self):
+        """The name the running window manager gives itself (_NET_SUPPORTING_WM_CHECK), or None."""
+        r = lw._run(["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                    timeout=10, check=False)
+        m = re.search(rb"window id # (0x[0-9a-fA-F]+)", r.stdout)
+        if not m:
+            return None
+        r = lw._run(["xprop", "-id", m.group(1).decode(), "-notype", "_NET_WM_NAME"],
+                    env=self.env(), timeout=10, check=False)
+        m = re.search(rb'= "(.*)"', r.stdout)
+        return m.group(1).decode() if m else None
+
+    def name_owner(self, name):
+        """The unique name owning a bus name, or None."""
+        try:
+            (owner,) = self._call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                  "org.freedesktop.DBus", "GetNameOwner",
+                                  GLib.Variant("(s)", (name,)), "(s)")
+            return owner
+        except GLib.Error:
+            return None
+
+    def panel_window(self):
+        """The panel's window on the primary monitor, or None."""
+        r = self.xdotool("search", "--onlyvisible", "--class", "^xfce4-panel$", check=False)
+        for xid in r.stdout.decode().split():
+            w = lw.Window(self, xid, "xfce4-panel")
+            left, top, width, height = w.geometry()
+            if width > 500 and height < 100:
+                return w
+        return None
+
+    def tray_icon_point(self, timeout=20):
+        """Where the panel shows the program's icon (root coordinates of its middle): the
+        status tray sits at the panel's right end, and the icon is the drawn clock face there
+        (its teal disc: a host shows a stand-in picture until it has read the icon)."""
+        def find():
+            panel = self.panel_window()
+            if panel is None:
+                return None
+            left, top, width, height = panel.geometry()
+            shot = self.screenshot("panel")
+            teal = lw.PALETTE["Teal"]
+            xs, ys = [], []
+            for y in range(top, top + height):
+                for x in range(left + width - 100, left + width):
+                    if sum(abs(a - b) for a, b in zip(shot.pixel(x, y), teal)) < 40:
+                        xs.append(x)
+                        ys.append(y)
+            if len(xs) < 20:
+                return None
+            return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+        return lw.wait_until(find, timeout, "the program's icon in the panel", interval=0.5)
+
+    def choose_in_panel_menu(self, label):
+        """Opens the program's menu through the panel (a click on its icon, the panel then
+        reads the exported menu) and chooses the item with this caption with the keyboard,
+        as a user would (the arrow keys pass over separators and disabled items)."""
+        reachable = [e["label"] for e in self.tray_menu()
+                     if not e["separator"] and e["enabled"] and e["visible"]]
+        position = reachable.index(label)
+        self.click_at(*self.tray_icon_point())
+        lw.wait_until(self.open_menus, 10, "the panel's menu")
+        for _ in range(position + 1):
+            self.xdotool("key", "Down")
+            time.sleep(0.1)
+        self.xdotool("key", "Return")
+        lw.wait_until(lambda: not self.open_menus(), 10, "the menu to close")
+
+    def _xprop(self, xid, *names):
+        return lw._run(["xprop", "-id", str(xid), "-notype"] + list(names), env=self.env(),
+                       timeout=10, check=False).stdout.decode()
+
+    def wm_state(self, xid):
+        """The window's ICCCM state as the window manager set it ("Normal", "Iconic",
+        "Withdrawn"), or None before it managed the window."""
+        m = re.search(r"window state: (\w+)", self._xprop(xid, "WM_STATE"))
+        return m.group(1) if m else None
+
+    def net_wm_state(self, xid):
+        """The _NET_WM_STATE names without their prefix (e.g. {"FULLSCREEN", "ABOVE"})."""
+        return set(re.findall(r"_NET_WM_STATE_(\w+)", self._xprop(xid, "_NET_WM_STATE")))
+
+    def open_menus(self):
+        """Ids of the menus on the screen (any program's popup or drop-down menu)."""
+        found = []
+        for xid in self.visible_windows():
+            if re.search(r"_NET_WM_WINDOW_TYPE_(POPUP|DROPDOWN)_MENU", self._xprop(xid, "_NET_WM_WINDOW_TYPE")):
+                found.append(xid)
+        return found
+
+    def stacking(self):
+        """The window manager's managed windows, bottom to top, as decimal ids."""
+        r = lw._run(["xprop", "-root", "-notype", "_NET_CLIENT_LIST_STACKING"], env=self.env(),
+                    timeout=10, check=False)
+        return [str(int(h, 16)) for h in re.findall(r"0x[0-9a-fA-F]+", r.stdout.decode())]
+
+    def notice_windows(self):
+        """The notification daemon's windows on the screen."""
+        r = self.xdotool("search", "--onlyvisible", "--class", "^xfce4-notifyd$", check=False)
+        return r.stdout.decode().split()
 
     def _monitor_count(self):
         r = lw._run(["xrandr", "--listmonitors"], env=self.env(), timeout=10, check=False)
@@ -311,6 +438,61 @@ class NativeSession(lw.Session):
                    GLib.Variant("(isvu)", (entry["id"], "clicked", GLib.Variant("i", 0),
                                            int(time.time()) & 0xFFFFFFFF)), None)
         time.sleep(0.2)
+
+
+# What each desktop runs: the stand-ins, or Xfce's window manager or Openbox beside Xfce's
+# panel and notification daemon (Debian's packages).
+DESKTOPS = {
+    "stand-in": None,
+    "xfce": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "openbox": ["openbox", "--sm-disable"],
+}
+NOTIFYD = "/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd"
+
+# One panel along the top of the primary monitor: the applications menu, the task list and,
+# at the right end, the status tray (the StatusNotifierItem host and watcher).
+PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="output-name" type="string" value="Primary"/>
+      <property name="icon-size" type="uint" value="16"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+        <value type="int" value="2"/>
+        <value type="int" value="3"/>
+        <value type="int" value="4"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="applicationsmenu"/>
+    <property name="plugin-2" type="string" value="tasklist"/>
+    <property name="plugin-3" type="string" value="separator">
+      <property name="expand" type="bool" value="true"/>
+      <property name="style" type="uint" value="0"/>
+    </property>
+    <property name="plugin-4" type="string" value="systray">
+      <property name="square-icons" type="bool" value="true"/>
+    </property>
+  </property>
+</channel>
+"""
+# Notices at the bottom right of the primary monitor, away from the windows under test.
+NOTIFYD_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-notifyd" version="1.0">
+  <property name="notify-location" type="uint" value="3"/>
+  <property name="do-fadeout" type="bool" value="false"/>
+  <property name="do-slideout" type="bool" value="false"/>
+  <property name="primary-monitor" type="uint" value="1"/>
+</channel>
+"""
 
 
 def session_for(test, name, **kwargs):

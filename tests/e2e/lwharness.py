@@ -331,10 +331,12 @@ class Window:
         self.session, self.xid, self.title = session, xid, title
 
     def geometry(self):
-        """(left, top, width, height) of the client area in root coordinates."""
-        out = self.session.xdotool("getwindowgeometry", "--shell", self.xid).stdout.decode()
-        v = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+        """(left, top, width, height) of the client area in root coordinates (xdotool's own
+        geometry counts a window manager's frame twice)."""
+        out = _run(["xwininfo", "-id", self.xid], env=self.session.env(), timeout=10).stdout.decode()
+        v = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", out, re.M))
+        return (int(v["Absolute upper-left X"]), int(v["Absolute upper-left Y"]), int(v["Width"]),
+                int(v["Height"]))
 
     def has_focus(self):
         r = self.session.xdotool("getwindowfocus", check=False)

@@ -2,6 +2,7 @@
 // windows carry the name), makes sure it is the only copy of the session, makes the
 // settings window its main form and runs the message loop until Quit. The application owns
 // and finally destroys the main form.
+#include "app/uConsole.h"
 #include "app/uInstance.h"
 #include "app/uMain.h"
 #include "ui/Forms.h"
@@ -16,4 +17,13 @@ int ProgramMain() {
   ui::Application->CreateForm(MainForm);
   ui::Application->Run();
   return 0;
+}
+
+std::string ProgramConsoleText(const std::vector<std::string>& args, const std::string& locale,
+                               const std::string& program) {
+  return UsageText(args, locale, program);
+}
+
+std::string ProgramNoDisplayText(const std::string& locale, const std::string& program) {
+  return NoDisplayText(locale, program);
 }

@@ -25,8 +25,21 @@ std::string ProgramTitle() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The usage and the no-display message need no display: a terminal without one (a
+  // remote shell, a service) still gets them, in the locale's language.
+  const char* const* languages = g_get_language_names();
+  const std::string locale = languages && languages[0] ? languages[0] : "";
+  gchar* base = g_path_get_basename(argc > 0 && argv[0] ? argv[0] : "lullwick");
+  const std::string program = base;
+  g_free(base);
+  const std::string usage = ProgramConsoleText(
+      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), locale, program);
+  if (!usage.empty()) {
+    std::fputs(usage.c_str(), stdout);
+    return 0;
+  }
   if (!gtk_init_check(&argc, &argv)) {
-    std::fprintf(stderr, "%s: cannot open the display\n", g_get_prgname());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), ProgramNoDisplayText(locale, program).c_str());
     return 1;
   }
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -3,6 +3,7 @@
 
 #include <gdk/gdk.h>
 #ifdef GDK_WINDOWING_X11
+#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #endif
 
@@ -29,6 +30,29 @@ bool GrabsPossible() {
 }
 
 constexpr guint kRetryMs = 250;
+// Another program's grab (an open menu) is asked to end by an Esc at most this often, and
+// an Esc that reaches the program's own windows this soon after is the same one.
+constexpr gint64 kEscEveryUs = 1000000, kOwnEscUs = 400000;
+
+// Presses and releases Esc as the keyboard would: it goes to the client holding the
+// keyboard grab, and a menu, a drag or a combo box's list closes on it.
+bool PressEscape() {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* d = gdk_display_get_default();
+  if (!d || !GDK_IS_X11_DISPLAY(d)) return false;
+  Display* x = GDK_DISPLAY_XDISPLAY(d);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(x, &event, &error, &major, &minor)) return false;
+  const KeyCode esc = XKeysymToKeycode(x, XK_Escape);
+  if (!esc) return false;
+  XTestFakeKeyEvent(x, esc, True, CurrentTime);
+  XTestFakeKeyEvent(x, esc, False, CurrentTime);
+  XFlush(x);
+  return true;
+#else
+  return false;
+#endif
+}
 }  // namespace
 
 TGtkKeyboardFilter* Keyboard() { return gKeyboard; }
@@ -48,7 +72,7 @@ TKeyFilterHandle TGtkKeyboardFilter::Install(TKeyFilter filter) {
   filters_.insert(filters_.begin(), TEntry{handle, filter});
   // The filters hold from now on for the program's own windows; the grab, which makes them
   // hold for the whole desktop, follows as soon as the focused window is on the screen.
-  if (first && !Grab(Gtk().FrontWindow())) RetryLater();
+  if (first && !(Grab(Gtk().FrontWindow()) && pointerHeld_)) RetryLater();
   return handle;
 }
 
@@ -66,23 +90,44 @@ bool TGtkKeyboardFilter::Remove(TKeyFilterHandle handle) {
 }
 
 bool TGtkKeyboardFilter::Grab(TGtkWindow* target) {
-  if (grabbed_ == target && target) return true;
+  if (grabbed_ == target && target && pointerHeld_) return true;
   if (!target || !target->IsVisible() || !GrabsPossible()) return false;
   GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(target->Window()));
   if (!w || !gdk_window_is_viewable(w)) return false;
   GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(w));
   if (!seat) return false;
-  Ungrab();
-  const GdkGrabStatus status = gdk_seat_grab(seat, w, GDK_SEAT_CAPABILITY_KEYBOARD, FALSE,
-                                             nullptr, nullptr, nullptr, nullptr);
-  if (status != GDK_GRAB_SUCCESS) return false;
+  if (grabbed_ != target) Ungrab();
+  // The pointer too: a window that comes up during the break gets no clicks either.
+  GdkGrabStatus status = gdk_seat_grab(seat, w, GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr,
+                                       nullptr, nullptr);
+  if (status == GDK_GRAB_SUCCESS) {
+    grabbed_ = target;
+    pointerHeld_ = true;
+    return true;
+  }
+  // The pointer may be held a moment longer (a button down elsewhere): the keys come first.
+  if (!grabbed_) {
+    status = gdk_seat_grab(seat, w, GDK_SEAT_CAPABILITY_KEYBOARD, FALSE, nullptr, nullptr, nullptr, nullptr);
+    if (status == GDK_GRAB_ALREADY_GRABBED) EndOtherGrab();
+    if (status != GDK_GRAB_SUCCESS) return false;
+  }
   grabbed_ = target;
+  pointerHeld_ = false;  // retried until the pointer is held too
   return true;
+}
+
+void TGtkKeyboardFilter::EndOtherGrab() {
+  // Another client holds the keyboard: a menu that was open when the break began would
+  // otherwise keep working above the break windows until it is closed by hand.
+  const gint64 now = g_get_monotonic_time();
+  if (now - lastEsc_ < kEscEveryUs) return;
+  if (PressEscape()) lastEsc_ = now;
 }
 
 void TGtkKeyboardFilter::Ungrab() {
   if (!grabbed_) return;
   grabbed_ = nullptr;
+  pointerHeld_ = false;
   if (GdkDisplay* d = gdk_display_get_default())
     if (GdkSeat* seat = gdk_display_get_default_seat(d)) gdk_seat_ungrab(seat);
 }
@@ -94,7 +139,7 @@ void TGtkKeyboardFilter::RetryLater() {
 
 gboolean TGtkKeyboardFilter::RetryCallback(gpointer data) {
   auto* self = static_cast<TGtkKeyboardFilter*>(data);
-  if (self->filters_.empty() || self->Grab(Gtk().FrontWindow())) {
+  if (self->filters_.empty() || (self->Grab(Gtk().FrontWindow()) && self->pointerHeld_)) {
     self->retry_ = 0;
     return G_SOURCE_REMOVE;
   }
@@ -102,15 +147,22 @@ gboolean TGtkKeyboardFilter::RetryCallback(gpointer data) {
 }
 
 void TGtkKeyboardFilter::WindowFocused(TGtkWindow* w) {
-  if (filters_.empty() || grabbed_) return;
+  if (filters_.empty() || (grabbed_ && pointerHeld_)) return;
   // The front window is the one meant to hold the keyboard; another window of the program
   // that got the focus holds it until the front one can.
-  if (!Grab(Gtk().FrontWindow()) && !Grab(w)) RetryLater();
+  if (!Grab(Gtk().FrontWindow())) Grab(w);
+  if (!pointerHeld_) RetryLater();
 }
 
 void TGtkKeyboardFilter::GrabLost(TGtkWindow* w) {
   if (grabbed_ != w) return;
   grabbed_ = nullptr;
+  RetryLater();
+}
+
+void TGtkKeyboardFilter::PointerLost(TGtkWindow* w) {
+  if (grabbed_ != w || !pointerHeld_) return;
+  pointerHeld_ = false;
   RetryLater();
 }
 
@@ -122,6 +174,8 @@ void TGtkKeyboardFilter::WindowGone(TGtkWindow* w) {
 
 bool TGtkKeyboardFilter::Swallows(const GdkEventKey& e) const {
   if (filters_.empty()) return false;
+  // The Esc sent to end another program's grab, had that grab ended by itself meanwhile.
+  if (e.keyval == GDK_KEY_Escape && lastEsc_ && g_get_monotonic_time() - lastEsc_ < kOwnEscUs) return true;
   const TKey key = KeyOf(e.keyval);
   if (key == kKeyNone) return false;
   const bool released = e.type == GDK_KEY_RELEASE;

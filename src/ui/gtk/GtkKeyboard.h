@@ -3,10 +3,12 @@
 // for the program's focused window (the one last brought to the front, the break's focused
 // window). The window manager then receives no key at all (Super, Alt+Tab, Alt+F4,
 // workspace keys); every key event reaches that window and passes through the filters
-// first, and what none swallows (Esc) is delivered to the window as usual. A grab that
-// cannot be taken yet (the window not on the screen) or is lost (another client took the
-// keyboard) is taken again when one of the program's windows gets the focus, and retried
-// meanwhile. The X server drops a dead client's grab, so the keyboard is never held by a
+// first, and what none swallows (Esc) is delivered to the window as usual. The pointer is
+// grabbed with it, so windows that come up meanwhile get no clicks either. A grab that
+// cannot be taken yet (the window not on the screen, another client's grab) or is lost is
+// taken again when one of the program's windows gets the focus, and retried meanwhile
+// until both the keyboard and the pointer are held. Another client's keyboard grab (a menu
+// left open) is asked to end with an Esc, at most once a second. The X server drops a dead client's grab, so the keyboard is never held by a
 // program that died. Wayland allows no such grab: there the filters see the keys of the
 // program's own windows only.
 #pragma once
@@ -34,10 +36,12 @@ class TGtkKeyboardFilter : public IKeyboardFilter {
   // Asks the filters about one key event of a program window; true when one swallowed it.
   bool Swallows(const GdkEventKey& event) const;
   bool Grabbing() const { return grabbed_ != nullptr; }
+  bool PointerHeld() const { return pointerHeld_; }
   // One of the program's windows got the focus or was brought to the front.
   void WindowFocused(TGtkWindow* w);
   // The grab ended underneath (another client took the keyboard).
   void GrabLost(TGtkWindow* w);
+  void PointerLost(TGtkWindow* w);  // the pointer's part of the grab ended underneath
   void WindowGone(TGtkWindow* w);
 
  private:
@@ -47,12 +51,15 @@ class TGtkKeyboardFilter : public IKeyboardFilter {
   };
   bool Grab(TGtkWindow* target);
   void Ungrab();
+  void EndOtherGrab();
   void RetryLater();
   static gboolean RetryCallback(gpointer self);
 
   std::vector<TEntry> filters_;  // newest first
   TKeyFilterHandle nextHandle_ = 1;
   TGtkWindow* grabbed_ = nullptr;  // not owned
+  bool pointerHeld_ = false;       // the grab holds the pointer as well as the keyboard
+  gint64 lastEsc_ = 0;             // monotonic microseconds of the last Esc sent; 0: none
   guint retry_ = 0;
 };
 

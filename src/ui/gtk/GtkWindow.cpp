@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ui/gtk/GtkAccessible.h"
+#include "ui/gtk/GtkCovers.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkKeyboard.h"
 #include "ui/gtk/GtkKeys.h"
@@ -33,6 +35,12 @@ guint32 PresentTime(GtkWindow* window) {
   return t ? t : GDK_CURRENT_TIME;
 }
 
+// What GDK last heard of the window's state, whatever the program asked for.
+bool Iconified(GtkWindow* window) {
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
+  return w && (gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED);
+}
+
 GdkCursor* HandCursor() {
   static GdkCursor* hand = gdk_cursor_new_from_name(gdk_display_get_default(), "pointer");
   return hand;
@@ -43,7 +51,7 @@ GdkCursor* HandCursor() {
 TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (!window_) throw std::runtime_error("Cannot create a window");
-  area_ = gtk_drawing_area_new();
+  area_ = NewAccessibleArea(form);
   gtk_container_add(GTK_CONTAINER(window_), area_);
   gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
@@ -80,12 +88,19 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
 
 TGtkWindow::~TGtkWindow() {
   destroying_ = true;
+  ForgetAccessibleForm(area_);
   if (presentSource_) g_source_remove(presentSource_);
+  CancelIconicShow();
+  if (cover_) Gtk().Covers().Remove(this);
   Gtk().RemoveWindow(this);
   if (TGtkKeyboardFilter* k = Keyboard()) k->WindowGone(this);
   g_signal_handlers_disconnect_by_data(area_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+void TGtkWindow::NotifyAccessible(TAccEvent event, TAccId id) {
+  if (!destroying_) NotifyAccessibleArea(area_, event, id);
 }
 
 // --- properties ---
@@ -205,17 +220,25 @@ void TGtkWindow::Show(TWindowState state) {
     // puts it on that monitor.
     const int monitor = CoveredMonitor();
     if (monitor >= 0) gtk_window_fullscreen_on_monitor(window_, gtk_window_get_screen(window_), monitor);
+    cover_ = monitor >= 0;
   }
+  if (cover_) Gtk().Covers().Add(this);
   shownOnce_ = true;
   if (state == wsMinimized) {
     minimized_ = true;
     gtk_window_iconify(window_);
-    gtk_widget_show(GTK_WIDGET(window_));
+    // A hidden window goes on the screen iconic once the handler has returned: one that
+    // restores it at once (the window shown again, then its state set to normal) would
+    // otherwise race the window manager, which then keeps it iconic or withdrawn.
+    if (!gtk_widget_get_visible(GTK_WIDGET(window_)) && !iconicShow_)
+      iconicShow_ = g_idle_add_full(G_PRIORITY_DEFAULT, IconicShowCallback, this, nullptr);
+    return;
   } else {
-    if (minimized_) {
-      minimized_ = false;
-      gtk_window_deiconify(window_);
-    }
+    CancelIconicShow();
+    // Always: GTK maps a window iconic again when it was hidden while iconified (the window
+    // manager's minimize, then the hide into the tray), whatever the program's own flag says.
+    minimized_ = false;
+    gtk_window_deiconify(window_);
     if (state == wsMaximized) gtk_window_maximize(window_);
     gtk_widget_show(GTK_WIDGET(window_));
     gtk_window_present_with_time(window_, PresentTime(window_));
@@ -223,11 +246,31 @@ void TGtkWindow::Show(TWindowState state) {
   ReportBounds();
 }
 
-void TGtkWindow::Hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
+gboolean TGtkWindow::IconicShowCallback(gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  self->iconicShow_ = 0;
+  gtk_window_iconify(self->window_);
+  gtk_widget_show(GTK_WIDGET(self->window_));
+  self->ReportBounds();
+  return G_SOURCE_REMOVE;
+}
+
+bool TGtkWindow::CancelIconicShow() {
+  if (!iconicShow_) return false;
+  g_source_remove(iconicShow_);
+  iconicShow_ = 0;
+  return true;
+}
+
+void TGtkWindow::Hide() {
+  CancelIconicShow();
+  if (cover_) Gtk().Covers().Remove(this);
+  gtk_widget_hide(GTK_WIDGET(window_));
+}
 
 void TGtkWindow::ShowOnTop() {
-  if (!gtk_widget_get_visible(GTK_WIDGET(window_))) Show(wsNormal);
-  if (minimized_) {
+  if (!gtk_widget_get_visible(GTK_WIDGET(window_))) Show(wsNormal);  // an iconic show too
+  if (minimized_ || Iconified(window_)) {
     minimized_ = false;
     gtk_window_deiconify(window_);
   }
@@ -249,10 +292,11 @@ void TGtkWindow::Minimize() {
 void TGtkWindow::Restore() {
   minimized_ = false;
   gtk_window_deiconify(window_);
+  if (CancelIconicShow()) gtk_widget_show(GTK_WIDGET(window_));
   if (gtk_widget_get_visible(GTK_WIDGET(window_))) gtk_window_present_with_time(window_, PresentTime(window_));
 }
 
-bool TGtkWindow::IsVisible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+bool TGtkWindow::IsVisible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)) || iconicShow_; }
 
 bool TGtkWindow::IsActive() const {
   return gtk_widget_get_visible(GTK_WIDGET(window_)) && gtk_window_is_active(window_);
@@ -527,6 +571,8 @@ gboolean TGtkWindow::OnGrabBroken(GtkWidget* widget, GdkEvent* e, gpointer data)
   auto* self = static_cast<TGtkWindow*>(data);
   if (e->grab_broken.keyboard) {
     if (TGtkKeyboardFilter* k = Keyboard()) k->GrabLost(self);
+  } else if (widget == GTK_WIDGET(self->window_)) {
+    if (TGtkKeyboardFilter* k = Keyboard()) k->PointerLost(self);
   } else if (widget == self->area_) {
     self->MouseLost();  // the pointer went elsewhere mid-press
   }

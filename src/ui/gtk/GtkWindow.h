@@ -36,6 +36,7 @@ class TGtkWindow : public INativeWindow {
   bool IsMinimized() const override { return minimized_; }
   void Invalidate() override;
   void InvalidateRect(const TRect& r, bool erase) override;
+  void NotifyAccessible(TAccEvent event, TAccId id) override;
 
   GtkWindow* Window() const { return window_; }
   TForm& Form() const { return form_; }
@@ -69,6 +70,9 @@ class TGtkWindow : public INativeWindow {
   void PaintPart(const TRect& update);
   // The parts asked for since the last present, painted and put on the screen at once.
   static gboolean PresentCallback(gpointer self);
+  // Shows the window iconic, after the handler that asked (see Show).
+  static gboolean IconicShowCallback(gpointer self);
+  bool CancelIconicShow();  // true when an iconic show was waiting
   void PresentPending();
   // GTK's paint cycle repaints r (device pixels) at its next frame.
   void QueueDraw(const TRect& r);
@@ -85,8 +89,10 @@ class TGtkWindow : public INativeWindow {
   TX11Presenter presenter_;
   std::vector<TRect> pending_;     // device pixels, waiting for the present
   guint presentSource_ = 0;
+  guint iconicShow_ = 0;           // an iconic show waiting for the handler's end
   TRect requested_{};              // the outer bounds last asked for (device pixels)
   bool shownOnce_ = false;
+  bool cover_ = false;             // covers a monitor above everything (GtkCovers.h)
   bool minimized_ = false;
   bool ownIcon_ = false;
   bool destroying_ = false;

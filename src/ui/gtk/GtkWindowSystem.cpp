@@ -16,6 +16,8 @@
 
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
+#include "ui/gtk/GtkCovers.h"
+#include "ui/gtk/GtkDisplay.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkNotify.h"
 #include "ui/gtk/GtkSleep.h"
@@ -102,6 +104,8 @@ TGtkWindowSystem::TGtkWindowSystem() {
   scale_ = ScaleOfPrimary();
   notifier_ = std::make_unique<TGtkNotifier>();
   sleep_ = std::make_unique<TGtkSleepWatch>(*this);
+  display_ = std::make_unique<TGtkDisplayWatch>([this] { DisplayChanged(); });
+  covers_ = std::make_unique<TGtkCovers>();
   if (GdkScreen* screen = gdk_screen_get_default()) {
     monitorsChanged_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), this);
   }
@@ -120,6 +124,15 @@ TGtkWindowSystem::TGtkWindowSystem() {
   }
 }
 
+TDisplaySettings TGtkWindowSystem::DisplaySettings() { return display_ ? display_->Current() : TDisplaySettings{}; }
+
+void TGtkWindowSystem::DisplayChanged() {
+  // A copy: a form's handler may open or close windows.
+  const std::set<TGtkWindow*> windows = windows_;
+  for (TGtkWindow* w : windows)
+    if (windows_.count(w)) w->Form().HandleDisplayChange();
+}
+
 void TGtkWindowSystem::OnMonitorsChanged(GdkScreen*, gpointer self) {
   static_cast<TGtkWindowSystem*>(self)->ForgetMonitors();
   if (Application) Application->HandleMonitorsChange();
@@ -136,6 +149,8 @@ TGtkWindowSystem::~TGtkWindowSystem() {
 #ifdef GDK_WINDOWING_X11
   if (rootWatched_) gdk_window_remove_filter(gdk_get_default_root_window(), RootFilter, this);
 #endif
+  display_.reset();
+  covers_.reset();
   sleep_.reset();
   notifier_.reset();
   if (appIcon_) g_object_unref(appIcon_);

@@ -18,9 +18,11 @@
 namespace ui::gtk {
 
 class TGtkWindow;
+class TGtkCovers;
 class TGtkTimer;
 class TGtkNotifier;
 class TGtkSleepWatch;
+class TGtkDisplayWatch;
 
 class TGtkWindowSystem : public IWindowSystem {
  public:
@@ -46,11 +48,14 @@ class TGtkWindowSystem : public IWindowSystem {
   // screen; before the first, the window manager's estimate where it gives one; else none.
   TSize FrameSize(const TForm& form) override;
   std::vector<TMonitor> Monitors() override;
+  // High contrast from the GTK theme or the desktop's switch (GtkDisplay.h).
+  TDisplaySettings DisplaySettings() override;
 
   // --- used by the backend's own parts ---
   int Scale() const { return scale_; }
   TTextEngine& Text() { return text_; }
   TGtkNotifier& Notifier() { return *notifier_; }
+  TGtkCovers& Covers() { return *covers_; }
   const std::string& Title() const { return title_; }
   GdkPixbuf* AppIcon() const { return appIcon_; }  // not owned by the caller; may be null
   // The application's name in lower case, for names on the desktop (the tray item's id,
@@ -77,6 +82,8 @@ class TGtkWindowSystem : public IWindowSystem {
 
  private:
   static gboolean ReleasesCallback(gpointer self);
+  // High contrast or the colours changed: every form hears it.
+  void DisplayChanged();
   // Tells the application that the monitors changed.
   static void OnMonitorsChanged(GdkScreen* screen, gpointer data);
 
@@ -86,6 +93,8 @@ class TGtkWindowSystem : public IWindowSystem {
   TTextEngine text_;
   std::unique_ptr<TGtkNotifier> notifier_;
   std::unique_ptr<TGtkSleepWatch> sleep_;
+  std::unique_ptr<TGtkDisplayWatch> display_;
+  std::unique_ptr<TGtkCovers> covers_;
   std::set<TGtkWindow*> windows_;   // not owned
   std::vector<TGtkTimer*> timers_;  // not owned, in creation order
   TGtkWindow* front_ = nullptr;     // not owned

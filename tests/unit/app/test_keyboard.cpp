@@ -147,6 +147,8 @@ TEST_P(AccessibleTree, NamesRolesValuesAndStatesFromWhatTheWindowShows) {
   EXPECT_EQ(stepper.Info.Name, c.FocusTime);
   EXPECT_EQ(stepper.Info.Value, c.Value);
   EXPECT_EQ(stepper.Info.Bounds, f.FocusStepper->BoundsRect());
+  EXPECT_EQ(stepper.Info.Range, (ui::TAccRange{40, 1, 480, 5}));
+  EXPECT_TRUE(tree.Children[0].Info.State & ui::asLive) << "the card announces its changes";
 
   const ui::headless::TAccNode* skip = tree.Find(Tr(sAllowSkip));
   ASSERT_NE(skip, nullptr);

@@ -604,3 +604,28 @@ TEST(SchedulerText, FormatClock) {
 }
 
 }  // namespace
+
+// A stepper held down with the mouse when the break starts stops stepping there: the break
+// takes over the screen, and the press ends as when the window loses the mouse.
+TEST_F(Scheduler, ABreakEndsThePressInProgress) {
+  WriteCfg("[Timer]\r\nWorkMinutes=1\r\nBreakMinutes=5\r\nWarnSeconds=0\r\n");
+  Start();
+  Seconds(58.75);
+  const ui::TRect r = form->BreakStepper->BoundsRect();
+  const ui::TPoint plus{r.Right - r.Height() / 2, r.Top + r.Height() / 2};
+  session.MouseMove(*form, plus);
+  session.MouseDown(*form, plus);
+  Seconds(1.5);  // held: the first step, then the repeat
+  ASSERT_EQ(form->State(), tsOnBreak);
+  const int32_t atStart = form->BreakStepper->Value();
+  EXPECT_GT(atStart, 5);
+  EXPECT_EQ(form->BreakTotal(), atStart * 60);
+  Seconds(2);
+  EXPECT_EQ(form->BreakStepper->Value(), atStart);
+  EXPECT_EQ(form->Settings().BreakMinutes, atStart);
+  EXPECT_EQ(form->BreakStepper->PressedPart(), 0);
+  EXPECT_FALSE(form->BreakStepper->RepeatTimer()->Enabled());
+  EXPECT_EQ(form->CaptureControl(), nullptr);
+  session.MouseUp(*form, plus);  // the release, when it comes, changes nothing
+  EXPECT_EQ(form->BreakStepper->Value(), atStart);
+}

@@ -24,12 +24,37 @@ TEST_F(Away, TheCountdownStandsStillAfterTwoMinutesWithoutInput) {
   const int32_t frozen = form->SecondsLeft();
   Seconds(200);
   EXPECT_EQ(form->SecondsLeft(), frozen);
-  EXPECT_EQ(session.Tray()->Hint(), FormatText(Tr(sTrayNext), {TMainForm::FormatClock(frozen)}));
+  // The hint and the card say why the time stands still.
+  EXPECT_EQ(session.Tray()->Hint(), FormatText(Tr(sTrayAway), {TMainForm::FormatClock(frozen)}));
+  EXPECT_EQ(form->StatusCardFace().Summary, "Away — the countdown waits for you");
   // Back after 320 s, more than the 5-minute break: a full period, as after a sleep.
   session.UserInput();
   Seconds(0.25);
   EXPECT_EQ(form->SecondsLeft(), 600);
   EXPECT_EQ(form->State(), tsWorking);
+  EXPECT_EQ(session.Tray()->Hint(), FormatText(Tr(sTrayNext), {std::string("10:00")}));
+  EXPECT_EQ(form->StatusCardFace().Summary, FormatText(Tr(sSummary), {10, "min", 5, "min"}));
+}
+
+// In every language, on the card and in the hint; a short absence ends with the words.
+TEST_F(Away, TheWaitIsToldInEveryLanguage) {
+  const struct { TLang Lang; const char* Card; const char* Hint; } cases[] = {
+      {lgEnglish, "Away — the countdown waits for you", "Lullwick: away — the countdown waits for you (%s left)"},
+      {lgAlbanian, "Larg — numërimi pret kthimin tënd", "Larg — numërimi pret kthimin tënd (mbeten %s)"},
+      {lgArabic, "بعيد — العدّ التنازلي ينتظر عودتك", "بعيد — العدّ التنازلي ينتظر عودتك (متبقٍ %s)"},
+  };
+  StartAway(10, 5);
+  for (const auto& c : cases) {
+    form->LanguageSelector->SetItemIndex(c.Lang);
+    form->LanguageSelector->OnChange(form->LanguageSelector);
+    session.UserInput();
+    Seconds(120);
+    EXPECT_EQ(form->StatusCardFace().Summary, c.Card) << c.Lang;
+    EXPECT_EQ(session.Tray()->Hint(), FormatText(c.Hint, {TMainForm::FormatClock(form->SecondsLeft())})) << c.Lang;
+    session.UserInput();
+    Seconds(0.25);
+    EXPECT_NE(form->StatusCardFace().Summary, c.Card) << c.Lang;
+  }
 }
 
 struct Absence {

@@ -1,0 +1,788 @@
+// The form's accessibility tree as ATK objects. The area's object (a GtkWidgetAccessible
+// of its own type) is the tree's root; below it one object per element, made when a client
+// first reaches it and kept for the area's life, so that a client holding one, or an
+// event naming one, always means the same element. Every answer asks the form afresh;
+// what is kept is only what clients were last told (states, children, the live text), so
+// that an event can say what changed.
+#include "ui/gtk/GtkAccessible.h"
+
+#include <gtk/gtk-a11y.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Forms.h"
+#include "ui/gtk/GtkWindowSystem.h"
+
+namespace ui::gtk {
+
+namespace {
+
+struct TTree;
+
+// --- the widget: a drawing area whose accessible is LwFormAccessible ---------------------
+
+struct LwArea {
+  GtkDrawingArea parent;
+  TForm* form;  // not owned; null once the form is gone
+  TTree* tree;  // not owned: the accessible's, while it lives
+};
+struct LwAreaClass {
+  GtkDrawingAreaClass parent_class;
+};
+
+// --- the root: the area's accessible ------------------------------------------------------
+
+struct LwFormAccessible {
+  GtkWidgetAccessible parent;
+  TTree* tree;  // owned
+};
+struct LwFormAccessibleClass {
+  GtkWidgetAccessibleClass parent_class;
+};
+
+// --- an element below the root ----------------------------------------------------------
+
+struct TElementData {
+  TTree* tree = nullptr;  // not owned; null once the tree is gone
+  TAccId id = kAccSelf;
+  AtkStateSet* told = nullptr;  // owned: the states clients were last told of
+  std::string name, description, value, action;  // what the last answers pointed at
+};
+struct LwAccElement {
+  AtkObject parent;
+  TElementData* data;  // owned
+};
+struct LwAccElementClass {
+  AtkObjectClass parent_class;
+};
+
+void TextInit(gpointer iface, gpointer);
+GType AreaType();
+GType FormAccessibleType();
+GType ElementType();
+GType SpinType();
+GType TextType();
+
+LwArea* AsArea(gpointer p) { return reinterpret_cast<LwArea*>(p); }
+LwFormAccessible* AsRoot(gpointer p) { return reinterpret_cast<LwFormAccessible*>(p); }
+TElementData& Data(gpointer p) { return *reinterpret_cast<LwAccElement*>(p)->data; }
+
+// What the tree keeps for the clients of one area.
+struct TTree {
+  TForm* form = nullptr;      // not owned; null once the form is gone
+  AtkObject* root = nullptr;  // not owned: its finalize deletes this
+  std::map<TAccId, AtkObject*> elements;  // owned: one reference each
+  std::map<TAccId, std::vector<TAccId>> children;  // as clients were last told
+  std::optional<TAccId> focused;  // the element clients were last told has the focus
+  std::string rootName;
+  std::map<TAccId, std::string> liveText;  // the text of each live element clients last read
+  AtkObject* notice = nullptr;  // owned: the transient notification a live change is spoken by
+
+  ~TTree() { DropElements(); }
+  // Each element refers to its parent, the root included: dropped when the form goes, so
+  // that the root can go with its widget. Objects clients still hold answer as defunct.
+  void DropElements() {
+    if (notice) g_object_unref(notice);
+    notice = nullptr;
+    std::map<TAccId, AtkObject*> gone;
+    gone.swap(elements);
+    for (auto& [id, object] : gone) {
+      Data(object).tree = nullptr;
+      g_object_unref(object);
+    }
+  }
+  // The area while it lives (GTK clears the root's widget when it is destroyed).
+  GtkWidget* Area() const { return root ? gtk_accessible_get_widget(GTK_ACCESSIBLE(root)) : nullptr; }
+};
+
+std::optional<TAccessibleInfo> InfoOf(TTree* tree, TAccId id) {
+  if (!tree || !tree->form) return std::nullopt;
+  std::optional<TAccessibleInfo> info;
+  // Describing runs the program's own describers: an escaping error is reported, not
+  // carried into GTK.
+  RunGuarded([&] { info = tree->form->DescribeAccessible(id); });
+  return info;
+}
+
+std::vector<TAccId> ChildrenOf(TTree* tree, TAccId id) {
+  std::vector<TAccId> out;
+  if (tree && tree->form) RunGuarded([&] { out = tree->form->AccessibleChildren(id); });
+  return out;
+}
+
+AtkRole RoleOf(TAccRole role) {
+  switch (role) {
+    case arClient: return ATK_ROLE_PANEL;
+    case arStaticText: return ATK_ROLE_LABEL;
+    case arPushButton: return ATK_ROLE_PUSH_BUTTON;
+    case arCheckButton: return ATK_ROLE_TOGGLE_BUTTON;  // as GTK's own switch
+    case arRadioButton: return ATK_ROLE_RADIO_BUTTON;
+    case arGrouping: return ATK_ROLE_GROUPING;
+    case arSpinButton: return ATK_ROLE_SPIN_BUTTON;
+    case arLink: return ATK_ROLE_LINK;
+    case arNone: break;
+  }
+  return ATK_ROLE_UNKNOWN;
+}
+
+// The states an element's description gives, as ATK's.
+void AddStates(AtkStateSet* set, const TAccessibleInfo& info, bool mapped) {
+  const TAccStates s = info.State;
+  if (!(s & asUnavailable)) {
+    atk_state_set_add_state(set, ATK_STATE_ENABLED);
+    atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+  }
+  if (s & asFocusable) atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
+  if (s & asFocused) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+  if (info.Role == arCheckButton || info.Role == arRadioButton)
+    atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
+  if (s & asChecked) atk_state_set_add_state(set, ATK_STATE_CHECKED);
+  if (s & asSelectable) atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+  if (s & asSelected) atk_state_set_add_state(set, ATK_STATE_SELECTED);
+  if (s & asReadOnly) atk_state_set_add_state(set, ATK_STATE_READ_ONLY);
+  if (!(s & asInvisible) && mapped) {
+    atk_state_set_add_state(set, ATK_STATE_VISIBLE);
+    atk_state_set_add_state(set, ATK_STATE_SHOWING);
+  }
+}
+
+bool Mapped(TTree* tree) {
+  GtkWidget* area = tree ? tree->Area() : nullptr;
+  return area && gtk_widget_get_mapped(area);
+}
+
+// The object of element id, made on first use.
+AtkObject* ObjectOf(TTree* tree, TAccId id) {
+  if (!tree) return nullptr;
+  if (id == kAccSelf) return tree->root;
+  if (auto it = tree->elements.find(id); it != tree->elements.end()) return it->second;
+  const std::optional<TAccessibleInfo> info = InfoOf(tree, id);
+  if (!info || info->Role == arNone) return nullptr;
+  const GType type = info->Role == arSpinButton    ? SpinType()
+                     : info->Role == arStaticText ? TextType()
+                                                  : ElementType();
+  auto* object = ATK_OBJECT(g_object_new(type, nullptr));
+  TElementData& d = Data(object);
+  d.tree = tree;
+  d.id = id;
+  tree->elements.emplace(id, object);
+  object->role = RoleOf(info->Role);
+  object->layer = ATK_LAYER_WIDGET;
+  TAccId parent = kAccSelf;
+  RunGuarded([&] { parent = tree->form->AccessibleParent(id); });
+  AtkObject* up = ObjectOf(tree, parent);
+  object->accessible_parent = ATK_OBJECT(g_object_ref(up ? up : tree->root));
+  d.told = atk_state_set_new();
+  AddStates(d.told, *info, Mapped(tree));
+  if (info->State & asLive) tree->liveText[id] = info->Name;
+  return object;
+}
+
+// Tells clients which of the element's states changed since they were last told; a
+// focus just gained is told again, as the element may have kept it while the window did not.
+void TellStates(TTree* tree, TAccId id, bool focusGained = false) {
+  auto it = tree->elements.find(id);
+  if (it == tree->elements.end()) return;
+  AtkObject* object = it->second;
+  TElementData& d = Data(object);
+  const std::optional<TAccessibleInfo> info = InfoOf(tree, id);
+  if (!info) return;
+  AtkStateSet* now = atk_state_set_new();
+  AddStates(now, *info, Mapped(tree));
+  AtkStateSet* was = d.told;
+  d.told = now;
+  for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_FOCUSABLE, ATK_STATE_CHECKED,
+                         ATK_STATE_SELECTED, ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_FOCUSED}) {
+    const bool on = atk_state_set_contains_state(now, s);
+    const bool changed = on != bool(atk_state_set_contains_state(was, s));
+    if (changed || (s == ATK_STATE_FOCUSED && on && focusGained))
+      atk_object_notify_state_change(object, s, on);
+  }
+  g_object_unref(was);
+}
+
+// Tells clients of a change in the children of element id (a language change reorders
+// the window's controls, a hidden control leaves), as removals and additions.
+void TellChildren(TTree* tree, TAccId id) {
+  auto known = tree->children.find(id);
+  if (known == tree->children.end()) return;  // no client has asked for them yet
+  const std::vector<TAccId> now = ChildrenOf(tree, id);
+  if (now == known->second) return;
+  AtkObject* parent = ObjectOf(tree, id);
+  const std::vector<TAccId> was = known->second;
+  known->second = now;
+  for (size_t i = was.size(); i-- > 0;)
+    if (AtkObject* child = ObjectOf(tree, was[i]))
+      g_signal_emit_by_name(parent, "children-changed::remove", guint(i), child);
+  for (size_t i = 0; i < now.size(); ++i)
+    if (AtkObject* child = ObjectOf(tree, now[i]))
+      g_signal_emit_by_name(parent, "children-changed::add", guint(i), child);
+}
+
+gint ChildCount(TTree* tree, TAccId id) {
+  std::vector<TAccId> children = ChildrenOf(tree, id);
+  const gint n = gint(children.size());
+  if (tree) tree->children[id] = std::move(children);
+  return n;
+}
+
+AtkObject* RefChild(TTree* tree, TAccId id, gint i) {
+  std::vector<TAccId> children = ChildrenOf(tree, id);
+  if (i < 0 || size_t(i) >= children.size()) return nullptr;
+  AtkObject* child = ObjectOf(tree, children[size_t(i)]);
+  tree->children[id] = std::move(children);
+  return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+}
+
+// Client pixels of the form (device pixels) to ATK's coordinates.
+void Extents(TTree* tree, const TRect& bounds, AtkCoordType coords, const TRect* parent, gint* x,
+             gint* y, gint* w, gint* h) {
+  *x = *y = *w = *h = 0;
+  GtkWidget* area = tree ? tree->Area() : nullptr;
+  if (!area) return;
+  const int s = Gtk().Scale();
+  *w = bounds.Width() / s;
+  *h = bounds.Height() / s;
+  if (coords == ATK_XY_PARENT) {
+    const TRect p = parent ? *parent : TRect{};
+    *x = (bounds.Left - p.Left) / s;
+    *y = (bounds.Top - p.Top) / s;
+    return;
+  }
+  GdkWindow* window = gtk_widget_get_window(area);
+  if (!window) return;
+  gint ox = 0, oy = 0;
+  gdk_window_get_origin(window, &ox, &oy);
+  *x = ox + bounds.Left / s;
+  *y = oy + bounds.Top / s;
+  if (coords == ATK_XY_WINDOW) {
+    gint tx = 0, ty = 0;
+    gdk_window_get_origin(gdk_window_get_toplevel(window), &tx, &ty);
+    *x -= tx;
+    *y -= ty;
+  }
+}
+
+// --- LwArea -------------------------------------------------------------------------------
+
+void AreaClassInit(gpointer klass, gpointer) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), FormAccessibleType());
+}
+
+GType AreaType() {
+  static const GType type = g_type_register_static_simple(
+      GTK_TYPE_DRAWING_AREA, "LullwickFormArea", sizeof(LwAreaClass), AreaClassInit, sizeof(LwArea),
+      nullptr, GTypeFlags(0));
+  return type;
+}
+
+// --- LwFormAccessible ---------------------------------------------------------------------
+
+gpointer gRootParent = nullptr;  // GtkWidgetAccessibleClass
+
+void RootInitialize(AtkObject* object, gpointer data) {
+  ATK_OBJECT_CLASS(gRootParent)->initialize(object, data);
+  auto* tree = new TTree;
+  tree->form = AsArea(data)->form;
+  tree->root = object;
+  AsRoot(object)->tree = tree;
+  AsArea(data)->tree = tree;
+  object->role = ATK_ROLE_PANEL;
+}
+
+void RootFinalize(GObject* object) {
+  TTree* tree = AsRoot(object)->tree;
+  AsRoot(object)->tree = nullptr;
+  if (tree) {
+    GtkWidget* area = tree->Area();
+    if (area && AsArea(area)->tree == tree) AsArea(area)->tree = nullptr;
+    delete tree;
+  }
+  G_OBJECT_CLASS(gRootParent)->finalize(object);
+}
+
+const gchar* RootName(AtkObject* object) {
+  TTree* tree = AsRoot(object)->tree;
+  const std::optional<TAccessibleInfo> info = InfoOf(tree, kAccSelf);
+  if (!info) return ATK_OBJECT_CLASS(gRootParent)->get_name(object);
+  tree->rootName = info->Name;
+  return tree->rootName.c_str();
+}
+
+gint RootChildCount(AtkObject* object) { return ChildCount(AsRoot(object)->tree, kAccSelf); }
+
+AtkObject* RootRefChild(AtkObject* object, gint i) { return RefChild(AsRoot(object)->tree, kAccSelf, i); }
+
+AtkStateSet* RootStates(AtkObject* object) {
+  AtkStateSet* set = ATK_OBJECT_CLASS(gRootParent)->ref_state_set(object);
+  const std::optional<TAccessibleInfo> info = InfoOf(AsRoot(object)->tree, kAccSelf);
+  // GTK's focus is on the area while the form's is on one of its controls.
+  if (info && !(info->State & asFocused)) atk_state_set_remove_state(set, ATK_STATE_FOCUSED);
+  return set;
+}
+
+void RootClassInit(gpointer klass, gpointer) {
+  gRootParent = g_type_class_peek_parent(klass);
+  G_OBJECT_CLASS(klass)->finalize = RootFinalize;
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+  atk->initialize = RootInitialize;
+  atk->get_name = RootName;
+  atk->get_n_children = RootChildCount;
+  atk->ref_child = RootRefChild;
+  atk->ref_state_set = RootStates;
+}
+
+GType FormAccessibleType() {
+  static const GType type = g_type_register_static_simple(
+      GTK_TYPE_WIDGET_ACCESSIBLE, "LullwickFormAccessible", sizeof(LwFormAccessibleClass),
+      RootClassInit, sizeof(LwFormAccessible), nullptr, GTypeFlags(0));
+  return type;
+}
+
+// --- LwAccElement: AtkObject --------------------------------------------------------------
+
+gpointer gElementParent = nullptr;  // AtkObjectClass
+
+void ElementInit(GTypeInstance* instance, gpointer) {
+  reinterpret_cast<LwAccElement*>(instance)->data = new TElementData;
+}
+
+void ElementFinalize(GObject* object) {
+  TElementData* d = reinterpret_cast<LwAccElement*>(object)->data;
+  if (d->told) g_object_unref(d->told);
+  delete d;
+  reinterpret_cast<LwAccElement*>(object)->data = nullptr;
+  G_OBJECT_CLASS(gElementParent)->finalize(object);
+}
+
+std::optional<TAccessibleInfo> ElementInfo(gpointer object) {
+  const TElementData& d = Data(object);
+  return InfoOf(d.tree, d.id);
+}
+
+const gchar* ElementName(AtkObject* object) {
+  TElementData& d = Data(object);
+  const auto info = ElementInfo(object);
+  if (!info) return nullptr;
+  d.name = info->Name;
+  return d.name.c_str();
+}
+
+const gchar* ElementDescription(AtkObject* object) {
+  TElementData& d = Data(object);
+  const auto info = ElementInfo(object);
+  if (!info || info->Description.empty()) return nullptr;
+  d.description = info->Description;
+  return d.description.c_str();
+}
+
+gint ElementChildCount(AtkObject* object) { return ChildCount(Data(object).tree, Data(object).id); }
+
+AtkObject* ElementRefChild(AtkObject* object, gint i) { return RefChild(Data(object).tree, Data(object).id, i); }
+
+gint ElementIndexInParent(AtkObject* object) {
+  const TElementData& d = Data(object);
+  if (!d.tree || !d.tree->form) return -1;
+  TAccId parent = kAccSelf;
+  RunGuarded([&] { parent = d.tree->form->AccessibleParent(d.id); });
+  const std::vector<TAccId> siblings = ChildrenOf(d.tree, parent);
+  auto it = std::find(siblings.begin(), siblings.end(), d.id);
+  return it == siblings.end() ? -1 : gint(it - siblings.begin());
+}
+
+AtkStateSet* ElementStates(AtkObject* object) {
+  AtkStateSet* set = atk_state_set_new();
+  const auto info = ElementInfo(object);
+  if (!info) {
+    atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+    return set;
+  }
+  AddStates(set, *info, Mapped(Data(object).tree));
+  return set;
+}
+
+AtkAttributeSet* Attribute(AtkAttributeSet* set, const char* name, const char* value) {
+  auto* a = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+  a->name = g_strdup(name);
+  a->value = g_strdup(value);
+  return g_slist_append(set, a);
+}
+
+AtkAttributeSet* ElementAttributes(AtkObject* object) {
+  const auto info = ElementInfo(object);
+  AtkAttributeSet* set = nullptr;
+  // A status is a live region, as a web page marks one: clients announce its changes.
+  if (info && (info->State & asLive)) {
+    set = Attribute(set, "live", "polite");
+    set = Attribute(set, "container-live", "polite");
+    set = Attribute(set, "atomic", "true");
+    set = Attribute(set, "container-atomic", "true");
+  }
+  return set;
+}
+
+// --- LwAccElement: AtkComponent -----------------------------------------------------------
+
+void ElementExtents(AtkComponent* component, gint* x, gint* y, gint* w, gint* h, AtkCoordType coords) {
+  const TElementData& d = Data(component);
+  const auto info = ElementInfo(component);
+  if (!info) {
+    *x = *y = *w = *h = 0;
+    return;
+  }
+  TAccId parent = kAccSelf;
+  if (d.tree && d.tree->form) RunGuarded([&] { parent = d.tree->form->AccessibleParent(d.id); });
+  const auto parentInfo = InfoOf(d.tree, parent);
+  const TRect parentBounds = parentInfo ? parentInfo->Bounds : TRect{};
+  Extents(d.tree, info->Bounds, coords, &parentBounds, x, y, w, h);
+}
+
+gboolean ElementGrabFocus(AtkComponent* component) {
+  const TElementData& d = Data(component);
+  if (!d.tree || !d.tree->form) return FALSE;
+  bool done = false;
+  RunGuarded([&] { done = d.tree->form->AccessibleTakeFocus(d.id); });
+  if (GtkWidget* area = d.tree->Area(); done && area) gtk_widget_grab_focus(area);
+  return done;
+}
+
+AtkLayer ElementLayer(AtkComponent*) { return ATK_LAYER_WIDGET; }
+
+void ComponentInit(gpointer iface, gpointer) {
+  auto* c = static_cast<AtkComponentIface*>(iface);
+  c->get_extents = ElementExtents;
+  c->grab_focus = ElementGrabFocus;
+  c->get_layer = ElementLayer;
+}
+
+// --- LwAccElement: AtkAction --------------------------------------------------------------
+
+gint ActionCount(AtkAction* action) {
+  const auto info = ElementInfo(action);
+  return info && !info->DefaultAction.empty() ? 1 : 0;
+}
+
+gboolean ActionDo(AtkAction* action, gint i) {
+  const TElementData& d = Data(action);
+  if (i != 0 || !d.tree || !d.tree->form) return FALSE;
+  return d.tree->form->AccessibleDoDefaultAction(d.id);  // runs the control inside the guard
+}
+
+const gchar* ActionName(AtkAction* action, gint i) {
+  const auto info = ElementInfo(action);
+  if (i != 0 || !info || info->DefaultAction.empty()) return nullptr;
+  // The names GTK's own widgets give their actions.
+  return info->Role == arCheckButton ? "toggle" : info->Role == arLink ? "activate" : "click";
+}
+
+const gchar* ActionLocalizedName(AtkAction* action, gint i) {
+  TElementData& d = Data(action);
+  const auto info = ElementInfo(action);
+  if (i != 0 || !info || info->DefaultAction.empty()) return nullptr;
+  d.action = info->DefaultAction;
+  return d.action.c_str();
+}
+
+void ActionInit(gpointer iface, gpointer) {
+  auto* a = static_cast<AtkActionIface*>(iface);
+  a->get_n_actions = ActionCount;
+  a->do_action = ActionDo;
+  a->get_name = ActionName;
+  a->get_localized_name = ActionLocalizedName;
+  a->get_description = ActionLocalizedName;
+}
+
+void ElementClassInit(gpointer klass, gpointer) {
+  gElementParent = g_type_class_peek_parent(klass);
+  G_OBJECT_CLASS(klass)->finalize = ElementFinalize;
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+  atk->get_name = ElementName;
+  atk->get_description = ElementDescription;
+  atk->get_n_children = ElementChildCount;
+  atk->ref_child = ElementRefChild;
+  atk->get_index_in_parent = ElementIndexInParent;
+  atk->ref_state_set = ElementStates;
+  atk->get_attributes = ElementAttributes;
+}
+
+GType ElementType() {
+  static const GType type = [] {
+    const GType t = g_type_register_static_simple(ATK_TYPE_OBJECT, "LullwickAccessible",
+                                                  sizeof(LwAccElementClass), ElementClassInit,
+                                                  sizeof(LwAccElement), ElementInit, GTypeFlags(0));
+    const GInterfaceInfo component{ComponentInit, nullptr, nullptr};
+    const GInterfaceInfo action{ActionInit, nullptr, nullptr};
+    g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &component);
+    g_type_add_interface_static(t, ATK_TYPE_ACTION, &action);
+    return t;
+  }();
+  return type;
+}
+
+// --- LwAccSpin: a spin button's number (AtkValue) -----------------------------------------
+
+void ValueAndText(AtkValue* value, gdouble* current, gchar** text) {
+  const auto info = ElementInfo(value);
+  if (current) *current = info && info->Range ? info->Range->Current : 0;
+  if (text) *text = info && !info->Value.empty() ? g_strdup(info->Value.c_str()) : nullptr;
+}
+
+AtkRange* ValueRange(AtkValue* value) {
+  const auto info = ElementInfo(value);
+  if (!info || !info->Range) return nullptr;
+  return atk_range_new(info->Range->Min, info->Range->Max, nullptr);
+}
+
+gdouble ValueIncrement(AtkValue* value) {
+  const auto info = ElementInfo(value);
+  return info && info->Range ? info->Range->Step : 0;
+}
+
+// The older calls, which some clients still make.
+void SetDouble(GValue* out, double v) {
+  memset(out, 0, sizeof(GValue));
+  g_value_init(out, G_TYPE_DOUBLE);
+  g_value_set_double(out, v);
+}
+void ValueCurrent(AtkValue* value, GValue* out) {
+  const auto info = ElementInfo(value);
+  SetDouble(out, info && info->Range ? info->Range->Current : 0);
+}
+void ValueMinimum(AtkValue* value, GValue* out) {
+  const auto info = ElementInfo(value);
+  SetDouble(out, info && info->Range ? info->Range->Min : 0);
+}
+void ValueMaximum(AtkValue* value, GValue* out) {
+  const auto info = ElementInfo(value);
+  SetDouble(out, info && info->Range ? info->Range->Max : 0);
+}
+void ValueMinimumIncrement(AtkValue* value, GValue* out) { SetDouble(out, ValueIncrement(value)); }
+
+void ValueInit(gpointer iface, gpointer) {
+  auto* v = static_cast<AtkValueIface*>(iface);
+  v->get_value_and_text = ValueAndText;
+  v->get_range = ValueRange;
+  v->get_increment = ValueIncrement;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  v->get_current_value = ValueCurrent;
+  v->get_minimum_value = ValueMinimum;
+  v->get_maximum_value = ValueMaximum;
+  v->get_minimum_increment = ValueMinimumIncrement;
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+GType SpinType() {
+  static const GType type = [] {
+    const GType t = g_type_register_static_simple(ElementType(), "LullwickAccessibleSpin",
+                                                  sizeof(LwAccElementClass), nullptr,
+                                                  sizeof(LwAccElement), nullptr, GTypeFlags(0));
+    const GInterfaceInfo value{ValueInit, nullptr, nullptr};
+    const GInterfaceInfo text{TextInit, nullptr, nullptr};
+    g_type_add_interface_static(t, ATK_TYPE_VALUE, &value);
+    g_type_add_interface_static(t, ATK_TYPE_TEXT, &text);
+    return t;
+  }();
+  return type;
+}
+
+// --- LwAccText: a static text's words, a spin button's value (AtkText) -------------------
+
+// What the element shows as text: a static text its words, a spin button its value in the
+// units shown ("40 min"), as a native spin button's entry shows its number.
+std::string TextOf(gpointer text) {
+  const auto info = ElementInfo(text);
+  if (!info) return {};
+  return info->Role == arSpinButton ? info->Value : info->Name;
+}
+
+// The characters [start, end) of s (end -1: to the end), as a new string.
+gchar* Slice(const std::string& s, gint start, gint end) {
+  const glong n = g_utf8_strlen(s.c_str(), glong(s.size()));
+  if (end < 0 || end > n) end = gint(n);
+  start = std::clamp<gint>(start, 0, end);
+  const gchar* a = g_utf8_offset_to_pointer(s.c_str(), start);
+  const gchar* b = g_utf8_offset_to_pointer(s.c_str(), end);
+  return g_strndup(a, gsize(b - a));
+}
+
+gchar* TextGet(AtkText* text, gint start, gint end) { return Slice(TextOf(text), start, end); }
+
+gint TextCount(AtkText* text) {
+  const std::string s = TextOf(text);
+  return gint(g_utf8_strlen(s.c_str(), glong(s.size())));
+}
+
+gunichar TextCharacter(AtkText* text, gint offset) {
+  const std::string s = TextOf(text);
+  if (offset < 0 || offset >= gint(g_utf8_strlen(s.c_str(), glong(s.size())))) return 0;
+  return g_utf8_get_char(g_utf8_offset_to_pointer(s.c_str(), offset));
+}
+
+// One line of text: a character is itself, every larger unit (word, sentence, line) the
+// whole line, which is what a status reads as.
+gchar* TextUnit(AtkText* text, bool character, gint offset, gint* start, gint* end) {
+  const std::string s = TextOf(text);
+  const gint n = gint(g_utf8_strlen(s.c_str(), glong(s.size())));
+  if (character) {
+    *start = std::clamp<gint>(offset, 0, n);
+    *end = std::min(*start + 1, n);
+  } else {
+    *start = 0;
+    *end = n;
+  }
+  return Slice(s, *start, *end);
+}
+
+gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
+  return TextUnit(text, boundary == ATK_TEXT_BOUNDARY_CHAR, offset, start, end);
+}
+
+gchar* TextStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
+  return TextUnit(text, granularity == ATK_TEXT_GRANULARITY_CHAR, offset, start, end);
+}
+
+gint TextCaret(AtkText*) { return 0; }
+
+void TextInit(gpointer iface, gpointer) {
+  auto* t = static_cast<AtkTextIface*>(iface);
+  t->get_text = TextGet;
+  t->get_character_count = TextCount;
+  t->get_character_at_offset = TextCharacter;
+  t->get_text_at_offset = TextAtOffset;
+  t->get_string_at_offset = TextStringAtOffset;
+  t->get_caret_offset = TextCaret;
+}
+
+GType TextType() {
+  static const GType type = [] {
+    const GType t = g_type_register_static_simple(ElementType(), "LullwickAccessibleText",
+                                                  sizeof(LwAccElementClass), nullptr,
+                                                  sizeof(LwAccElement), nullptr, GTypeFlags(0));
+    const GInterfaceInfo text{TextInit, nullptr, nullptr};
+    g_type_add_interface_static(t, ATK_TYPE_TEXT, &text);
+    return t;
+  }();
+  return type;
+}
+
+// --- the notice: a transient notification that speaks a live element's change -----------
+
+AtkStateSet* NoticeStates(AtkObject*) {
+  AtkStateSet* set = atk_state_set_new();
+  for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_VISIBLE, ATK_STATE_SHOWING}) atk_state_set_add_state(set, s);
+  return set;
+}
+
+void NoticeClassInit(gpointer klass, gpointer) { ATK_OBJECT_CLASS(klass)->ref_state_set = NoticeStates; }
+
+GType NoticeType() {
+  static const GType type = g_type_register_static_simple(
+      ATK_TYPE_OBJECT, "LullwickAccessibleNotice", sizeof(AtkObjectClass), NoticeClassInit,
+      sizeof(AtkObject), nullptr, GTypeFlags(0));
+  return type;
+}
+
+TTree* TreeOf(GtkWidget* area) {
+  if (!area || !G_TYPE_CHECK_INSTANCE_TYPE(area, AreaType())) return nullptr;
+  return AsArea(area)->tree;
+}
+
+// A live element's new text, as a screen reader hears a live region change: the old text
+// removed and the new inserted, in one go.
+void TellLiveText(TTree* tree, TAccId id, AtkObject* object) {
+  const std::optional<TAccessibleInfo> info = InfoOf(tree, id);
+  if (!info || !(info->State & asLive)) return;
+  std::string& was = tree->liveText[id];
+  if (info->Name == was) return;
+  const glong oldLength = g_utf8_strlen(was.c_str(), glong(was.size()));
+  const glong newLength = g_utf8_strlen(info->Name.c_str(), glong(info->Name.size()));
+  if (oldLength > 0) g_signal_emit_by_name(object, "text-remove", gint(0), gint(oldLength), was.c_str());
+  was = info->Name;
+  g_signal_emit_by_name(object, "text-insert", gint(0), gint(newLength), was.c_str());
+  // Screen readers speak a live region's change in web pages only; a notification that
+  // shows is spoken everywhere. While the window is on the screen, the new text shows as one.
+  if (!Mapped(tree)) return;
+  if (!tree->notice) {
+    tree->notice = ATK_OBJECT(g_object_new(NoticeType(), nullptr));
+    atk_object_set_role(tree->notice, ATK_ROLE_NOTIFICATION);
+    atk_object_set_parent(tree->notice, tree->root);
+  }
+  atk_object_set_name(tree->notice, was.c_str());
+  atk_object_notify_state_change(tree->notice, ATK_STATE_SHOWING, TRUE);
+}
+
+}  // namespace
+
+GtkWidget* NewAccessibleArea(TForm& form) {
+  GtkWidget* area = GTK_WIDGET(g_object_new(AreaType(), nullptr));
+  AsArea(area)->form = &form;
+  // The keyboard focus rests on the area, so that clients see it and the focus the form
+  // gives its controls below it.
+  gtk_widget_set_can_focus(area, TRUE);
+  return area;
+}
+
+void NotifyAccessibleArea(GtkWidget* area, TAccEvent event, TAccId id) {
+  TTree* tree = TreeOf(area);
+  if (!tree || !tree->form) return;  // no client has asked for the tree: nobody to tell
+  if (id == kAccSelf) {
+    if (event == aeNameChange) g_object_notify(G_OBJECT(tree->root), "accessible-name");
+    if (event == aeFocus) {
+      if (tree->focused && *tree->focused != kAccSelf) TellStates(tree, *tree->focused);
+      tree->focused = kAccSelf;
+      atk_object_notify_state_change(tree->root, ATK_STATE_FOCUSED, TRUE);
+    }
+    TellChildren(tree, kAccSelf);
+    return;
+  }
+  AtkObject* object = ObjectOf(tree, id);
+  if (!object) return;
+  TAccId parent = kAccSelf;
+  RunGuarded([&] { parent = tree->form->AccessibleParent(id); });
+  switch (event) {
+    case aeFocus: {
+      const std::optional<TAccId> was = tree->focused;
+      tree->focused = id;
+      if (was && *was != id) {
+        if (*was == kAccSelf) atk_object_notify_state_change(tree->root, ATK_STATE_FOCUSED, FALSE);
+        else TellStates(tree, *was);
+      }
+      TellStates(tree, id, true);
+      break;
+    }
+    case aeNameChange:
+      g_object_notify(G_OBJECT(object), "accessible-name");
+      TellLiveText(tree, id, object);
+      TellStates(tree, id);
+      break;
+    case aeValueChange:
+      g_object_notify(G_OBJECT(object), "accessible-value");
+      break;
+    case aeStateChange:
+      TellStates(tree, id);
+      break;
+    case aeSelection:
+      // The choice moved: the old one and the new one change state.
+      for (TAccId sibling : ChildrenOf(tree, parent)) TellStates(tree, sibling);
+      break;
+  }
+  TellChildren(tree, kAccSelf);
+  if (parent != kAccSelf) TellChildren(tree, parent);
+}
+
+void ForgetAccessibleForm(GtkWidget* area) {
+  if (!area || !G_TYPE_CHECK_INSTANCE_TYPE(area, AreaType())) return;
+  AsArea(area)->form = nullptr;
+  if (TTree* tree = AsArea(area)->tree) {
+    tree->form = nullptr;
+    for (auto& [id, object] : tree->elements) atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    tree->DropElements();
+  }
+}
+
+}  // namespace ui::gtk

@@ -1,0 +1,115 @@
+// The display settings read from GTK's theme and the desktop's accessibility switch.
+#include "ui/gtk/GtkDisplay.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace ui::gtk {
+
+namespace {
+
+constexpr const char* kDesktopSchema = "org.gnome.desktop.a11y.interface";
+constexpr const char* kDesktopKey = "high-contrast";
+
+TColor ColourOf(const GdkRGBA& c) {
+  auto channel = [](double v) { return int(v < 0 ? 0 : v > 1 ? 255 : v * 255 + 0.5); };
+  return RGBToColor(channel(c.red), channel(c.green), channel(c.blue));
+}
+
+// The theme in force: GTK_THEME wins over the desktop's setting, as in GTK itself; a
+// variant (":dark") is left off.
+std::string ThemeName(GtkSettings* settings) {
+  std::string name;
+  if (const char* env = std::getenv("GTK_THEME"); env && *env) {
+    name = env;
+  } else if (settings) {
+    gchar* value = nullptr;
+    g_object_get(settings, "gtk-theme-name", &value, nullptr);
+    if (value) name = value;
+    g_free(value);
+  }
+  return name.substr(0, name.find(':'));
+}
+
+GSettings* DesktopSettings() {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  if (!source) return nullptr;
+  GSettingsSchema* schema = g_settings_schema_source_lookup(source, kDesktopSchema, TRUE);
+  if (!schema) return nullptr;
+  const bool has = g_settings_schema_has_key(schema, kDesktopKey);
+  g_settings_schema_unref(schema);
+  return has ? g_settings_new(kDesktopSchema) : nullptr;
+}
+
+}  // namespace
+
+TGtkDisplayWatch::TGtkDisplayWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+  settings_ = gtk_settings_get_default();
+  if (settings_)
+    themeHandler_ = g_signal_connect_swapped(settings_, "notify::gtk-theme-name", G_CALLBACK(OnChange), this);
+  desktop_ = DesktopSettings();
+  if (desktop_)
+    desktopHandler_ = g_signal_connect_swapped(desktop_, "changed::high-contrast", G_CALLBACK(OnChange), this);
+  current_ = Read();
+}
+
+TGtkDisplayWatch::~TGtkDisplayWatch() {
+  if (settings_ && themeHandler_) g_signal_handler_disconnect(settings_, themeHandler_);
+  if (desktop_) {
+    if (desktopHandler_) g_signal_handler_disconnect(desktop_, desktopHandler_);
+    g_object_unref(desktop_);
+  }
+}
+
+void TGtkDisplayWatch::OnChange(gpointer data) {
+  auto* self = static_cast<TGtkDisplayWatch*>(data);
+  RunGuarded([&] {
+    const TDisplaySettings now = self->Read();
+    if (now.HighContrast == self->current_.HighContrast && now.Colors == self->current_.Colors) return;
+    self->current_ = now;
+    if (self->changed_) self->changed_();
+  });
+}
+
+TDisplaySettings TGtkDisplayWatch::Read() const {
+  TDisplaySettings d;
+  const std::string theme = ThemeName(settings_);
+  const bool themed = theme.rfind("HighContrast", 0) == 0;
+  const bool asked = desktop_ && g_settings_get_boolean(desktop_, kDesktopKey);
+  d.HighContrast = themed || asked;
+  if (!d.HighContrast) return d;
+
+  // The colours of a window in the theme: the theme in force, or the built-in high-contrast
+  // theme over it when only the desktop's switch asks for high contrast.
+  GtkStyleContext* context = gtk_style_context_new();
+  GtkWidgetPath* path = gtk_widget_path_new();
+  gtk_widget_path_append_type(path, GTK_TYPE_WINDOW);
+  gtk_style_context_set_path(context, path);
+  gtk_widget_path_unref(path);
+  if (GdkScreen* screen = gdk_screen_get_default()) gtk_style_context_set_screen(context, screen);
+  if (!themed)
+    if (GtkCssProvider* own = gtk_css_provider_get_named("HighContrast", nullptr))  // not owned
+      gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(own), GTK_STYLE_PROVIDER_PRIORITY_SETTINGS + 1);
+  auto named = [&](const char* name, TColor& out) {
+    GdkRGBA c{};
+    if (gtk_style_context_lookup_color(context, name, &c)) out = ColourOf(c);
+  };
+  TSystemColors& s = d.Colors;
+  named("theme_base_color", s.Window);
+  named("theme_text_color", s.WindowText);
+  named("theme_selected_bg_color", s.Highlight);
+  named("theme_selected_fg_color", s.HighlightText);
+  named("theme_bg_color", s.ButtonFace);
+  named("theme_fg_color", s.ButtonText);
+  named("insensitive_fg_color", s.GrayText);
+  // Links: the colour the theme gives a link's state.
+  GdkRGBA link{};
+  gtk_style_context_set_state(context, GTK_STATE_FLAG_LINK);
+  gtk_style_context_get_color(context, GTK_STATE_FLAG_LINK, &link);
+  s.HotLight = ColourOf(link);
+  if (s.HotLight == s.WindowText) s.HotLight = s.Highlight;
+  g_object_unref(context);
+  return d;
+}
+
+}  // namespace ui::gtk

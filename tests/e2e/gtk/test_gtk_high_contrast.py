@@ -1,0 +1,68 @@
+"""High contrast on the native program, as the desktop asks for it: the desktop's switch
+(org.gnome.desktop.a11y.interface high-contrast, set with gsettings through the session's
+dconf) turns the running settings window to the high-contrast theme's colours at once and
+back again; a high-contrast GTK theme (GTK_THEME=HighContrastInverse) is followed from the
+start; the break screen's ground, texts and ring take the theme's colours, the ring the
+selection's (the highlight).
+"""
+
+import subprocess
+import time
+import unittest
+
+import gtkharness as gh
+import lwharness as lw
+
+EXE = None
+TITLE = "Lullwick"
+NAVY = lw.hex_rgb(0x0F172A)  # the program's own ground
+# GTK's built-in high-contrast themes: a window's base and the selection's colour.
+HC_BASE, HC_SELECTED = lw.hex_rgb(0xFFFFFF), lw.hex_rgb(0x1B6ACB)
+HCI_BASE = lw.hex_rgb(0x2D2D2D)
+
+
+class HighContrastTest(unittest.TestCase):
+    def gsettings(self, s, value):
+        subprocess.run(["gsettings", "set", "org.gnome.desktop.a11y.interface", "high-contrast", value],
+                       env=s.env(), check=True, timeout=30)
+
+    def ground_and_button(self, s, window, label):
+        left, top, _, _ = window.geometry()
+        shot = s.screenshot(label)
+        # The window's ground beside the steppers, and the inside of the Break now button.
+        return shot.pixel(left + 5, top + 300), shot.pixel(left + 152 + 10, top + 548 + 20)
+
+    def test_the_desktops_switch_is_followed_at_once(self):
+        s = gh.session_for(self, "gtk-high-contrast")
+        s.start_program(EXE)
+        window = s.wait_window(TITLE, timeout=30)
+        time.sleep(1)
+        self.assertEqual(self.ground_and_button(s, window, "normal")[0], NAVY)
+
+        self.gsettings(s, "true")
+        lw.wait_until(lambda: self.ground_and_button(s, window, "on") == (HC_BASE, HC_SELECTED), 10,
+                      "the high-contrast colours")
+        # A break in high contrast: the theme's ground, and the ring in the selection's colour.
+        window.click(152 + 58, 548 + 20)
+        lw.wait_until(lambda: len(s.find_windows("Break time")) == 2, 15, "the break windows")
+        time.sleep(1.5)
+        shot = s.screenshot("break")
+        self.assertEqual(shot.pixel(5, 5), HC_BASE)
+        self.assertEqual(shot.pixel(960, 267), HC_SELECTED, "the ring at 12 o'clock")
+
+        self.gsettings(s, "false")
+        lw.wait_until(lambda: s.screenshot("break-off").pixel(5, 5) == lw.hex_rgb(0x0F172A), 10,
+                      "the program's own ground again")
+        self.assertEqual(s.screenshot("ring-off").pixel(960, 267), lw.hex_rgb(0x5EEAD4))
+
+    def test_a_high_contrast_theme_from_the_start(self):
+        s = gh.session_for(self, "gtk-high-contrast-theme")
+        s.start_program(EXE, env={"GTK_THEME": "HighContrastInverse"})
+        window = s.wait_window(TITLE, timeout=30)
+        time.sleep(1)
+        ground, _ = self.ground_and_button(s, window, "inverse")
+        self.assertEqual(ground, HCI_BASE)
+
+
+if __name__ == "__main__":
+    lw.run_tests(globals())
