@@ -48,12 +48,7 @@ enum TBreakEnd : int32_t {
   beGap,      // a sleep or a clock set forward as long as the break: taken already
 };
 
-// A held break: why, and which program holds it where that is known ("" otherwise).
-struct THold {
-  THoldReason Reason = hrNone;
-  std::string Detail;
-  friend bool operator==(const THold&, const THold&) = default;
-};
+// A held break: THold (uWorkday.h), why and which program holds it where that is known.
 
 struct TCycle {
   TTimerState State = tsWorking;

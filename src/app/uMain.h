@@ -269,6 +269,9 @@ class TMainForm : public ui::TForm {
   void Apply(TCycleStep Step, bool FromTick = false);
   void ApplyDecision(const TDecision& Decision);
   THold ReadHold() const;  // what the context sources say now
+  // After a transition: the long hold's balloon, and rest for the sources once no
+  // question will come until the next due break.
+  void FollowHold();
   void OpenBreakWindows();
   void CloseBreakWindows();
   void KeepBreakInFront();
@@ -295,6 +298,13 @@ class TMainForm : public ui::TForm {
 
   TCycle Cycle_;
   std::vector<TCycleListener> CycleListeners_;
+  // The capability store's microphone uses the audio stack has not backed, since when
+  // (ReadHold keeps it; it is what the sources said, not the cycle's state).
+  mutable TStoreTrust StoreTrust_;
+  mutable bool SourcesAsked_ = false;  // asked since they last rested
+  bool WasHeld_ = false;
+  uint64_t HeldSinceMs_ = 0;  // tick count: the hold's beginning
+  bool LongHoldTold_ = false;
   THistoryRecorder History_;
   void HistoryHeard(const TDecision& Decision, const TCycle& Cycle);
   void ReportHistoryFailure();

@@ -31,10 +31,43 @@ TCycleInput TMainForm::CycleInput() const {
 
 THold TMainForm::ReadHold() const {
   TContextReading r;
-  r.CaptureInUse = ui::CaptureDeviceInUse();
   r.Notification = ui::UserNotificationState();
   r.ForegroundFullScreen = ui::ForegroundCoversMonitor();
-  return {HoldReasonOf(r), {}};
+  r.Microphone = ui::MicrophoneActivity();
+  r.Camera = ui::CameraActivity();
+  r.DoNotDisturb = ui::DoNotDisturbActivity();
+  r.IdleInhibit = ui::IdleInhibitActivity();
+  const std::vector<ui::TCaptureRecord> uses = ui::CaptureStoreUses();
+  const uint64_t now = ui::GetTickCount64();
+  StoreTrust_ = UpdateStoreTrust(StoreTrust_, uses, r.Microphone, now);
+  r.Store = TrustedStoreUses(StoreTrust_, uses, now);
+  SourcesAsked_ = true;
+  return HoldOf(r);
+}
+
+void TMainForm::FollowHold() {
+  const bool held = Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone;
+  const uint64_t now = ui::GetTickCount64();
+  if (held && !WasHeld_) {
+    HeldSinceMs_ = now;
+    LongHoldTold_ = false;
+  }
+  WasHeld_ = held;
+  if (held && LongHoldDue(HeldSinceMs_, now, LongHoldTold_)) {
+    LongHoldTold_ = true;
+    TrayIcon->BalloonTitle = Tr(sLongHoldTitle);
+    TrayIcon->BalloonHint = LongHoldText(Cycle_.Held);
+    TrayIcon->BalloonTimeout = 10000;
+    TrayIcon->ShowBalloonHint();
+  }
+  // The sources are asked while a break is held and in the heads-up before it; otherwise
+  // not before the break next falls due.
+  const bool asking = Settings_.HoldWhenBusy && Cycle_.State == tsWorking &&
+                      (held || (!Cycle_.WarnShown && SecondsLeft() <= Settings_.WarnSeconds));
+  if (SourcesAsked_ && !asking) {
+    SourcesAsked_ = false;
+    ui::RestContextSources();
+  }
 }
 
 void TMainForm::AddCycleListener(TCycleListener Listener) {
@@ -53,6 +86,7 @@ void TMainForm::Apply(TCycleStep Step, bool FromTick) {
     }
     for (const TCycleListener& l : CycleListeners_) l(d, Cycle_);
   }
+  FollowHold();
 }
 
 void TMainForm::ApplyDecision(const TDecision& Decision) {
@@ -97,6 +131,7 @@ void TMainForm::PauseMorningClick(ui::TObject*) { PauseUntil(PauseUntilMorning(u
 void TMainForm::HoldOptionClick(ui::TObject*) {
   Settings_.HoldWhenBusy = !Settings_.HoldWhenBusy;
   RefreshStatus();
+  FollowHold();
   SaveSettings();
 }
 

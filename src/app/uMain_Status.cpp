@@ -15,7 +15,7 @@ void TMainForm::RefreshStatus() {
       if (CountdownWaitsAway())
         TrayIcon->SetHint(FormatText(Tr(sTrayAway), {FormatClock(left)}));
       else
-        TrayIcon->SetHint(held != hrNone ? Tr(HoldTrayText(held))
+        TrayIcon->SetHint(held != hrNone ? HoldTrayLine(Cycle_.Held)
                                          : FormatText(Tr(sTrayNext), {FormatClock(left)}));
       break;
     case tsPaused:

@@ -53,7 +53,7 @@ TStatusCardFace TMainForm::StatusCardFace() const {
   if (CountdownWaitsAway())
     f.Summary = Tr(sAwayWaits);
   else if (Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone)
-    f.Summary = Tr(HoldCardText(Cycle_.Held.Reason));
+    f.Summary = HoldCardLine(Cycle_.Held);
   else if (Cycle_.State == tsPaused && Cycle_.TimedPause.Active)
     f.Summary = FormatText(Tr(sResumesAt), {PauseEndText()});
   else

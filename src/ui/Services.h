@@ -131,12 +131,47 @@ bool RemoveKeyFilter(TKeyFilterHandle handle);
 // --- context sources (see ui/BackendContext.h; a backend without them answers "nothing
 // going on": no idle time, no full-screen window, notifications accepted, no capture) ---
 // What the shell says about notifications: presentation mode, a full-screen Direct3D
-// program, "busy" (a full-screen program or the presentation settings), or otherwise.
-enum TNotificationState { nsAccepting, nsBusy, nsFullScreenD3D, nsPresentation, nsOther };
+// program, "busy" (a full-screen program or the presentation settings), quiet time (the
+// user's quiet hours: notifications are held back), or otherwise.
+enum TNotificationState { nsAccepting, nsBusy, nsFullScreenD3D, nsPresentation, nsOther, nsQuietTime };
 uint64_t InputIdleMilliseconds();
 bool ForegroundCoversMonitor();
 TNotificationState UserNotificationState();
 bool CaptureDeviceInUse();
+
+// What one source of evidence saw: whether the thing is going on now, and which program
+// does it where the system names one (its display name, else its executable's). Failed: the
+// source could not be read (no sound server, no session bus, access refused); it then says
+// nothing is going on, and its backend has logged why, once.
+struct TActivity {
+  bool Active = false;
+  std::string Program;
+  bool Failed = false;
+};
+// Another program records from a microphone (the audio stack: a capture stream or session
+// that is running, on a real input device, not a monitor of an output).
+TActivity MicrophoneActivity();
+// Another program of the user holds a camera open.
+TActivity CameraActivity();
+// The desktop's do-not-disturb is on (notification banners off, the notification server
+// inhibited).
+TActivity DoNotDisturbActivity();
+// A program keeps the session from going idle through the session manager (a video player,
+// a browser playing a video).
+TActivity IdleInhibitActivity();
+// One use in progress that a capability store records: the device ("microphone" or
+// "webcam"), the program as the store names it (a packaged app's name, or an executable's
+// path with '#' for '\'), and the use's start stamp (which tells a new use from an old one).
+struct TCaptureRecord {
+  std::string Device;
+  std::string Program;
+  uint64_t Start = 0;
+  bool operator==(const TCaptureRecord&) const = default;
+};
+std::vector<TCaptureRecord> CaptureStoreUses();
+// The scheduler has no more questions for the sources until a break next falls due: each
+// lets go of what it holds open only to answer them (a sound server connection, watches).
+void RestContextSources();
 // Whether a window's outer rectangle covers the whole of a monitor's bounds.
 constexpr bool CoversMonitor(const TRect& window, const TRect& monitor) {
   return !monitor.IsEmpty() && window.Left <= monitor.Left && window.Top <= monitor.Top &&

@@ -88,10 +88,12 @@ class NativeSession(lw.Session):
     """
 
     def __init__(self, name, monitors=lw.MONITORS, scale=None, host=True, server_args=(),
-                 idle_monitor=False, desktop="stand-in"):
+                 idle_monitor=False, desktop="stand-in", wayland=None):
         if desktop not in DESKTOPS:
             raise lw.HarnessError(f"no desktop {desktop!r}")
-        self.desktop = desktop
+        if wayland not in (None, "headless", "nested"):
+            raise lw.HarnessError(f"no Wayland compositor {wayland!r}")
+        self.desktop, self.wayland = desktop, wayland
         self.name = re.sub(r"[^A-Za-z0-9_.-]", "_", name)
         self.monitors, self.scale, self.host = monitors, scale, host
         self.server_args, self.idle_monitor = list(server_args), idle_monitor
@@ -137,6 +139,68 @@ class NativeSession(lw.Session):
         self._spawn([sys.executable, str(HERE / "gtk" / "fakewm.py"), str(self.wm_log)], "fakewm")
         lw.wait_until(lambda: self._ready(self.desktop_log), 20, "the stand-in desktop")
         lw.wait_until(lambda: self._ready(self.wm_log), 20, "the stand-in window manager")
+        if self.wayland:
+            self._start_weston()
+
+    # --- Wayland: Weston beside the X display, headless or nested in it ---
+    WAYLAND_SOCKET = "wayland-lw"  # in the session's own runtime folder
+    WAYLAND_OUTPUT = (1920, 1080)     # the headless output
+    NESTED_OUTPUTS = (2, 1280, 720)   # count, width, height of the nested outputs
+
+    def _start_weston(self):
+        """Weston with its desktop shell and the pixman renderer (so that its screenshooter,
+        allowed by --debug, can read the outputs back): headless with one output, or as
+        windows on the X display with two. Raises lw.HarnessError("weston cannot start: ...")
+        where it cannot."""
+        if not shutil.which("weston"):
+            raise lw.HarnessError("weston cannot start: it is not installed")
+        args = ["weston", f"--socket={self.WAYLAND_SOCKET}", "--use-pixman", "--debug",
+                "--no-config", "--idle-time=0", f"--log={self.shots / 'weston-own.log'}"]
+        if self.wayland == "headless":
+            w, h = self.WAYLAND_OUTPUT
+            args += ["--backend=headless-backend.so", f"--width={w}", f"--height={h}"]
+        else:
+            count, w, h = self.NESTED_OUTPUTS
+            args += ["--backend=x11-backend.so", f"--output-count={count}", f"--width={w}",
+                     f"--height={h}"]
+        self._spawn(args, "weston")
+        socket_path = self.root / "runtime" / self.WAYLAND_SOCKET
+        try:
+            lw.wait_until(socket_path.exists, 20, "weston's socket")
+            lw.wait_until(lambda: self._weston_says("launching '/usr/lib/x86_64-linux-gnu/weston-desktop-shell'"),
+                          20, "weston's desktop shell")
+        except lw.HarnessError as e:
+            log = (self.shots / "weston-own.log")
+            tail = log.read_text(errors="replace")[-600:] if log.exists() else ""
+            raise lw.HarnessError(f"weston cannot start: {e}\n{tail}") from e
+        time.sleep(1)  # the shell's first frame
+
+    def _weston_says(self, text):
+        log = self.shots / "weston-own.log"
+        return log.exists() and text in log.read_text(errors="replace")
+
+    def wayland_env(self):
+        """A program's environment on the compositor (as in a Wayland session, the X display
+        stays named for Xwayland's programs)."""
+        return {"WAYLAND_DISPLAY": self.WAYLAND_SOCKET, "GDK_BACKEND": "wayland",
+                "XDG_SESSION_TYPE": "wayland"}
+
+    def wayland_screenshot(self, label):
+        """Every output of the compositor side by side, through its screenshooter."""
+        self._shot_count += 1
+        folder = self.root / "wayland-shots"
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir()
+        subprocess.run(["weston-screenshooter"], env=self.env(self.wayland_env()), timeout=30,
+                       cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        pngs = sorted(folder.glob("*.png"))
+        if not pngs:
+            raise lw.HarnessError("weston's screenshooter wrote nothing")
+        png = self.shots / f"{self._shot_count:02d}-{label}.png"
+        shutil.copyfile(pngs[-1], png)
+        ppm = folder / "shot.ppm"
+        lw._run(["/usr/bin/convert", str(png), "-depth", "8", f"ppm:{ppm}"], timeout=30)
+        return lw.Image(ppm)
 
     def _start_real_desktop(self):
         """The window manager, then the panel with its status tray, then the notification

@@ -22,9 +22,20 @@ std::string ProgramTitle() {
   return name ? name : "";
 }
 
+// GTK's own start-up asks for the keyboard of a seat that a Wayland compositor without any
+// input device (a headless one) does not have, and reports the missing seat as a critical
+// fault of the program. Exactly that message is dropped; every other one goes on as usual.
+void DropSeatlessKeyboardCritical(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                                  gpointer) {
+  if (message && g_str_has_prefix(message, "gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT (seat)' failed"))
+    return;
+  g_log_default_handler(domain, level, message, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_log_set_handler("Gdk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL), DropSeatlessKeyboardCritical, nullptr);
   // The usage and the no-display message need no display: a terminal without one (a
   // remote shell, a service) still gets them, in the locale's language.
   const char* const* languages = g_get_language_names();

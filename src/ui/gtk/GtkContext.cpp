@@ -20,6 +20,7 @@
 
 #include "ui/BackendContext.h"
 #include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkCallSources.h"
 #include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
@@ -329,7 +330,27 @@ class TGtkContext : public IContextSources {
     return false;  // no Wayland compositor tells a program which window is in front
   }
 
+  TActivity MicrophoneActivity() override {
+    if (!sound_) sound_ = std::make_unique<TSoundServerWatch>();
+    return sound_->Microphone();
+  }
+  TActivity CameraActivity() override { return camera_.Camera(); }
+  TActivity DoNotDisturbActivity() override { return Quiet().DoNotDisturb(); }
+  TActivity IdleInhibitActivity() override { return Quiet().IdleInhibit(); }
+  // The sound server's connection is the one thing held open for the questions.
+  void Rest() override {
+    if (sound_) sound_->Close();
+  }
+
  private:
+  TDesktopQuiet& Quiet() {
+    if (!quiet_) quiet_ = std::make_unique<TDesktopQuiet>();
+    return *quiet_;
+  }
+  std::unique_ptr<TSoundServerWatch> sound_;  // made at the first question
+  TCameraWatch camera_;
+  std::unique_ptr<TDesktopQuiet> quiet_;      // made at the first question
+
 #ifdef GDK_WINDOWING_X11
   Display* x_ = nullptr;                    // not owned: GDK's connection
   XScreenSaverInfo* saverInfo_ = nullptr;   // owned (XFree)

@@ -3,6 +3,10 @@
 // exported menu is synced right after every hint change (once the handler has returned).
 #include "ui/gtk/GtkTray.h"
 
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <libayatana-appindicator/app-indicator.h>
 #include <unistd.h>
 
@@ -91,6 +95,7 @@ TGtkTray::TGtkTray(TTrayIcon& tray) : tray_(tray) {
 }
 
 TGtkTray::~TGtkTray() {
+  if (watch_) g_bus_unwatch_name(watch_);
   if (reads_) reads_->tray = nullptr;
   if (filter_) g_dbus_connection_remove_filter(bus_, filter_);
   if (bus_) g_object_unref(bus_);
@@ -153,8 +158,34 @@ void TGtkTray::SetHint(const std::string& text) {
   ScheduleSync();
 }
 
+bool TGtkTray::MayCreate() const {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* d = gdk_display_get_default();
+  if (d && GDK_IS_X11_DISPLAY(d)) return true;
+#endif
+  return hostPresent_;
+}
+
+void TGtkTray::WatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+  auto* self = static_cast<TGtkTray*>(data);
+  g_bus_unwatch_name(self->watch_);
+  self->watch_ = 0;
+  self->hostPresent_ = true;
+  RunGuarded([&] {
+    if (!self->visible_ || self->indicator_) return;
+    self->Create();
+    app_indicator_set_status(self->indicator_, APP_INDICATOR_STATUS_ACTIVE);
+  });
+}
+
 void TGtkTray::SetVisible(bool visible) {
   visible_ = visible;
+  if (visible && !indicator_ && !MayCreate()) {
+    if (!watch_)
+      watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, "org.kde.StatusNotifierWatcher", G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                WatcherAppeared, nullptr, this, nullptr);
+    return;
+  }
   if (visible && !indicator_) Create();
   if (indicator_)
     app_indicator_set_status(indicator_, visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);

@@ -43,6 +43,11 @@ class TGtkTray : public ITrayImpl {
     bool Enabled = true, Separator = false, Checkable = false, Checked = false;
   };
   void Create();
+  // Whether the indicator may be made now: always on X11 (without a host it falls back to
+  // an XEmbed tray icon there); elsewhere only once a host's watcher is on the bus, since
+  // that fallback cannot work and only warns.
+  bool MayCreate() const;
+  static void WatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self);
   // Brings the exported menu up to date with the tray's menu: captions and enabled states
   // change in place, a different list of items is built again.
   void SyncMenu();
@@ -62,6 +67,7 @@ class TGtkTray : public ITrayImpl {
   std::string hint_;
   bool visible_ = false, hostPresent_ = false;
   guint syncSource_ = 0;
+  guint watch_ = 0;  // the bus name watch for a host's watcher, while waiting for one
   GDBusConnection* bus_ = nullptr;  // owned reference, while reads are watched
   guint filter_ = 0;
   std::shared_ptr<TTitleReads> reads_;  // shared with the bus filter and its callbacks

@@ -35,6 +35,25 @@ guint32 PresentTime(GtkWindow* window) {
   return t ? t : GDK_CURRENT_TIME;
 }
 
+// Wayland has no request to bring a minimized window back: the compositor keeps it until
+// the program maps it anew (hidden, then shown), which is the way back on a compositor
+// without a task bar.
+bool IsX11(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+  return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)));
+#else
+  (void)window;
+  return false;
+#endif
+}
+
+void RemapWhereNoRestore(GtkWindow* window) {
+  if (IsX11(window)) return;
+  if (!gtk_widget_get_mapped(GTK_WIDGET(window))) return;
+  gtk_widget_hide(GTK_WIDGET(window));
+  gtk_widget_show(GTK_WIDGET(window));
+}
+
 // What GDK last heard of the window's state, whatever the program asked for.
 bool Iconified(GtkWindow* window) {
   GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
@@ -79,6 +98,9 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
   gtk_window_set_title(window_, form.Caption().c_str());
   gtk_widget_show(area_);
   SetBounds(form.BoundsRect());
+  // Before the native window exists: on Wayland GTK settles at realization whether it
+  // draws a frame with a shadow around the window itself.
+  gtk_window_set_decorated(window_, form.BorderStyle() != bsNone);
   gtk_widget_realize(GTK_WIDGET(window_));
   ApplyStyle();
   if (form.Icon()) SetIcon(*form.Icon());
@@ -91,6 +113,7 @@ TGtkWindow::~TGtkWindow() {
   ForgetAccessibleForm(area_);
   if (presentSource_) g_source_remove(presentSource_);
   CancelIconicShow();
+  if (iconifySource_) g_source_remove(iconifySource_);
   if (cover_) Gtk().Covers().Remove(this);
   Gtk().RemoveWindow(this);
   if (TGtkKeyboardFilter* k = Keyboard()) k->WindowGone(this);
@@ -237,6 +260,7 @@ void TGtkWindow::Show(TWindowState state) {
     CancelIconicShow();
     // Always: GTK maps a window iconic again when it was hidden while iconified (the window
     // manager's minimize, then the hide into the tray), whatever the program's own flag says.
+    if (minimized_) RemapWhereNoRestore(window_);
     minimized_ = false;
     gtk_window_deiconify(window_);
     if (state == wsMaximized) gtk_window_maximize(window_);
@@ -251,6 +275,8 @@ gboolean TGtkWindow::IconicShowCallback(gpointer data) {
   self->iconicShow_ = 0;
   gtk_window_iconify(self->window_);
   gtk_widget_show(GTK_WIDGET(self->window_));
+  // Wayland knows no window that starts minimized: it is minimized once it is there.
+  self->iconifyOnMap_ = !IsX11(self->window_);
   self->ReportBounds();
   return G_SOURCE_REMOVE;
 }
@@ -271,6 +297,7 @@ void TGtkWindow::Hide() {
 void TGtkWindow::ShowOnTop() {
   if (!gtk_widget_get_visible(GTK_WIDGET(window_))) Show(wsNormal);  // an iconic show too
   if (minimized_ || Iconified(window_)) {
+    if (minimized_) RemapWhereNoRestore(window_);
     minimized_ = false;
     gtk_window_deiconify(window_);
   }
@@ -290,6 +317,7 @@ void TGtkWindow::Minimize() {
 }
 
 void TGtkWindow::Restore() {
+  if (minimized_) RemapWhereNoRestore(window_);
   minimized_ = false;
   gtk_window_deiconify(window_);
   if (CancelIconicShow()) gtk_widget_show(GTK_WIDGET(window_));
@@ -452,13 +480,27 @@ bool TGtkWindow::DeliverKey(const GdkEventKey& e) {
   return false;
 }
 
-gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
-  static_cast<TGtkWindow*>(self)->Paint(cr);
+gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  self->Paint(cr);
+  if (self->iconifyOnMap_) {
+    // After this first frame has reached the compositor, which minimizes no window it has
+    // not shown yet.
+    self->iconifyOnMap_ = false;
+    if (!self->iconifySource_)
+      self->iconifySource_ = g_idle_add_full(G_PRIORITY_LOW, +[](gpointer w) {
+        auto* window = static_cast<TGtkWindow*>(w);
+        window->iconifySource_ = 0;
+        if (window->minimized_) gtk_window_iconify(window->window_);
+        return G_SOURCE_REMOVE;
+      }, self, nullptr);
+  }
   return TRUE;
 }
 
-gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
-  static_cast<TGtkWindow*>(self)->ReportBounds();
+gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  self->ReportBounds();
   return FALSE;
 }
 

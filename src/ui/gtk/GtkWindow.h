@@ -92,6 +92,8 @@ class TGtkWindow : public INativeWindow {
   guint iconicShow_ = 0;           // an iconic show waiting for the handler's end
   TRect requested_{};              // the outer bounds last asked for (device pixels)
   bool shownOnce_ = false;
+  bool iconifyOnMap_ = false;      // minimized once on the screen (Wayland)
+  guint iconifySource_ = 0;        // that minimize, after the first frame
   bool cover_ = false;             // covers a monitor above everything (GtkCovers.h)
   bool minimized_ = false;
   bool ownIcon_ = false;

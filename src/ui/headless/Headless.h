@@ -318,6 +318,15 @@ class Session {
   void SetCaptureUse(const std::string& device, const std::string& program, uint64_t start,
                      uint64_t stop);
   void ClearCaptureUse(const std::string& device, const std::string& program);
+  // What the audio stack, the cameras, the desktop's do-not-disturb and the session
+  // manager's idle inhibitors say from now on (a fresh session: nothing going on).
+  void SetMicrophone(const TActivity& a);
+  void SetCamera(const TActivity& a);
+  void SetDoNotDisturb(const TActivity& a);
+  void SetIdleInhibit(const TActivity& a);
+  // How many questions those four sources have had, and how often they were told to rest.
+  uint64_t ContextQuestions() const;
+  uint64_t ContextRests() const;
 
   // --- single instance ---
   // Another copy of the program holds every name: a claim fails and a signal reaches it.

@@ -472,6 +472,13 @@ void Session::ClearCaptureUse(const std::string& device, const std::string& prog
   impl_->Context->CaptureStore.erase(device + "\\" + program);
 }
 
+void Session::SetMicrophone(const TActivity& a) { impl_->Context->Microphone = a; }
+void Session::SetCamera(const TActivity& a) { impl_->Context->Camera = a; }
+void Session::SetDoNotDisturb(const TActivity& a) { impl_->Context->DoNotDisturb = a; }
+void Session::SetIdleInhibit(const TActivity& a) { impl_->Context->IdleInhibit = a; }
+uint64_t Session::ContextQuestions() const { return impl_->Context->Questions; }
+uint64_t Session::ContextRests() const { return impl_->Context->Rests; }
+
 // --- single instance ---------------------------------------------------------------------
 
 void Session::SetOtherInstanceRunning(bool running) { impl_->Instance->OtherRunning = running; }
