@@ -42,7 +42,14 @@ class HistoryTest(unittest.TestCase):
             self.assertEqual(again[:len(after)], after)
             self.assertEqual(again[len(after)][0], "started")
             with self.subTest("the History page shows today's breaks, in English"):
-                hc.page_shot(self, s, main, "en")
+                rhythm, _ = hc.page_shot(self, s, main, "en")
+            with self.subTest("Clear history asks first; Esc answers no and keeps the file"):
+                rhythm.click(24 + 192 + 90, 68 + 398 + 18)  # the Clear history button
+                time.sleep(2)
+                s.screenshot("clear-asks")
+                s.xdotool("key", "Escape")
+                time.sleep(1)
+                self.assertEqual(hc.rows(journal())[:len(again)], again)
             program.stop()
 
             # The same page in Arabic (Quit was not used: the settings file is the test's).
