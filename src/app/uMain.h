@@ -328,5 +328,9 @@ class TMainForm : public ui::TForm {
   std::mt19937 Rng_;  // seeded once from the tick count in the constructor
 };
 
+// Where this user's settings file is, on this platform (uMain_Settings.cpp): the same place
+// for the window and for a later start that only reads the language.
+std::string SettingsFileLocation();
+
 // The one settings window, once the program has made it its main form.
 extern TMainForm* MainForm;

@@ -8,7 +8,6 @@
 #include <mmdeviceapi.h>
 
 #include <atomic>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,10 @@ void LogSourceFailure(bool& logged, const std::string& what) {
   logged = true;
   const std::string line = "Lullwick: " + what + "\n";
   OutputDebugStringW(Widen(line).c_str());
-  std::fputs(line.c_str(), stderr);
+  // A program of the windows subsystem has a standard error only when its starter gave it one.
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD written = 0;
+  if (err && err != INVALID_HANDLE_VALUE) WriteFile(err, line.data(), DWORD(line.size()), &written, nullptr);
 }
 
 namespace {
@@ -211,14 +213,21 @@ struct TCaptureSessions::Impl {
     return true;
   }
 
-  TActivity Enumerate() {
+  // The sessions, or a failure (why says it) when no endpoint would list them.
+  TActivity Enumerate(std::string& why) {
     for (TComRef<IAudioSessionControl>& s : heard) s->UnregisterAudioSessionNotification(watcher);
     heard.clear();
     TActivity found;
     const DWORD self = GetCurrentProcessId();
+    HRESULT refused = S_OK;
+    bool listed = managers.empty();
     for (TComRef<IAudioSessionManager2>& manager : managers) {
       TComRef<IAudioSessionEnumerator> sessions;
-      if (FAILED(manager->GetSessionEnumerator(sessions.put()))) continue;
+      if (const HRESULT hr = manager->GetSessionEnumerator(sessions.put()); FAILED(hr)) {
+        refused = hr;
+        continue;
+      }
+      listed = true;
       int count = 0;
       sessions->GetCount(&count);
       for (int i = 0; i < count; ++i) {
@@ -244,6 +253,10 @@ struct TCaptureSessions::Impl {
         if (found.Program.empty()) found.Program = ProcessName(pid);
       }
     }
+    if (!listed) {
+      why = "the capture endpoints list no sessions (" + SystemMessage(DWORD(refused)) + ")";
+      return {false, "", true};
+    }
     return found;
   }
 
@@ -263,8 +276,11 @@ struct TCaptureSessions::Impl {
       last = {false, "", true};
       return last;
     }
-    logged = false;
-    last = Enumerate();
+    last = Enumerate(why);
+    if (last.Failed)
+      LogSourceFailure(logged, why + ": a microphone in use is not seen");
+    else
+      logged = false;
     return last;
   }
 };

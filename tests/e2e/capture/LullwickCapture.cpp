@@ -122,7 +122,7 @@ int wmain(int argc, wchar_t** argv) {
   if (!out) return 1;
   int rc = 0;
   if (record)
-    rc = Record(std::_wtoi(argv[2]), out);
+    rc = Record(_wtoi(argv[2]), out);
   else
     ListSessions(out);
   std::fclose(out);
