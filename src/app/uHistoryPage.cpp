@@ -8,16 +8,16 @@
 
 THistoryPage::~THistoryPage() {
   // The main window outlives this page's window: it stops telling a page that is gone.
-  if (form_) form_->Main().OnHistoryChange = nullptr;
+  if (Form_) Form_->Main().OnHistoryChange = nullptr;
 }
 
 TStr THistoryPage::Title() const { return sPageHistory; }
 
 void THistoryPage::Build(TRhythmForm& Form) {
-  form_ = &Form;
+  Form_ = &Form;
   TMainForm& main = Form.Main();
   KeepToggle = Form.MakeToggle();
-  KeepToggle->OnChange = [this](ui::TObject*) { form_->Main().SetKeepHistory(KeepToggle->Checked()); };
+  KeepToggle->OnChange = [this](ui::TObject*) { Form_->Main().SetKeepHistory(KeepToggle->Checked()); };
   ViewSelector = new TSegmented(&Form);
   ViewSelector->SetParent(&Form);
   ViewSelector->BackColor = palette::kBackground;
@@ -32,12 +32,12 @@ void THistoryPage::Build(TRhythmForm& Form) {
   OpenButton->SetParent(&Form);
   OpenButton->Style = fbOutline;
   OpenButton->BackColor = palette::kBackground;
-  OpenButton->OnClick = [this](ui::TObject*) { form_->Main().OpenHistoryFile(); };
+  OpenButton->OnClick = [this](ui::TObject*) { Form_->Main().OpenHistoryFile(); };
   ClearButton = new TFlatButton(&Form);
   ClearButton->SetParent(&Form);
   ClearButton->Style = fbQuiet;
   ClearButton->BackColor = palette::kBackground;
-  ClearButton->OnClick = [this](ui::TObject*) { form_->Main().ClearHistory(); };
+  ClearButton->OnClick = [this](ui::TObject*) { Form_->Main().ClearHistory(); };
   main.OnHistoryChange = [this] { Refresh(); };
   Refresh();
 }
@@ -49,15 +49,15 @@ void THistoryPage::ApplyLanguage() {
   ViewSelector->AccessibleName = Tr(sPageHistory);
   OpenButton->SetCaption(Tr(sOpenHistory));
   ClearButton->SetCaption(Tr(sClearHistory));
-  for (ui::TControl* c : Controls()) form_->SetDirection(c);
-  Chart->SetRightToLeft(form_->RtlLayout());
-  Chart->SetPixelsPerInch(form_->Scale(96));
+  for (ui::TControl* c : Controls()) Form_->SetDirection(c);
+  Chart->SetRightToLeft(Form_->RtlLayout());
+  Chart->SetPixelsPerInch(Form_->Scale(96));
   Chart->Refresh();
 }
 
 void THistoryPage::Layout(const ui::TRect& A) {
   const int x = A.Left, w = A.Width(), y = A.Top;
-  TRhythmForm& f = *form_;
+  TRhythmForm& f = *Form_;
   f.PlaceControl(KeepToggle, x, y, w, 30);
   f.PlaceControl(ViewSelector, x, y + 42, 200, 30);
   f.PlaceControl(Chart, x, y + 84, w, 300);
@@ -71,7 +71,7 @@ std::vector<ui::TControl*> THistoryPage::Controls() const {
 }
 
 void THistoryPage::Refresh() {
-  TMainForm& main = form_->Main();
+  TMainForm& main = Form_->Main();
   const bool keep = main.Settings().KeepHistory;
   KeepToggle->SetChecked(keep);
   const THistoryNow now = TMainForm::HistoryNow();

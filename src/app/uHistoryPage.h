@@ -24,5 +24,5 @@ class THistoryPage : public TWindowPage {
   TFlatButton* ClearButton = nullptr;
 
  private:
-  TRhythmForm* form_ = nullptr;  // not owned: the window that owns the controls
+  TRhythmForm* Form_ = nullptr;  // not owned: the window that owns the controls
 };
