@@ -32,7 +32,9 @@ struct THistoryChartFace {
   int W = 0, H = 0, Ppi = 96;
   bool Rtl = false;
   THistoryView View = hvWeek;
-  std::string Summary, Detail;
+  // Above: the breaks taken, then the time at the screen; below: a day's counts, then its
+  // time at the screen with its first and last moment.
+  std::string Summary, SummaryMore, Detail, DetailMore;
   std::vector<std::string> Legend;  // taken, skipped, postponed, held (week); weekday names (month)
   std::vector<THistoryChartDay> Days;  // oldest first
   int Selected = -1;                   // the day whose numbers are shown, -1 none
@@ -46,9 +48,13 @@ struct THistoryChartFace {
 
 // "6 h 40 min", "25 min" in the interface's language.
 std::string FormatScreenTime(int64_t seconds);
-// "Tuesday: 8 taken, 1 skipped, 0 postponed, 0 held · 6 h 40 min at the screen", or
-// "Tuesday: nothing recorded"; the month view puts the date after the name.
+// "Tuesday: 8 taken, 1 skipped, 0 postponed, 0 held · 6 h 40 min at the screen, 08:55–17:30",
+// or "Tuesday: nothing recorded"; the month view puts the date after the name.
 std::string SpokenDay(const TDayTotals& day, bool withDate);
+// Its parts: "8 taken, 1 skipped, 0 postponed, 0 held"; "6 h 40 min at the screen,
+// 08:55–17:30" ("" without time at the screen).
+std::string DayCountsText(const TDayTotals& day);
+std::string DayScreenText(const TDayTotals& day);
 
 class THistoryChart : public ui::TGraphicControl {
  public:
@@ -64,12 +70,12 @@ class THistoryChart : public ui::TGraphicControl {
   // After the days, the language or the colours changed.
   void Refresh();
 
-  THistoryView View() const { return view_; }
-  THistoryDay Today() const { return today_; }
-  int Hovered() const { return hover_; }
-  int Selected() const { return selected_; }  // the keyboard's day, -1 before it moved
+  THistoryView View() const { return View_; }
+  THistoryDay Today() const { return Today_; }
+  int Hovered() const { return Hover_; }
+  int Selected() const { return Selected_; }  // the keyboard's day, -1 before it moved
   THistoryChartFace Face() const;
-  const THistoryChartFace& ShownFace() const { return shown_; }
+  const THistoryChartFace& ShownFace() const { return Shown_; }
 
   void Paint() override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
@@ -85,17 +91,17 @@ class THistoryChart : public ui::TGraphicControl {
 
  private:
   int S(int v) const;  // a design length in device pixels
-  int DayCount() const { return view_ == hvWeek ? 7 : 35; }
+  int DayCount() const { return View_ == hvWeek ? 7 : 35; }
   THistoryDay FirstDay() const;  // the oldest day shown
   int LastShown() const;         // the index of today
   int DayAt(int X, int Y) const;  // -1 outside every day
   void Select(int index);
 
-  const THistoryDays* days_ = nullptr;  // not owned
-  THistoryDay today_ = 0;
-  THistoryView view_ = hvWeek;
-  bool keeping_ = false, rtl_ = false;
-  int ppi_ = 96;
-  int hover_ = -1, selected_ = -1;
-  THistoryChartFace shown_;  // what the last paint drew
+  const THistoryDays* Days_ = nullptr;  // not owned
+  THistoryDay Today_ = 0;
+  THistoryView View_ = hvWeek;
+  bool Keeping_ = false, Rtl_ = false;
+  int Ppi_ = 96;
+  int Hover_ = -1, Selected_ = -1;
+  THistoryChartFace Shown_;  // what the last paint drew
 };

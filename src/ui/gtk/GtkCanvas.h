@@ -8,6 +8,7 @@
 
 #include "ui/BackendCanvas.h"
 #include "ui/gtk/GtkPresent.h"
+#include "ui/gtk/GtkOwners.h"
 #include "ui/gtk/GtkText.h"
 
 namespace ui::gtk {

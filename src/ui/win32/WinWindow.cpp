@@ -5,9 +5,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "ui/Forms.h"
+#include "ui/UpdateRegion.h"
 #include "ui/win32/WinWindowSystem.h"
 #include "ui/win32/WinCanvas.h"
 #include "ui/win32/WinIcon.h"
@@ -21,17 +24,17 @@ struct TStyles {
   DWORD style = 0, exStyle = 0;
 };
 
-TStyles StylesOf(const TForm& form) {
+TStyles StylesOf(const TWindowStyle& form) {
   TStyles s;
-  TBorderIcons icons = form.BorderIcons();
-  switch (form.BorderStyle()) {
+  TBorderIcons icons = form.BorderIcons;
+  switch (form.BorderStyle) {
     case bsNone:
       s.style = WS_POPUP | WS_CLIPCHILDREN;
       break;
     case bsSingle:
     case bsSizeable:
       s.style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-      if (form.BorderStyle() == bsSizeable) s.style |= WS_THICKFRAME;
+      if (form.BorderStyle == bsSizeable) s.style |= WS_THICKFRAME;
       if (icons & biSystemMenu) {
         s.style |= WS_SYSMENU;
         if (icons & biMinimize) s.style |= WS_MINIMIZEBOX;
@@ -39,8 +42,8 @@ TStyles StylesOf(const TForm& form) {
       }
       break;
   }
-  if (form.FormStyle() != fsNormal) s.exStyle |= WS_EX_TOPMOST;
-  switch (form.ShowInTaskBar()) {
+  if (form.Topmost()) s.exStyle |= WS_EX_TOPMOST;
+  switch (form.ShowInTaskBar) {
     case stNever:
       // A tool window gets no task-bar button. Not an owned window: when an owned window
       // closes, the system activates its owner, and a hidden owner would take the keyboard.
@@ -87,8 +90,8 @@ RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 }  // namespace
 
-TSize FrameSizeOf(const TForm& form, int ppi) {
-  const TStyles s = StylesOf(form);
+TSize FrameSizeOf(const TWindowStyle& style, int ppi) {
+  const TStyles s = StylesOf(style);
   RECT r{0, 0, 0, 0};
   // The frame's metrics at a given density exist from Windows 10 1607 on; before that (and
   // under an older Wine) the system's own density is the only one.
@@ -133,16 +136,16 @@ void TBandBuffer::Reset() {
 
 // --- creation and properties ---
 
-TWin32Window::TWin32Window(TForm& form) : form_(form) {
+TWin32Window::TWin32Window(TForm& form, const TWindowParams& params) : form_(form), style_(params.Style) {
   const TClasses& classes = Classes(&TWin32Window::WndProc);
-  TStyles s = StylesOf(form);
-  TRect b = form.BoundsRect();
-  std::wstring caption = Widen(form.Caption());
-  const std::wstring& windowClass = form.BorderStyle() == bsNone ? classes.popup : classes.frame;
+  TStyles s = StylesOf(style_);
+  const TRect& b = params.Bounds;
+  std::wstring caption = Widen(params.Caption);
+  const std::wstring& windowClass = style_.BorderStyle == bsNone ? classes.popup : classes.frame;
   hwnd_ = CreateWindowExW(s.exStyle, windowClass.c_str(), caption.c_str(), s.style, b.Left, b.Top,
                           b.Width(), b.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
-  if (form.Icon()) SetIcon(*form.Icon());
+  if (params.Icon) SetIcon(*params.Icon);
   else UseApplicationIcon();
   {
     TWindowDc own(hwnd_);
@@ -195,8 +198,11 @@ void TWin32Window::SetSystemMenuCommand(const std::string& caption) {
   }
 }
 
-void TWin32Window::ApplyStyle() {
-  TStyles s = StylesOf(form_);
+void TWin32Window::ApplyStyle(const TWindowStyle& style) {
+  const bool keepFrame = style_.KeepsFrame(style);
+  style_ = style;
+  if (keepFrame) return;
+  TStyles s = StylesOf(style_);
   DWORD visible = GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
   SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(s.style | visible));
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(s.exStyle & ~WS_EX_TOPMOST));
@@ -253,16 +259,10 @@ void TWin32Window::UseApplicationIcon() {
 // --- showing ---
 
 void TWin32Window::Show(TWindowState state) {
-  if (!shownOnce_ && form_.Position() == poScreenCenter) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi)) {
-      TRect b = Bounds();
-      const RECT& wa = mi.rcWork;
-      int x = wa.left + ((wa.right - wa.left) - b.Width()) / 2;
-      int y = wa.top + ((wa.bottom - wa.top) - b.Height()) / 2;
-      SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+  if (!shownOnce_ && style_.Position == poScreenCenter) {
+    const TRect b = Bounds();
+    if (const std::optional<TPoint> at = ScreenCentre(Win32().Monitors(), {b.Width(), b.Height()}))
+      SetWindowPos(hwnd_, nullptr, at->X, at->Y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   shownOnce_ = true;
   int cmd = state == wsMinimized ? SW_SHOWMINIMIZED : state == wsMaximized ? SW_SHOWMAXIMIZED
@@ -313,72 +313,11 @@ bool TWin32Window::IsVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
 bool TWin32Window::IsActive() const { return active_; }
 bool TWin32Window::IsMinimized() const { return IsIconic(hwnd_) != FALSE; }
 
-namespace {
-std::vector<TRect> RegionParts(HRGN region, const TRect& box);
-
-// Whether every pixel of region (client coordinates) lies in dc's visible region.
-bool AllVisible(HWND hwnd, HDC dc, HRGN region) {
-  TGdiObject visible(CreateRectRgn(0, 0, 0, 0)), rest(CreateRectRgn(0, 0, 0, 0));
-  if (!visible || !rest || GetRandomRgn(dc, static_cast<HRGN>(visible.get()), SYSRGN) != 1) return false;
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  OffsetRgn(static_cast<HRGN>(visible.get()), -origin.x, -origin.y);
-  return CombineRgn(static_cast<HRGN>(rest.get()), region, static_cast<HRGN>(visible.get()), RGN_DIFF) == NULLREGION;
-}
-}  // namespace
-
-void TWin32Window::Invalidate() {
-  pending_.reset();  // the whole window comes through WM_PAINT
-  pendingErase_ = false;
-  ::InvalidateRect(hwnd_, nullptr, FALSE);
-}
+void TWin32Window::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }
 
 void TWin32Window::InvalidateRect(const TRect& r, bool erase) {
-  if (r.IsEmpty() || !hwnd_) return;
-  // Region calls are the process's own; only handing the region to the window is not.
-  TGdiObject part(CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom));
-  if (!part) {
-    RECT rc = ToRECT(r);
-    ::InvalidateRect(hwnd_, &rc, erase ? TRUE : FALSE);
-    return;
-  }
-  if (!pending_) pending_ = std::move(part);
-  else CombineRgn(static_cast<HRGN>(pending_.get()), static_cast<HRGN>(pending_.get()), static_cast<HRGN>(part.get()), RGN_OR);
-  pendingErase_ = pendingErase_ || erase;
-  Win32().InvalidationPending();
-}
-
-void TWin32Window::FlushInvalidation() {
-  if (!pending_) return;
-  TGdiObject region = std::move(pending_);
-  const bool erase = pendingErase_;
-  pendingErase_ = false;
-  if (!hwnd_ || destroying_) return;
-  // A double-buffered window on the screen paints what it asked for at once, through the
-  // band buffer onto its own DC: no update region, no WM_PAINT, and under Wine none of the
-  // server calls that come with them (the region handed over, read back by BeginPaint, the
-  // caret hidden and shown, the DC's visible region). What the system asks for (a window
-  // uncovered) still comes as WM_PAINT.
-  if (form_.DoubleBuffered() && paintedOnce_ && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    const TRect box = TRect{int(client.left), int(client.top), int(client.right), int(client.bottom)};
-    RECT bounds{};
-    if (GetRgnBox(static_cast<HRGN>(region.get()), &bounds) == NULLREGION) return;
-    const TRect within = TRect{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)}.Intersect(box);
-    if (within.IsEmpty()) return;
-    if (HDC dc = GetDC(hwnd_)) {
-      // Only where all of it is on the screen now (the DC's visible region, read in the
-      // process): a part that is covered, or not shown yet, waits for the system's WM_PAINT.
-      bool painted = AllVisible(hwnd_, dc, static_cast<HRGN>(region.get()));
-      if (painted)
-        for (const TRect& r : RegionParts(static_cast<HRGN>(region.get()), within))
-          painted = PaintThroughBand(dc, r, form_) && painted;
-      ReleaseDC(hwnd_, dc);
-      if (painted) return;
-    }
-  }
-  ::InvalidateRgn(hwnd_, static_cast<HRGN>(region.get()), erase ? TRUE : FALSE);
+  RECT rc = ToRECT(r);
+  ::InvalidateRect(hwnd_, &rc, erase ? TRUE : FALSE);
 }
 
 void TWin32Window::KeyboardCuesShown() {
@@ -399,27 +338,10 @@ void TWin32Window::ReportBounds() {
 
 namespace {
 
-// The rectangles a paint is to cover, in client coordinates: the DC's system region (the
-// update region within the visible one, in screen coordinates) cut to the paint's bounding
-// rectangle; that rectangle alone when the region cannot be read or is made of many.
-// The rectangles of a region (client coordinates) within box; box alone when the region
-// cannot be read or is made of many.
-std::vector<TRect> RegionParts(HRGN region, const TRect& box) {
-  const DWORD size = GetRegionData(region, 0, nullptr);
-  if (size == 0) return {box};
-  std::vector<uint8_t> data(size);
-  auto* rd = reinterpret_cast<RGNDATA*>(data.data());
-  constexpr DWORD kMostRectangles = 8;
-  if (GetRegionData(region, size, rd) != size || rd->rdh.nCount > kMostRectangles) return {box};
-  std::vector<TRect> out;
-  const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
-  for (DWORD i = 0; i < rd->rdh.nCount; ++i) {
-    const TRect part = TRect{int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)}.Intersect(box);
-    if (!part.IsEmpty()) out.push_back(part);
-  }
-  return out;
-}
-
+// The rectangles a paint is to cover, in client coordinates: the parts of the DC's system
+// region (the update region within the visible one, in screen coordinates) by the toolkit's
+// rule (UpdateRectangles), cut to the paint's bounding rectangle; that rectangle alone when
+// the region cannot be read.
 std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
   const TRect box{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)};
   TGdiObject region(CreateRectRgn(0, 0, 0, 0));
@@ -427,7 +349,16 @@ std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
   OffsetRgn(static_cast<HRGN>(region.get()), -origin.x, -origin.y);
-  return RegionParts(static_cast<HRGN>(region.get()), box);
+  const DWORD size = GetRegionData(static_cast<HRGN>(region.get()), 0, nullptr);
+  if (size == 0) return {box};
+  std::vector<uint8_t> data(size);
+  auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size) return {box};
+  const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
+  std::vector<TRect> parts;
+  for (DWORD i = 0; i < rd->rdh.nCount; ++i)
+    parts.push_back({int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)});
+  return UpdateRectangles(parts, box);
 }
 
 }  // namespace
@@ -440,7 +371,7 @@ void TWin32Window::Paint() {
   // are two small rectangles, whose bounding box may be much larger.
   for (const TRect& r : PaintRectangles(hwnd_, dc, ps.rcPaint)) {
     if (r.IsEmpty()) continue;
-    if (form_.DoubleBuffered()) PaintBuffered(dc, r);
+    if (style_.DoubleBuffered) PaintBuffered(dc, r);
     else PaintDirect(dc, r);
   }
   EndPaint(hwnd_, &ps);
@@ -559,7 +490,6 @@ LRESULT CALLBACK TWin32Window::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
   // No exception may unwind through the system's frames.
   LRESULT result = 0;
   RunGuarded([&] { result = self->OnMessage(msg, wParam, lParam); });
-  Win32().FlushInvalidations();
   return result;
 }
 
@@ -569,7 +499,6 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;  // the paint covers the background itself
     case WM_PAINT:
       Paint();
-      paintedOnce_ = true;
       return 0;
     case WM_CLOSE:
       form_.HandleCloseRequest();  // the core decides; it may hide, keep or end

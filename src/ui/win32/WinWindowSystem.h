@@ -30,7 +30,7 @@ class TWin32WindowSystem : public IWindowSystem {
   TWin32WindowSystem();
   ~TWin32WindowSystem() override;
 
-  std::unique_ptr<INativeWindow> CreateWindow(TForm& form) override;
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) override;
   std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
   std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
   std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height) override;
@@ -46,7 +46,7 @@ class TWin32WindowSystem : public IWindowSystem {
                bool rightToLeft) override;
 
   int PixelsPerInch() override { return systemPpi_; }
-  TSize FrameSize(const TForm& form) override;
+  TSize FrameSize(const TWindowStyle& style) override;
   std::vector<TMonitor> Monitors() override;
   TDisplaySettings DisplaySettings() override { return display_; }
   // Reads high contrast, keyboard cues and the system colours again (on WM_SETTINGCHANGE).
@@ -82,9 +82,6 @@ class TWin32WindowSystem : public IWindowSystem {
   void ListenForInstanceRequests(UINT msg);
   void AddWindow(TWin32Window* w) { windows_.insert(w); }
   void RemoveWindow(TWin32Window* w) { windows_.erase(w); }
-  // A window collected parts to repaint; FlushInvalidations hands every window's on.
-  void InvalidationPending() { invalidationsPending_ = true; }
-  void FlushInvalidations();
 
  private:
   static LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -113,7 +110,6 @@ class TWin32WindowSystem : public IWindowSystem {
   UINT nextTrayId_ = 1;
   std::map<UINT, TWin32Tray*> trays_;   // not owned
   std::set<TWin32Window*> windows_;     // not owned: every form's native window
-  bool invalidationsPending_ = false;
 };
 
 TWin32WindowSystem& Win32();  // the installed window system
