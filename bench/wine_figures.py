@@ -301,9 +301,12 @@ def covers_every_monitor(s):
             boxes.append(lw.Window(s, xid, "").geometry())
         except lw.HarnessError:
             continue
+    # The root, and Wine's desktop window the size of the whole screen, cover nothing.
+    whole = (0, 0, max(x + w for w, h, x, y in lw.MONITORS), max(y + h for w, h, x, y in lw.MONITORS))
     def inside(mon):
         w, h, x, y = mon
-        return any(bx <= x and by <= y and bx + bw >= x + w and by + bh >= y + h for bx, by, bw, bh in boxes)
+        return any(bx <= x and by <= y and bx + bw >= x + w and by + bh >= y + h
+                   for bx, by, bw, bh in boxes if (bx, by, bw, bh) != whole)
     return all(inside(mon) for mon in lw.MONITORS)
 
 
