@@ -59,7 +59,14 @@ class TRhythmForm : public ui::TForm {
   void LayoutPages();
   void ShowPageControls();
   void FormKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
+  void ApplyColours();
 
+  struct TLabelColour {
+    ui::TLabel* Label;  // not owned: a component of this form
+    ui::TColor Colour;  // its palette colour
+  };
+  std::vector<TLabelColour> labels_;
+  std::vector<ui::TShape*> dividers_;  // not owned
   TMainForm& main_;
   std::vector<std::unique_ptr<TWindowPage>> pages_;
   int pageIndex_ = 0;
