@@ -10,6 +10,7 @@
 #include "draw/uScheme.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
+#include "ui/Services.h"
 
 namespace {
 constexpr ui::TColor kTop = palette::kStatusCard.From;

@@ -18,8 +18,8 @@
 
 #include "lang/uLang.h"
 #include "ui/DateTime.h"
-#include "ui/Forms.h"
-#include "ui/Services.h"
+#include "ui/Display.h"
+#include "ui/ContextTypes.h"
 
 // Why a due break is held. hrCall: a microphone or camera is in use, which one not known;
 // hrKeptAwake: a program keeps the session from going idle (a video playing).

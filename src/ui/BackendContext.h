@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/Services.h"
+#include "ui/ContextTypes.h"
 
 namespace ui {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/DateTime.h"
+#include "ui/ContextTypes.h"
 #include "ui/Keys.h"
 #include "ui/Types.h"
 
@@ -109,15 +110,7 @@ class TRegistry {
   std::unique_ptr<IRegistryKey> key_;
 };
 
-// --- keyboard filter ---
-// Decides whether one key event is swallowed: it then reaches no window and no other
-// program. alt: Alt was held during the event, as the system reports it with the event;
-// ctrl: either Ctrl key is down at the moment the filter runs. The filter hears presses and
-// releases alike and cannot tell them apart. It runs for every key event it sees, keys meant
-// for other programs included, so it does constant work: no allocation, no call into the
-// rest of the program, and it cannot throw.
-using TKeyFilter = bool (*)(TKey key, bool alt, bool ctrl) noexcept;
-using TKeyFilterHandle = uintptr_t;  // 0 is never a filter
+// --- keyboard filter (the filter's type is in ui/Keys.h) ---
 // Puts a filter over the keyboard until it is removed. On Windows it sees every key event of
 // the desktop; where the platform has no system-wide hook the backend holds the keyboard for
 // the program's focused window instead, which then gets the keys the filter lets through.
@@ -130,24 +123,11 @@ bool RemoveKeyFilter(TKeyFilterHandle handle);
 
 // --- context sources (see ui/BackendContext.h; a backend without them answers "nothing
 // going on": no idle time, no full-screen window, notifications accepted, no capture) ---
-// What the shell says about notifications: presentation mode, a full-screen Direct3D
-// program, "busy" (a full-screen program or the presentation settings), quiet time (the
-// user's quiet hours: notifications are held back), or otherwise.
-enum TNotificationState { nsAccepting, nsBusy, nsFullScreenD3D, nsPresentation, nsOther, nsQuietTime };
 uint64_t InputIdleMilliseconds();
 bool ForegroundCoversMonitor();
 TNotificationState UserNotificationState();
 bool CaptureDeviceInUse();
 
-// What one source of evidence saw: whether the thing is going on now, and which program
-// does it where the system names one (its display name, else its executable's). Failed: the
-// source could not be read (no sound server, no session bus, access refused); it then says
-// nothing is going on, and its backend has logged why, once.
-struct TActivity {
-  bool Active = false;
-  std::string Program;
-  bool Failed = false;
-};
 // Another program records from a microphone (the audio stack: a capture stream or session
 // that is running, on a real input device, not a monitor of an output).
 TActivity MicrophoneActivity();
@@ -162,12 +142,6 @@ TActivity IdleInhibitActivity();
 // One use in progress that a capability store records: the device ("microphone" or
 // "webcam"), the program as the store names it (a packaged app's name, or an executable's
 // path with '#' for '\'), and the use's start stamp (which tells a new use from an old one).
-struct TCaptureRecord {
-  std::string Device;
-  std::string Program;
-  uint64_t Start = 0;
-  bool operator==(const TCaptureRecord&) const = default;
-};
 std::vector<TCaptureRecord> CaptureStoreUses();
 // The scheduler has no more questions for the sources until a break next falls due: each
 // lets go of what it holds open only to answer them (a sound server connection, watches).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/BackendContext.h"
+#include "ui/Services.h"
 #include "ui/win32/WinAudio.h"
 #include "ui/win32/WinBackend.h"
 #include "ui/win32/WinHandles.h"

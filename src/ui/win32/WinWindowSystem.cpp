@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
 #include "ui/win32/WinCanvas.h"
 #include "ui/win32/WinIcon.h"
 #include "ui/win32/WinText.h"
@@ -167,8 +168,8 @@ TBandBuffer& TWin32WindowSystem::BandBuffer() {
   return *bandBuffer_;
 }
 
-std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& form) {
-  return std::make_unique<TWin32Window>(form);
+std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& form, const TWindowParams& params) {
+  return std::make_unique<TWin32Window>(form, params);
 }
 
 std::unique_ptr<ITimerImpl> TWin32WindowSystem::CreateTimer(TTimer& timer) {
@@ -371,7 +372,7 @@ void TWin32WindowSystem::ListenForInstanceRequests(UINT msg) {
   Helper();
 }
 
-TSize TWin32WindowSystem::FrameSize(const TForm& form) { return FrameSizeOf(form, systemPpi_); }
+TSize TWin32WindowSystem::FrameSize(const TWindowStyle& style) { return FrameSizeOf(style, systemPpi_); }
 
 std::vector<TMonitor> TWin32WindowSystem::Monitors() {
   if (monitorsRead_) return monitors_;
