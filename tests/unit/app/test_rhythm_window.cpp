@@ -209,3 +209,20 @@ TEST_F(RhythmWindow, TheSystemMenuAndTheNoTrayLink) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RhythmWindow, HighContrastRecoloursItsTexts) {
+  Start();
+  TRhythmForm& w = Open();
+  ui::TDisplaySettings hc;
+  hc.HighContrast = true;
+  session.SetDisplaySettings(hc);
+  EXPECT_EQ(w.Color(), hc.Colors.Window);
+  EXPECT_EQ(Page().LongEveryLabel->Font.Color, hc.Colors.WindowText);
+  session.SetDisplaySettings({});
+  EXPECT_EQ(w.Color(), palette::kBackground);
+  EXPECT_EQ(Page().LongEveryLabel->Font.Color, palette::kText);
+}
+
+}  // namespace
