@@ -47,7 +47,7 @@ class TRingRenderer {
   // given to them.
   void Prepare(const TAAImage& Base, double R, double T, double G, int S,
                const palette::TGradient& Arc = palette::kBreakArc);
-  bool Prepared() const { return !swept_.empty(); }
+  bool Prepared() const { return !Swept_.empty(); }
 
   // Out (same size as Base) becomes exactly what RenderRingReference draws for Fraction.
   void Render(const TAAImage& Base, TAAImage& Out, double Fraction);
@@ -73,7 +73,7 @@ class TRingRenderer {
 
   bool Fits(const TAAImage& Base) const;
   // The centre of tile column or row k, from the ring's centre.
-  double Offset(int k) const { return k + 0.5 - s_; }
+  double Offset(int k) const { return k + 0.5 - S_; }
   void SplitHalfRow(int row, int first, int last, double theta, double cosT, double sinT,
                     TSpan& span) const;
   // The sweep's spans of the rows [top, bottom).
@@ -94,21 +94,21 @@ class TRingRenderer {
                       const TCapFrame& f) const;
   void DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const;
 
-  ring::TBand band_{};
-  palette::TGradient arc_ = palette::kBreakArc;
-  double r_ = 0, g_ = 0, reach_ = 0;
-  int s_ = 0;
+  ring::TBand Band_{};
+  palette::TGradient Arc_ = palette::kBreakArc;
+  double R_ = 0, G_ = 0, Reach_ = 0;
+  int S_ = 0;
   // Every band pixel shaded as inside the sweep: the band columns of each half-row
-  // (bandCols_), one half-row after another from sweptAt_ on.
-  std::vector<uint8_t> swept_;
-  std::vector<size_t> sweptAt_;      // per row and half: its first pixel's index in swept_
+  // (BandCols_), one half-row after another from SweptAt_ on.
+  std::vector<uint8_t> Swept_;
+  std::vector<size_t> SweptAt_;      // per row and half: its first pixel's index in Swept_
   uint8_t* SweptAt(int j, int i) {
-    const size_t at = static_cast<size_t>(i) * 2 + (j < s_ ? 0 : 1);
-    return swept_.data() + (sweptAt_[at] + static_cast<size_t>(j - bandCols_[at].Lo)) * 4;
+    const size_t at = static_cast<size_t>(i) * 2 + (j < S_ ? 0 : 1);
+    return Swept_.data() + (SweptAt_[at] + static_cast<size_t>(j - BandCols_[at].Lo)) * 4;
   }
   const uint8_t* SweptAt(int j, int i) const { return const_cast<TRingRenderer*>(this)->SweptAt(j, i); }
-  std::unique_ptr<TAAImage> cap0_;   // owned: the 12 o'clock cap over cap0Box_, as the nearer cap
-  ui::TRect cap0Box_;
-  std::vector<TSpan> bandCols_;      // per row and half: the columns that hold band pixels
-  std::vector<TSpan> spans_;         // per row and half: the columns inside the frame's sweep
+  std::unique_ptr<TAAImage> Cap0_;   // owned: the 12 o'clock cap over Cap0Box_, as the nearer cap
+  ui::TRect Cap0Box_;
+  std::vector<TSpan> BandCols_;      // per row and half: the columns that hold band pixels
+  std::vector<TSpan> Spans_;         // per row and half: the columns inside the frame's sweep
 };

@@ -48,14 +48,14 @@ class TMemoryCanvasTarget : public ICanvasTarget {
  protected:
   // The buffer's byte for target pixel (x, y), which must lie inside the buffer.
   uint8_t* PixelAt(int x, int y) const {
-    return pixels_ + (size_t(y - origin_.Y) * size_t(width_) + size_t(x - origin_.X)) * 4;
+    return Pixels_ + (size_t(y - Origin_.Y) * size_t(Width_) + size_t(x - Origin_.X)) * 4;
   }
-  TRect BufferRect() const { return {origin_.X, origin_.Y, origin_.X + width_, origin_.Y + height_}; }
+  TRect BufferRect() const { return {Origin_.X, Origin_.Y, Origin_.X + Width_, Origin_.Y + Height_}; }
 
-  uint8_t* pixels_;  // not owned
-  int width_, height_;
-  TPoint origin_;
-  TRect clip_;
+  uint8_t* Pixels_;  // not owned
+  int Width_, Height_;
+  TPoint Origin_;
+  TRect Clip_;
 };
 
 }  // namespace ui

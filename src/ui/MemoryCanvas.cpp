@@ -94,15 +94,15 @@ void FillColourBytes(uint8_t* d, uint32_t px, int n) {
 }  // namespace
 
 TMemoryCanvasTarget::TMemoryCanvasTarget(uint8_t* bgrx, int width, int height, TPoint origin)
-    : pixels_(bgrx), width_(std::max(width, 0)), height_(std::max(height, 0)), origin_(origin) {
-  if (!pixels_) width_ = height_ = 0;
-  clip_ = pixels_ ? BufferRect() : TRect{};
+    : Pixels_(bgrx), Width_(std::max(width, 0)), Height_(std::max(height, 0)), Origin_(origin) {
+  if (!Pixels_) Width_ = Height_ = 0;
+  Clip_ = Pixels_ ? BufferRect() : TRect{};
 }
 
-void TMemoryCanvasTarget::SetClip(const TRect& clip) { clip_ = clip.Intersect(BufferRect()); }
+void TMemoryCanvasTarget::SetClip(const TRect& clip) { Clip_ = clip.Intersect(BufferRect()); }
 
 void TMemoryCanvasTarget::FillRect(const TRect& r, TColor color) {
-  const TRect f = r.Intersect(clip_);
+  const TRect f = r.Intersect(Clip_);
   if (f.IsEmpty()) return;
   const uint32_t px = uint32_t(BlueOf(color)) | (uint32_t(GreenOf(color)) << 8) |
                       (uint32_t(RedOf(color)) << 16);
@@ -128,7 +128,7 @@ void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
   int err = dx + dy, x = x1, y = y1;
   const uint8_t b = uint8_t(BlueOf(color)), g = uint8_t(GreenOf(color)), rd = uint8_t(RedOf(color));
   while (x != x2 || y != y2) {
-    if (clip_.Contains({x, y})) {
+    if (Clip_.Contains({x, y})) {
       uint8_t* p = PixelAt(x, y);
       p[0] = b;
       p[1] = g;
@@ -143,7 +143,7 @@ void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
 void TMemoryCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* bgrx,
                                int strideBytes) {
   if (!bgrx) return;
-  const TRect f = Bounds(x, y, width, height).Intersect(clip_);
+  const TRect f = Bounds(x, y, width, height).Intersect(Clip_);
   if (f.IsEmpty()) return;
   for (int row = f.Top; row < f.Bottom; ++row)
     CopyColourBytes(PixelAt(f.Left, row),
