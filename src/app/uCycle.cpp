@@ -58,25 +58,80 @@ class TRun {
     Emit(Away ? dkAway : dkBack);
   }
 
+  bool LongNext() const { return LongBreakNext(Settings().Values.LongBreakEvery, S_.BreaksSinceLong); }
+  // Something that stands for a break taken (Restart, a sleep, time away) moves the count.
+  void CountAsBreak(bool LongFulfilled = true) {
+    S_.BreaksSinceLong = BreaksSinceLongAfter(Settings().Values.LongBreakEvery, S_.BreaksSinceLong,
+                                              LongFulfilled);
+  }
+
+  // --- eye breaks ---
+  bool EyeOn() const { return Settings().EyeEverySeconds() > 0; }
+  void ScheduleEye() {
+    S_.EyeDue = EyeOn() ? Clock().Utc + ui::SecondsToDays(Settings().EyeEverySeconds()) : 0;
+  }
+  void EndEye() {
+    if (S_.EyeEnd == 0) return;
+    S_.EyeEnd = 0;
+    Emit(dkEyeEnded);
+  }
+  // Working, with left seconds to the break (0: it is due) and the user away or not.
+  void EyeTick(int32_t Left, bool Away);
+
+  // --- working hours ---
+  void EnterOffHours() {
+    EndEye();
+    ClearHold();
+    SetAway(false);
+    Emit(dkOffHours);
+  }
+  void HoursBegan() {
+    // A new day's rhythm: the long break comes after its N breaks again.
+    S_.BreaksSinceLong = 0;
+    if (S_.State == tsWorking) {
+      StartWork(wsHoursBegan);
+    } else if (S_.State == tsPaused) {
+      S_.PausedLeft = Settings().WorkSeconds();
+      S_.WarnShown = false;
+      S_.PostponesUsed = 0;
+    }
+  }
+  // Decides the phase now; true when the hours began with it.
+  bool FollowHours(const TWorkPhase& From) {
+    const bool wasOff = From.Known && !From.In;
+    S_.Phase = WorkPhaseAt(Settings().Hours(), From, Clock().Local);
+    if (!wasOff && S_.OffHours()) EnterOffHours();
+    if (wasOff && !S_.OffHours()) {
+      HoursBegan();
+      return true;
+    }
+    return false;
+  }
+
   void StartWork(TWorkStart How) {
+    EndEye();
     S_.State = tsWorking;
     S_.WorkingSince = Clock().Awake;
     S_.WorkEnd = Clock().Utc + ui::SecondsToDays(Settings().WorkSeconds());
     S_.WarnShown = false;
     S_.PostponesUsed = 0;
     S_.TimedPause = {};
+    ScheduleEye();
     ClearHold();
     Emit(dkWorkStarted).Started = How;
   }
 
   bool StartBreak(TBreakKind Kind) {
     if (S_.State == tsOnBreak) return false;
+    // The break that comes is the long one when its turn has come, however it was asked for.
+    if (Kind == bkRegular && LongNext()) Kind = bkLong;
+    EndEye();
     ClearHold();
     SetAway(false);
     S_.State = tsOnBreak;
     S_.TimedPause = {};
     S_.BreakKind = Kind;
-    S_.BreakTotal = Settings().BreakSeconds();
+    S_.BreakTotal = Kind == bkLong ? Settings().LongBreakSeconds() : Settings().BreakSeconds();
     S_.BreakEnd = Clock().Utc + ui::SecondsToDays(S_.BreakTotal);
     S_.BreakAllowSkip = Settings().Values.AllowSkip;
     TDecision& d = Emit(dkBreakStarted);
@@ -89,10 +144,17 @@ class TRun {
     TDecision& d = Emit(dkBreakEnded);
     d.Break = S_.BreakKind;
     d.Ended = How;
+    // Taken, skipped or slept through: a long break starts the count again.
+    if (S_.BreakKind == bkLong)
+      S_.BreaksSinceLong = 0;
+    else if (S_.BreaksSinceLong < 1000)
+      ++S_.BreaksSinceLong;
     StartWork(wsAfterBreak);
   }
 
   void Pause() {
+    EndEye();
+    S_.EyeDue = 0;
     S_.PausedLeft = SecondsLeft();
     S_.State = tsPaused;
     ClearHold();
@@ -104,6 +166,7 @@ class TRun {
     S_.State = tsWorking;
     S_.WorkingSince = Clock().Awake;
     S_.TimedPause = {};
+    ScheduleEye();
     Emit(dkResumed);
   }
 
@@ -137,6 +200,9 @@ void TRun::WorkTick(double Gap, double Elapsed) {
     if (double(idle) / 1000.0 >= kAwayFreezeSeconds && HoldNow().Reason != hrNone) S_.PresenceTick = ticks;
     const uint64_t awayMs = AwayMilliseconds(idle, ticks, S_.PresenceTick);
     const bool cameBack = CameBackFromBreak(S_.LastAwayMs, awayMs, Settings().BreakSeconds());
+    // Away as long as the long break, when it was next, counts as the long one.
+    if (cameBack)
+      CountAsBreak(double(S_.LastAwayMs) / 1000.0 >= double(Settings().LongBreakSeconds()));
     S_.LastAwayMs = awayMs;
     S_.LastIdleMs = idle;
     S_.ContextTick = ticks;
@@ -164,6 +230,7 @@ void TRun::WorkTick(double Gap, double Elapsed) {
   // once the break is due. While one is there the notice waits: the screen would not be
   // covered then, and the end of the hold brings a notice of its own.
   if (HeadsUpDue(S_.WarnShown, headsUp, left, away) && HoldNow().Reason == hrNone) HeadsUp(left);
+  EyeTick(left, away);
   if (left != 0) return;
   const THold hold = away ? THold{} : HoldNow();
   switch (DueBreakAction(away, hold.Reason, S_.Held.Reason != hrNone)) {
@@ -184,6 +251,36 @@ void TRun::WorkTick(double Gap, double Elapsed) {
     }
     case daStartBreak: StartBreak(bkRegular); break;
   }
+}
+
+void TRun::EyeTick(int32_t Left, bool Away) {
+  const ui::TDateTime now = Clock().Utc;
+  if (S_.EyeEnd != 0) {
+    // On screen: it ends at its time, or with the regular break, which wins.
+    if (now >= S_.EyeEnd || Left == 0) EndEye();
+    return;
+  }
+  if (!EyeOn()) {
+    S_.EyeDue = 0;
+    return;
+  }
+  if (S_.EyeDue == 0) ScheduleEye();
+  TEyeCheck check;
+  check.Due = now >= S_.EyeDue;
+  if (!check.Due) return;
+  check.Running = S_.State == tsWorking;
+  check.BreakDue = Left == 0;
+  check.SecondsToBreak = ui::DaysToSeconds(S_.WorkEnd - now);
+  check.Clearance = EyeClearanceSeconds(Settings().SecondsPerMinute);
+  check.Away = Away;
+  check.OffHours = S_.OffHours();
+  // A call, a presentation or a full-screen program: no look away is asked for then either.
+  check.Held = S_.Held.Reason != hrNone || HoldNow().Reason != hrNone;
+  const TEyeAction action = EyeBreakAction(check);
+  ScheduleEye();  // shown or dropped, the next one is an interval from now
+  if (action != eaShow) return;
+  S_.EyeEnd = now + ui::SecondsToDays(Settings().EyeSeconds());
+  Emit(dkEyeStarted).Seconds = Settings().EyeSeconds();
 }
 
 void TRun::BreakTick(double Gap, double Jump) {
@@ -219,11 +316,13 @@ TCycleStep CycleBegin(const TCycleInput& In) {
   r.S().LastTickCount = In.Clock.Awake;
   r.S().PresenceTick = In.Clock.Ticks;
   r.StartWork(wsFresh);
+  r.FollowHours({});
   return r.Done();
 }
 
 TCycleStep CycleStartWork(const TCycle& Cycle, const TCycleInput& In, TWorkStart How) {
   TRun r(Cycle, In);
+  if (How == wsFresh && Cycle.State != tsOnBreak) r.CountAsBreak();  // Restart
   r.StartWork(How);
   return r.Done();
 }
@@ -291,6 +390,31 @@ TCycleStep CycleFocusTimeChanged(const TCycle& Cycle, const TCycleInput& In) {
   return r.Result();
 }
 
+TCycleStep CycleEndEyeBreak(const TCycle& Cycle, const TCycleInput& In) {
+  TRun r(Cycle, In);
+  if (Cycle.EyeEnd == 0) return r.Result();
+  r.EndEye();
+  return r.Done();
+}
+
+TCycleStep CycleRhythmChanged(const TCycle& Cycle, const TCycleInput& In, const TSettings& Before) {
+  TRun r(Cycle, In);
+  const TSettings& now = In.Settings.Values;
+  if (now.EyeBreakMinutes != Before.EyeBreakMinutes) {
+    r.EndEye();
+    r.S().EyeDue = 0;
+    if (Cycle.State == tsWorking) r.ScheduleEye();
+  }
+  const bool hoursChanged = now.WorkHours != Before.WorkHours || now.WorkDays != Before.WorkDays ||
+                            now.WorkFrom != Before.WorkFrom || now.WorkTo != Before.WorkTo;
+  if (hoursChanged) r.FollowHours(TWorkPhase{Cycle.Phase.Known, Cycle.Phase.In, 0, 0});
+  return r.Done();
+}
+
+bool CycleNextBreakIsLong(const TCycle& Cycle, const TCycleSettings& Settings) {
+  return LongBreakNext(Settings.Values.LongBreakEvery, Cycle.BreaksSinceLong);
+}
+
 TCycleStep CycleCountPresenceFromNow(const TCycle& Cycle, const TCycleInput& In) {
   TRun r(Cycle, In);
   TCycle& s = r.S();
@@ -315,10 +439,14 @@ TCycleStep CycleTick(const TCycle& Cycle, const TCycleInput& In) {
   const double gap = jump + 0.25;
   s.LastTick = now;
   s.LastTickCount = awake;
+  // The working hours on the wall clock: outside them the countdown rests, and their start
+  // begins a full work period (which also stands for a sleep that spanned it).
+  const bool hoursBegan = r.FollowHours(s.Phase);
   // A long gap is time away from the computer (sleep, or the clock moved on): it counts as
   // a break already taken.
   if (GapCountsAsBreak(gap, In.Settings.BreakSeconds())) {
-    if (s.State == tsWorking) {
+    if (s.State == tsWorking && !hoursBegan) {
+      r.CountAsBreak();  // a sleep counts as the long break when that was next
       r.StartWork(wsAfterGap);
     } else if (s.State == tsOnBreak) {
       r.EndBreak(beGap);
@@ -326,7 +454,12 @@ TCycleStep CycleTick(const TCycle& Cycle, const TCycleInput& In) {
     }
   }
   if (s.State == tsPaused && TimedPauseDue(s.TimedPause, In.Clock.Local, now)) r.Resume();
-  if (s.State == tsWorking)
+  if (s.State == tsWorking && s.OffHours()) {
+    // The countdown rests: a full period stands ready, with its heads-up still to come.
+    s.WorkEnd = now + ui::SecondsToDays(In.Settings.WorkSeconds());
+    s.WarnShown = false;
+    s.EyeDue = 0;
+  } else if (s.State == tsWorking)
     r.WorkTick(gap, elapsed);
   else if (s.State == tsOnBreak)
     r.BreakTick(gap, jump);

@@ -23,14 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "app/uRhythm.h"
 #include "app/uSettings.h"
 #include "app/uWorkday.h"
 #include "ui/DateTime.h"
 
 enum TTimerState : int32_t { tsWorking = 0, tsPaused = 1, tsOnBreak = 2 };
 
-// The kind of a break: only the regular break so far.
-enum TBreakKind : int32_t { bkRegular = 0 };
+// The kind of a break: the regular one, or every Nth the long one. Eye breaks are no break
+// of the cycle: they come and go inside a work period (dkEyeStarted, dkEyeEnded).
+enum TBreakKind : int32_t { bkRegular = 0, bkLong = 1 };
 
 // Why a work period started.
 enum TWorkStart : int32_t {
@@ -39,6 +41,7 @@ enum TWorkStart : int32_t {
   wsAfterGap,      // the clock moved on (a sleep, the clock set forward): a break already taken
   wsBackFromAway,  // the user came back from an absence as long as a break
   wsFocusChanged,  // the focus time was changed while working
+  wsHoursBegan,    // the working hours began (or were changed to take in now)
 };
 
 // How a break ended.
@@ -48,12 +51,7 @@ enum TBreakEnd : int32_t {
   beGap,      // a sleep or a clock set forward as long as the break: taken already
 };
 
-// A held break: why, and which program holds it where that is known ("" otherwise).
-struct THold {
-  THoldReason Reason = hrNone;
-  std::string Detail;
-  friend bool operator==(const THold&, const THold&) = default;
-};
+// A held break: THold (uWorkday.h), why and which program holds it where that is known.
 
 struct TCycle {
   TTimerState State = tsWorking;
@@ -78,6 +76,12 @@ struct TCycle {
   uint64_t LastIdleMs = 0;
   uint64_t ContextTick = 0;
   bool Away = false;  // working: the countdown stands still because the user is away
+  // The rhythm of the day.
+  int32_t BreaksSinceLong = 0;  // breaks taken since the last long one (see uRhythm.h)
+  ui::TDateTime EyeDue = 0;     // working, eye breaks on: when the next one is due (UTC); 0: none
+  ui::TDateTime EyeEnd = 0;     // an eye break is on screen until then (UTC); 0: none
+  TWorkPhase Phase;             // within the working hours or not, as last decided
+  bool OffHours() const { return Phase.Known && !Phase.In; }
 };
 
 struct TCycleSettings {
@@ -85,6 +89,14 @@ struct TCycleSettings {
   int32_t SecondsPerMinute = 60;  // 1 in demo mode
   int32_t WorkSeconds() const { return Values.WorkMinutes * SecondsPerMinute; }
   int32_t BreakSeconds() const { return Values.BreakMinutes * SecondsPerMinute; }
+  int32_t LongBreakSeconds() const { return Values.LongBreakMinutes * SecondsPerMinute; }
+  // The eye breaks' interval follows demo mode; their length is always real seconds.
+  int32_t EyeEverySeconds() const { return Values.EyeBreakMinutes * SecondsPerMinute; }
+  int32_t EyeSeconds() const { return Values.EyeBreakSeconds; }
+  // Working hours are never scaled: they are times of the wall clock.
+  TWorkHours Hours() const {
+    return {Values.WorkHours, uint8_t(Values.WorkDays), Values.WorkFrom, Values.WorkTo};
+  }
 };
 
 // The clocks, read once for a transition.
@@ -120,6 +132,9 @@ enum TDecisionKind : int32_t {
   dkResumed,        // by the user, or a timed pause's end
   dkAway,           // the countdown stopped: the user is away
   dkBack,           // the user is back
+  dkEyeStarted,     // Seconds: an eye break's length (the work countdown runs on)
+  dkEyeEnded,       // the eye break's time ran out, or the user ended it
+  dkOffHours,       // the working hours ended: the countdown rests until they begin
   dkStatusChanged,  // what the card and the tray show may have changed: last of every step
 };
 
@@ -136,6 +151,9 @@ struct TCycleStep {
   TCycle Cycle;
   std::vector<TDecision> Decisions;
 };
+
+// Whether the coming break is the long one.
+bool CycleNextBreakIsLong(const TCycle& Cycle, const TCycleSettings& Settings);
 
 // Seconds from Utc until the deadline of the running countdown (rounded halves to even,
 // never negative), or the paused remainder.
@@ -156,9 +174,16 @@ TCycleStep CyclePauseUntil(const TCycle& Cycle, const TCycleInput& In, const TTi
 TCycleStep CyclePostpone(const TCycle& Cycle, const TCycleInput& In);
 // The focus time changed (the settings in In are the new ones).
 TCycleStep CycleFocusTimeChanged(const TCycle& Cycle, const TCycleInput& In);
+// The eye break on screen ends now (Esc or a click on it); nothing without one.
+TCycleStep CycleEndEyeBreak(const TCycle& Cycle, const TCycleInput& In);
+// The rhythm settings changed (In holds the new ones, Before the old): the eye breaks'
+// clock starts again, and the working hours are decided afresh; hours that now take in
+// the present begin a full work period.
+TCycleStep CycleRhythmChanged(const TCycle& Cycle, const TCycleInput& In, const TSettings& Before);
 // Time away counts from now on (the option was switched).
 TCycleStep CycleCountPresenceFromNow(const TCycle& Cycle, const TCycleInput& In);
 
-// The 250 ms tick: the sleep and clock-jump rule, a timed pause's end, time away, the
-// heads-up, holds and the break's start; during a break, its end.
+// The 250 ms tick: the working hours, the sleep and clock-jump rule, a timed pause's end,
+// time away, the heads-up, holds and the break's start, the eye breaks; during a break,
+// its end. Outside the working hours the countdown rests: no heads-up, break or eye break.
 TCycleStep CycleTick(const TCycle& Cycle, const TCycleInput& In);

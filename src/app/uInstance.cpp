@@ -1,6 +1,7 @@
 // The single-copy rule at start-up.
 #include "app/uInstance.h"
 
+#include "app/uMain.h"
 #include "app/uSettings.h"
 #include "app/uSettingsFile.h"
 #include "app/uSwitches.h"
@@ -18,9 +19,7 @@ namespace {
 // The interface language the user chose, as the settings file says; English when it
 // cannot be read. Reading never writes.
 TLang StoredLanguage() {
-  const std::string path =
-      SettingsFilePathFor(ui::GetEnvironmentVariable("LOCALAPPDATA"), ui::LocalAppDataFolder(),
-                          ui::ExecutablePath(), ui::Application->Name);
+  const std::string path = SettingsFileLocation();
   try {
     return ReadSettings(TSettingsFile(ui::ReadFileBytes(path).value_or(std::string()))).Language;
   } catch (const ui::EFileError&) {

@@ -54,6 +54,7 @@ TMainForm::~TMainForm() {
   }
   RemoveKeyboardGuard();
   for (TBreakForm* f : BreakForms_) f->ForceClose = true;
+  for (TBreakForm* f : EyeForms_) f->ForceClose = true;
   if (ui::Application && ui::Application->OnMinimize) ui::Application->OnMinimize = nullptr;
   if (ui::Application && ui::Application->OnTimeChange) ui::Application->OnTimeChange = nullptr;
   if (ui::Application && ui::Application->OnMonitorsChange)

@@ -115,6 +115,8 @@ class TMainForm : public ui::TForm {
   bool WarnShown() const { return Cycle_.WarnShown; }
   // The open break windows, in monitor order; owned as components by this window.
   const std::vector<TBreakForm*>& BreakForms() const { return BreakForms_; }
+  // An eye break's windows while one is on screen, in monitor order; owned likewise.
+  const std::vector<TBreakForm*>& EyeForms() const { return EyeForms_; }
   int32_t SecondsPerMinute() const { return SecondsPerMinute_; }
   int32_t SecondsLeft() const;  // never negative
   int32_t WorkSeconds() const;
@@ -228,6 +230,10 @@ class TMainForm : public ui::TForm {
   // The card can be seen: the window is shown, not minimized, and no break covers it.
   bool StatusCardOnScreen() const;
   const TStatusCardFace& ShownStatusCard() const { return ShownCard_; }
+  // Off hours: the local date-time the working hours begin again (nothing when no day is
+  // chosen, or not off hours); and a text of two arguments (day, time) saying so.
+  std::optional<ui::TDateTime> OffHoursResume() const;
+  std::string OffHoursText(TStr Format) const;
   // The card as one line of text, for assistive technology ("Next break in 39:12").
   std::string StatusText() const;
 
@@ -269,6 +275,9 @@ class TMainForm : public ui::TForm {
   void Apply(TCycleStep Step, bool FromTick = false);
   void ApplyDecision(const TDecision& Decision);
   THold ReadHold() const;  // what the context sources say now
+  // After a transition: the long hold's balloon, and rest for the sources once no
+  // question will come until the next due break.
+  void FollowHold();
   void OpenBreakWindows();
   void CloseBreakWindows();
   void KeepBreakInFront();
@@ -283,9 +292,13 @@ class TMainForm : public ui::TForm {
   void MainKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
   // The rhythm settings changed from Before to the record's: the scheduler follows.
   void RhythmChanged(const TSettings& Before);
+  void OpenEyeWindows(int32_t Seconds);
+  void CloseEyeWindows();
+  void EyeSkipped();
 
   TSettings Settings_;
   TRhythmForm* RhythmForm_ = nullptr;  // not owned here: owned as a component by this window
+  std::vector<TBreakForm*> EyeForms_;  // an eye break's windows; owned as components
   std::vector<TStepperField> StepperFields_;
   std::vector<TToggleField> ToggleFields_;
   bool Loading_ = false;
@@ -295,6 +308,13 @@ class TMainForm : public ui::TForm {
 
   TCycle Cycle_;
   std::vector<TCycleListener> CycleListeners_;
+  // The capability store's microphone uses the audio stack has not backed, since when
+  // (ReadHold keeps it; it is what the sources said, not the cycle's state).
+  mutable TStoreTrust StoreTrust_;
+  mutable bool SourcesAsked_ = false;  // asked since they last rested
+  bool WasHeld_ = false;
+  uint64_t HeldSinceMs_ = 0;  // tick count: the hold's beginning
+  bool LongHoldTold_ = false;
   THistoryRecorder History_;
   void HistoryHeard(const TDecision& Decision, const TCycle& Cycle);
   void ReportHistoryFailure();
@@ -317,6 +337,10 @@ class TMainForm : public ui::TForm {
   int ScalePpi_ = 96;
   std::mt19937 Rng_;  // seeded once from the tick count in the constructor
 };
+
+// Where this user's settings file is, on this platform (uMain_Settings.cpp): the same place
+// for the window and for a later start that only reads the language.
+std::string SettingsFileLocation();
 
 // The one settings window, once the program has made it its main form.
 extern TMainForm* MainForm;

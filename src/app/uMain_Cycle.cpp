@@ -31,10 +31,43 @@ TCycleInput TMainForm::CycleInput() const {
 
 THold TMainForm::ReadHold() const {
   TContextReading r;
-  r.CaptureInUse = ui::CaptureDeviceInUse();
   r.Notification = ui::UserNotificationState();
   r.ForegroundFullScreen = ui::ForegroundCoversMonitor();
-  return {HoldReasonOf(r), {}};
+  r.Microphone = ui::MicrophoneActivity();
+  r.Camera = ui::CameraActivity();
+  r.DoNotDisturb = ui::DoNotDisturbActivity();
+  r.IdleInhibit = ui::IdleInhibitActivity();
+  const std::vector<ui::TCaptureRecord> uses = ui::CaptureStoreUses();
+  const uint64_t now = ui::GetTickCount64();
+  StoreTrust_ = UpdateStoreTrust(StoreTrust_, uses, r.Microphone, now);
+  r.Store = TrustedStoreUses(StoreTrust_, uses, now);
+  SourcesAsked_ = true;
+  return HoldOf(r);
+}
+
+void TMainForm::FollowHold() {
+  const bool held = Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone;
+  const uint64_t now = ui::GetTickCount64();
+  if (held && !WasHeld_) {
+    HeldSinceMs_ = now;
+    LongHoldTold_ = false;
+  }
+  WasHeld_ = held;
+  if (held && LongHoldDue(HeldSinceMs_, now, LongHoldTold_)) {
+    LongHoldTold_ = true;
+    TrayIcon->BalloonTitle = Tr(sLongHoldTitle);
+    TrayIcon->BalloonHint = LongHoldText(Cycle_.Held);
+    TrayIcon->BalloonTimeout = 10000;
+    TrayIcon->ShowBalloonHint();
+  }
+  // The sources are asked while a break is held and in the heads-up before it; otherwise
+  // not before the break next falls due.
+  const bool asking = Settings_.HoldWhenBusy && Cycle_.State == tsWorking &&
+                      (held || (!Cycle_.WarnShown && SecondsLeft() <= Settings_.WarnSeconds));
+  if (SourcesAsked_ && !asking) {
+    SourcesAsked_ = false;
+    ui::RestContextSources();
+  }
 }
 
 void TMainForm::AddCycleListener(TCycleListener Listener) {
@@ -53,6 +86,7 @@ void TMainForm::Apply(TCycleStep Step, bool FromTick) {
     }
     for (const TCycleListener& l : CycleListeners_) l(d, Cycle_);
   }
+  FollowHold();
 }
 
 void TMainForm::ApplyDecision(const TDecision& Decision) {
@@ -61,6 +95,8 @@ void TMainForm::ApplyDecision(const TDecision& Decision) {
     case dkBreakStarted: OpenBreakWindows(); break;
     case dkBreakEnded: CloseBreakWindows(); break;
     case dkRefocus: KeepBreakInFront(); break;
+    case dkEyeStarted: OpenEyeWindows(Decision.Seconds); break;
+    case dkEyeEnded: CloseEyeWindows(); break;
     default: break;  // the status refresh shows the rest
   }
 }
@@ -97,6 +133,7 @@ void TMainForm::PauseMorningClick(ui::TObject*) { PauseUntil(PauseUntilMorning(u
 void TMainForm::HoldOptionClick(ui::TObject*) {
   Settings_.HoldWhenBusy = !Settings_.HoldWhenBusy;
   RefreshStatus();
+  FollowHold();
   SaveSettings();
 }
 
@@ -113,13 +150,16 @@ void TMainForm::InstanceRequest(ui::TObject* Sender) { ShowClick(Sender); }
 void TMainForm::ShowHeadsUp(int32_t Seconds) {
   // The notice's own text and nothing more: the postpone command is in the tray menu.
   TrayIcon->BalloonTitle = Tr(sWarnTitle);
-  TrayIcon->BalloonHint = FormatText(Tr(sWarnText), {Seconds});
+  // It says when the coming break is the long one.
+  const bool longNext = CycleNextBreakIsLong(Cycle_, CycleSettings());
+  TrayIcon->BalloonHint = FormatText(Tr(longNext ? sWarnTextLong : sWarnText), {Seconds});
   TrayIcon->BalloonTimeout = 8000;
   TrayIcon->ShowBalloonHint();
 }
 
 TBreakForm* TMainForm::MakeBreakForm(const ui::TMonitor& Monitor) {
   auto* f = new TBreakForm(this, Monitor, Monitor.Primary);
+  f->SetLook(Cycle_.BreakKind == bkLong ? blLong : blRegular);
   f->AllowSkip = Cycle_.BreakAllowSkip;
   f->OnSkip = [this](ui::TObject* s) { BreakSkipped(s); };
   // The focus may have gone to another program: the next beat brings the window back.
@@ -215,6 +255,36 @@ void TMainForm::SyncBreakWindows() {
       f->StartCountdown(Cycle_.BreakTotal, end);
 }
 
-void TMainForm::RhythmChanged(const TSettings&) {
+void TMainForm::RhythmChanged(const TSettings& Before) {
+  Apply(CycleRhythmChanged(Cycle_, CycleInput(), Before));
   if (RhythmForm_) RhythmForm_->Refresh();
 }
+
+void TMainForm::OpenEyeWindows(int32_t Seconds) {
+  // The break screen on every monitor, but light: no sound, no keyboard guard; the primary
+  // monitor's window takes the focus so that one Esc reaches it.
+  CloseEyeWindows();
+  const ui::TDateTime end = ui::Now() + ui::SecondsToDays(Seconds);
+  TBreakForm* focus = nullptr;
+  for (const ui::TMonitor& m : ui::Screen->Monitors()) {
+    auto* f = new TBreakForm(this, m, m.Primary);
+    f->SetLook(blEye);
+    f->OnSkip = [this](ui::TObject*) { EyeSkipped(); };
+    f->StartCountdown(Seconds, end);
+    f->Show();
+    EyeForms_.push_back(f);
+    if (!focus || f->IsPrimary) focus = f;
+  }
+  if (focus) focus->ShowOnTop();
+}
+
+void TMainForm::CloseEyeWindows() {
+  for (TBreakForm* f : EyeForms_) {
+    f->ForceClose = true;
+    f->Hide();
+    f->Release();  // the end may come from inside its own key or mouse handler
+  }
+  EyeForms_.clear();
+}
+
+void TMainForm::EyeSkipped() { Apply(CycleEndEyeBreak(Cycle_, CycleInput())); }

@@ -7,13 +7,15 @@
 #include "system/uAutostart.h"
 #include "ui/Services.h"
 
-std::string TMainForm::SettingsFilePath() const {
+std::string SettingsFileLocation() {
   // Platforms with a config-folder convention keep the file there, Windows below LOCALAPPDATA.
   const std::string config = ui::UserConfigFolder();
   if (!config.empty()) return ConfigSettingsFilePath(config);
   return SettingsFilePathFor(ui::GetEnvironmentVariable("LOCALAPPDATA"), ui::LocalAppDataFolder(),
                              ui::ExecutablePath(), ui::Application->Name);
 }
+
+std::string TMainForm::SettingsFilePath() const { return SettingsFileLocation(); }
 
 void TMainForm::LoadSettings() {
   Loading_ = true;

@@ -12,11 +12,15 @@ void TMainForm::RefreshStatus() {
   const THoldReason held = Cycle_.Held.Reason;
   switch (state) {
     case tsWorking:
-      if (CountdownWaitsAway())
+      if (Cycle_.OffHours())
+        TrayIcon->SetHint(OffHoursText(sTrayOffHours));
+      else if (CountdownWaitsAway())
         TrayIcon->SetHint(FormatText(Tr(sTrayAway), {FormatClock(left)}));
+      else if (held != hrNone)
+        TrayIcon->SetHint(HoldTrayLine(Cycle_.Held));
       else
-        TrayIcon->SetHint(held != hrNone ? Tr(HoldTrayText(held))
-                                         : FormatText(Tr(sTrayNext), {FormatClock(left)}));
+        TrayIcon->SetHint(FormatText(Tr(CycleNextBreakIsLong(Cycle_, CycleSettings()) ? sTrayNextLong : sTrayNext),
+                                     {FormatClock(left)}));
       break;
     case tsPaused:
       TrayIcon->SetHint(Cycle_.TimedPause.Active ? FormatText(Tr(sTrayPausedUntil), {PauseEndText()})

@@ -10,6 +10,7 @@
 #include "draw/uScheme.h"
 #include "lang/uLang.h"
 #include "ui/Numeric.h"
+#include "ui/Services.h"
 
 namespace {
 constexpr ui::TColor kTop = palette::kStatusCard.From;
@@ -48,14 +49,23 @@ TStatusCardFace TMainForm::StatusCardFace() const {
   }
   f.Clock = FormatClock(left);
   // The line under the clock tells why the countdown stands still (the user is away), why a
-  // due break is held, or when a timed pause ends; otherwise the schedule.
+  // due break is held, or when a timed pause ends; otherwise the schedule. Off hours the
+  // card says when breaks resume, and the clock shows that time instead of a countdown.
   const std::string unit = MinutesUnit();
+  if (Cycle_.State == tsWorking && Cycle_.OffHours()) {
+    f.Heading = Tr(sOffHours);
+    f.Clock = OffHoursResume() ? ui::FormatTimeOfDay(*OffHoursResume()) : std::string("--:--");
+    f.Summary = OffHoursText(sOffHoursResume);
+    return f;
+  }
   if (CountdownWaitsAway())
     f.Summary = Tr(sAwayWaits);
   else if (Cycle_.State == tsWorking && Cycle_.Held.Reason != hrNone)
-    f.Summary = Tr(HoldCardText(Cycle_.Held.Reason));
+    f.Summary = HoldCardLine(Cycle_.Held);
   else if (Cycle_.State == tsPaused && Cycle_.TimedPause.Active)
     f.Summary = FormatText(Tr(sResumesAt), {PauseEndText()});
+  else if (CycleNextBreakIsLong(Cycle_, CycleSettings()) && Cycle_.State != tsOnBreak)
+    f.Summary = FormatText(Tr(sSummaryLong), {Settings_.WorkMinutes, unit, Settings_.LongBreakMinutes, unit});
   else
     f.Summary = FormatText(Tr(sSummary), {Settings_.WorkMinutes, unit, Settings_.BreakMinutes, unit});
   const double p = total > 0 ? double(total - left) / double(total) : 0.0;
@@ -125,8 +135,20 @@ void TMainForm::PaintStatusCard(ui::TObject*) {
   ScheduleTick();
 }
 
+std::optional<ui::TDateTime> TMainForm::OffHoursResume() const {
+  if (!Cycle_.OffHours() || Cycle_.Phase.Until > 1e300) return std::nullopt;
+  return Cycle_.Phase.Until;
+}
+
+std::string TMainForm::OffHoursText(TStr Format) const {
+  const std::optional<ui::TDateTime> at = OffHoursResume();
+  if (!at) return FormatText(Tr(Format), {std::string(), std::string("--:--")});
+  return FormatText(Tr(Format), {WeekdayShortName(IsoWeekday(*at)), ui::FormatTimeOfDay(*at)});
+}
+
 std::string TMainForm::StatusText() const {
   const std::string clock = FormatClock(SecondsLeft());
+  if (Cycle_.State == tsWorking && Cycle_.OffHours()) return OffHoursText(sAccOffHours);
   switch (Cycle_.State) {
     case tsWorking: return FormatText(Tr(sAccNextBreak), {clock});
     case tsPaused: return FormatText(Tr(sAccPaused), {clock});

@@ -19,13 +19,18 @@ double SecondsToNextEvent(const TTickNeeds& n) {
   // (or a second on, when the countdown is at 0), so what it shows still comes on the second.
   const double poll = n.ShownLeft > 0 ? std::min(until(n.ShownLeft - 0.5), kPollSeconds) : kPollSeconds;
   switch (n.State) {
-    case tsPaused:
-      // The countdown stands still: only a timed pause's end can come due.
-      return n.PauseLeft >= 0 ? n.PauseLeft : kNever;
+    case tsPaused: {
+      // The countdown stands still: only a timed pause's end can come due, or the hours'.
+      double t = n.PauseLeft >= 0 ? n.PauseLeft : kNever;
+      if (n.HoursIn >= 0) t = std::min(t, n.HoursIn);
+      return t;
+    }
     case tsOnBreak:
       // Until its guard is in place and one of its windows has the focus, every beat.
       return n.BreakSettled ? until(0.5) : 0;
     default: {
+      // Off hours nothing comes due but their end.
+      if (n.OffHours) return n.HoursIn >= 0 ? n.HoursIn : kNever;
       // The break starts, unless it is due already and waits on the context sources.
       const bool waiting = n.ShownLeft == 0 && (n.Polling || n.EveryBeat);
       double t = waiting ? kNever : until(0.5);
@@ -33,6 +38,8 @@ double SecondsToNextEvent(const TTickNeeds& n) {
       if (n.Watched && n.ShownLeft > 0) t = std::min(t, until(n.ShownLeft - 0.5));
       if (n.Polling) t = std::min(t, poll);
       if (n.AwayIn >= 0) t = std::min(t, n.AwayIn);
+      if (n.EyeIn >= 0) t = std::min(t, n.EyeIn);
+      if (n.HoursIn >= 0) t = std::min(t, n.HoursIn);
       if (n.EveryBeat) t = 0;
       return t;
     }
@@ -68,7 +75,17 @@ TTickNeeds NeedsOf(const TCycle& c, const TCycleSettings& settings, const TCycle
   if (c.State == tsPaused && c.TimedPause.Active)
     n.PauseLeft = std::max(
         0.0, ui::DaysToSeconds(c.TimedPause.Until - (c.TimedPause.WallClock ? clock.Local : clock.Utc)));
+  // The hours' next boundary on the wall clock, at the present local offset (a
+  // daylight-saving change in between is caught by the next look at the clock).
+  if (c.Phase.Known && v.WorkHours && c.Phase.Until < 1e300)
+    n.HoursIn = std::max(ui::DaysToSeconds(c.Phase.Until - clock.Local), 0.0);
+  n.OffHours = c.OffHours();
   if (c.State != tsWorking) return n;
+  if (c.EyeEnd != 0)
+    n.EyeIn = std::max(ui::DaysToSeconds(c.EyeEnd - clock.Utc), 0.0);
+  else if (c.EyeDue != 0)
+    n.EyeIn = std::max(ui::DaysToSeconds(c.EyeDue - clock.Utc), 0.0);
+  if (n.OffHours) return n;
   // The context readings matter only while a rule can come out differently with them: a
   // held break waits for its hold to end, and a heads-up due while a hold condition lasts
   // waits the same way.

@@ -22,6 +22,9 @@ struct TTickNeeds {
   bool Polling = false;
   bool EveryBeat = false;
   double AwayIn = -1;         // working: seconds until the user would count as away; < 0: not counted
+  double EyeIn = -1;          // working: seconds until an eye break starts or ends; < 0: none
+  bool OffHours = false;      // outside the working hours: the countdown rests
+  double HoursIn = -1;        // seconds until the working hours begin or end; < 0: never
 };
 // The ticker's 250 ms beat: every tick the scheduler takes falls on it.
 constexpr uint32_t kTickMs = 250;

@@ -13,31 +13,98 @@
 // Lengths are seconds unless named otherwise.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "lang/uLang.h"
 #include "ui/DateTime.h"
-#include "ui/Forms.h"
-#include "ui/Services.h"
+#include "ui/Display.h"
+#include "ui/ContextTypes.h"
 
-// Why a due break is held.
-enum THoldReason { hrNone, hrFullScreen, hrPresenting, hrCall };
+// Why a due break is held. hrCall: a microphone or camera is in use, which one not known;
+// hrKeptAwake: a program keeps the session from going idle (a video playing).
+enum THoldReason {
+  hrNone, hrFullScreen, hrPresenting, hrCall, hrMicrophone, hrCamera, hrDoNotDisturb, hrKeptAwake
+};
 
 // What the context sources said at one tick.
 struct TContextReading {
   bool ForegroundFullScreen = false;  // another program's window covers its monitor
   ui::TNotificationState Notification = ui::nsAccepting;
-  bool CaptureInUse = false;  // a microphone or camera is in use
+  bool CaptureInUse = false;  // a microphone or camera is in use (which one not known)
+  ui::TActivity Microphone;    // the audio stack: another program records
+  ui::TActivity Camera;        // a camera held open by another program
+  ui::TActivity DoNotDisturb;  // the desktop's do-not-disturb
+  ui::TActivity IdleInhibit;   // an idle inhibitor of the session manager
+  // The capability store's uses in progress that still count (TrustedStoreUses).
+  std::vector<ui::TCaptureRecord> Store;
 };
 
-// The reason to hold, the most telling first: a call (microphone or camera), then
-// presentation mode, then a full-screen program (the foreground window, or the shell's
-// "busy" and full-screen Direct3D states).
-THoldReason HoldReasonOf(const TContextReading& reading);
+// A hold's reason and, where the system named it, the program behind it.
+struct THold {
+  THoldReason Reason = hrNone;
+  std::string Detail;  // the program, "" when not known
+  friend bool operator==(const THold&, const THold&) = default;
+};
 
-// The status card's line and the tray icon's hint for a held break.
+// The reason to hold, the most telling first: the microphone as the audio stack sees it,
+// a camera held open, the capability store's uses (microphone, then camera, then a use of
+// either), presentation mode, the desktop's do-not-disturb or the shell's quiet time, an
+// idle inhibitor, then a full-screen program (the foreground window, or the shell's "busy"
+// and full-screen Direct3D states). A source that failed counts as nothing going on.
+THold HoldOf(const TContextReading& reading);
+THoldReason HoldReasonOf(const TContextReading& reading);  // HoldOf(reading).Reason
+
+// The status card's line and the tray icon's hint for a held break (for the reasons that
+// name no program; HoldLine gives the line naming it).
 TStr HoldCardText(THoldReason reason);
 TStr HoldTrayText(THoldReason reason);
+// The line that tells a held break, in the current language, naming the program where
+// the hold knows it: "Break held: Firefox is using the microphone". The card and the hint
+// show it alike for the reasons that can name one; the others keep their own texts.
+std::string HoldCardLine(const THold& hold);
+std::string HoldTrayLine(const THold& hold);
+
+// A program name fit for a line of text: trimmed, at most kProgramNameChars characters
+// (code points; a longer one is cut with an ellipsis).
+constexpr size_t kProgramNameChars = 28;
+std::string ShortProgramName(const std::string& name);
+// The program a capability store names: a packaged app's family name without its
+// publisher ("Microsoft.WindowsCamera_8wekyb3d8bbwe" gives "WindowsCamera"), an
+// executable's file name without ".exe" ("C:#Program Files#Zoom#bin#Zoom.exe" gives "Zoom").
+std::string StoreProgramName(const std::string& storeName);
+
+// --- the capability store as a second witness ---
+// Windows has been seen to leave a use's stop unwritten, so the store would say "in use"
+// for ever. A microphone use the audio stack shows no capture session behind for this long
+// no longer holds the break; a camera use has no other witness and always counts.
+constexpr uint64_t kStaleStoreMs = 10 * 60 * 1000;
+// Since when each microphone use of the store has had no capture session behind it.
+struct TStoreTrust {
+  struct TEntry {
+    ui::TCaptureRecord Use;
+    uint64_t UnbackedSinceMs = 0;  // tick count
+    bool operator==(const TEntry&) const = default;
+  };
+  std::vector<TEntry> Unbacked;
+  bool operator==(const TStoreTrust&) const = default;
+};
+// The trust after a reading at nowMs (tick count): a microphone use is backed while the
+// audio stack shows a capture session, or cannot be read (then nothing says otherwise);
+// a use no longer in progress is forgotten.
+TStoreTrust UpdateStoreTrust(const TStoreTrust& trust, const std::vector<ui::TCaptureRecord>& uses,
+                             const ui::TActivity& microphone, uint64_t nowMs);
+// The uses that still hold a break: all but the microphone uses unbacked for kStaleStoreMs.
+std::vector<ui::TCaptureRecord> TrustedStoreUses(const TStoreTrust& trust,
+                                                 const std::vector<ui::TCaptureRecord>& uses,
+                                                 uint64_t nowMs);
+
+// --- a long hold ---
+// A hold that has lasted this long is told once, in a balloon naming its reason and the
+// tray option that switches holding off.
+constexpr uint64_t kLongHoldMs = 2 * 60 * 60 * 1000;
+bool LongHoldDue(uint64_t heldSinceMs, uint64_t nowMs, bool told);
+std::string LongHoldText(const THold& hold);  // the balloon's text (title: sLongHoldTitle)
 
 // Between the end of a hold and the break: the heads-up time, at most 30 s; 15 s when the
 // heads-up is off.

@@ -22,6 +22,43 @@ constexpr double kEscWindowDays = 3.0 / 86400.0;
 constexpr uint32_t kTimerSlackMs = 16;
 }  // namespace
 
+TStr BreakTitleOf(TBreakLook Look) {
+  switch (Look) {
+    case blLong: return sLongBreakTitle;
+    case blEye: return sEyeTitle;
+    default: return sBreakTitle;
+  }
+}
+
+std::string BreakTipText(TBreakLook Look, int32_t n) {
+  switch (Look) {
+    case blLong: return Tr(TStr(sLongTip1 + ((n % 4) + 4) % 4));
+    case blEye: return Tr(sEyeTip);
+    default: return TipText(n);
+  }
+}
+
+namespace {
+// Covers an eye break's window, painting nothing: a click anywhere on it ends the break.
+class TClickCatcher : public ui::TGraphicControl {
+ public:
+  using ui::TGraphicControl::TGraphicControl;
+  void Paint() override {}
+};
+}  // namespace
+
+void TBreakForm::SetLook(TBreakLook NewLook) {
+  Look = NewLook;
+  if (Look != blEye) return;
+  auto* catcher = new TClickCatcher(this);  // owned by the window
+  catcher->SetParent(this);
+  catcher->SetBounds(0, 0, ClientWidth(), ClientHeight());
+  catcher->OnClick = [this](ui::TObject*) {
+    if (OnSkip) OnSkip(this);
+  };
+  Invalidate();
+}
+
 std::string FormatCountdown(int32_t Seconds) {
   if (Seconds < 0) Seconds = 0;
   char buf[32];
@@ -53,7 +90,9 @@ TBreakForm::TBreakForm(ui::TComponent* Owner, const ui::TMonitor& Monitor, bool 
   // Assistive technology reads the window as its title and the time left, when it asks.
   OnDescribe = [this](ui::TAccessibleInfo& Info) {
     const int32_t shown = static_cast<int32_t>(std::ceil(RemainingSeconds() - 0.001));
-    Info.Name = FormatText(Tr(sAccBreakWindow), {FormatCountdown(shown)});
+    Info.Name = Look == blRegular
+                    ? FormatText(Tr(sAccBreakWindow), {FormatCountdown(shown)})
+                    : Tr(BreakTitleOf(Look)) + ", " + FormatCountdown(shown);
   };
   Clock = new ui::TTimer(this);
   Clock->SetInterval(100);
@@ -103,7 +142,11 @@ TBreakFace TBreakForm::CurrentFace() const {
   // Less than a millisecond above a whole second still shows that second.
   f.Countdown = static_cast<int32_t>(std::ceil(left - 0.001));
   f.Tip = CurrentTip();
-  f.Hint = !AllowSkip ? sUnlockAuto : ui::Now() < EscDeadline ? sEscAgain : sEscTwice;
+  f.Hint = Look == blEye      ? sEyeHint
+           : !AllowSkip       ? sUnlockAuto
+           : ui::Now() < EscDeadline ? sEscAgain
+                              : sEscTwice;
+  f.Look = Look;
   f.Language = CurrentLanguage;
   f.Colours = BreakColours();
   return f;
@@ -147,6 +190,11 @@ void TBreakForm::ClockTick(ui::TObject* /*Sender*/) {
 void TBreakForm::BreakKeyDown(ui::TObject* /*Sender*/, ui::TKey& Key, ui::TShiftState Shift) {
   if (Key == ui::kKeyF4 && (Shift & ui::ssAlt)) {
     Key = ui::kKeyNone;
+    return;
+  }
+  if (Key == ui::kKeyEscape && Look == blEye) {  // one press is enough for a look away
+    Key = ui::kKeyNone;
+    if (OnSkip) OnSkip(this);
     return;
   }
   if (Key != ui::kKeyEscape || !AllowSkip) return;

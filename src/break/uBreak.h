@@ -20,6 +20,15 @@
 // Start offset of the tip rotation, shared by all break windows of one break (0..999).
 extern int32_t TipSeed;
 
+// What kind of break a window shows: a regular break, a long one (its own title and tips),
+// or an eye break (a short look away: its own title, one tip, and one Esc or a click on it
+// ends it, whatever the skip setting).
+enum TBreakLook : int32_t { blRegular = 0, blLong = 1, blEye = 2 };
+TStr BreakTitleOf(TBreakLook Look);
+// The tip of number n for the look: the ten tips of a regular break, the longer break's
+// four (in turn), the eye break's one.
+std::string BreakTipText(TBreakLook Look, int32_t n);
+
 // "%d:%.2d" of minutes and seconds; negative counts as 0 (300 -> "5:00", 7200 -> "120:00").
 std::string FormatCountdown(int32_t Seconds);
 
@@ -63,6 +72,7 @@ struct TBreakFace {
   int32_t Countdown = 0;   // the seconds the digits show
   int32_t Tip = -1;        // the tip's number
   TStr Hint = sUnlockAuto; // the skip hint (sEscAgain is the amber one)
+  TBreakLook Look = blRegular;
   TLang Language = lgEnglish;
   TBreakColours Colours{};
   friend bool operator==(const TBreakFace&, const TBreakFace&) = default;
@@ -101,6 +111,7 @@ class TBreakForm : public ui::TForm {
   ui::TDateTime EscDeadline = 0;
   bool ShownEscPending = false;
   ui::TNotifyEvent OnSkip;
+  TBreakLook Look = blRegular;  // set with SetLook, before StartCountdown
   ui::TTimer* Clock = nullptr;  // owned by the window (component ownership)
   int32_t CacheWidth = 0, CacheHeight = 0;
   std::unique_ptr<TAAImage> RingBase;
@@ -109,6 +120,8 @@ class TBreakForm : public ui::TForm {
   int32_t RingHalf = 0;
   int32_t ShownTip = -1;
 
+  // An eye break also takes a click anywhere on it as its end (OnSkip).
+  void SetLook(TBreakLook NewLook);
   void StartCountdown(int32_t Seconds, ui::TDateTime EndsAt);
   double RemainingSeconds() const;
   int32_t CurrentTip() const;

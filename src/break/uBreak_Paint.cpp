@@ -265,7 +265,7 @@ void TBreakForm::DrawTexts(ui::TCanvas& canvas, const TBreakFace& Face, const ui
     SetFont(canvas, text, H, R, Face.Colours);
     DrawTextInRect(canvas, box, s, ui::taCenter, rtl);
   };
-  centred(btTitle, Tr(sBreakTitle), b.Title, b.TitleInk);
+  centred(btTitle, Tr(BreakTitleOf(Face.Look)), b.Title, b.TitleInk);
   if (!b.DigitsInk.Intersect(Clip).IsEmpty()) {
     SetFont(canvas, btDigits, H, R, Face.Colours);
     // The digits read left to right in every language.
@@ -273,7 +273,7 @@ void TBreakForm::DrawTexts(ui::TCanvas& canvas, const TBreakFace& Face, const ui
     canvas.TextOut(b.Digits.Left, b.Digits.Top, FormatCountdown(Face.Countdown));
   }
   centred(btRemaining, Tr(sRemaining), b.Remaining, b.RemainingInk);
-  centred(btTip, TipText(Face.Tip), b.Tip, b.TipInk);
+  centred(btTip, BreakTipText(Face.Look, Face.Tip), b.Tip, b.TipInk);
   if (!b.HintInk.Intersect(Clip).IsEmpty()) {
     SetFont(canvas, btHint, H, R, Face.Colours);
     if (Face.Hint == sEscAgain) canvas.Font.Color = Face.Colours.HintAmber;

@@ -1,5 +1,6 @@
 // Palette colours to system colours by role, for high contrast.
 #include "draw/uScheme.h"
+#include "ui/Screen.h"
 
 TInks TInks::Current() {
   return TInks(ui::Screen ? ui::Screen->DisplaySettings() : ui::TDisplaySettings{});

@@ -3,7 +3,7 @@
 // body, outline, text, accent...), and high contrast gives each role its system colour.
 #pragma once
 #include "draw/uPalette.h"
-#include "ui/Forms.h"
+#include "ui/Display.h"
 
 class TInks {
  public:

@@ -172,6 +172,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "\"%s --help\" lists its switches.",  // sNoDisplay
     "Away — the countdown waits for you",  // sAwayWaits
     "Lullwick: away — the countdown waits for you (%s left)",  // sTrayAway
+    "Break held: the microphone is in use",  // sHeldMicrophone
+    "Break held: %s is using the microphone",  // sHeldMicrophoneBy
+    "Break held: the camera is in use",  // sHeldCamera
+    "Break held: %s is using the camera",  // sHeldCameraBy
+    "Break held: do not disturb is on",  // sHeldDoNotDisturb
+    "Break held: a program keeps the screen awake",  // sHeldKeptAwake
+    "Break held: %s keeps the screen awake",  // sHeldKeptAwakeBy
+    "Break held for 2 hours",  // sLongHoldTitle
+    "%s. To let breaks come again, switch off \u201c%s\u201d in the tray menu.",  // sLongHoldText
     // Albanian
     "Lullwick",  // sAppTitle
     "PUSHIMI I RADHËS PAS",  // sNextBreakIn
@@ -331,6 +340,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "të desktopit. \"%s --help\" tregon opsionet e tij.",  // sNoDisplay
     "Larg — numërimi pret kthimin tënd",  // sAwayWaits
     "Larg — numërimi pret kthimin tënd (mbeten %s)",  // sTrayAway
+    "Pushimi në pritje: mikrofoni është në përdorim",  // sHeldMicrophone
+    "Pushimi në pritje: %s po përdor mikrofonin",  // sHeldMicrophoneBy
+    "Pushimi në pritje: kamera është në përdorim",  // sHeldCamera
+    "Pushimi në pritje: %s po përdor kamerën",  // sHeldCameraBy
+    "Pushimi në pritje: «Mos shqetëso» është aktiv",  // sHeldDoNotDisturb
+    "Pushimi në pritje: një program e mban ekranin ndezur",  // sHeldKeptAwake
+    "Pushimi në pritje: %s e mban ekranin ndezur",  // sHeldKeptAwakeBy
+    "Pushimi në pritje prej 2 orësh",  // sLongHoldTitle
+    "%s. Që pushimet të vijnë sërish, çaktivizo «%s» në menynë e zonës së njoftimeve.",  // sLongHoldText
     // Arabic
     "Lullwick",  // sAppTitle
     "الاستراحة التالية بعد",  // sNextBreakIn
@@ -489,6 +507,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "طرفية داخل جلسة سطح المكتب. يعرض الأمر \"%s --help\" خياراته.",  // sNoDisplay
     "بعيد — العدّ التنازلي ينتظر عودتك",  // sAwayWaits
     "بعيد — العدّ التنازلي ينتظر عودتك (متبقٍ %s)",  // sTrayAway
+    "الاستراحة معلّقة: الميكروفون قيد الاستخدام",  // sHeldMicrophone
+    "الاستراحة معلّقة: %s يستخدم الميكروفون",  // sHeldMicrophoneBy
+    "الاستراحة معلّقة: الكاميرا قيد الاستخدام",  // sHeldCamera
+    "الاستراحة معلّقة: %s يستخدم الكاميرا",  // sHeldCameraBy
+    "الاستراحة معلّقة: وضع عدم الإزعاج مفعّل",  // sHeldDoNotDisturb
+    "الاستراحة معلّقة: برنامج يُبقي الشاشة نشطة",  // sHeldKeptAwake
+    "الاستراحة معلّقة: %s يُبقي الشاشة نشطة",  // sHeldKeptAwakeBy
+    "الاستراحة معلّقة منذ ساعتين",  // sLongHoldTitle
+    "%s. لكي تعود الاستراحات، أوقف «%s» من قائمة منطقة الإشعارات.",  // sLongHoldText
 };
 
 // Row per language, ten tips each.

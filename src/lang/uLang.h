@@ -37,9 +37,12 @@ enum TStr : int32_t {
   // the console (usage, no display)
   sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay,
   // the countdown waiting for the user's return
-  sAwayWaits, sTrayAway
+  sAwayWaits, sTrayAway,
+  // who holds a break
+  sHeldMicrophone, sHeldMicrophoneBy, sHeldCamera, sHeldCameraBy, sHeldDoNotDisturb,
+  sHeldKeptAwake, sHeldKeptAwakeBy, sLongHoldTitle, sLongHoldText
 };
-constexpr int kStrCount = 154;
+constexpr int kStrCount = 163;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

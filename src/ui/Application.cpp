@@ -1,5 +1,5 @@
-// The application object (main form, run loop, minimize, deferred releases, error report),
-// the screen, and the guard every event handler runs in.
+// The application object (main form, run loop, minimize, deferred releases, error report)
+// and the report behind the guard every event handler runs in (Guard.h).
 #include <algorithm>
 #include <exception>
 
@@ -8,16 +8,6 @@
 #include "ui/Services.h"
 
 namespace ui {
-
-int TScreen::PixelsPerInch() const { return Backend().WindowSystem->PixelsPerInch(); }
-
-std::vector<TMonitor> TScreen::Monitors() const { return Backend().WindowSystem->Monitors(); }
-
-TDisplaySettings TScreen::DisplaySettings() const {
-  return Backend().WindowSystem->DisplaySettings();
-}
-
-// ---------------------------------------------------------------------------------------
 
 namespace {
 // "C:\Programs\Tool.exe" -> "Tool".

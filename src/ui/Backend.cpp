@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "ui/Forms.h"
 #include "ui/Internal.h"
 
 namespace ui {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/Graphics.h"
+#include "ui/GraphicsTypes.h"
 #include "ui/Types.h"
 
 namespace ui {

@@ -6,8 +6,9 @@
 // answers "nothing going on", so a backend may implement them one at a time.
 #pragma once
 #include <cstdint>
+#include <vector>
 
-#include "ui/Services.h"
+#include "ui/ContextTypes.h"
 
 namespace ui {
 
@@ -25,6 +26,21 @@ class IContextSources {
   virtual TNotificationState NotificationState() { return nsAccepting; }
   // Some program is using a microphone or a camera right now. Default: false.
   virtual bool CaptureDeviceInUse() { return false; }
+
+  // The sources a due break asks (see ui/Services.h). They are asked only when a break
+  // falls due, in the heads-up before it and at each beat of a hold; each may be dear
+  // (a round trip to a sound server, a walk over processes), so a backend reads again at
+  // most every second or so and answers from that reading meanwhile, and opens what it
+  // needs (a connection, a watch) at the first question, never before. A failure is
+  // logged once and answered as nothing going on. Defaults: nothing going on.
+  virtual TActivity MicrophoneActivity() { return {}; }
+  virtual TActivity CameraActivity() { return {}; }
+  virtual TActivity DoNotDisturbActivity() { return {}; }
+  virtual TActivity IdleInhibitActivity() { return {}; }
+  // The capability store's uses in progress. Default: none.
+  virtual std::vector<TCaptureRecord> CaptureStoreUses() { return {}; }
+  // No question comes until the next due break: close connections and watches.
+  virtual void Rest() {}
 };
 
 }  // namespace ui

@@ -5,7 +5,7 @@
 // while any filter is installed (and taken again when one of the program's windows regains
 // the focus), with the keys no filter swallows delivered to that window as usual.
 #pragma once
-#include "ui/Services.h"
+#include "ui/Keys.h"
 
 namespace ui {
 

@@ -11,29 +11,41 @@
 
 #include "ui/Accessibility.h"
 #include "ui/BackendCanvas.h"
-#include "ui/Forms.h"
-#include "ui/Graphics.h"
+#include "ui/Display.h"
+#include "ui/GraphicsTypes.h"
 #include "ui/Types.h"
+#include "ui/WindowStyle.h"
 
 namespace ui {
 
+class TForm;
 class TTimer;
 class TTrayIcon;
 
+// What a native window is made from: the form's properties when it first needs one.
+struct TWindowParams {
+  std::string Caption;
+  TWindowStyle Style;
+  TRect Bounds;                          // outer, screen coordinates
+  const TRgba16Image* Icon = nullptr;    // not owned; nullptr for the application's icon
+};
+
 // A form's native window. Created by IWindowSystem::CreateWindow when the form first needs
-// one, from the form's current properties; later property changes are forwarded.
+// one, from the form's current properties (TWindowParams); later property changes are
+// forwarded as values. The window calls the form back through its Handle* entry points.
 class INativeWindow {
  public:
   virtual ~INativeWindow() = default;
   virtual void SetCaption(const std::string& text) = 0;
-  // Border style, border icons, form style and task-bar presence, applied together.
-  virtual void ApplyStyle() = 0;
+  // The form's style was set (any part of it); the native frame is applied again unless the
+  // change keeps it (TWindowStyle::KeepsFrame).
+  virtual void ApplyStyle(const TWindowStyle& style) = 0;
   virtual void SetBounds(const TRect& outer) = 0;
   virtual void SetClientSize(TSize client) = 0;
   virtual TRect Bounds() const = 0;       // outer, screen coordinates
   virtual TSize ClientSize() const = 0;
   virtual void SetIcon(const TRgba16Image& icon) = 0;
-  virtual void Show(TWindowState state) = 0;  // first show centres when Position is poScreenCenter
+  virtual void Show(TWindowState state) = 0;  // first show centres (ScreenCentre) when Position is poScreenCenter
   virtual void Hide() = 0;
   virtual void ShowOnTop() = 0;     // restore if minimized, show, bring to the foreground
   virtual void BringToFront() = 0;
@@ -96,7 +108,8 @@ class IWindowSystem {
   virtual ~IWindowSystem() = default;
 
   // --- windows, timers, tray ---
-  virtual std::unique_ptr<INativeWindow> CreateWindow(TForm& form) = 0;
+  // form: not owned; the window's events go to it.
+  virtual std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) = 0;
   virtual std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) = 0;
   virtual std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) = 0;  // menu: tray.PopUpMenu
   // A canvas target over a caller-owned BGRX buffer (TBitmap's canvas, and the text
@@ -126,9 +139,9 @@ class IWindowSystem {
 
   // --- screen ---
   virtual int PixelsPerInch() = 0;
-  // What the native frame of a window with this form's border style and icons adds to its
-  // client area (outer minus client), in device pixels at PixelsPerInch.
-  virtual TSize FrameSize(const TForm& form) = 0;
+  // What the native frame of a window of this style adds to its client area (outer minus
+  // client), in device pixels at PixelsPerInch.
+  virtual TSize FrameSize(const TWindowStyle& style) = 0;
   virtual std::vector<TMonitor> Monitors() = 0;
   // High contrast, keyboard cues and the system colours. The default: no high contrast,
   // cues only after keyboard use. A backend calls TForm::HandleDisplayChange on every form

@@ -2,6 +2,7 @@
 #include "ui/ExtCtrls.h"
 
 #include "ui/Backend.h"
+#include "ui/Guard.h"
 
 namespace ui {
 

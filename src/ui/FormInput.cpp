@@ -127,7 +127,8 @@ void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p) {
     const bool alive = std::find(controls_.begin(), controls_.end(), target) != controls_.end();
     if (clickDue && alive && InputTargetAt(p) == target) RunInput([&] { target->Click(); });
   }
-  if (!capture_) SetHover(InputTargetAt(p), shift);
+  // Released outside the window: no move follows there, so the pointer has left.
+  if (!capture_) SetHover(ClientRect().Contains(p) ? InputTargetAt(p) : nullptr, shift);
 }
 
 void TForm::HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint p) {

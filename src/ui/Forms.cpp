@@ -36,27 +36,35 @@ void TForm::SetCaption(const std::string& text) {
   NotifyAccessible(aeNameChange, kAccSelf);
 }
 
+void TForm::StyleChanged() {
+  if (native_) native_->ApplyStyle(style_);
+}
+
 void TForm::SetBorderStyle(TBorderStyle s) {
-  borderStyle_ = s;
-  if (native_) native_->ApplyStyle(), SyncFromNative();
+  style_.BorderStyle = s;
+  if (native_) StyleChanged(), SyncFromNative();
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
-  borderIcons_ = icons;
-  if (native_) native_->ApplyStyle();
+  style_.BorderIcons = icons;
+  StyleChanged();
 }
 
 void TForm::SetFormStyle(TFormStyle s) {
-  formStyle_ = s;
-  if (native_) native_->ApplyStyle();
+  style_.FormStyle = s;
+  StyleChanged();
 }
 
 void TForm::SetShowInTaskBar(TShowInTaskBar s) {
-  showInTaskBar_ = s;
-  if (native_) native_->ApplyStyle();
+  style_.ShowInTaskBar = s;
+  StyleChanged();
 }
 
-void TForm::SetPosition(TPosition p) { position_ = p; }
+void TForm::SetPosition(TPosition p) {
+  if (style_.Position == p) return;
+  style_.Position = p;
+  StyleChanged();
+}
 
 void TForm::SetColor(TColor c) {
   if (color_ == c) return;
@@ -64,7 +72,11 @@ void TForm::SetColor(TColor c) {
   Invalidate();
 }
 
-void TForm::SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
+void TForm::SetDoubleBuffered(bool on) {
+  if (style_.DoubleBuffered == on) return;
+  style_.DoubleBuffered = on;
+  StyleChanged();
+}
 
 void TForm::SetIcon(const TRgba16Image& icon) {
   icon_ = std::make_unique<TRgba16Image>(icon);
@@ -83,7 +95,7 @@ TSize TForm::FrameSize() const {
     const TSize client = native_->ClientSize();
     return {outer.Width() - client.Width, outer.Height() - client.Height};
   }
-  return Backend().WindowSystem->FrameSize(*this);
+  return Backend().WindowSystem->FrameSize(style_);
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
@@ -132,7 +144,7 @@ void TForm::HandleNativeBoundsChanged(const TRect& outer, TSize client) {
 
 void TForm::EnsureNative() {
   if (native_) return;
-  native_ = Backend().WindowSystem->CreateWindow(*this);
+  native_ = Backend().WindowSystem->CreateWindow(*this, TWindowParams{caption_, style_, bounds_, icon_.get()});
   if (clientSizeSet_) native_->SetClientSize(client_);
   if (!systemMenuCommand_.empty()) native_->SetSystemMenuCommand(systemMenuCommand_);
   SyncFromNative();

@@ -1,6 +1,6 @@
-// Top-level windows (TForm), the screen with its monitors, and the application object.
-// A form keeps its properties itself and hands them to its native window (INativeWindow),
-// which the backend creates when the form is first shown.
+// Top-level windows (TForm) and the application object. A form keeps its properties itself
+// and hands them to its native window (INativeWindow) as plain values; the backend creates
+// that window when the form is first shown. The screen is in Screen.h, the guard in Guard.h.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,21 +13,16 @@
 #include "ui/Component.h"
 #include "ui/Controls.h"
 #include "ui/Graphics.h"
+#include "ui/Guard.h"
 #include "ui/Keys.h"
+#include "ui/Screen.h"
 #include "ui/Types.h"
+#include "ui/WindowStyle.h"
 
 namespace ui {
 
 class INativeWindow;
 class ICanvasTarget;
-
-enum TBorderStyle { bsNone, bsSingle, bsSizeable };
-enum TBorderIcon : uint32_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
-using TBorderIcons = uint32_t;
-enum TFormStyle { fsNormal, fsStayOnTop, fsSystemStayOnTop };
-enum TShowInTaskBar { stDefault, stAlways, stNever };
-enum TPosition { poDesigned, poScreenCenter };
-enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // A handler sets Key to kKeyNone to consume the key.
@@ -41,19 +36,19 @@ class TForm : public TComponent {
   // --- properties (may be set before or after the native window exists) ---
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& text);
-  TBorderStyle BorderStyle() const { return borderStyle_; }
+  TBorderStyle BorderStyle() const { return style_.BorderStyle; }
   void SetBorderStyle(TBorderStyle s);
-  TBorderIcons BorderIcons() const { return borderIcons_; }
+  TBorderIcons BorderIcons() const { return style_.BorderIcons; }
   void SetBorderIcons(TBorderIcons icons);
-  TFormStyle FormStyle() const { return formStyle_; }
+  TFormStyle FormStyle() const { return style_.FormStyle; }
   void SetFormStyle(TFormStyle s);
-  TShowInTaskBar ShowInTaskBar() const { return showInTaskBar_; }
+  TShowInTaskBar ShowInTaskBar() const { return style_.ShowInTaskBar; }
   void SetShowInTaskBar(TShowInTaskBar s);
-  TPosition Position() const { return position_; }
+  TPosition Position() const { return style_.Position; }
   void SetPosition(TPosition p);
   TColor Color() const { return color_; }
   void SetColor(TColor c);
-  bool DoubleBuffered() const { return doubleBuffered_; }
+  bool DoubleBuffered() const { return style_.DoubleBuffered; }
   void SetDoubleBuffered(bool on);
   // The paint handler covers every pixel it is asked to paint, so the toolkit skips filling
   // the update rectangle with Color first (a full-screen window repainting ten times a
@@ -62,6 +57,8 @@ class TForm : public TComponent {
   void SetOpaquePaint(bool on) { opaquePaint_ = on; }
   void SetIcon(const TRgba16Image& icon);
   const TRgba16Image* Icon() const { return icon_.get(); }
+  // Border, icons, form style, task-bar presence, position and buffering, as one value.
+  const TWindowStyle& Style() const { return style_; }
 
   // Outer bounds in screen coordinates; with bsNone they are the client area.
   TRect BoundsRect() const;
@@ -170,7 +167,8 @@ class TForm : public TComponent {
   // releases go to it, in its coordinates even outside it); while captured, only the
   // capture control can be hovered, so leaving it raises MouseLeave and coming back
   // MouseEnter. A left press and a left release over the same control call MouseUp, then
-  // Click. Wheel events go to the control under the pointer, ignoring capture. A press
+  // Click. A release outside the client area that ends the press counts as the pointer
+  // leaving the window (no move follows there). Wheel events go to the control under the pointer, ignoring capture. A press
   // also ends without its release when a handler fails during it or the window loses the
   // mouse: the capture control then hears MouseCaptureLost instead of MouseUp.
   TCursor CursorAt(TPoint clientPoint) const;
@@ -230,6 +228,7 @@ class TForm : public TComponent {
   void InvalidateControl(const TControl* c);
   void LayoutAligned();
   void EnsureNative();
+  void StyleChanged();  // hands the style to the native window
   void SetHover(TControl* c, TShiftState shift);
   // Ends the press in progress without a release: capture and the click due are dropped,
   // and the capture control hears MouseCaptureLost (unless notify is false).
@@ -244,14 +243,9 @@ class TForm : public TComponent {
   TControl* InputTargetAt(TPoint clientPoint) const;  // topmost visible and enabled control
 
   std::string caption_;
+  TWindowStyle style_;
   std::string systemMenuCommand_;
-  TBorderStyle borderStyle_ = bsSizeable;
-  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
-  TFormStyle formStyle_ = fsNormal;
-  TShowInTaskBar showInTaskBar_ = stDefault;
-  TPosition position_ = poDesigned;
   TColor color_ = 0xF0F0F0;
-  bool doubleBuffered_ = false;
   bool opaquePaint_ = false;
   std::unique_ptr<TRgba16Image> icon_;
   TRect bounds_{0, 0, 320, 240};
@@ -273,46 +267,6 @@ class TForm : public TComponent {
   std::unique_ptr<TCanvas> idleCanvas_;  // owned; Canvas() outside a paint
   std::unique_ptr<INativeWindow> native_;
 };
-
-// The system's colours, as a high-contrast theme sets them. The defaults are those of the
-// common black high-contrast theme.
-struct TSystemColors {
-  TColor Window = 0x000000;         // window background
-  TColor WindowText = 0xFFFFFF;     // text on it
-  TColor Highlight = HexColor(0x1AEBFF);  // selection, focus, the "on" state
-  TColor HighlightText = 0x000000;  // text on the highlight
-  TColor ButtonFace = 0x000000;     // button and control bodies
-  TColor ButtonText = 0xFFFFFF;     // text and outlines on them
-  TColor GrayText = HexColor(0x3FF23F);   // disabled text
-  TColor HotLight = HexColor(0xFFFF00);   // links
-  friend bool operator==(const TSystemColors&, const TSystemColors&) = default;
-};
-
-// What the user asked of the display beside the pixel density.
-struct TDisplaySettings {
-  bool HighContrast = false;        // draw with Colors instead of the program's own colours
-  bool KeyboardCuesAlways = false;  // show focus rings without waiting for the keyboard
-  TSystemColors Colors;
-};
-
-struct TMonitor {
-  TRect BoundsRect;    // the whole monitor, task bar included, in virtual-screen coordinates
-  TRect WorkareaRect;  // without the task bar
-  bool Primary = false;
-  int PixelsPerInch = 96;
-};
-
-class TScreen {
- public:
-  // The pixel density the program lays itself out for (the system's, read at start).
-  int PixelsPerInch() const;
-  // The monitors now attached, in the platform's order.
-  std::vector<TMonitor> Monitors() const;
-  int MonitorCount() const { return int(Monitors().size()); }
-  // High contrast, keyboard cues and the system colours, as they are now.
-  TDisplaySettings DisplaySettings() const;
-};
-extern TScreen* Screen;
 
 class TApplication : public TComponent {
  public:
@@ -376,25 +330,5 @@ class TApplication : public TComponent {
   std::vector<TForm*> releases_;  // owned by their owners; destroyed here when due
 };
 extern TApplication* Application;
-
-namespace detail {
-// Inside a catch block: hands the exception being handled to Application->ShowException
-// ("Unknown error" for one that is not a std::exception). A failing report is dropped.
-void ReportCurrentException() noexcept;
-}  // namespace detail
-
-// Runs fn; an exception that escapes it goes to Application->ShowException and the
-// program goes on. Every event handler the toolkit calls runs inside this guard, and so
-// does every message a backend receives from the system. Returns false when fn failed.
-template <class Fn>
-bool RunGuarded(Fn&& fn) noexcept {
-  try {
-    fn();
-    return true;
-  } catch (...) {
-    detail::ReportCurrentException();
-    return false;
-  }
-}
 
 }  // namespace ui

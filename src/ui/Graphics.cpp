@@ -5,18 +5,16 @@
 #include <cstdlib>
 
 #include "ui/Backend.h"
-#include "ui/Forms.h"
+#include "ui/Screen.h"
 #include "ui/Internal.h"
 #include "ui/Numeric.h"
 
 namespace ui {
 
-int TFont::PixelHeight() const {
+int PixelHeight(const TFont& Font) {
   // A negative height is the platform's way of asking for a character height; both signs
-  // mean the same number of pixels here.
-  if (Height != 0) return std::abs(Height);
-  const int ppi = Screen && HasBackend() ? Screen->PixelsPerInch() : 96;
-  return int(std::llabs(MulDivRound(Size, ppi, 72)));
+  // mean the same number of pixels.
+  return Font.PixelHeight(Screen && HasBackend() ? Screen->PixelsPerInch() : 96);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -27,7 +25,7 @@ TCanvas::TCanvas(ICanvasTarget* target, TPoint origin, TRect clip)
 namespace {
 TFont Resolved(const TFont& f) {
   TFont r = f;
-  r.Height = f.PixelHeight();
+  r.Height = PixelHeight(f);
   return r;
 }
 }  // namespace

@@ -1,53 +1,17 @@
-// Fonts, pens, brushes, the canvas every paint draws on, an in-memory bitmap, and the
-// 16-bit-per-channel image from which icons are made.
+// The canvas every paint draws on and an in-memory bitmap (fonts, pens, brushes and images,
+// the values they draw with, are in GraphicsTypes.h).
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ui/GraphicsTypes.h"
 #include "ui/Types.h"
 
 namespace ui {
 
 class ICanvasTarget;
-
-// A font. The face is never chosen by the program: every font uses the platform's default
-// user-interface face (the system's message font on Windows).
-struct TFont {
-  int Height = 0;   // character height in device pixels; when 0, Size applies
-  int Size = 9;     // points, converted at Screen->PixelsPerInch; used when Height is 0
-  TFontStyles Style = 0;
-  TColor Color = 0;  // black
-  TFontQuality Quality = fqDefault;
-
-  // Character height in device pixels: Height when set, else Size * ppi / 72 rounded half
-  // away from zero (the rule of Windows' MulDiv).
-  int PixelHeight() const;
-  friend bool operator==(const TFont&, const TFont&) = default;
-};
-
-struct TPen {
-  TColor Color = 0;
-};
-
-struct TBrush {
-  TColor Color = 0xFFFFFF;
-  TBrushStyle Style = bsSolid;
-};
-
-// How TCanvas::TextRect lays out one text.
-struct TTextStyle {
-  TAlignment Alignment = taLeftJustify;
-  TTextLayout Layout = tlTop;
-  bool SingleLine = false;
-  bool Clipping = true;
-  bool ExpandTabs = false;
-  bool ShowPrefix = false;
-  bool Wordbreak = false;
-  bool RightToLeft = false;
-  bool EndEllipsis = false;
-};
 
 class TBitmap;
 
@@ -119,14 +83,8 @@ class TBitmap {
   std::unique_ptr<TCanvas> canvas_;
 };
 
-// Straight-alpha image with four 16-bit channels a pixel (red, green, blue, alpha; 0..65535),
-// rows top to bottom. Icons are made from it; each receiver converts it to its own format.
-struct TRgba16Image {
-  int Width = 0, Height = 0;
-  std::vector<uint16_t> Data;  // Width * Height * 4 values
-  void SetSize(int w, int h) { Width = w; Height = h; Data.assign(size_t(w) * h * 4, 0); }
-  uint16_t* Pixel(int x, int y) { return &Data[(size_t(y) * Width + x) * 4]; }
-  const uint16_t* Pixel(int x, int y) const { return &Data[(size_t(y) * Width + x) * 4]; }
-};
+// The font's character height in device pixels at the screen's pixel density (96 without
+// a backend).
+int PixelHeight(const TFont& Font);
 
 }  // namespace ui

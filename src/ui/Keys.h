@@ -34,4 +34,14 @@ enum TKey : uint16_t {
 };
 static_assert(kKeyF4 == 0x73 && kKeyF12 == 0x7B);
 
+// --- keyboard filter ---
+// Decides whether one key event is swallowed: it then reaches no window and no other
+// program. alt: Alt was held during the event, as the system reports it with the event;
+// ctrl: either Ctrl key is down at the moment the filter runs. The filter hears presses and
+// releases alike and cannot tell them apart. It runs for every key event it sees, keys meant
+// for other programs included, so it does constant work: no allocation, no call into the
+// rest of the program, and it cannot throw.
+using TKeyFilter = bool (*)(TKey key, bool alt, bool ctrl) noexcept;
+using TKeyFilterHandle = uintptr_t;  // 0 is never a filter
+
 }  // namespace ui

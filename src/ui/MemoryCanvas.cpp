@@ -153,7 +153,7 @@ void TMemoryCanvasTarget::Blit(int x, int y, int width, int height, const uint8_
 }
 
 TSize TMemoryCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
-  const int h = font.PixelHeight();
+  const int h = PixelHeight(font);
   return {detail::CodePointCount(text) * h / 2, h};
 }
 

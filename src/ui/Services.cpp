@@ -98,6 +98,30 @@ bool CaptureDeviceInUse() {
   IContextSources* c = Backend().Context.get();
   return c && c->CaptureDeviceInUse();
 }
+TActivity MicrophoneActivity() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->MicrophoneActivity() : TActivity{};
+}
+TActivity CameraActivity() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->CameraActivity() : TActivity{};
+}
+TActivity DoNotDisturbActivity() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->DoNotDisturbActivity() : TActivity{};
+}
+TActivity IdleInhibitActivity() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->IdleInhibitActivity() : TActivity{};
+}
+std::vector<TCaptureRecord> CaptureStoreUses() {
+  IContextSources* c = Backend().Context.get();
+  return c ? c->CaptureStoreUses() : std::vector<TCaptureRecord>{};
+}
+void RestContextSources() {
+  if (!HasBackend()) return;
+  if (IContextSources* c = Backend().Context.get()) c->Rest();
+}
 
 bool ClaimSingleInstance(const std::string& name) {
   ISingleInstance* i = Backend().Instance.get();

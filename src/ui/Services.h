@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/DateTime.h"
+#include "ui/ContextTypes.h"
 #include "ui/Keys.h"
 #include "ui/Types.h"
 
@@ -109,15 +110,7 @@ class TRegistry {
   std::unique_ptr<IRegistryKey> key_;
 };
 
-// --- keyboard filter ---
-// Decides whether one key event is swallowed: it then reaches no window and no other
-// program. alt: Alt was held during the event, as the system reports it with the event;
-// ctrl: either Ctrl key is down at the moment the filter runs. The filter hears presses and
-// releases alike and cannot tell them apart. It runs for every key event it sees, keys meant
-// for other programs included, so it does constant work: no allocation, no call into the
-// rest of the program, and it cannot throw.
-using TKeyFilter = bool (*)(TKey key, bool alt, bool ctrl) noexcept;
-using TKeyFilterHandle = uintptr_t;  // 0 is never a filter
+// --- keyboard filter (the filter's type is in ui/Keys.h) ---
 // Puts a filter over the keyboard until it is removed. On Windows it sees every key event of
 // the desktop; where the platform has no system-wide hook the backend holds the keyboard for
 // the program's focused window instead, which then gets the keys the filter lets through.
@@ -130,13 +123,29 @@ bool RemoveKeyFilter(TKeyFilterHandle handle);
 
 // --- context sources (see ui/BackendContext.h; a backend without them answers "nothing
 // going on": no idle time, no full-screen window, notifications accepted, no capture) ---
-// What the shell says about notifications: presentation mode, a full-screen Direct3D
-// program, "busy" (a full-screen program or the presentation settings), or otherwise.
-enum TNotificationState { nsAccepting, nsBusy, nsFullScreenD3D, nsPresentation, nsOther };
 uint64_t InputIdleMilliseconds();
 bool ForegroundCoversMonitor();
 TNotificationState UserNotificationState();
 bool CaptureDeviceInUse();
+
+// Another program records from a microphone (the audio stack: a capture stream or session
+// that is running, on a real input device, not a monitor of an output).
+TActivity MicrophoneActivity();
+// Another program of the user holds a camera open.
+TActivity CameraActivity();
+// The desktop's do-not-disturb is on (notification banners off, the notification server
+// inhibited).
+TActivity DoNotDisturbActivity();
+// A program keeps the session from going idle through the session manager (a video player,
+// a browser playing a video).
+TActivity IdleInhibitActivity();
+// One use in progress that a capability store records: the device ("microphone" or
+// "webcam"), the program as the store names it (a packaged app's name, or an executable's
+// path with '#' for '\'), and the use's start stamp (which tells a new use from an old one).
+std::vector<TCaptureRecord> CaptureStoreUses();
+// The scheduler has no more questions for the sources until a break next falls due: each
+// lets go of what it holds open only to answer them (a sound server connection, watches).
+void RestContextSources();
 // Whether a window's outer rectangle covers the whole of a monitor's bounds.
 constexpr bool CoversMonitor(const TRect& window, const TRect& monitor) {
   return !monitor.IsEmpty() && window.Left <= monitor.Left && window.Top <= monitor.Top &&

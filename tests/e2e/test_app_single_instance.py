@@ -14,6 +14,16 @@ EXE = None
 TITLE = "Lullwick"
 
 
+def icon_side(image, box):
+    """Where the message box's blue icon lies: "left" or "right" of the box's middle."""
+    bx, by, bw, bh = box.geometry()
+    xs = [x for x in range(bw) for y in range(0, bh, 2)
+          if (lambda p: p[2] > 120 and p[0] < 110 and p[2] > p[0] + 50)(image.pixel(bx + x, by + y))]
+    if not xs:
+        return None
+    return "left" if sum(xs) / len(xs) < bw / 2 else "right"
+
+
 def teal_columns(s, tray):
     """The x positions of the tray's columns that show the program's teal icon."""
     tx, ty, tw, th = tray.geometry()
@@ -53,9 +63,20 @@ class SingleInstanceTest(unittest.TestCase):
         # A demonstration cannot run beside it: a message box says so.
         demo = s.start_program(EXE, ["--demo"])
         box = s.wait_window(TITLE, timeout=90)
-        s.screenshot("demo-refused")
+        time.sleep(1)
+        shot = s.screenshot("demo-refused")
         self.assertTrue(demo.running())
         self.assertLess(box.geometry()[2], 420, "a message box, not the settings window")
+        self.assertEqual(icon_side(shot, box), "left")
+        box.key("Return")
+        self.assertEqual(demo.wait_exit(30), 0)
+
+        # In Arabic the box reads right to left as a whole: its icon on the right.
+        s.write_local("Lullwick\\Lullwick.cfg", "[Window]\r\nLanguage=ar\r\n")
+        demo = s.start_program(EXE, ["--demo"])
+        box = s.wait_window(TITLE, timeout=90)
+        time.sleep(1)
+        self.assertEqual(icon_side(s.screenshot("demo-refused-ar"), box), "right")
         box.key("Return")
         self.assertEqual(demo.wait_exit(30), 0)
         self.assertEqual(len(acc.lullwick_processes(s)), 1)

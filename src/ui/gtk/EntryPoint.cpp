@@ -11,6 +11,7 @@
 #include "ui/Forms.h"
 #include "ui/Program.h"
 #include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ int main(int argc, char** argv) {
   // remote shell, a service) still gets them, in the locale's language.
   const char* const* languages = g_get_language_names();
   const std::string locale = languages && languages[0] ? languages[0] : "";
-  gchar* base = g_path_get_basename(argc > 0 && argv[0] ? argv[0] : "lullwick");
-  const std::string program = base;
-  g_free(base);
+  const std::string program =
+      ui::gtk::TGChars{g_path_get_basename(argc > 0 && argv[0] ? argv[0] : "lullwick")}.get();
   const std::string usage = ProgramConsoleText(
       std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), locale, program);
   if (!usage.empty()) {

@@ -7,25 +7,21 @@ bool TBackBuffer::Prepare(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (surface_ && width == width_ && height == height_) return true;
   Reset();
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  TCairoSurface s{cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)};
   // The rasterizer addresses rows as width * 4 bytes apart.
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-      cairo_image_surface_get_stride(s) != width * 4) {
-    cairo_surface_destroy(s);
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_image_surface_get_stride(s.get()) != width * 4)
     return false;
-  }
-  surface_ = s;
-  cr_ = cairo_create(surface_);
+  surface_ = std::move(s);
+  cr_.reset(cairo_create(surface_.get()));
   width_ = width;
   height_ = height;
   return true;
 }
 
 void TBackBuffer::Reset() {
-  if (cr_) cairo_destroy(cr_);
-  if (surface_) cairo_surface_destroy(surface_);
-  cr_ = nullptr;
-  surface_ = nullptr;
+  cr_.reset();  // the context before its surface
+  surface_.reset();
   width_ = height_ = 0;
 }
 

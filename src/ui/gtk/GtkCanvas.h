@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include "ui/BackendCanvas.h"
+#include "ui/gtk/GtkOwners.h"
 #include "ui/gtk/GtkText.h"
 
 namespace ui::gtk {
@@ -20,15 +21,15 @@ class TBackBuffer {
   TBackBuffer& operator=(const TBackBuffer&) = delete;
   bool Prepare(int width, int height);  // device pixels; false when Cairo refuses
   void Reset();
-  cairo_surface_t* Surface() const { return surface_; }
-  cairo_t* Context() const { return cr_; }
-  uint8_t* Pixels() const { return cairo_image_surface_get_data(surface_); }
+  cairo_surface_t* Surface() const { return surface_.get(); }
+  cairo_t* Context() const { return cr_.get(); }
+  uint8_t* Pixels() const { return cairo_image_surface_get_data(surface_.get()); }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
  private:
-  cairo_surface_t* surface_ = nullptr;  // owned
-  cairo_t* cr_ = nullptr;               // owned
+  TCairoSurface surface_;
+  TCairo cr_;
   int width_ = 0, height_ = 0;
 };
 

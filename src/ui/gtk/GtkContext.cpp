@@ -19,7 +19,11 @@
 #include <vector>
 
 #include "ui/BackendContext.h"
+#include "ui/Services.h"
 #include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkCallSources.h"
+#include "ui/gtk/GtkGuard.h"
+#include "ui/gtk/GtkOwners.h"
 #include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
@@ -35,14 +39,12 @@ uint64_t MonotonicMs() { return uint64_t(g_get_monotonic_time() / 1000); }
 class TMutterIdle {
  public:
   TMutterIdle() {
-    cancel_ = g_cancellable_new();
-    g_bus_get(G_BUS_TYPE_SESSION, cancel_, &TMutterIdle::Connected, this);
+    cancel_.reset(g_cancellable_new());
+    g_bus_get(G_BUS_TYPE_SESSION, cancel_.get(), Guarded<&TMutterIdle::Connected>, this);
   }
   ~TMutterIdle() {
     // Replies still on their way must not reach an object that is gone.
-    g_cancellable_cancel(cancel_);
-    g_object_unref(cancel_);
-    if (bus_) g_object_unref(bus_);
+    g_cancellable_cancel(cancel_.get());
   }
   TMutterIdle(const TMutterIdle&) = delete;
   TMutterIdle& operator=(const TMutterIdle&) = delete;
@@ -51,10 +53,10 @@ class TMutterIdle {
     const uint64_t now = MonotonicMs();
     if (bus_ && !pending_ && now >= retryAt_) {
       pending_ = true;
-      g_dbus_connection_call(bus_, "org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core",
+      g_dbus_connection_call(bus_.get(), "org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core",
                              "org.gnome.Mutter.IdleMonitor", "GetIdletime", nullptr,
                              G_VARIANT_TYPE("(t)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs,
-                             cancel_, &TMutterIdle::Replied, this);
+                             cancel_.get(), Guarded<&TMutterIdle::Replied>, this);
     }
     return known_ ? idle_ + (now - repliedAt_) : 0;
   }
@@ -65,22 +67,17 @@ class TMutterIdle {
   static constexpr uint64_t kRetryMs = 30000;
 
   static void Connected(GObject*, GAsyncResult* result, gpointer data) {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_finish(result, &error);
-    if (!bus) {
-      g_error_free(error);  // cancelled, or no session bus: never known
-      return;
-    }
-    static_cast<TMutterIdle*>(data)->bus_ = bus;
+    TGError error;
+    TGObject<GDBusConnection> bus{g_bus_get_finish(result, error.Out())};
+    if (!bus) return;  // cancelled, or no session bus: never known
+    static_cast<TMutterIdle*>(data)->bus_ = std::move(bus);
   }
 
   static void Replied(GObject* source, GAsyncResult* result, gpointer data) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    TGError error;
+    const TGVariant reply{g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.Out())};
     if (!reply) {
-      const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-      g_error_free(error);
-      if (cancelled) return;  // data is gone
+      if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;  // data is gone
       auto* self = static_cast<TMutterIdle*>(data);
       self->pending_ = false;
       self->known_ = false;
@@ -89,16 +86,15 @@ class TMutterIdle {
     }
     auto* self = static_cast<TMutterIdle*>(data);
     guint64 idle = 0;
-    g_variant_get(reply, "(t)", &idle);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(t)", &idle);
     self->pending_ = false;
     self->known_ = true;
     self->idle_ = idle;
     self->repliedAt_ = MonotonicMs();
   }
 
-  GCancellable* cancel_ = nullptr;  // owned
-  GDBusConnection* bus_ = nullptr;  // owned reference
+  TGObject<GCancellable> cancel_;
+  TGObject<GDBusConnection> bus_;
   bool pending_ = false;
   bool known_ = false;
   uint64_t idle_ = 0;       // milliseconds, as of repliedAt_
@@ -146,10 +142,10 @@ class TX11Foreground {
     // The root's property changes come through GDK's record of its events, so that GDK keeps
     // them whenever it selects the root's events again.
     gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-    gdk_window_add_filter(nullptr, &TX11Foreground::Filter, this);
+    gdk_window_add_filter(nullptr, Guarded<&TX11Foreground::Filter>, this);
   }
   ~TX11Foreground() {
-    gdk_window_remove_filter(nullptr, &TX11Foreground::Filter, this);
+    gdk_window_remove_filter(nullptr, Guarded<&TX11Foreground::Filter>, this);
     Watch(None);
   }
   TX11Foreground(const TX11Foreground&) = delete;
@@ -184,7 +180,7 @@ class TX11Foreground {
       const auto* v = reinterpret_cast<const unsigned long*>(data);
       items.assign(v, v + count);
     }
-    if (data) XFree(data);
+    const TXMemory<unsigned char> owned{data};
     return items;
   }
 
@@ -296,17 +292,12 @@ class TGtkContext : public IContextSources {
       x_ = GDK_DISPLAY_XDISPLAY(display);
       int event = 0, error = 0;
       if (!IsXwayland(x_) && XScreenSaverQueryExtension(x_, &event, &error))
-        saverInfo_ = XScreenSaverAllocInfo();
+        saverInfo_.reset(XScreenSaverAllocInfo());
       foreground_ = std::make_unique<TX11Foreground>(display);
     }
     if (saverInfo_) return;
 #endif
     mutter_ = std::make_unique<TMutterIdle>();
-  }
-  ~TGtkContext() override {
-#ifdef GDK_WINDOWING_X11
-    if (saverInfo_) XFree(saverInfo_);
-#endif
   }
   TGtkContext(const TGtkContext&) = delete;
   TGtkContext& operator=(const TGtkContext&) = delete;
@@ -316,7 +307,7 @@ class TGtkContext : public IContextSources {
     if (saverInfo_) {
       // One round trip, no more than the question a tick asks.
       const Window root = DefaultRootWindow(x_);
-      return XScreenSaverQueryInfo(x_, root, saverInfo_) ? uint64_t(saverInfo_->idle) : 0;
+      return XScreenSaverQueryInfo(x_, root, saverInfo_.get()) ? uint64_t(saverInfo_->idle) : 0;
     }
 #endif
     return mutter_ ? mutter_->IdleMilliseconds() : 0;
@@ -329,10 +320,30 @@ class TGtkContext : public IContextSources {
     return false;  // no Wayland compositor tells a program which window is in front
   }
 
+  TActivity MicrophoneActivity() override {
+    if (!sound_) sound_ = std::make_unique<TSoundServerWatch>();
+    return sound_->Microphone();
+  }
+  TActivity CameraActivity() override { return camera_.Camera(); }
+  TActivity DoNotDisturbActivity() override { return Quiet().DoNotDisturb(); }
+  TActivity IdleInhibitActivity() override { return Quiet().IdleInhibit(); }
+  // The sound server's connection is the one thing held open for the questions.
+  void Rest() override {
+    if (sound_) sound_->Close();
+  }
+
  private:
+  TDesktopQuiet& Quiet() {
+    if (!quiet_) quiet_ = std::make_unique<TDesktopQuiet>();
+    return *quiet_;
+  }
+  std::unique_ptr<TSoundServerWatch> sound_;  // made at the first question
+  TCameraWatch camera_;
+  std::unique_ptr<TDesktopQuiet> quiet_;      // made at the first question
+
 #ifdef GDK_WINDOWING_X11
   Display* x_ = nullptr;                    // not owned: GDK's connection
-  XScreenSaverInfo* saverInfo_ = nullptr;   // owned (XFree)
+  TXMemory<XScreenSaverInfo> saverInfo_;
   std::unique_ptr<TX11Foreground> foreground_;
 #endif
   std::unique_ptr<TMutterIdle> mutter_;

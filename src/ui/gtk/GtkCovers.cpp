@@ -14,6 +14,8 @@
 #include "ui/Forms.h"
 #include "ui/gtk/GtkWindow.h"
 #include "ui/gtk/GtkWindowSystem.h"
+#include "ui/gtk/GtkGuard.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -52,7 +54,7 @@ std::vector<Window> WindowList(Display* x, const char* name) {
     const long* v = reinterpret_cast<const long*>(data);
     list.assign(v, v + count);
   }
-  if (data) XFree(data);
+  const TXMemory<unsigned char> owned{data};
   return list;
 }
 
@@ -84,7 +86,7 @@ TGtkCovers::TGtkCovers() = default;
 TGtkCovers::~TGtkCovers() {
   if (source_) g_source_remove(source_);
 #ifdef GDK_WINDOWING_X11
-  if (filtering_) gdk_window_remove_filter(gdk_get_default_root_window(), RootFilter, this);
+  if (filtering_) gdk_window_remove_filter(gdk_get_default_root_window(), Guarded<&RootFilter>, this);
 #endif
 }
 
@@ -94,7 +96,7 @@ void TGtkCovers::Add(TGtkWindow* w) {
   if (!filtering_ && XDisplayOrNull()) {
     GdkWindow* root = gdk_get_default_root_window();
     gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-    gdk_window_add_filter(root, RootFilter, this);
+    gdk_window_add_filter(root, Guarded<&RootFilter>, this);
     filtering_ = true;
   }
 #endif
@@ -107,13 +109,13 @@ void TGtkCovers::Remove(TGtkWindow* w) {
 
 void TGtkCovers::CheckSoon() {
   if (source_ || covers_.empty()) return;
-  source_ = g_idle_add_full(G_PRIORITY_DEFAULT, CheckCallback, this, nullptr);
+  source_ = g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<&TGtkCovers::CheckCallback>, this, nullptr);
 }
 
 gboolean TGtkCovers::CheckCallback(gpointer data) {
   auto* self = static_cast<TGtkCovers*>(data);
   self->source_ = 0;
-  RunGuarded([&] { self->Check(); });
+  self->Check();
   return G_SOURCE_REMOVE;
 }
 

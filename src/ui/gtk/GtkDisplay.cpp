@@ -1,5 +1,7 @@
 // The display settings read from GTK's theme and the desktop's accessibility switch.
 #include "ui/gtk/GtkDisplay.h"
+#include "ui/gtk/GtkGuard.h"
+#include "ui/gtk/GtkOwners.h"
 
 #include <cstdlib>
 #include <string>
@@ -23,10 +25,9 @@ std::string ThemeName(GtkSettings* settings) {
   if (const char* env = std::getenv("GTK_THEME"); env && *env) {
     name = env;
   } else if (settings) {
-    gchar* value = nullptr;
-    g_object_get(settings, "gtk-theme-name", &value, nullptr);
-    if (value) name = value;
-    g_free(value);
+    TGChars value;
+    g_object_get(settings, "gtk-theme-name", value.Out(), nullptr);
+    if (value) name = value.get();
   }
   return name.substr(0, name.find(':'));
 }
@@ -46,42 +47,39 @@ GSettings* DesktopSettings() {
 TGtkDisplayWatch::TGtkDisplayWatch(std::function<void()> changed) : changed_(std::move(changed)) {
   settings_ = gtk_settings_get_default();
   if (settings_)
-    themeHandler_ = g_signal_connect_swapped(settings_, "notify::gtk-theme-name", G_CALLBACK(OnChange), this);
-  desktop_ = DesktopSettings();
+    themeHandler_ = g_signal_connect_swapped(settings_, "notify::gtk-theme-name", G_CALLBACK(Guarded<&TGtkDisplayWatch::OnChange>), this);
+  desktop_.reset(DesktopSettings());
   if (desktop_)
-    desktopHandler_ = g_signal_connect_swapped(desktop_, "changed::high-contrast", G_CALLBACK(OnChange), this);
+    desktopHandler_ = g_signal_connect_swapped(desktop_.get(), "changed::high-contrast",
+                                               G_CALLBACK(Guarded<&TGtkDisplayWatch::OnChange>), this);
   current_ = Read();
 }
 
 TGtkDisplayWatch::~TGtkDisplayWatch() {
   if (settings_ && themeHandler_) g_signal_handler_disconnect(settings_, themeHandler_);
-  if (desktop_) {
-    if (desktopHandler_) g_signal_handler_disconnect(desktop_, desktopHandler_);
-    g_object_unref(desktop_);
-  }
+  if (desktop_ && desktopHandler_) g_signal_handler_disconnect(desktop_.get(), desktopHandler_);
 }
 
 void TGtkDisplayWatch::OnChange(gpointer data) {
   auto* self = static_cast<TGtkDisplayWatch*>(data);
-  RunGuarded([&] {
-    const TDisplaySettings now = self->Read();
-    if (now.HighContrast == self->current_.HighContrast && now.Colors == self->current_.Colors) return;
-    self->current_ = now;
-    if (self->changed_) self->changed_();
-  });
+  const TDisplaySettings now = self->Read();
+  if (now.HighContrast == self->current_.HighContrast && now.Colors == self->current_.Colors) return;
+  self->current_ = now;
+  if (self->changed_) self->changed_();
 }
 
 TDisplaySettings TGtkDisplayWatch::Read() const {
   TDisplaySettings d;
   const std::string theme = ThemeName(settings_);
   const bool themed = theme.rfind("HighContrast", 0) == 0;
-  const bool asked = desktop_ && g_settings_get_boolean(desktop_, kDesktopKey);
+  const bool asked = desktop_ && g_settings_get_boolean(desktop_.get(), kDesktopKey);
   d.HighContrast = themed || asked;
   if (!d.HighContrast) return d;
 
   // The colours of a window in the theme: the theme in force, or the built-in high-contrast
   // theme over it when only the desktop's switch asks for high contrast.
-  GtkStyleContext* context = gtk_style_context_new();
+  const TGObject<GtkStyleContext> owned{gtk_style_context_new()};
+  GtkStyleContext* context = owned.get();
   GtkWidgetPath* path = gtk_widget_path_new();
   gtk_widget_path_append_type(path, GTK_TYPE_WINDOW);
   gtk_style_context_set_path(context, path);
@@ -108,7 +106,6 @@ TDisplaySettings TGtkDisplayWatch::Read() const {
   gtk_style_context_get_color(context, GTK_STATE_FLAG_LINK, &link);
   s.HotLight = ColourOf(link);
   if (s.HotLight == s.WindowText) s.HotLight = s.Highlight;
-  g_object_unref(context);
   return d;
 }
 

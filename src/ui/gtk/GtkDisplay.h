@@ -9,7 +9,8 @@
 
 #include <functional>
 
-#include "ui/Forms.h"
+#include "ui/Display.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -30,7 +31,7 @@ class TGtkDisplayWatch {
   TDisplaySettings current_;
   GtkSettings* settings_ = nullptr;  // not owned (GTK's, per screen)
   gulong themeHandler_ = 0;
-  GSettings* desktop_ = nullptr;     // owned; null where the desktop's schema is not installed
+  TGObject<GSettings> desktop_;      // null where the desktop's schema is not installed
   gulong desktopHandler_ = 0;
 };
 

@@ -1,222 +1,28 @@
-// Whole-file reads, folder creation, the atomic replacement of a file's content, appends
-// flushed to the disk, and file removal, on POSIX calls. A temporary file is "<name>.<8 hex digits>.tmp" beside its
-// target, as on the other backends, and is locked (flock) for as long as its write runs, so
-// that the clean-up of stale ones (left by a crash or a killed process) never removes the
-// file of a write still in progress in another copy of the program.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-
-#include "ui/Services.h"
+// The GTK backend's files: the POSIX ones (ui/posix/PosixFiles.h), as they are.
+#include "ui/BackendServices.h"
 #include "ui/gtk/GtkBackend.h"
+#include "ui/posix/PosixFiles.h"
 
 namespace ui::gtk {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-  const std::string reason = std::strerror(error);
-  throw EFileError(what + " \"" + path + "\": " + reason, reason);
-}
-
-// Closes a descriptor on every path out.
-class TFd {
- public:
-  explicit TFd(int fd = -1) : fd_(fd) {}
-  ~TFd() { Reset(-1); }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  void Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
-std::string FolderOf(const std::string& path) {
-  const size_t cut = path.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  return cut == 0 ? "/" : path.substr(0, cut);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t cut = path.find_last_of('/');
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-constexpr size_t kTempHex = 8;
-
-bool IsTempNameFor(const std::string& entry, const std::string& name) {
-  if (entry.size() != name.size() + 1 + kTempHex + 4) return false;
-  if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.') return false;
-  if (entry.compare(entry.size() - 4, 4, ".tmp") != 0) return false;
-  for (size_t i = name.size() + 1; i < name.size() + 1 + kTempHex; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(entry[i]))) return false;
-  return true;
-}
-
-// Removes what interrupted writes of name left in folder. A file whose write still runs
-// holds its lock, and stays.
-void RemoveStaleTempFiles(const std::string& folder, const std::string& name) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  while (const dirent* e = ::readdir(dir)) {
-    if (!IsTempNameFor(e->d_name, name)) continue;
-    const std::string path = folder + "/" + e->d_name;
-    TFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) continue;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
-  }
-  ::closedir(dir);
-}
-
-void WriteAll(int fd, const std::string& bytes, const std::string& path) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail("Cannot write", path, n < 0 ? errno : ENOSPC);
-    done += size_t(n);
-  }
-}
-
 class TGtkFileSystem : public IFileSystem {
  public:
-  std::optional<std::string> ReadFileBytes(const std::string& path) override;
-  void ForceDirectories(const std::string& path) override;
-  void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
-  void AppendFileBytes(const std::string& path, const std::string& bytes) override;
-  bool DeleteFile(const std::string& path) override;
-
- private:
-  uint32_t counter_ = 0;
+  std::optional<std::string> ReadFileBytes(const std::string& path) override {
+    return posix::ReadFileBytes(path);
+  }
+  void ForceDirectories(const std::string& path) override { posix::ForceDirectories(path); }
+  void WriteFileAtomically(const std::string& path, const std::string& bytes) override {
+    posix::WriteFileAtomically(path, bytes);
+  }
+  void AppendFileBytes(const std::string& path, const std::string& bytes) override {
+    posix::AppendFileBytes(path, bytes);
+  }
+  bool DeleteFile(const std::string& path) override { return posix::DeleteFile(path); }
 };
 
 }  // namespace
-
-std::optional<std::string> TGtkFileSystem::ReadFileBytes(const std::string& path) {
-  // Not blocking on open: a pipe in the file's place is refused below, not waited on.
-  TFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd) {
-    // Only these mean "no such file"; a denial is a file that exists and cannot be read.
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    Fail("Cannot read", path, errno);
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) Fail("Cannot read", path, errno);
-  if (S_ISDIR(st.st_mode)) Fail("Cannot read", path, EISDIR);
-  if (!S_ISREG(st.st_mode)) Fail("Cannot read", path, EINVAL);
-  if (st.st_size > 0x7FFFFFFF) Fail("Cannot read", path, EFBIG);
-  std::string bytes;
-  bytes.reserve(size_t(st.st_size));
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail("Cannot read", path, errno);
-    if (n == 0) break;
-    bytes.append(chunk, size_t(n));
-    if (bytes.size() > 0x7FFFFFFF) Fail("Cannot read", path, EFBIG);  // it grew while read
-  }
-  return bytes;
-}
-
-void TGtkFileSystem::ForceDirectories(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  if (p.empty()) Fail("Cannot create the folder", path, ENOENT);
-  if (IsFolder(p)) return;
-  const std::string parent = FolderOf(p);
-  if (parent != p && !IsFolder(parent)) ForceDirectories(parent);
-  // Per-user configuration folders are private (the XDG rule for folders it makes).
-  if (::mkdir(p.c_str(), 0700) != 0 && !(errno == EEXIST && IsFolder(p)))
-    Fail("Cannot create the folder", path, errno);
-}
-
-void TGtkFileSystem::WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  const std::string folder = FolderOf(path);
-  const std::string name = NameOf(path);
-  RemoveStaleTempFiles(folder, name);
-  // A new file keeps to its owner; a replaced one keeps its mode.
-  struct stat old {};
-  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
-  TFd fd;
-  std::string temp;
-  for (int attempt = 0; !fd && attempt < 16; ++attempt) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const uint32_t id = uint32_t(now.tv_nsec) ^ (uint32_t(getpid()) << 16) ^ ++counter_;
-    char hex[kTempHex + 1];
-    std::snprintf(hex, sizeof hex, "%08X", id);
-    // Beside the target, so that the rename is one step on one file system.
-    temp = folder + "/" + name + "." + hex + ".tmp";
-    TFd made(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!made) {
-      if (errno == EEXIST) continue;
-      Fail("Cannot write", path, errno);
-    }
-    // Locked before anything is written; a clean-up that came between the create and the
-    // lock has removed the name, and the write starts again under another one.
-    struct stat mine {}, named {};
-    if (::flock(made.get(), LOCK_EX) != 0 || ::fstat(made.get(), &mine) != 0 ||
-        ::stat(temp.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
-        mine.st_dev != named.st_dev)
-      continue;
-    fd.Reset(made.Release());
-  }
-  if (!fd) Fail("Cannot write", path, EEXIST);
-  try {
-    if (::fchmod(fd.get(), mode) != 0) Fail("Cannot write", path, errno);
-    WriteAll(fd.get(), bytes, path);
-    if (::fsync(fd.get()) != 0) Fail("Cannot write", path, errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) Fail("Cannot replace", path, errno);
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-  // The lock goes with the descriptor, after the rename: a clean-up never finds the file
-  // unlocked under its temporary name. The rename reaches the disk with the folder's entry.
-  fd.Reset(-1);
-  TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir) ::fsync(dir.get());
-}
-
-void TGtkFileSystem::AppendFileBytes(const std::string& path, const std::string& bytes) {
-  // O_APPEND puts every write at the end, whatever another writer did meanwhile; a new file
-  // keeps to its owner like the settings file.
-  TFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
-  if (!fd) Fail("Cannot write", path, errno);
-  WriteAll(fd.get(), bytes, path);
-  if (::fsync(fd.get()) != 0) Fail("Cannot write", path, errno);
-}
-
-bool TGtkFileSystem::DeleteFile(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
-}
 
 std::unique_ptr<IFileSystem> NewFileSystem() { return std::make_unique<TGtkFileSystem>(); }
 

@@ -1,5 +1,6 @@
 // Icon conversion: each 16-bit channel keeps its high byte.
 #include "ui/gtk/GtkIcon.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -19,11 +20,9 @@ GdkPixbuf* PixbufOf(const TRgba16Image& image) {
 }
 
 bool SavePng(const TRgba16Image& image, const std::string& path) {
-  GdkPixbuf* p = PixbufOf(image);
+  const TGObject<GdkPixbuf> p{PixbufOf(image)};
   if (!p) return false;
-  const gboolean ok = gdk_pixbuf_save(p, path.c_str(), "png", nullptr, nullptr);
-  g_object_unref(p);
-  return ok != FALSE;
+  return gdk_pixbuf_save(p.get(), path.c_str(), "png", nullptr, nullptr) != FALSE;
 }
 
 }  // namespace ui::gtk

@@ -7,6 +7,8 @@
 
 #include "ui/Forms.h"
 #include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkGuard.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -43,59 +45,56 @@ void MethodCalled(GDBusConnection*, const gchar*, const gchar*, const gchar*, co
   if (Application) Application->HandleInstanceRequest();
 }
 
+void UnrefNodeInfo(GDBusNodeInfo* info) { g_dbus_node_info_unref(info); }
+using TNodeInfo = TGOwner<GDBusNodeInfo, UnrefNodeInfo>;
+
 class TGtkSingleInstance : public ISingleInstance {
  public:
   ~TGtkSingleInstance() override {
-    if (registration_) g_dbus_connection_unregister_object(bus_, registration_);
-    if (bus_) g_object_unref(bus_);
+    if (registration_) g_dbus_connection_unregister_object(bus_.get(), registration_);
   }
 
   bool Claim(const std::string& name) override {
     if (claimed_) return true;
     GDBusConnection* bus = Bus();
     if (!bus) return true;  // no session bus: nothing to share a session with
-    GVariant* reply = g_dbus_connection_call_sync(
+    const TGVariant reply{g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
         g_variant_new("(su)", BusNameFor(name).c_str(), 4u /* DO_NOT_QUEUE */),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr)};
     if (!reply) return true;  // the bus refused to answer: run rather than not at all
     guint32 result = 0;
-    g_variant_get(reply, "(u)", &result);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(u)", &result);
     if (result != 1 && result != 4) return false;  // 1: now the owner, 4: already was
     claimed_ = true;
-    static const GDBusInterfaceVTable vtable = {MethodCalled, nullptr, nullptr, {nullptr}};
-    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
-    if (info) {
+    static const GDBusInterfaceVTable vtable = {Guarded<&MethodCalled>, nullptr, nullptr, {nullptr}};
+    const TNodeInfo info{g_dbus_node_info_new_for_xml(kIntrospection, nullptr)};
+    if (info)
       registration_ = g_dbus_connection_register_object(bus, kPath, info->interfaces[0], &vtable,
                                                         nullptr, nullptr, nullptr);
-      g_dbus_node_info_unref(info);
-    }
     return true;
   }
 
   bool SignalHolder(const std::string& name) override {
     GDBusConnection* bus = Bus();
     if (!bus) return false;
-    GVariant* reply = g_dbus_connection_call_sync(bus, BusNameFor(name).c_str(), kPath, kInterface,
-                                                  "Activate", nullptr, nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, kSignalTimeoutMs,
-                                                  nullptr, nullptr);
-    if (!reply) return false;
-    g_variant_unref(reply);
-    return true;
+    const TGVariant reply{g_dbus_connection_call_sync(bus, BusNameFor(name).c_str(), kPath, kInterface,
+                                                      "Activate", nullptr, nullptr,
+                                                      G_DBUS_CALL_FLAGS_NONE, kSignalTimeoutMs,
+                                                      nullptr, nullptr)};
+    return bool(reply);
   }
 
  private:
   GDBusConnection* Bus() {
     if (!bus_ && !triedBus_) {
       triedBus_ = true;
-      bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+      bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     }
-    return bus_;
+    return bus_.get();
   }
 
-  GDBusConnection* bus_ = nullptr;  // owned reference
+  TGObject<GDBusConnection> bus_;
   bool triedBus_ = false, claimed_ = false;
   guint registration_ = 0;
 };

@@ -13,6 +13,7 @@
 #include "ui/gtk/GtkKeys.h"
 #include "ui/gtk/GtkWindow.h"
 #include "ui/gtk/GtkWindowSystem.h"
+#include "ui/gtk/GtkGuard.h"
 
 namespace ui::gtk {
 
@@ -134,7 +135,8 @@ void TGtkKeyboardFilter::Ungrab() {
 
 void TGtkKeyboardFilter::RetryLater() {
   if (retry_ || filters_.empty() || !GrabsPossible()) return;
-  retry_ = g_timeout_add(kRetryMs, &TGtkKeyboardFilter::RetryCallback, this);
+  // A failed attempt tries again at the next beat, as a refused grab does.
+  retry_ = g_timeout_add(kRetryMs, GuardedOr<&TGtkKeyboardFilter::RetryCallback, G_SOURCE_CONTINUE>, this);
 }
 
 gboolean TGtkKeyboardFilter::RetryCallback(gpointer data) {

@@ -4,24 +4,21 @@
 
 #include "ui/Forms.h"
 #include "ui/gtk/GtkWindowSystem.h"
+#include "ui/gtk/GtkGuard.h"
 
 namespace ui::gtk {
 
 TGtkNotifier::~TGtkNotifier() {
   // An answer still on its way must not reach a notifier that is gone.
-  if (cancel_) {
-    g_cancellable_cancel(cancel_);
-    g_object_unref(cancel_);
-  }
-  if (bus_) g_object_unref(bus_);
+  if (cancel_) g_cancellable_cancel(cancel_.get());
 }
 
 void TGtkNotifier::Notify(const std::string& title, const std::string& text, uint32_t timeoutMs,
                           const std::string& iconPath) {
   if (!triedBus_) {
     triedBus_ = true;
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    cancel_ = g_cancellable_new();
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    cancel_.reset(g_cancellable_new());
   }
   if (!bus_) return;
   GVariantBuilder actions, hints;
@@ -34,22 +31,18 @@ void TGtkNotifier::Notify(const std::string& title, const std::string& text, uin
   GVariant* args = g_variant_new("(susssasa{sv}i)", app.c_str(), lastId_,
                                  iconPath.empty() ? desktop.c_str() : iconPath.c_str(), title.c_str(),
                                  text.c_str(), &actions, &hints, gint32(timeoutMs));
-  g_dbus_connection_call(bus_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+  g_dbus_connection_call(bus_.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                          "org.freedesktop.Notifications", "Notify", args, G_VARIANT_TYPE("(u)"),
-                         G_DBUS_CALL_FLAGS_NONE, 5000, cancel_, &TGtkNotifier::Sent, this);
+                         G_DBUS_CALL_FLAGS_NONE, 5000, cancel_.get(), Guarded<&TGtkNotifier::Sent>, this);
 }
 
 void TGtkNotifier::Sent(GObject* source, GAsyncResult* result, gpointer data) {
-  GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-  if (!reply) {
-    // Cancelled (the notifier is gone) or no notification server: nothing to remember.
-    g_error_free(error);
-    return;
-  }
+  TGError error;
+  const TGVariant reply{g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.Out())};
+  // Cancelled (the notifier is gone) or no notification server: nothing to remember.
+  if (!reply) return;
   guint32 id = 0;
-  g_variant_get(reply, "(u)", &id);
-  g_variant_unref(reply);
+  g_variant_get(reply.get(), "(u)", &id);
   static_cast<TGtkNotifier*>(data)->lastId_ = id;
 }
 

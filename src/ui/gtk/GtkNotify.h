@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/gtk/GtkOwners.h"
+
 namespace ui::gtk {
 
 class TGtkNotifier {
@@ -23,8 +25,8 @@ class TGtkNotifier {
 
  private:
   static void Sent(GObject* source, GAsyncResult* result, gpointer self);
-  GDBusConnection* bus_ = nullptr;  // owned reference
-  GCancellable* cancel_ = nullptr;  // owned
+  TGObject<GDBusConnection> bus_;
+  TGObject<GCancellable> cancel_;
   uint32_t lastId_ = 0;
   bool triedBus_ = false;
 };

@@ -1,6 +1,8 @@
 // Straight X11 image requests for a window's repaints.
 #include "ui/gtk/GtkPresent.h"
 
+#include "ui/gtk/GtkOwners.h"
+
 #include <gdk/gdk.h>
 #ifdef GDK_WINDOWING_X11
 #include <X11/Xlib.h>
@@ -43,10 +45,9 @@ bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
   // connected to: no request).
   int count = 0;
   bool wide = false;
-  if (XPixmapFormatValues* f = XListPixmapFormats(GDK_WINDOW_XDISPLAY(w), &count)) {
+  if (const TXMemory<XPixmapFormatValues> f{XListPixmapFormats(GDK_WINDOW_XDISPLAY(w), &count)}) {
     for (int i = 0; i < count; ++i)
-      if (f[i].depth == 24) wide = f[i].bits_per_pixel == 32;
-    XFree(f);
+      if (f.get()[i].depth == 24) wide = f.get()[i].bits_per_pixel == 32;
   }
   return wide;
 #else

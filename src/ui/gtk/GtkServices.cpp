@@ -8,6 +8,7 @@
 
 #include "ui/Services.h"
 #include "ui/gtk/GtkBackend.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -34,8 +35,19 @@ class TGtkClock : public IClock {
   TDateTime UtcNow() override { return WallClock(true); }
   uint64_t TickCount() override {
     // Counts on through suspend, as the Windows tick count does.
+    return Milliseconds(CLOCK_BOOTTIME);
+  }
+  uint64_t AwakeTickCount() override {
+    // Linux's monotonic clock stops while the machine is suspended (the boot clock does
+    // not): the time awake, as the unbiased interrupt time is on Windows. A sleep is then a
+    // gap between the wall clock and this count, as the gap rule needs.
+    return Milliseconds(CLOCK_MONOTONIC);
+  }
+
+ private:
+  static uint64_t Milliseconds(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_BOOTTIME, &ts);
+    clock_gettime(clock, &ts);
     return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
   }
 };
@@ -95,25 +107,17 @@ class TGtkShell : public IShell {
   bool OpenURL(const std::string& url) override {
     // Only web addresses: any other string could name a program or a document to open.
     if (!IsWebAddress(url)) return false;
-    GError* error = nullptr;
-    const gboolean ok = gtk_show_uri_on_window(nullptr, url.c_str(), GDK_CURRENT_TIME, &error);
-    if (error) g_error_free(error);
-    return ok != FALSE;
+    TGError error;
+    return gtk_show_uri_on_window(nullptr, url.c_str(), GDK_CURRENT_TIME, error.Out()) != FALSE;
   }
   bool OpenDocument(const std::string& path) override {
     // A file: address made by GLib from the path (every byte that needs it escaped), opened
     // by the handler of the file's type; nothing of the path reaches a command line.
     if (!IsPlainDocument(path) || !g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return false;
-    GError* error = nullptr;
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
-    if (!uri) {
-      if (error) g_error_free(error);
-      return false;
-    }
-    const gboolean ok = gtk_show_uri_on_window(nullptr, uri, GDK_CURRENT_TIME, &error);
-    g_free(uri);
-    if (error) g_error_free(error);
-    return ok != FALSE;
+    TGError error;
+    const TGChars uri{g_filename_to_uri(path.c_str(), nullptr, error.Out())};
+    if (!uri) return false;
+    return gtk_show_uri_on_window(nullptr, uri.get(), GDK_CURRENT_TIME, error.Out()) != FALSE;
   }
 };
 

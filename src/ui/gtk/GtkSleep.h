@@ -4,6 +4,8 @@
 #pragma once
 #include <gio/gio.h>
 
+#include "ui/gtk/GtkOwners.h"
+
 namespace ui::gtk {
 
 class TGtkWindowSystem;
@@ -20,8 +22,8 @@ class TGtkSleepWatch {
   static void Signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                      GVariant* parameters, gpointer self);
   TGtkWindowSystem& system_;  // not owned
-  GCancellable* cancel_ = nullptr;  // owned
-  GDBusConnection* bus_ = nullptr;  // owned reference
+  TGObject<GCancellable> cancel_;
+  TGObject<GDBusConnection> bus_;
   guint subscription_ = 0;
 };
 

@@ -20,13 +20,11 @@ bool IsGenericFace(const std::string& family) {
 std::string SystemFamily() {
   std::string family;
   if (GtkSettings* settings = gtk_settings_get_default()) {
-    gchar* name = nullptr;
-    g_object_get(settings, "gtk-font-name", &name, nullptr);
+    TGChars name;
+    g_object_get(settings, "gtk-font-name", name.Out(), nullptr);
     if (name) {
-      PangoFontDescription* d = pango_font_description_from_string(name);
-      if (const char* f = pango_font_description_get_family(d)) family = f;
-      pango_font_description_free(d);
-      g_free(name);
+      const TFontDescription d{pango_font_description_from_string(name.get())};
+      if (const char* f = pango_font_description_get_family(d.get())) family = f;
     }
   }
   // A face list: glyphs the desktop's face lacks (Arabic, say) come from DejaVu Sans.
@@ -69,31 +67,29 @@ TTextEngine::TTextEngine() {
   const cairo_font_options_t* options = nullptr;
   if (GdkScreen* screen = gdk_screen_get_default()) options = gdk_screen_get_font_options(screen);
   for (int rtl = 0; rtl < 2; ++rtl) {
-    contexts_[rtl] = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    if (options) pango_cairo_context_set_font_options(contexts_[rtl], options);
-    pango_context_set_base_dir(contexts_[rtl], rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+    contexts_[rtl].reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    if (options) pango_cairo_context_set_font_options(contexts_[rtl].get(), options);
+    pango_context_set_base_dir(contexts_[rtl].get(), rtl ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
   }
-  desc_ = pango_font_description_new();
-  pango_font_description_set_family(desc_, family_.c_str());
+  desc_.reset(pango_font_description_new());
+  pango_font_description_set_family(desc_.get(), family_.c_str());
   kept_.reserve(kKeptLayouts);
 }
 
 TTextEngine::~TTextEngine() {
-  for (TKept& k : kept_) g_object_unref(k.layout);
-  pango_font_description_free(desc_);
-  for (PangoContext* c : contexts_) g_object_unref(c);
+  kept_.clear();  // the layouts before their contexts
 }
 
 PangoLayout* TTextEngine::Layout(const std::string& text, const TFont& font, bool rtl, int width,
                                  bool ellipsis, bool singleLine, PangoAlignment alignment) {
-  TKey key{text, font.PixelHeight(), font.Style & (fsBold | fsItalic | fsUnderline),
+  TKey key{text, PixelHeight(font), font.Style & (fsBold | fsItalic | fsUnderline),
            width > 0 ? width : 0, int(alignment), rtl, width > 0 && ellipsis, singleLine};
   ++uses_;
   TKept* slot = nullptr;
   for (TKept& k : kept_) {
     if (k.key == key) {
       k.lastUse = uses_;
-      return k.layout;
+      return k.layout.get();
     }
     if (!slot || k.lastUse < slot->lastUse) slot = &k;
   }
@@ -101,22 +97,20 @@ PangoLayout* TTextEngine::Layout(const std::string& text, const TFont& font, boo
   // belongs to the other direction's context.
   if (kept_.size() < kKeptLayouts) {
     slot = &kept_.emplace_back();
-    slot->layout = nullptr;
   } else if (slot->key.rtl != rtl) {
-    g_object_unref(slot->layout);
-    slot->layout = nullptr;
+    slot->layout.reset();
   }
   if (!slot->layout) {
-    slot->layout = pango_layout_new(contexts_[rtl]);
-    pango_layout_set_auto_dir(slot->layout, FALSE);
+    slot->layout.reset(pango_layout_new(contexts_[rtl].get()));
+    pango_layout_set_auto_dir(slot->layout.get(), FALSE);
   }
   slot->key = std::move(key);
   slot->lastUse = uses_;
-  PangoLayout* layout = slot->layout;
-  pango_font_description_set_absolute_size(desc_, double(font.PixelHeight()) * PANGO_SCALE);
-  pango_font_description_set_weight(desc_, (font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc_, (font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_layout_set_font_description(layout, desc_);
+  PangoLayout* layout = slot->layout.get();
+  pango_font_description_set_absolute_size(desc_.get(), double(PixelHeight(font)) * PANGO_SCALE);
+  pango_font_description_set_weight(desc_.get(), (font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc_.get(), (font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout, desc_.get());
   if (font.Style & fsUnderline) {
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));

@@ -13,6 +13,7 @@
 
 #include "ui/Graphics.h"
 #include "ui/Types.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -49,7 +50,7 @@ class TTextEngine {
   };
   struct TKept {
     TKey key;
-    PangoLayout* layout = nullptr;  // owned (one reference)
+    TGObject<PangoLayout> layout;
     uint64_t lastUse = 0;
   };
   // The layout of one text, laid out; width <= 0 means no wrapping or ellipsis.
@@ -57,8 +58,8 @@ class TTextEngine {
                       bool ellipsis, bool singleLine, PangoAlignment alignment);
 
   std::string family_;
-  PangoContext* contexts_[2] = {nullptr, nullptr};  // owned: left to right, right to left
-  PangoFontDescription* desc_ = nullptr;  // owned
+  TGObject<PangoContext> contexts_[2];  // left to right, right to left
+  TFontDescription desc_;
   std::vector<TKept> kept_;
   uint64_t uses_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "ui/gtk/GtkTimer.h"
 
 #include "ui/ExtCtrls.h"
+#include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
@@ -21,9 +22,9 @@ void TGtkTimer::Start(uint32_t intervalMs) {
   // program of the session together: it fires within the second after the whole seconds
   // of the interval.
   if (tolerance_ >= 1000 && interval_ >= 1000)
-    source_ = g_timeout_add_seconds(interval_ / 1000, &TGtkTimer::Callback, this);
+    source_ = g_timeout_add_seconds(interval_ / 1000, GuardedOr<&TGtkTimer::Callback, G_SOURCE_CONTINUE>, this);
   else
-    source_ = g_timeout_add(interval_, &TGtkTimer::Callback, this);
+    source_ = g_timeout_add(interval_, GuardedOr<&TGtkTimer::Callback, G_SOURCE_CONTINUE>, this);
 }
 
 void TGtkTimer::Stop() {

@@ -18,6 +18,7 @@
 #include "ui/gtk/GtkWindowSystem.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkNotify.h"
+#include "ui/gtk/GtkGuard.h"
 
 namespace ui::gtk {
 
@@ -30,18 +31,14 @@ struct TTitleReads {
 
 namespace {
 bool WatcherRuns() {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  const TGObject<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)};
   if (!bus) return false;
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+  const TGVariant reply{g_dbus_connection_call_sync(
+      bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
       g_variant_new("(s)", "org.kde.StatusNotifierWatcher"), G_VARIANT_TYPE("(b)"),
-      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr)};
   gboolean owned = FALSE;
-  if (reply) {
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
-  }
-  g_object_unref(bus);
+  if (reply) g_variant_get(reply.get(), "(b)", &owned);
   return owned != FALSE;
 }
 
@@ -76,11 +73,14 @@ gboolean TitleRead(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// Runs on GDBus's own thread, where the toolkit's guard (which reports on the main thread)
+// may not run; it does nothing that throws but run out of memory, and passes every
+// message on.
 GDBusMessage* Filter(GDBusConnection*, GDBusMessage* m, gboolean incoming, gpointer data) {
   if (incoming && ReadsTitle(m)) {
     const TReadsShare& reads = *static_cast<TReadsShare*>(data);
     reads->read = true;
-    g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, TitleRead, new TReadsShare(reads),
+    g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, Guarded<&TitleRead>, new TReadsShare(reads),
                                [](gpointer p) { delete static_cast<TReadsShare*>(p); });
   }
   return m;
@@ -97,18 +97,17 @@ TGtkTray::TGtkTray(TTrayIcon& tray) : tray_(tray) {
 TGtkTray::~TGtkTray() {
   if (watch_) g_bus_unwatch_name(watch_);
   if (reads_) reads_->tray = nullptr;
-  if (filter_) g_dbus_connection_remove_filter(bus_, filter_);
-  if (bus_) g_object_unref(bus_);
+  if (filter_) g_dbus_connection_remove_filter(bus_.get(), filter_);
   if (syncSource_) g_source_remove(syncSource_);
-  if (indicator_) {
-    g_signal_handlers_disconnect_by_data(indicator_, this);
-    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
-    g_object_unref(indicator_);
+  if (indicator_.get()) {
+    g_signal_handlers_disconnect_by_data(indicator_.get(), this);
+    app_indicator_set_status(indicator_.get(), APP_INDICATOR_STATUS_PASSIVE);
+    indicator_.reset();
   }
-  if (menu_) {
+  if (menu_.get()) {
     for (TEntry& e : entries_) g_signal_handlers_disconnect_by_data(e.Widget, this);
-    gtk_widget_destroy(menu_);
-    g_object_unref(menu_);
+    gtk_widget_destroy(menu_.get());
+    menu_.reset();
   }
   if (!iconFile_.empty()) unlink(iconFile_.c_str());
 }
@@ -116,28 +115,28 @@ TGtkTray::~TGtkTray() {
 bool TGtkTray::HintReadAnyTime() const { return hostPresent_ && reads_ && reads_->read; }
 
 void TGtkTray::WatchReads() {
-  bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);  // the indicator's own connection
+  bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));  // the indicator's own connection
   if (!bus_) return;
   reads_ = std::make_shared<TTitleReads>();
   reads_->tray = this;
-  filter_ = g_dbus_connection_add_filter(bus_, Filter, new TReadsShare(reads_),
+  filter_ = g_dbus_connection_add_filter(bus_.get(), Filter, new TReadsShare(reads_),
                                          [](gpointer p) { delete static_cast<TReadsShare*>(p); });
 }
 
 void TGtkTray::Create() {
   WatchReads();
-  menu_ = gtk_menu_new();
-  g_object_ref_sink(menu_);
+  menu_.reset(gtk_menu_new());
+  g_object_ref_sink(menu_.get());
   SyncMenu();
   const std::string id = Gtk().DesktopName();
-  indicator_ = app_indicator_new_with_path(id.c_str(), iconName_.empty() ? id.c_str() : iconName_.c_str(),
-                                           APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                           Gtk().RuntimeFolder().c_str());
-  g_signal_connect(indicator_, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(ConnectionChanged), this);
-  app_indicator_set_title(indicator_, hint_.c_str());
-  app_indicator_set_menu(indicator_, GTK_MENU(menu_));
+  indicator_.reset(app_indicator_new_with_path(id.c_str(), iconName_.empty() ? id.c_str() : iconName_.c_str(),
+                                               APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
+                                               Gtk().RuntimeFolder().c_str()));
+  g_signal_connect(indicator_.get(), APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(Guarded<&TGtkTray::ConnectionChanged>), this);
+  app_indicator_set_title(indicator_.get(), hint_.c_str());
+  app_indicator_set_menu(indicator_.get(), GTK_MENU(menu_.get()));
   if (!entries_.empty() && !entries_[0].Separator)
-    app_indicator_set_secondary_activate_target(indicator_, entries_[0].Widget);
+    app_indicator_set_secondary_activate_target(indicator_.get(), entries_[0].Widget);
 }
 
 void TGtkTray::SetIcon(const TRgba16Image& icon) {
@@ -148,13 +147,13 @@ void TGtkTray::SetIcon(const TRgba16Image& icon) {
   const std::string old = iconFile_;
   iconName_ = name;
   iconFile_ = file;
-  if (indicator_) app_indicator_set_icon_full(indicator_, iconName_.c_str(), hint_.c_str());
+  if (indicator_.get()) app_indicator_set_icon_full(indicator_.get(), iconName_.c_str(), hint_.c_str());
   if (!old.empty()) unlink(old.c_str());
 }
 
 void TGtkTray::SetHint(const std::string& text) {
   hint_ = text;
-  if (indicator_) app_indicator_set_title(indicator_, hint_.c_str());
+  if (indicator_.get()) app_indicator_set_title(indicator_.get(), hint_.c_str());
   ScheduleSync();
 }
 
@@ -171,11 +170,9 @@ void TGtkTray::WatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpo
   g_bus_unwatch_name(self->watch_);
   self->watch_ = 0;
   self->hostPresent_ = true;
-  RunGuarded([&] {
-    if (!self->visible_ || self->indicator_) return;
-    self->Create();
-    app_indicator_set_status(self->indicator_, APP_INDICATOR_STATUS_ACTIVE);
-  });
+  if (!self->visible_ || self->indicator_) return;
+  self->Create();
+  app_indicator_set_status(self->indicator_.get(), APP_INDICATOR_STATUS_ACTIVE);
 }
 
 void TGtkTray::SetVisible(bool visible) {
@@ -183,12 +180,12 @@ void TGtkTray::SetVisible(bool visible) {
   if (visible && !indicator_ && !MayCreate()) {
     if (!watch_)
       watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, "org.kde.StatusNotifierWatcher", G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                WatcherAppeared, nullptr, this, nullptr);
+                                Guarded<&TGtkTray::WatcherAppeared>, nullptr, this, nullptr);
     return;
   }
   if (visible && !indicator_) Create();
-  if (indicator_)
-    app_indicator_set_status(indicator_, visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
+  if (indicator_.get())
+    app_indicator_set_status(indicator_.get(), visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
 }
 
 void TGtkTray::ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) {
@@ -198,7 +195,7 @@ void TGtkTray::ShowBalloon(const std::string& title, const std::string& text, ui
 
 void TGtkTray::ScheduleSync() {
   if (syncSource_ || !menu_) return;
-  syncSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, &TGtkTray::SyncCallback, this, nullptr);
+  syncSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<&TGtkTray::SyncCallback>, this, nullptr);
 }
 
 gboolean TGtkTray::SyncCallback(gpointer data) {
@@ -229,8 +226,8 @@ void TGtkTray::SyncMenu() {
                                : gtk_menu_item_new_with_label(item->Caption.c_str());
       e.Caption = item->Caption;
       e.Enabled = true;
-      gtk_menu_shell_append(GTK_MENU_SHELL(menu_), e.Widget);
-      if (!e.Separator) g_signal_connect(e.Widget, "activate", G_CALLBACK(ItemActivated), this);
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu_.get()), e.Widget);
+      if (!e.Separator) g_signal_connect(e.Widget, "activate", G_CALLBACK(Guarded<&TGtkTray::ItemActivated>), this);
       gtk_widget_show(e.Widget);
       entries_.push_back(e);
     }
@@ -249,9 +246,9 @@ void TGtkTray::SyncMenu() {
     if (e.Checkable && e.Checked != items[i]->Checked) {
       e.Checked = items[i]->Checked;
       // Setting the state activates the item: the program's own change is no click.
-      g_signal_handlers_block_by_func(e.Widget, reinterpret_cast<gpointer>(ItemActivated), this);
+      g_signal_handlers_block_by_func(e.Widget, reinterpret_cast<gpointer>(Guarded<&TGtkTray::ItemActivated>), this);
       gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(e.Widget), e.Checked);
-      g_signal_handlers_unblock_by_func(e.Widget, reinterpret_cast<gpointer>(ItemActivated), this);
+      g_signal_handlers_unblock_by_func(e.Widget, reinterpret_cast<gpointer>(Guarded<&TGtkTray::ItemActivated>), this);
     }
   }
 }

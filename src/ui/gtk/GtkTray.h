@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/BackendWindows.h"
+#include "ui/gtk/GtkOwners.h"
 
 typedef struct _AppIndicator AppIndicator;
 
@@ -59,8 +60,8 @@ class TGtkTray : public ITrayImpl {
   void WatchReads();
 
   TTrayIcon& tray_;  // not owned; it owns this
-  AppIndicator* indicator_ = nullptr;  // owned reference
-  GtkWidget* menu_ = nullptr;          // owned reference
+  TGObject<AppIndicator> indicator_;
+  TGObject<GtkWidget> menu_;           // destroyed, then its reference dropped
   std::vector<TEntry> entries_;
   std::string iconName_, iconFile_;
   int iconSerial_ = 0;
@@ -68,7 +69,7 @@ class TGtkTray : public ITrayImpl {
   bool visible_ = false, hostPresent_ = false;
   guint syncSource_ = 0;
   guint watch_ = 0;  // the bus name watch for a host's watcher, while waiting for one
-  GDBusConnection* bus_ = nullptr;  // owned reference, while reads are watched
+  TGObject<GDBusConnection> bus_;  // while reads are watched
   guint filter_ = 0;
   std::shared_ptr<TTitleReads> reads_;  // shared with the bus filter and its callbacks
 };

@@ -9,14 +9,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "ui/Forms.h"
+#include "ui/UpdateRegion.h"
 #include "ui/gtk/GtkAccessible.h"
 #include "ui/gtk/GtkCovers.h"
+#include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkKeyboard.h"
 #include "ui/gtk/GtkKeys.h"
+#include "ui/gtk/GtkOwners.h"
 #include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
@@ -67,7 +72,7 @@ GdkCursor* HandCursor() {
 
 }  // namespace
 
-TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
+TGtkWindow::TGtkWindow(TForm& form, const TWindowParams& params) : form_(form), style_(params.Style) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (!window_) throw std::runtime_error("Cannot create a window");
   area_ = NewAccessibleArea(form);
@@ -76,34 +81,32 @@ TGtkWindow::TGtkWindow(TForm& form) : form_(form) {
                                    GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
                                    GDK_SCROLL_MASK);
   gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
-  g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
-  g_signal_connect(area_, "button-press-event", G_CALLBACK(OnButtonPress), this);
-  g_signal_connect(area_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
-  g_signal_connect(area_, "motion-notify-event", G_CALLBACK(OnMotion), this);
-  g_signal_connect(area_, "leave-notify-event", G_CALLBACK(OnLeave), this);
-  g_signal_connect(area_, "scroll-event", G_CALLBACK(OnScroll), this);
-  g_signal_connect(area_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
-  g_signal_connect(area_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer self) {
-                     static_cast<TGtkWindow*>(self)->ReportBounds();
-                   }), this);
-  g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
-  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
-  g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
-  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyPress), this);
-  g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKeyRelease), this);
-  g_signal_connect(window_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
-  g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusIn), this);
-  g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocusOut), this);
-  g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
-  gtk_window_set_title(window_, form.Caption().c_str());
+  g_signal_connect(area_, "draw", G_CALLBACK(Guarded<&TGtkWindow::OnDraw>), this);
+  g_signal_connect(area_, "button-press-event", G_CALLBACK(Guarded<&TGtkWindow::OnButtonPress>), this);
+  g_signal_connect(area_, "button-release-event", G_CALLBACK(Guarded<&TGtkWindow::OnButtonRelease>), this);
+  g_signal_connect(area_, "motion-notify-event", G_CALLBACK(Guarded<&TGtkWindow::OnMotion>), this);
+  g_signal_connect(area_, "leave-notify-event", G_CALLBACK(Guarded<&TGtkWindow::OnLeave>), this);
+  g_signal_connect(area_, "scroll-event", G_CALLBACK(Guarded<&TGtkWindow::OnScroll>), this);
+  g_signal_connect(area_, "grab-broken-event", G_CALLBACK(Guarded<&TGtkWindow::OnGrabBroken>), this);
+  g_signal_connect(area_, "size-allocate", G_CALLBACK(Guarded<&TGtkWindow::OnSizeAllocate>), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(Guarded<&TGtkWindow::OnConfigure>), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK((GuardedOr<&TGtkWindow::OnDelete, TRUE>)), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(Guarded<&TGtkWindow::OnWindowState>), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(Guarded<&TGtkWindow::OnKeyPress>), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(Guarded<&TGtkWindow::OnKeyRelease>), this);
+  g_signal_connect(window_, "grab-broken-event", G_CALLBACK(Guarded<&TGtkWindow::OnGrabBroken>), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(Guarded<&TGtkWindow::OnFocusIn>), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(Guarded<&TGtkWindow::OnFocusOut>), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(Guarded<&TGtkWindow::OnDestroy>), this);
+  gtk_window_set_title(window_, params.Caption.c_str());
   gtk_widget_show(area_);
-  SetBounds(form.BoundsRect());
+  SetBounds(params.Bounds);
   // Before the native window exists: on Wayland GTK settles at realization whether it
   // draws a frame with a shadow around the window itself.
-  gtk_window_set_decorated(window_, form.BorderStyle() != bsNone);
+  gtk_window_set_decorated(window_, style_.BorderStyle != bsNone);
   gtk_widget_realize(GTK_WIDGET(window_));
-  ApplyStyle();
-  if (form.Icon()) SetIcon(*form.Icon());
+  ApplyFrame();
+  if (params.Icon) SetIcon(*params.Icon);
   else UseApplicationIcon();
   Gtk().AddWindow(this);
 }
@@ -130,18 +133,24 @@ void TGtkWindow::NotifyAccessible(TAccEvent event, TAccId id) {
 
 void TGtkWindow::SetCaption(const std::string& text) { gtk_window_set_title(window_, text.c_str()); }
 
-void TGtkWindow::ApplyStyle() {
-  const bool framed = form_.BorderStyle() != bsNone;
-  const bool sizeable = form_.BorderStyle() == bsSizeable;
+void TGtkWindow::ApplyStyle(const TWindowStyle& style) {
+  const bool keepFrame = style_.KeepsFrame(style);
+  style_ = style;
+  if (!keepFrame) ApplyFrame();
+}
+
+void TGtkWindow::ApplyFrame() {
+  const bool framed = style_.BorderStyle != bsNone;
+  const bool sizeable = style_.BorderStyle == bsSizeable;
   gtk_window_set_decorated(window_, framed);
   gtk_window_set_resizable(window_, sizeable);
-  gtk_window_set_keep_above(window_, form_.FormStyle() != fsNormal);
-  const bool off = form_.ShowInTaskBar() == stNever;
+  gtk_window_set_keep_above(window_, style_.Topmost());
+  const bool off = style_.ShowInTaskBar == stNever;
   gtk_window_set_skip_taskbar_hint(window_, off);
   gtk_window_set_skip_pager_hint(window_, off);
   if (GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window_))) {
     // The frame's buttons follow the border icons where the window manager reads the hints.
-    const TBorderIcons icons = form_.BorderIcons();
+    const TBorderIcons icons = style_.BorderIcons;
     int functions = GDK_FUNC_MOVE;
     if (icons & biSystemMenu) {
       functions |= GDK_FUNC_CLOSE;
@@ -202,10 +211,7 @@ TSize TGtkWindow::ClientSize() const {
 }
 
 void TGtkWindow::SetIcon(const TRgba16Image& icon) {
-  if (GdkPixbuf* p = PixbufOf(icon)) {
-    gtk_window_set_icon(window_, p);
-    g_object_unref(p);
-  }
+  if (const TGObject<GdkPixbuf> p{PixbufOf(icon)}) gtk_window_set_icon(window_, p.get());
   ownIcon_ = true;
 }
 
@@ -225,19 +231,14 @@ int TGtkWindow::CoveredMonitor() const {
 
 void TGtkWindow::Show(TWindowState state) {
   const int s = Gtk().Scale();
-  if (!shownOnce_ && form_.Position() == poScreenCenter) {
-    for (const TMonitor& m : Gtk().Monitors()) {
-      if (!m.Primary) continue;
-      const TRect b = Bounds();
-      const TRect& wa = m.WorkareaRect;
-      const int x = wa.Left + (wa.Width() - b.Width()) / 2;
-      const int y = wa.Top + (wa.Height() - b.Height()) / 2;
-      requested_ = ui::Bounds(x, y, b.Width(), b.Height());
-      gtk_window_move(window_, ToLogical(x, s), ToLogical(y, s));
-      break;
+  if (!shownOnce_ && style_.Position == poScreenCenter) {
+    const TRect b = Bounds();
+    if (const std::optional<TPoint> at = ScreenCentre(Gtk().Monitors(), {b.Width(), b.Height()})) {
+      requested_ = ui::Bounds(at->X, at->Y, b.Width(), b.Height());
+      gtk_window_move(window_, ToLogical(at->X, s), ToLogical(at->Y, s));
     }
   }
-  if (!shownOnce_ && form_.BorderStyle() == bsNone && form_.FormStyle() != fsNormal) {
+  if (!shownOnce_ && style_.BorderStyle == bsNone && style_.Topmost()) {
     // A cover of a whole monitor is a full-screen window there: a window manager then keeps
     // it above panels and docks, and a Wayland compositor, which places windows itself,
     // puts it on that monitor.
@@ -254,7 +255,7 @@ void TGtkWindow::Show(TWindowState state) {
     // restores it at once (the window shown again, then its state set to normal) would
     // otherwise race the window manager, which then keeps it iconic or withdrawn.
     if (!gtk_widget_get_visible(GTK_WIDGET(window_)) && !iconicShow_)
-      iconicShow_ = g_idle_add_full(G_PRIORITY_DEFAULT, IconicShowCallback, this, nullptr);
+      iconicShow_ = g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<&TGtkWindow::IconicShowCallback>, this, nullptr);
     return;
   } else {
     CancelIconicShow();
@@ -346,7 +347,7 @@ void TGtkWindow::InvalidateRect(const TRect& r, bool) {
   pending_.push_back(part);
   // After the handler that asked, with every other part it asks for, at the priority of
   // GTK's own repaints.
-  if (!presentSource_) presentSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW, PresentCallback, this, nullptr);
+  if (!presentSource_) presentSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW, Guarded<&TGtkWindow::PresentCallback>, this, nullptr);
 }
 
 gboolean TGtkWindow::PresentCallback(gpointer data) {
@@ -366,18 +367,8 @@ void TGtkWindow::PresentPending() {
     for (const TRect& r : parts) QueueDraw(r);
     return;
   }
-  constexpr size_t kMostParts = 8;
-  if (parts.size() > kMostParts) {
-    TRect box = parts[0];
-    for (const TRect& r : parts) box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top),
-                                        std::max(box.Right, r.Right), std::max(box.Bottom, r.Bottom)};
-    parts = {box};
-  }
-  for (TRect& r : parts) {
-    r = r.Intersect({0, 0, client.Width, client.Height});
-    if (!r.IsEmpty()) PaintPart(r);
-  }
-  std::erase_if(parts, [](const TRect& r) { return r.IsEmpty(); });
+  parts = UpdateRectangles(parts, {0, 0, client.Width, client.Height});
+  for (const TRect& r : parts) PaintPart(r);
   presenter_.Put(GTK_WIDGET(window_), buffer_, parts);
 }
 
@@ -410,25 +401,21 @@ void TGtkWindow::Paint(cairo_t* cr) {
   gtk_widget_get_allocation(area_, &a);
   const TSize client{a.width * s, a.height * s};
   if (!buffer_.Prepare(client.Width, client.Height)) return;
-  // The parts asked for on their own (the ring's moving end and the digits, say), not
-  // their bounding box; a clip of many parts is painted as its box.
-  std::vector<GdkRectangle> parts;
-  constexpr int kMostRectangles = 8;
+  // The parts of the clip by the toolkit's rule (UpdateRectangles), in device pixels; the
+  // clip's box when its parts cannot be read.
+  std::vector<TRect> parts;
   if (cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr)) {
-    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= kMostRectangles) {
+    if (list->status == CAIRO_STATUS_SUCCESS) {
       for (int i = 0; i < list->num_rectangles; ++i) {
         const cairo_rectangle_t& r = list->rectangles[i];
-        const int l = int(std::floor(r.x)), t = int(std::floor(r.y));
-        parts.push_back({l, t, int(std::ceil(r.x + r.width)) - l, int(std::ceil(r.y + r.height)) - t});
+        parts.push_back({int(std::floor(r.x)) * s, int(std::floor(r.y)) * s,
+                         int(std::ceil(r.x + r.width)) * s, int(std::ceil(r.y + r.height)) * s});
       }
     }
     cairo_rectangle_list_destroy(list);
   }
-  if (parts.empty()) parts.push_back(box);
-  for (const GdkRectangle& r : parts) {
-    const TRect update = TRect{r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s}.Intersect(
-        {0, 0, client.Width, client.Height});
-    if (update.IsEmpty()) continue;
+  if (parts.empty()) parts.push_back({box.x * s, box.y * s, (box.x + box.width) * s, (box.y + box.height) * s});
+  for (const TRect& update : UpdateRectangles(parts, {0, 0, client.Width, client.Height})) {
     PaintPart(update);
     // One device pixel of the buffer to one device pixel of the window, whatever the scale.
     cairo_save(cr);
@@ -488,14 +475,20 @@ gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     // not shown yet.
     self->iconifyOnMap_ = false;
     if (!self->iconifySource_)
-      self->iconifySource_ = g_idle_add_full(G_PRIORITY_LOW, +[](gpointer w) {
-        auto* window = static_cast<TGtkWindow*>(w);
-        window->iconifySource_ = 0;
-        if (window->minimized_) gtk_window_iconify(window->window_);
-        return G_SOURCE_REMOVE;
-      }, self, nullptr);
+      self->iconifySource_ = g_idle_add_full(G_PRIORITY_LOW, Guarded<&TGtkWindow::IconifyCallback>, self, nullptr);
   }
   return TRUE;
+}
+
+gboolean TGtkWindow::IconifyCallback(gpointer data) {
+  auto* self = static_cast<TGtkWindow*>(data);
+  self->iconifySource_ = 0;
+  if (self->minimized_) gtk_window_iconify(self->window_);
+  return G_SOURCE_REMOVE;
+}
+
+void TGtkWindow::OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self) {
+  static_cast<TGtkWindow*>(self)->ReportBounds();
 }
 
 gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
@@ -525,12 +518,8 @@ gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer 
 
 gboolean TGtkWindow::OnKeyPress(GtkWidget*, GdkEventKey* e, gpointer data) {
   auto* self = static_cast<TGtkWindow*>(data);
-  bool handled = false;
-  RunGuarded([&] {
-    const TGtkKeyboardFilter* k = Keyboard();
-    handled = (k && k->Swallows(*e)) || self->DeliverKey(*e);
-  });
-  return handled;
+  const TGtkKeyboardFilter* k = Keyboard();
+  return (k && k->Swallows(*e)) || self->DeliverKey(*e);
 }
 
 gboolean TGtkWindow::OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer) {
@@ -579,8 +568,6 @@ gboolean TGtkWindow::OnButtonRelease(GtkWidget*, GdkEventButton* e, gpointer dat
   shift &= ~(b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle);  // the button going up
   const TPoint p = self->ClientPoint(e->x, e->y);
   self->form_.HandleMouseUp(b, shift, p);
-  // Released outside: no move will follow here, so the pointer has left.
-  if (self->buttonsDown_ == 0 && !self->form_.ClientRect().Contains(p)) self->form_.HandleMouseLeaveWindow();
   return TRUE;
 }
 

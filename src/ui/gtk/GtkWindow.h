@@ -1,5 +1,5 @@
 // A form's native window: a GtkWindow with one drawing area as its client area. Styles come
-// from the form's properties; the drawing area's "draw" paints the form into the back
+// from the form's style value; the drawing area's "draw" paints the form into the back
 // buffer and copies it out; input events become the form's Handle* calls.
 #pragma once
 #include <gtk/gtk.h>
@@ -15,11 +15,11 @@ namespace ui::gtk {
 
 class TGtkWindow : public INativeWindow {
  public:
-  explicit TGtkWindow(TForm& form);
+  TGtkWindow(TForm& form, const TWindowParams& params);
   ~TGtkWindow() override;
 
   void SetCaption(const std::string& text) override;
-  void ApplyStyle() override;
+  void ApplyStyle(const TWindowStyle& style) override;
   void SetBounds(const TRect& outer) override;
   void SetClientSize(TSize client) override;
   TRect Bounds() const override;
@@ -50,6 +50,8 @@ class TGtkWindow : public INativeWindow {
 
  private:
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+  static gboolean IconifyCallback(gpointer self);
+  static void OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self);
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer self);
@@ -76,6 +78,7 @@ class TGtkWindow : public INativeWindow {
   void PresentPending();
   // GTK's paint cycle repaints r (device pixels) at its next frame.
   void QueueDraw(const TRect& r);
+  void ApplyFrame();  // border, icons, z-order band and task bar from style_
   void ReportBounds();
   void UpdatePointer(TPoint client);
   TPoint ClientPoint(double x, double y) const;
@@ -83,6 +86,7 @@ class TGtkWindow : public INativeWindow {
   int CoveredMonitor() const;
 
   TForm& form_;  // not owned; it owns this
+  TWindowStyle style_;
   GtkWindow* window_ = nullptr;    // owned: destroyed by the destructor
   GtkWidget* area_ = nullptr;      // owned by window_
   TBackBuffer buffer_;

@@ -18,6 +18,7 @@
 #include "ui/Forms.h"
 #include "ui/gtk/GtkCovers.h"
 #include "ui/gtk/GtkDisplay.h"
+#include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkIcon.h"
 #include "ui/gtk/GtkNotify.h"
 #include "ui/gtk/GtkSleep.h"
@@ -65,7 +66,7 @@ std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
       const long* v = reinterpret_cast<const long*>(data);  // left, right, top, bottom
       frame = TSize{int(v[0] + v[1]), int(v[2] + v[3])};
     }
-    if (data) XFree(data);
+    const TXMemory<unsigned char> owned{data};
     if (!frame) g_usleep(10000);
   }
   XDestroyWindow(x, probe);
@@ -84,6 +85,10 @@ GdkFilterReturn RootFilter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
   return GDK_FILTER_CONTINUE;
 }
 #endif
+
+void MonitorAddedOrRemoved(GdkDisplay*, GdkMonitor*, gpointer self) {
+  static_cast<TGtkWindowSystem*>(self)->ForgetMonitors();
+}
 
 int ScaleOfPrimary() {
   GdkDisplay* d = gdk_display_get_default();
@@ -107,17 +112,17 @@ TGtkWindowSystem::TGtkWindowSystem() {
   display_ = std::make_unique<TGtkDisplayWatch>([this] { DisplayChanged(); });
   covers_ = std::make_unique<TGtkCovers>();
   if (GdkScreen* screen = gdk_screen_get_default()) {
-    monitorsChanged_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnMonitorsChanged), this);
+    monitorsChanged_ = g_signal_connect(screen, "monitors-changed",
+                                        G_CALLBACK(Guarded<&TGtkWindowSystem::OnMonitorsChanged>), this);
   }
   if (GdkDisplay* d = gdk_display_get_default()) {
-    auto forget = +[](GdkDisplay*, GdkMonitor*, gpointer self) { static_cast<TGtkWindowSystem*>(self)->ForgetMonitors(); };
-    monitorAdded_ = g_signal_connect(d, "monitor-added", G_CALLBACK(forget), this);
-    monitorRemoved_ = g_signal_connect(d, "monitor-removed", G_CALLBACK(forget), this);
+    monitorAdded_ = g_signal_connect(d, "monitor-added", G_CALLBACK(Guarded<&MonitorAddedOrRemoved>), this);
+    monitorRemoved_ = g_signal_connect(d, "monitor-removed", G_CALLBACK(Guarded<&MonitorAddedOrRemoved>), this);
 #ifdef GDK_WINDOWING_X11
     if (GDK_IS_X11_DISPLAY(d)) {
       GdkWindow* root = gdk_get_default_root_window();
       gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-      gdk_window_add_filter(root, RootFilter, this);
+      gdk_window_add_filter(root, Guarded<&RootFilter>, this);
       rootWatched_ = true;
     }
 #endif
@@ -147,13 +152,13 @@ TGtkWindowSystem::~TGtkWindowSystem() {
     if (monitorRemoved_) g_signal_handler_disconnect(d, monitorRemoved_);
   }
 #ifdef GDK_WINDOWING_X11
-  if (rootWatched_) gdk_window_remove_filter(gdk_get_default_root_window(), RootFilter, this);
+  if (rootWatched_) gdk_window_remove_filter(gdk_get_default_root_window(), Guarded<&RootFilter>, this);
 #endif
   display_.reset();
   covers_.reset();
   sleep_.reset();
   notifier_.reset();
-  if (appIcon_) g_object_unref(appIcon_);
+  appIcon_.reset();
   if (!runtimeFolder_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(runtimeFolder_, ec);
@@ -161,8 +166,8 @@ TGtkWindowSystem::~TGtkWindowSystem() {
   if (gWindowSystem == this) gWindowSystem = nullptr;
 }
 
-std::unique_ptr<INativeWindow> TGtkWindowSystem::CreateWindow(TForm& form) {
-  return std::make_unique<TGtkWindow>(form);
+std::unique_ptr<INativeWindow> TGtkWindowSystem::CreateWindow(TForm& form, const TWindowParams& params) {
+  return std::make_unique<TGtkWindow>(form, params);
 }
 
 std::unique_ptr<ITimerImpl> TGtkWindowSystem::CreateTimer(TTimer& timer) {
@@ -209,16 +214,14 @@ void TGtkWindowSystem::QuitMessageLoop() {
 gboolean TGtkWindowSystem::ReleasesCallback(gpointer data) {
   auto* self = static_cast<TGtkWindowSystem*>(data);
   self->releasesSource_ = 0;
-  RunGuarded([] {
-    if (Application) Application->ProcessReleases();
-  });
+  if (Application) Application->ProcessReleases();
   return G_SOURCE_REMOVE;
 }
 
 void TGtkWindowSystem::PostReleases() {
   if (releasesSource_) return;
   releasesSource_ =
-      g_idle_add_full(G_PRIORITY_DEFAULT, &TGtkWindowSystem::ReleasesCallback, this, nullptr);
+      g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<&TGtkWindowSystem::ReleasesCallback>, this, nullptr);
 }
 
 void TGtkWindowSystem::SetApplicationTitle(const std::string& title) {
@@ -238,11 +241,10 @@ std::string TGtkWindowSystem::DesktopName() const {
 }
 
 void TGtkWindowSystem::SetApplicationIcon(const TRgba16Image& icon) {
-  GdkPixbuf* made = PixbufOf(icon);
+  TGObject<GdkPixbuf> made{PixbufOf(icon)};
   if (!made) return;
-  gtk_window_set_default_icon(made);
-  if (appIcon_) g_object_unref(appIcon_);
-  appIcon_ = made;
+  gtk_window_set_default_icon(made.get());
+  appIcon_ = std::move(made);
   for (TGtkWindow* w : windows_) w->UseApplicationIcon();
 }
 
@@ -287,8 +289,8 @@ bool TGtkWindowSystem::Confirm(const std::string& message, const std::string& ye
   return answer == GTK_RESPONSE_YES;
 }
 
-TSize TGtkWindowSystem::FrameSize(const TForm& form) {
-  if (form.BorderStyle() == bsNone) return {};
+TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
+  if (style.BorderStyle == bsNone) return {};
 #ifdef GDK_WINDOWING_X11
   if (!frame_ && !frameAsked_) {
     frameAsked_ = true;

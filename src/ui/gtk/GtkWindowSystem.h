@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/BackendWindows.h"
+#include "ui/gtk/GtkOwners.h"
 #include "ui/gtk/GtkText.h"
 
 namespace ui::gtk {
@@ -29,7 +30,7 @@ class TGtkWindowSystem : public IWindowSystem {
   TGtkWindowSystem();  // after gtk_init
   ~TGtkWindowSystem() override;
 
-  std::unique_ptr<INativeWindow> CreateWindow(TForm& form) override;
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) override;
   std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
   std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
   std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height) override;
@@ -46,7 +47,7 @@ class TGtkWindowSystem : public IWindowSystem {
   int PixelsPerInch() override { return 96 * scale_; }
   // The window manager draws the frame: the frame of the last framed window seen on the
   // screen; before the first, the window manager's estimate where it gives one; else none.
-  TSize FrameSize(const TForm& form) override;
+  TSize FrameSize(const TWindowStyle& style) override;
   std::vector<TMonitor> Monitors() override;
   // High contrast from the GTK theme or the desktop's switch (GtkDisplay.h).
   TDisplaySettings DisplaySettings() override;
@@ -57,7 +58,7 @@ class TGtkWindowSystem : public IWindowSystem {
   TGtkNotifier& Notifier() { return *notifier_; }
   TGtkCovers& Covers() { return *covers_; }
   const std::string& Title() const { return title_; }
-  GdkPixbuf* AppIcon() const { return appIcon_; }  // not owned by the caller; may be null
+  GdkPixbuf* AppIcon() const { return appIcon_.get(); }  // not owned by the caller; may be null
   // The application's name in lower case, for names on the desktop (the tray item's id,
   // icon files, the notification's desktop entry).
   std::string DesktopName() const;
@@ -89,7 +90,7 @@ class TGtkWindowSystem : public IWindowSystem {
 
   int scale_ = 1;
   std::string title_;
-  GdkPixbuf* appIcon_ = nullptr;  // owned (one reference)
+  TGObject<GdkPixbuf> appIcon_;
   TTextEngine text_;
   std::unique_ptr<TGtkNotifier> notifier_;
   std::unique_ptr<TGtkSleepWatch> sleep_;

@@ -62,12 +62,20 @@
 
 #include <optional>
 
+#include "ui/Accessibility.h"
 #include "ui/DateTime.h"
 #include "ui/ExtCtrls.h"
-#include "ui/Forms.h"
+#include "ui/Display.h"
+#include "ui/Graphics.h"
+#include "ui/WindowStyle.h"
 #include "ui/Keys.h"
 #include "ui/Menus.h"
 #include "ui/Services.h"
+
+namespace ui {
+class TControl;
+class TForm;
+}
 
 namespace ui::headless {
 
@@ -292,6 +300,9 @@ class Session {
   // ReadFileBytes of a path that exists throws EFileError, as for a file locked by another
   // program; a missing file still reads as missing.
   void SetFileReadsFail(bool fail);
+  // A write fails with "No space left on device" once its temporary file is made, as on a
+  // full disk.
+  void SetFileDiskFull(bool full);
   // AppendFileBytes throws EFileError before writing anything, as for a read-only file.
   void SetFileAppendsFail(bool fail);
   // The disk has room for this many more appended bytes: an append that needs more writes
@@ -318,6 +329,15 @@ class Session {
   void SetCaptureUse(const std::string& device, const std::string& program, uint64_t start,
                      uint64_t stop);
   void ClearCaptureUse(const std::string& device, const std::string& program);
+  // What the audio stack, the cameras, the desktop's do-not-disturb and the session
+  // manager's idle inhibitors say from now on (a fresh session: nothing going on).
+  void SetMicrophone(const TActivity& a);
+  void SetCamera(const TActivity& a);
+  void SetDoNotDisturb(const TActivity& a);
+  void SetIdleInhibit(const TActivity& a);
+  // How many questions those four sources have had, and how often they were told to rest.
+  uint64_t ContextQuestions() const;
+  uint64_t ContextRests() const;
 
   // --- single instance ---
   // Another copy of the program holds every name: a claim fails and a signal reaches it.

@@ -26,6 +26,17 @@ bool THeadlessContext::CaptureDeviceInUse() {
   });
 }
 
+std::vector<TCaptureRecord> THeadlessContext::CaptureStoreUses() {
+  std::vector<TCaptureRecord> uses;
+  for (const auto& [key, stamps] : CaptureStore) {
+    if (!CaptureUseInProgress(stamps.first, stamps.second)) continue;
+    const size_t cut = key.find('\\');
+    uses.push_back({key.substr(0, cut), cut == std::string::npos ? "" : key.substr(cut + 1),
+                    stamps.first});
+  }
+  return uses;
+}
+
 bool THeadlessInstance::Claim(const std::string& name) {
   if (OtherRunning) return false;
   if (std::find(Claimed.begin(), Claimed.end(), name) == Claimed.end()) Claimed.push_back(name);

@@ -32,6 +32,14 @@ class THeadlessContext : public IContextSources {
   TNotificationState NotificationState() override { return Notification; }
   // Any record of the store with a use in progress (CaptureUseInProgress).
   bool CaptureDeviceInUse() override;
+  // The activities the test set; each question is counted.
+  TActivity MicrophoneActivity() override { return Asked(Microphone); }
+  TActivity CameraActivity() override { return Asked(Camera); }
+  TActivity DoNotDisturbActivity() override { return Asked(DoNotDisturb); }
+  TActivity IdleInhibitActivity() override { return Asked(IdleInhibit); }
+  // The store's records with a use in progress, in key order.
+  std::vector<TCaptureRecord> CaptureStoreUses() override;
+  void Rest() override { ++Rests; }
 
   THeadlessClock& Clock;
   THeadlessWindowSystem& Windows;
@@ -41,6 +49,15 @@ class THeadlessContext : public IContextSources {
   TNotificationState Notification = nsAccepting;
   // By "<device>\<program>": the last use's start and stop stamps.
   std::map<std::string, std::pair<uint64_t, uint64_t>> CaptureStore;
+  TActivity Microphone, Camera, DoNotDisturb, IdleInhibit;
+  uint64_t Questions = 0;  // questions to the four activity sources
+  uint64_t Rests = 0;
+
+ private:
+  TActivity Asked(const TActivity& a) {
+    ++Questions;
+    return a;
+  }
 };
 
 class THeadlessInstance : public ISingleInstance {

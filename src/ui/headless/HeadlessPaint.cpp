@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/Internal.h"
+#include "ui/Screen.h"
 
 namespace ui::headless {
 
@@ -44,7 +45,7 @@ void TRecordingTarget::TextOut(int x, int y, const std::string& text, const TFon
   rec.Box = Bounds(x, y, ext.Width, ext.Height);
   rec.Pos = {x, y};
   rec.Font = font;
-  rec.Font.Height = font.PixelHeight();
+  rec.Font.Height = PixelHeight(font);
   rec.Color = font.Color;
   rec.RightToLeft = rtl;
   rec.FromTextOut = true;
@@ -71,7 +72,7 @@ void TRecordingTarget::TextRect(const TRect& box, const std::string& text, const
   rec.Box = box;
   rec.Pos = {x, y};
   rec.Font = font;
-  rec.Font.Height = font.PixelHeight();
+  rec.Font.Height = PixelHeight(font);
   rec.Color = font.Color;
   rec.Alignment = style.Alignment;
   rec.Layout = style.Layout;
@@ -129,7 +130,7 @@ void TScreenTarget::Stamp(TPoint pos, const std::string& text, const TFont& font
   if (area.IsEmpty()) return;
   uint64_t key = 1469598103934665603ull;
   for (unsigned char ch : text) key = (key ^ ch) * 1099511628211ull;
-  key = Mix(key, uint64_t(font.PixelHeight()));
+  key = Mix(key, uint64_t(PixelHeight(font)));
   key = Mix(key, uint64_t(font.Style));
   key = Mix(key, uint64_t(font.Color));
   key = Mix(key, rtl ? 1 : 0);

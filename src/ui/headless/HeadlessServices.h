@@ -48,6 +48,7 @@ class THeadlessFiles : public IFileSystem {
 
   std::string SandboxRoot;  // the private folder; "" if it could not be made
   bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false, DeletesFail = false;
+  bool DiskFull = false;  // a write fails once its temporary file is made
   uint32_t NextTempId = 0;  // names the next temporary file
   // Appends: refused before a byte is written (a read-only file), or the disk holds only
   // this many more bytes of appends (< 0: no limit), the rest failing as a full disk.

@@ -1,14 +1,15 @@
 // Top-level windows in memory: visibility, minimized state, activation and bounds, with
 // no frame (the outer bounds are the client area).
 #include <algorithm>
+#include <optional>
 
 #include "ui/headless/HeadlessWindows.h"
 
 namespace ui::headless {
 
-THeadlessWindow::THeadlessWindow(THeadlessWindowSystem& system, TForm& form)
-    : System(system), Form(form), Caption(form.Caption()), Outer(form.BoundsRect()),
-      HasIcon(form.Icon() != nullptr) {
+THeadlessWindow::THeadlessWindow(THeadlessWindowSystem& system, TForm& form, const TWindowParams& params)
+    : System(system), Form(form), Caption(params.Caption), Style(params.Style), Outer(params.Bounds),
+      HasIcon(params.Icon != nullptr) {
   System.WindowList.push_back(this);
 }
 
@@ -31,14 +32,10 @@ void THeadlessWindow::Activate() {
 void THeadlessWindow::CentreOnFirstShow() {
   if (ShownOnce) return;
   ShownOnce = true;
-  if (Form.Position() != poScreenCenter) return;
-  TRect work{0, 0, 1920, 1080};
-  const auto& monitors = System.MonitorList;
-  auto primary = std::find_if(monitors.begin(), monitors.end(), [](const TMonitor& m) { return m.Primary; });
-  if (primary != monitors.end()) work = primary->WorkareaRect;
-  else if (!monitors.empty()) work = monitors.front().WorkareaRect;
-  Outer = ui::Bounds(work.Left + (work.Width() - Outer.Width()) / 2,
-                 work.Top + (work.Height() - Outer.Height()) / 2, Outer.Width(), Outer.Height());
+  if (Style.Position != poScreenCenter) return;
+  const std::optional<TPoint> at = ScreenCentre(System.MonitorList, {Outer.Width(), Outer.Height()});
+  if (!at) return;
+  Outer = ui::Bounds(at->X, at->Y, Outer.Width(), Outer.Height());
   Centered = true;
 }
 

@@ -1,4 +1,5 @@
 // The in-memory window system's timers, tray icon and the running of deferred releases.
+#include "ui/Forms.h"
 #include "ui/headless/HeadlessWindows.h"
 
 namespace ui::headless {
@@ -50,8 +51,8 @@ THeadlessWindowSystem::THeadlessWindowSystem(THeadlessClock& clock) : Clock(cloc
   MonitorList = {TMonitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true, 96}};
 }
 
-std::unique_ptr<INativeWindow> THeadlessWindowSystem::CreateWindow(TForm& form) {
-  return std::make_unique<THeadlessWindow>(*this, form);
+std::unique_ptr<INativeWindow> THeadlessWindowSystem::CreateWindow(TForm& form, const TWindowParams& params) {
+  return std::make_unique<THeadlessWindow>(*this, form, params);
 }
 
 std::unique_ptr<ITimerImpl> THeadlessWindowSystem::CreateTimer(TTimer& timer) {

@@ -28,7 +28,7 @@ class THeadlessWindowSystem : public IWindowSystem {
  public:
   explicit THeadlessWindowSystem(THeadlessClock& clock);  // the clock is not owned
 
-  std::unique_ptr<INativeWindow> CreateWindow(TForm& form) override;
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) override;
   std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
   std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
   void RunMessageLoop() override {}
@@ -50,7 +50,7 @@ class THeadlessWindowSystem : public IWindowSystem {
     return ConfirmAnswer;
   }
   int PixelsPerInch() override { return Ppi; }
-  TSize FrameSize(const TForm&) override { return {}; }  // headless windows have no frame
+  TSize FrameSize(const TWindowStyle&) override { return {}; }  // headless windows have no frame
   std::vector<TMonitor> Monitors() override { return MonitorList; }
   TDisplaySettings DisplaySettings() override { return Display; }
 
@@ -105,10 +105,10 @@ class THeadlessWindowSystem : public IWindowSystem {
 // A form's window in memory: everything a test may ask about it.
 class THeadlessWindow : public INativeWindow {
  public:
-  THeadlessWindow(THeadlessWindowSystem& system, TForm& form);
+  THeadlessWindow(THeadlessWindowSystem& system, TForm& form, const TWindowParams& params);
   ~THeadlessWindow() override;
   void SetCaption(const std::string& text) override { Caption = text; }
-  void ApplyStyle() override {}
+  void ApplyStyle(const TWindowStyle& style) override { Style = style; }
   void SetBounds(const TRect& outer) override { Outer = outer; }
   void SetClientSize(TSize client) override;
   TRect Bounds() const override { return Outer; }
@@ -139,8 +139,9 @@ class THeadlessWindow : public INativeWindow {
   void CentreOnFirstShow();
 
   THeadlessWindowSystem& System;
-  TForm& Form;
+  TForm& Form;  // not owned; the window's events go to it
   std::string Caption;
+  TWindowStyle Style;
   TRect Outer;
   bool Visible = false, Minimized = false, Centered = false, ShownOnce = false, HasIcon = false;
   int FullInvalidations = 0;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ui/Backend.h"
+#include "ui/Forms.h"
 #include "ui/headless/HeadlessContext.h"
 #include "ui/headless/HeadlessKeyboard.h"
 #include "ui/headless/HeadlessPaint.h"
@@ -121,17 +122,15 @@ TWindowInfo Session::Info(const TForm& form) const {
     info.Bounds = form.BoundsRect();
     info.Client = {form.ClientWidth(), form.ClientHeight()};
     info.Caption = form.Caption();
-    info.Topmost = form.FormStyle() != fsNormal;
+    info.Topmost = form.Style().Topmost();
     info.HasIcon = form.Icon() != nullptr;
     return info;
   }
   info.Visible = w->Visible;
   info.Minimized = w->Minimized;
   info.Active = w->IsActive();
-  info.Topmost = form.FormStyle() != fsNormal;
-  const bool listed = form.ShowInTaskBar() == stAlways ||
-                      (form.ShowInTaskBar() == stDefault && form.BorderStyle() != bsNone);
-  info.InTaskBar = w->Visible && listed;
+  info.Topmost = w->Style.Topmost();
+  info.InTaskBar = w->Visible && w->Style.InTaskBar();
   info.Bounds = w->Outer;
   info.Client = w->ClientSize();
   info.Caption = w->Caption;
@@ -443,6 +442,7 @@ void Session::SetCrashBeforeReplace(bool crash) { impl_->Files->CrashBeforeRepla
 void Session::SetFileDeletesFail(bool fail) { impl_->Files->DeletesFail = fail; }
 
 void Session::SetFileReadsFail(bool fail) { impl_->Files->ReadsFail = fail; }
+void Session::SetFileDiskFull(bool full) { impl_->Files->DiskFull = full; }
 void Session::SetFileAppendsFail(bool fail) { impl_->Files->AppendsFail = fail; }
 void Session::SetAppendRoom(int64_t bytes) { impl_->Files->AppendRoom = bytes; }
 
@@ -471,6 +471,13 @@ void Session::SetCaptureUse(const std::string& device, const std::string& progra
 void Session::ClearCaptureUse(const std::string& device, const std::string& program) {
   impl_->Context->CaptureStore.erase(device + "\\" + program);
 }
+
+void Session::SetMicrophone(const TActivity& a) { impl_->Context->Microphone = a; }
+void Session::SetCamera(const TActivity& a) { impl_->Context->Camera = a; }
+void Session::SetDoNotDisturb(const TActivity& a) { impl_->Context->DoNotDisturb = a; }
+void Session::SetIdleInhibit(const TActivity& a) { impl_->Context->IdleInhibit = a; }
+uint64_t Session::ContextQuestions() const { return impl_->Context->Questions; }
+uint64_t Session::ContextRests() const { return impl_->Context->Rests; }
 
 // --- single instance ---------------------------------------------------------------------
 

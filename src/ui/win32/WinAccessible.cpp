@@ -6,6 +6,8 @@
 // here caches what the form shows.
 #include "ui/win32/WinAccessible.h"
 
+#include "ui/Forms.h"
+
 #include <oleacc.h>
 
 #include <algorithm>

@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "ui/Accessibility.h"
-#include "ui/Forms.h"
+
+namespace ui {
+class TForm;
+}
 
 namespace ui::win32 {
 

@@ -1,16 +1,21 @@
 // The context sources on Windows: the session's last input (GetLastInputInfo), the
 // foreground window against its monitor, the shell's notification state
-// (SHQueryUserNotificationState), and the capability access store in the registry, where
-// Windows records each program's last use of the microphone and the camera.
+// (SHQueryUserNotificationState, quiet time included), the audio stack's capture sessions
+// (WinAudio.cpp), and the capability access store in the registry, where Windows records
+// each program's last use of the microphone and the camera.
 #include "ui/win32/WinApi.h"
 #include <shellapi.h>
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "ui/BackendContext.h"
+#include "ui/Services.h"
+#include "ui/win32/WinAudio.h"
 #include "ui/win32/WinBackend.h"
 #include "ui/win32/WinHandles.h"
+#include "ui/win32/WinText.h"
 
 namespace ui::win32 {
 
@@ -36,9 +41,11 @@ uint64_t QwordValue(HKEY key, const wchar_t* name) {
   return v;
 }
 
+constexpr const char* kStoreDeviceNames[] = {"microphone", "webcam"};
+
 // Whether the subkey of parent at index i records a use in progress; the subkey's name
-// goes to name.
-bool SubkeyInUse(HKEY parent, DWORD i, std::wstring& name, bool& more) {
+// goes to name, the use's start stamp to start.
+bool SubkeyInUse(HKEY parent, DWORD i, std::wstring& name, bool& more, uint64_t& start) {
   wchar_t buf[512];
   DWORD len = DWORD(std::size(buf));
   const LSTATUS r = RegEnumKeyExW(parent, i, buf, &len, nullptr, nullptr, nullptr, nullptr);
@@ -48,16 +55,17 @@ bool SubkeyInUse(HKEY parent, DWORD i, std::wstring& name, bool& more) {
   HKEY raw = nullptr;
   if (RegOpenKeyExW(parent, buf, 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS) return false;
   TRegKey sub(raw);
-  return CaptureUseInProgress(QwordValue(sub.get(), L"LastUsedTimeStart"),
-                              QwordValue(sub.get(), L"LastUsedTimeStop"));
+  start = QwordValue(sub.get(), L"LastUsedTimeStart");
+  return CaptureUseInProgress(start, QwordValue(sub.get(), L"LastUsedTimeStop"));
 }
 
-// Any use in progress below one device's key, the non-packaged programs included.
-bool DeviceInUse(HKEY device) {
+// The uses in progress below one device's key, the non-packaged programs included.
+void DeviceUses(HKEY device, const char* deviceName, std::vector<TCaptureRecord>& uses) {
   std::wstring name;
   bool more = true;
+  uint64_t start = 0;
   for (DWORD i = 0; more; ++i) {
-    if (SubkeyInUse(device, i, name, more)) return true;
+    if (SubkeyInUse(device, i, name, more, start)) uses.push_back({deviceName, Narrow(name), start});
     if (!more || _wcsicmp(name.c_str(), L"NonPackaged") != 0) continue;
     HKEY raw = nullptr;
     if (RegOpenKeyExW(device, name.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) continue;
@@ -65,9 +73,9 @@ bool DeviceInUse(HKEY device) {
     std::wstring program;
     bool morePrograms = true;
     for (DWORD j = 0; morePrograms; ++j)
-      if (SubkeyInUse(programs.get(), j, program, morePrograms)) return true;
+      if (SubkeyInUse(programs.get(), j, program, morePrograms, start))
+        uses.push_back({deviceName, Narrow(program), start});
   }
-  return false;
 }
 
 class TWin32Context : public IContextSources {
@@ -89,11 +97,19 @@ class TWin32Context : public IContextSources {
       case QUNS_RUNNING_D3D_FULL_SCREEN: return nsFullScreenD3D;
       case QUNS_PRESENTATION_MODE: return nsPresentation;
       case QUNS_ACCEPTS_NOTIFICATIONS: return nsAccepting;
+      case QUNS_QUIET_TIME: return nsQuietTime;
       default: return nsOther;
     }
   }
 
   bool CaptureDeviceInUse() override;
+  std::vector<TCaptureRecord> CaptureStoreUses() override {
+    CaptureDeviceInUse();
+    return uses_;
+  }
+  TActivity MicrophoneActivity() override { return sessions_.Microphone(); }
+  // The store's watches cost nothing between rounds; the audio stack's are let go.
+  void Rest() override { sessions_.Close(); }
 
  private:
   // One device's key, opened once it exists, and the event the system sets when anything
@@ -106,6 +122,8 @@ class TWin32Context : public IContextSources {
   bool ReadStore();
 
   TWatch watches_[std::size(kStoreDevices)];
+  TCaptureSessions sessions_;
+  std::vector<TCaptureRecord> uses_;
   bool inUse_ = false;
   bool read_ = false;
   uint64_t readAt_ = 0;
@@ -143,6 +161,7 @@ bool TWin32Context::CaptureDeviceInUse() {
   for (TWatch& w : watches_)
     if (w.armed && WaitForSingleObject(w.changed.get(), 0) == WAIT_OBJECT_0) changed = true;
   if (changed) {
+    uses_.clear();
     inUse_ = ReadStore();
     read_ = true;
     readAt_ = now;
@@ -179,7 +198,9 @@ bool TWin32Context::ReadStore() {
                                         w.changed.get(), TRUE) == ERROR_SUCCESS;
     }
     if (!w.armed) watched_ = false;
-    if (!inUse && DeviceInUse(w.key.get())) inUse = true;
+    const size_t before = uses_.size();
+    DeviceUses(w.key.get(), kStoreDeviceNames[d], uses_);
+    if (uses_.size() > before) inUse = true;
   }
   return inUse;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ui/Services.h"
+#include "ui/TempFiles.h"
 #include "ui/win32/WinBackend.h"
 #include "ui/win32/WinHandles.h"
 #include "ui/win32/WinText.h"
@@ -60,17 +61,14 @@ bool AllHex(std::wstring_view s) {
   return true;
 }
 
-// The temporary files this backend makes for a target: "<name>.<8 hex digits>.tmp" now, and
-// "lw<1 to 4 hex digits>.tmp" from GetTempFileNameW in earlier versions.
-constexpr size_t kTempHex = 8;
+// The temporary files this backend makes for a target: the toolkit's (TempFileName) now,
+// and "lw<1 to 4 hex digits>.tmp" from GetTempFileNameW in earlier versions.
 bool IsOwnTempName(std::wstring_view entry, std::wstring_view name) {
+  if (IsTempFileFor(Narrow(std::wstring(entry)), Narrow(std::wstring(name)), true)) return true;
   constexpr std::wstring_view kExt = L".tmp";
   if (entry.size() <= kExt.size() || !SameText(entry.substr(entry.size() - kExt.size()), kExt))
     return false;
   const std::wstring_view stem = entry.substr(0, entry.size() - kExt.size());
-  if (stem.size() == name.size() + 1 + kTempHex && SameText(stem.substr(0, name.size()), name) &&
-      stem[name.size()] == L'.' && AllHex(stem.substr(name.size() + 1)))
-    return true;
   return stem.size() >= 3 && stem.size() <= 6 && SameText(stem.substr(0, 2), L"lw") &&
          AllHex(stem.substr(2));
 }
@@ -90,17 +88,25 @@ void RemoveStaleTempFiles(const std::wstring& folder, const std::wstring& name) 
   FindClose(find);
 }
 
-// A temporary file that is deleted unless it was moved into place.
+// A temporary file being written, open without sharing (so that another copy's clean-up
+// leaves it be), and deleted unless it was moved into place. The handle closes before the
+// delete: an open unshared file cannot be deleted, and a failed write (a full disk) would
+// leave it behind.
 class TTempFile {
  public:
-  explicit TTempFile(std::wstring path) : path_(std::move(path)) {}
-  ~TTempFile() { if (!path_.empty()) DeleteFileW(path_.c_str()); }
+  TTempFile(TFile file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
+  ~TTempFile() {
+    file_.reset();
+    if (!path_.empty()) DeleteFileW(path_.c_str());
+  }
   TTempFile(const TTempFile&) = delete;
   TTempFile& operator=(const TTempFile&) = delete;
-  const std::wstring& Path() const { return path_; }
+  HANDLE Handle() const { return file_.get(); }
+  void Close() { file_.reset(); }
   void Committed() { path_.clear(); }
 
  private:
+  TFile file_;
   std::wstring path_;
 };
 
@@ -155,32 +161,31 @@ void TWin32FileSystem::WriteFileAtomically(const std::string& path, const std::s
   const std::wstring name = NameOf(target);
   RemoveStaleTempFiles(folder, name);
   // Beside the target, so the final move stays on one volume and is one step.
-  const std::wstring prefix = (folder.empty() ? std::wstring() : folder + L"\\") + name + L".";
+  const std::wstring prefix = folder.empty() ? std::wstring() : folder + L"\\";
+  const std::string narrowName = Narrow(name);
   static uint32_t counter = 0;
   TFile f;
   std::wstring temp;
   for (int attempt = 0; !f && attempt < 16; ++attempt) {
-    wchar_t hex[kTempHex + 1];
     const uint32_t id = uint32_t(GetTickCount64()) ^ (GetCurrentProcessId() << 16) ^ ++counter;
-    swprintf(hex, kTempHex + 1, L"%08X", id);
-    temp = prefix + hex + L".tmp";
+    temp = prefix + Widen(TempFileName(narrowName, id));
     // Not shared while it is written: a cleanup by another copy of the program leaves it be.
     f = TFile(FileOrNull(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr)));
     if (!f && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!f) Fail("Cannot write", path, GetLastError());
-  TTempFile tempFile(temp);
+  TTempFile tempFile(std::move(f), temp);
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD chunk = DWORD(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
     DWORD wrote = 0;
-    if (!WriteFile(f.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+    if (!WriteFile(tempFile.Handle(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
       Fail("Cannot write", path, GetLastError());
     done += wrote;
   }
-  if (!FlushFileBuffers(f.get())) Fail("Cannot write", path, GetLastError());
-  f.reset();
+  if (!FlushFileBuffers(tempFile.Handle())) Fail("Cannot write", path, GetLastError());
+  tempFile.Close();
   if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail("Cannot replace", path, GetLastError());
   tempFile.Committed();

@@ -22,7 +22,7 @@ static BYTE QualityOf(TFontQuality q) {
 }
 
 HFONT TFontCache::Get(const TFont& font) {
-  int height = font.PixelHeight();
+  int height = PixelHeight(font);
   auto key = std::make_tuple(height, int(font.Style), int(font.Quality));
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "ui/Services.h"
 #include "ui/win32/WinBackend.h"
 #include "ui/win32/WinHandles.h"
 #include "ui/win32/WinText.h"

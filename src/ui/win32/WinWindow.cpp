@@ -5,9 +5,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "ui/Forms.h"
+#include "ui/UpdateRegion.h"
 #include "ui/win32/WinWindowSystem.h"
 #include "ui/win32/WinCanvas.h"
 #include "ui/win32/WinIcon.h"
@@ -21,17 +24,17 @@ struct TStyles {
   DWORD style = 0, exStyle = 0;
 };
 
-TStyles StylesOf(const TForm& form) {
+TStyles StylesOf(const TWindowStyle& form) {
   TStyles s;
-  TBorderIcons icons = form.BorderIcons();
-  switch (form.BorderStyle()) {
+  TBorderIcons icons = form.BorderIcons;
+  switch (form.BorderStyle) {
     case bsNone:
       s.style = WS_POPUP | WS_CLIPCHILDREN;
       break;
     case bsSingle:
     case bsSizeable:
       s.style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-      if (form.BorderStyle() == bsSizeable) s.style |= WS_THICKFRAME;
+      if (form.BorderStyle == bsSizeable) s.style |= WS_THICKFRAME;
       if (icons & biSystemMenu) {
         s.style |= WS_SYSMENU;
         if (icons & biMinimize) s.style |= WS_MINIMIZEBOX;
@@ -39,8 +42,8 @@ TStyles StylesOf(const TForm& form) {
       }
       break;
   }
-  if (form.FormStyle() != fsNormal) s.exStyle |= WS_EX_TOPMOST;
-  switch (form.ShowInTaskBar()) {
+  if (form.Topmost()) s.exStyle |= WS_EX_TOPMOST;
+  switch (form.ShowInTaskBar) {
     case stNever:
       // A tool window gets no task-bar button. Not an owned window: when an owned window
       // closes, the system activates its owner, and a hidden owner would take the keyboard.
@@ -87,8 +90,8 @@ RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 }  // namespace
 
-TSize FrameSizeOf(const TForm& form, int ppi) {
-  const TStyles s = StylesOf(form);
+TSize FrameSizeOf(const TWindowStyle& style, int ppi) {
+  const TStyles s = StylesOf(style);
   RECT r{0, 0, 0, 0};
   // The frame's metrics at a given density exist from Windows 10 1607 on; before that (and
   // under an older Wine) the system's own density is the only one.
@@ -133,16 +136,16 @@ void TBandBuffer::Reset() {
 
 // --- creation and properties ---
 
-TWin32Window::TWin32Window(TForm& form) : form_(form) {
+TWin32Window::TWin32Window(TForm& form, const TWindowParams& params) : form_(form), style_(params.Style) {
   const TClasses& classes = Classes(&TWin32Window::WndProc);
-  TStyles s = StylesOf(form);
-  TRect b = form.BoundsRect();
-  std::wstring caption = Widen(form.Caption());
-  const std::wstring& windowClass = form.BorderStyle() == bsNone ? classes.popup : classes.frame;
+  TStyles s = StylesOf(style_);
+  const TRect& b = params.Bounds;
+  std::wstring caption = Widen(params.Caption);
+  const std::wstring& windowClass = style_.BorderStyle == bsNone ? classes.popup : classes.frame;
   hwnd_ = CreateWindowExW(s.exStyle, windowClass.c_str(), caption.c_str(), s.style, b.Left, b.Top,
                           b.Width(), b.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
-  if (form.Icon()) SetIcon(*form.Icon());
+  if (params.Icon) SetIcon(*params.Icon);
   else UseApplicationIcon();
   {
     TWindowDc own(hwnd_);
@@ -195,8 +198,11 @@ void TWin32Window::SetSystemMenuCommand(const std::string& caption) {
   }
 }
 
-void TWin32Window::ApplyStyle() {
-  TStyles s = StylesOf(form_);
+void TWin32Window::ApplyStyle(const TWindowStyle& style) {
+  const bool keepFrame = style_.KeepsFrame(style);
+  style_ = style;
+  if (keepFrame) return;
+  TStyles s = StylesOf(style_);
   DWORD visible = GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
   SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(s.style | visible));
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(s.exStyle & ~WS_EX_TOPMOST));
@@ -253,16 +259,10 @@ void TWin32Window::UseApplicationIcon() {
 // --- showing ---
 
 void TWin32Window::Show(TWindowState state) {
-  if (!shownOnce_ && form_.Position() == poScreenCenter) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi)) {
-      TRect b = Bounds();
-      const RECT& wa = mi.rcWork;
-      int x = wa.left + ((wa.right - wa.left) - b.Width()) / 2;
-      int y = wa.top + ((wa.bottom - wa.top) - b.Height()) / 2;
-      SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+  if (!shownOnce_ && style_.Position == poScreenCenter) {
+    const TRect b = Bounds();
+    if (const std::optional<TPoint> at = ScreenCentre(Win32().Monitors(), {b.Width(), b.Height()}))
+      SetWindowPos(hwnd_, nullptr, at->X, at->Y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   shownOnce_ = true;
   int cmd = state == wsMinimized ? SW_SHOWMINIMIZED : state == wsMaximized ? SW_SHOWMAXIMIZED
@@ -338,12 +338,12 @@ void TWin32Window::ReportBounds() {
 
 namespace {
 
-// The rectangles a paint is to cover, in client coordinates: the DC's system region (the
-// update region within the visible one, in screen coordinates) cut to the paint's bounding
-// rectangle; that rectangle alone when the region cannot be read or is made of many.
+// The rectangles a paint is to cover, in client coordinates: the parts of the DC's system
+// region (the update region within the visible one, in screen coordinates) by the toolkit's
+// rule (UpdateRectangles), cut to the paint's bounding rectangle; that rectangle alone when
+// the region cannot be read.
 std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
   const TRect box{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)};
-  std::vector<TRect> out;
   TGdiObject region(CreateRectRgn(0, 0, 0, 0));
   if (!region || GetRandomRgn(dc, static_cast<HRGN>(region.get()), SYSRGN) != 1) return {box};
   POINT origin{0, 0};
@@ -353,15 +353,12 @@ std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
   if (size == 0) return {box};
   std::vector<uint8_t> data(size);
   auto* rd = reinterpret_cast<RGNDATA*>(data.data());
-  constexpr DWORD kMostRectangles = 8;
-  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size || rd->rdh.nCount > kMostRectangles)
-    return {box};
+  if (GetRegionData(static_cast<HRGN>(region.get()), size, rd) != size) return {box};
   const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
-  for (DWORD i = 0; i < rd->rdh.nCount; ++i) {
-    const TRect part = TRect{int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)}.Intersect(box);
-    if (!part.IsEmpty()) out.push_back(part);
-  }
-  return out;
+  std::vector<TRect> parts;
+  for (DWORD i = 0; i < rd->rdh.nCount; ++i)
+    parts.push_back({int(r[i].left), int(r[i].top), int(r[i].right), int(r[i].bottom)});
+  return UpdateRectangles(parts, box);
 }
 
 }  // namespace
@@ -374,7 +371,7 @@ void TWin32Window::Paint() {
   // are two small rectangles, whose bounding box may be much larger.
   for (const TRect& r : PaintRectangles(hwnd_, dc, ps.rcPaint)) {
     if (r.IsEmpty()) continue;
-    if (form_.DoubleBuffered()) PaintBuffered(dc, r);
+    if (style_.DoubleBuffered) PaintBuffered(dc, r);
     else PaintDirect(dc, r);
   }
   EndPaint(hwnd_, &ps);

@@ -1,4 +1,4 @@
-// A form's native window: styles from the form's properties, the repaint of what the system
+// A form's native window: styles from the form's style value, the repaint of what the system
 // asks for (composed off screen a band of rows at a time for a double-buffered form), and
 // the translation of window messages into the form's Handle* entry points.
 #pragma once
@@ -34,8 +34,8 @@ class TBandBuffer {
   int width_ = 0, rows_ = 0;
 };
 
-// Outer minus client size of a window with this form's styles at ppi pixels per inch.
-TSize FrameSizeOf(const TForm& form, int ppi);
+// Outer minus client size of a window of this style at ppi pixels per inch.
+TSize FrameSizeOf(const TWindowStyle& style, int ppi);
 
 // Paints the client rectangle r of form onto dc (client coordinates) through the window
 // system's band buffer, band by band: what a double-buffered window's paint does for each
@@ -44,11 +44,12 @@ bool PaintThroughBand(HDC dc, const TRect& r, TForm& form);
 
 class TWin32Window : public INativeWindow {
  public:
-  explicit TWin32Window(TForm& form);  // creates the window (hidden); throws when refused
+  // Creates the window (hidden); throws when refused.
+  TWin32Window(TForm& form, const TWindowParams& params);
   ~TWin32Window() override;
 
   void SetCaption(const std::string& text) override;
-  void ApplyStyle() override;
+  void ApplyStyle(const TWindowStyle& style) override;
   void SetBounds(const TRect& outer) override;
   void SetClientSize(TSize client) override;
   TRect Bounds() const override;
@@ -89,6 +90,7 @@ class TWin32Window : public INativeWindow {
   void ButtonUp(TMouseButton b, WPARAM wParam, LPARAM lParam);
 
   TForm& form_;              // not owned; it owns this
+  TWindowStyle style_;
   HWND hwnd_ = nullptr;      // owned: destroyed by the destructor
   bool destroying_ = false;  // our own DestroyWindow is running
   bool systemMenuExtra_ = false;  // the extra command and its separator are in the system menu

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ui/ExtCtrls.h"
+#include "ui/Forms.h"
 #include "ui/win32/WinCanvas.h"
 #include "ui/win32/WinIcon.h"
 #include "ui/win32/WinText.h"
@@ -167,8 +168,8 @@ TBandBuffer& TWin32WindowSystem::BandBuffer() {
   return *bandBuffer_;
 }
 
-std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& form) {
-  return std::make_unique<TWin32Window>(form);
+std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& form, const TWindowParams& params) {
+  return std::make_unique<TWin32Window>(form, params);
 }
 
 std::unique_ptr<ITimerImpl> TWin32WindowSystem::CreateTimer(TTimer& timer) {
@@ -289,11 +290,47 @@ void TWin32WindowSystem::SetApplicationIcon(const TRgba16Image& icon) {
 }
 
 namespace {
+// A message box has no layout flag of its own: MB_RTLREADING sets the reading order only,
+// and the icon and the text stay on the left. While one of these is alive, the windows the
+// thread creates are mirrored by default, until the box (the first dialog made) is about to
+// be shown: it opens mirrored as a whole, and no window the modal loop makes is touched.
+class TMirrorNextDialog {
+ public:
+  explicit TMirrorNextDialog(bool active) {
+    if (!active || hook_ || !GetProcessDefaultLayout(&saved_)) return;
+    hook_ = SetWindowsHookExW(WH_CBT, &Proc, nullptr, GetCurrentThreadId());
+    if (hook_) SetProcessDefaultLayout(LAYOUT_RTL);
+  }
+  ~TMirrorNextDialog() { Restore(); }
+  TMirrorNextDialog(const TMirrorNextDialog&) = delete;
+  TMirrorNextDialog& operator=(const TMirrorNextDialog&) = delete;
+
+ private:
+  static void Restore() {
+    if (!hook_) return;
+    SetProcessDefaultLayout(saved_);
+    UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+  }
+  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+    const LRESULT next = CallNextHookEx(nullptr, code, wParam, lParam);
+    if (code == HCBT_ACTIVATE) Restore();
+    return next;
+  }
+  static inline HHOOK hook_ = nullptr;  // set only while a box is being opened
+  static inline DWORD saved_ = 0;       // the layout before it
+};
+
+// Right to left: the box mirrored, its text in right-to-left reading order (mirroring
+// already puts it on the right, where MB_RIGHT would move it back to the left).
+UINT DirectionFlags(bool rightToLeft) { return rightToLeft ? MB_RTLREADING : 0; }
+
 void MessageBoxOf(const std::string& message, bool rightToLeft, UINT icon) {
   HWND owner = GetActiveWindow();
   const std::string title = Application ? Application->Title() : std::string();
-  const UINT direction = rightToLeft ? MB_RTLREADING | MB_RIGHT : 0;
-  MessageBoxW(owner, Widen(message).c_str(), Widen(title).c_str(), MB_OK | icon | direction);
+  TMirrorNextDialog mirror(rightToLeft);
+  MessageBoxW(owner, Widen(message).c_str(), Widen(title).c_str(),
+              MB_OK | icon | DirectionFlags(rightToLeft));
 }
 }  // namespace
 
@@ -325,9 +362,9 @@ bool TWin32WindowSystem::Confirm(const std::string& message, const std::string& 
   config.nDefaultButton = IDNO;
   int chosen = 0;
   if (SUCCEEDED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return chosen == IDYES;
-  const UINT direction = rightToLeft ? MB_RTLREADING | MB_RIGHT : 0;
+  TMirrorNextDialog mirror(rightToLeft);
   return MessageBoxW(owner, text.c_str(), title.c_str(),
-                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | direction) == IDYES;
+                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | DirectionFlags(rightToLeft)) == IDYES;
 }
 
 void TWin32WindowSystem::ListenForInstanceRequests(UINT msg) {
@@ -335,7 +372,7 @@ void TWin32WindowSystem::ListenForInstanceRequests(UINT msg) {
   Helper();
 }
 
-TSize TWin32WindowSystem::FrameSize(const TForm& form) { return FrameSizeOf(form, systemPpi_); }
+TSize TWin32WindowSystem::FrameSize(const TWindowStyle& style) { return FrameSizeOf(style, systemPpi_); }
 
 std::vector<TMonitor> TWin32WindowSystem::Monitors() {
   if (monitorsRead_) return monitors_;

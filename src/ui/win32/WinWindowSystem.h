@@ -30,7 +30,7 @@ class TWin32WindowSystem : public IWindowSystem {
   TWin32WindowSystem();
   ~TWin32WindowSystem() override;
 
-  std::unique_ptr<INativeWindow> CreateWindow(TForm& form) override;
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) override;
   std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
   std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
   std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height) override;
@@ -46,7 +46,7 @@ class TWin32WindowSystem : public IWindowSystem {
                bool rightToLeft) override;
 
   int PixelsPerInch() override { return systemPpi_; }
-  TSize FrameSize(const TForm& form) override;
+  TSize FrameSize(const TWindowStyle& style) override;
   std::vector<TMonitor> Monitors() override;
   TDisplaySettings DisplaySettings() override { return display_; }
   // Reads high contrast, keyboard cues and the system colours again (on WM_SETTINGCHANGE).

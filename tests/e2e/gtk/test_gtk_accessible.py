@@ -98,11 +98,21 @@ def orca_says(s, window, keys):
         for k in keys:
             s.xdotool("key", k)
             time.sleep(1.0)  # Orca reads each change before the next key
-        time.sleep(2)
+        # On a loaded machine Orca may still be working through the events: until its
+        # record has stopped growing for a while.
+        sizes = []
+
+        def settled():
+            sizes.append(record.stat().st_size if record.is_file() else 0)
+            return len(sizes) > 6 and len(set(sizes[-6:])) == 1
+        lw.wait_until(settled, 90, "Orca to finish reading", interval=0.5)
     finally:
         subprocess.run(["orca", "--quit"], env=s.env(), timeout=30, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        lw._stop_process(orca)
+        try:
+            orca.wait(timeout=30)  # it writes out the rest of its record as it ends
+        except subprocess.TimeoutExpired:
+            lw._stop_process(orca)
     text = record.read_text("utf-8", "replace") if record.is_file() else ""
     return re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{", text)
 

@@ -42,8 +42,10 @@ TCycle OnBreak(double Left, int32_t Total = 300) {
 std::string Describe(const TDecision& d) {
   static const char* const kinds[] = {"WorkStarted", "HeadsUp", "BreakStarted", "BreakEnded", "Refocus",
                                       "Held", "Released", "Postponed", "Paused", "Resumed",
-                                      "Away", "Back", "Status"};
-  static const char* const starts[] = {"fresh", "after-break", "after-gap", "back-from-away", "focus-changed"};
+                                      "Away", "Back", "EyeStarted", "EyeEnded", "OffHours",
+                                      "Status"};
+  static const char* const starts[] = {"fresh", "after-break", "after-gap", "back-from-away", "focus-changed",
+                                       "hours-began"};
   static const char* const ends[] = {"time-up", "skipped", "gap"};
   std::string s = kinds[d.Kind];
   switch (d.Kind) {
@@ -54,7 +56,8 @@ std::string Describe(const TDecision& d) {
     case dkBreakStarted:
     case dkReleased:
     case dkPostponed:
-    case dkPaused: s += " " + std::to_string(d.Seconds); break;
+    case dkPaused:
+    case dkEyeStarted: s += " " + std::to_string(d.Seconds); break;
     default: break;
   }
   return s;
@@ -282,6 +285,120 @@ TEST_F(AppTest, ListenersHearEveryDecisionOnceApplied) {
                                          "WorkStarted after-break", "HeadsUp 40",
                                          "Paused " + std::to_string(form->PausedLeft())};
   EXPECT_EQ(heard, want);
+}
+
+}  // namespace
+
+namespace {
+
+// The rhythm of the day in the cycle: which break is the long one and how the count moves,
+// eye breaks on their own clock, and working hours on the local wall clock (the world's
+// local time is Tuesday 13:00).
+TEST(Cycle, LongBreaksEyeBreaksAndWorkingHours) {
+  const TTransition startBreak = [](const TCycle& c, const TCycleInput& i) { return CycleStartBreak(c, i); };
+  const TTransition skip = [](const TCycle& c, const TCycleInput& i) { return CycleEndBreak(c, i, beSkipped); };
+  const TTransition restart = [](const TCycle& c, const TCycleInput& i) { return CycleStartWork(c, i); };
+  const TTransition endEye = CycleEndEyeBreak;
+  auto count = [](int32_t n, TCycle c) { c.BreaksSinceLong = n; return c; };
+  auto longBreak = [](TCycle c) { c.BreakKind = bkLong; c.BreakTotal = 900; return c; };
+  auto eyeDue = [](TCycle c) { c.EyeDue = In(-0.1); return c; };
+  auto eyeOn = [](double left, TCycle c) { c.EyeEnd = In(left); return c; };
+  auto heldBy = [](TCycle c) { c.Held = {hrCall, ""}; return c; };
+  auto offUntil = [](double s, TCycle c) {
+    c.Phase = {true, false, In(-3600) + 1.0 / 24, In(s) + 1.0 / 24};  // local times
+    return c;
+  };
+  const auto every4 = [](TWorld& w) { w.Settings.LongBreakEvery = 4; };
+  const auto eyes = [](TWorld& w) { w.Settings.EyeBreakMinutes = 20; };
+  const auto hoursFrom = [](int hour) {
+    return [hour](TWorld& w) {
+      w.Settings.WorkHours = true;
+      w.Settings.WorkDays = 0x1F;
+      w.Settings.WorkFrom = hour * 60;
+    };
+  };
+  struct Case {
+    const char* Why;
+    TCycle From;
+    TTransition Step;
+    std::function<void(TWorld&)> Setup;
+    std::string Want;
+    int32_t WantCount;  // BreaksSinceLong after; -1: not checked
+  };
+  const Case cases[] = {
+      // Long breaks: the fourth is long; whatever ends a break moves the count.
+      {"the fourth break is the long one", count(3, Working(0.4)), kTick, every4,
+       "BreakStarted 900, Status", 3},
+      {"a third is a regular one", count(2, Working(0.4)), kTick, every4, "BreakStarted 300, Status", 2},
+      {"break now takes the long one when it is next", count(3, Working(600)), startBreak, every4,
+       "BreakStarted 900, Status", 3},
+      {"a long break taken starts the count again", longBreak(count(3, OnBreak(0.3))), kTick, every4,
+       "Refocus, BreakEnded time-up, WorkStarted after-break, Status", 0},
+      {"a long break skipped counts as taken", longBreak(count(3, OnBreak(500))), skip, every4,
+       "BreakEnded skipped, WorkStarted after-break, Status", 0},
+      {"a regular break adds one", count(1, OnBreak(0.3)), kTick, every4,
+       "Refocus, BreakEnded time-up, WorkStarted after-break, Status", 2},
+      {"restart stands for a break", count(1, Working(600)), restart, every4, "WorkStarted fresh, Status", 2},
+      {"restart when the long one is next", count(3, Working(600)), restart, every4,
+       "WorkStarted fresh, Status", 0},
+      {"a sleep counts as the long break when it was next", count(3, Working(600)), kTick,
+       [&](TWorld& w) { every4(w); w.Jump = 600; }, "WorkStarted after-gap, Status", 0},
+      // Eye breaks: on their own clock, light, and out of the way of the regular break.
+      {"an eye break falls due", eyeDue(Working(600)), kTick, eyes, "EyeStarted 20, Status", -1},
+      {"within two minutes of the break: dropped", eyeDue(Working(100)), kTick, eyes, "Status", -1},
+      {"the regular break wins", eyeDue(Working(0.4)), kTick, eyes, "BreakStarted 300, Status", -1},
+      {"a held break: dropped", eyeDue(heldBy(Working(-5))), kTick,
+       [&](TWorld& w) { eyes(w); w.Settings.HoldWhenBusy = true; w.Hold = {hrCall, ""}; }, "Status", -1},
+      {"a call in the way: dropped", eyeDue(Working(600)), kTick,
+       [&](TWorld& w) { eyes(w); w.Settings.HoldWhenBusy = true; w.Hold = {hrCall, ""}; }, "Status", -1},
+      {"its time runs out", eyeOn(-0.1, Working(600)), kTick, eyes, "EyeEnded, Status", -1},
+      {"Esc ends it", eyeOn(10, Working(600)), endEye, eyes, "EyeEnded, Status", -1},
+      {"a break now ends it first", eyeOn(10, Working(600)), startBreak, eyes,
+       "EyeEnded, BreakStarted 300, Status", -1},
+      {"a pause ends it", eyeOn(10, Working(600)), CycleTogglePause, eyes, "EyeEnded, Paused 600, Status", -1},
+      // Working hours: outside them the countdown rests.
+      {"the hours end: off hours, and the due break does not come", Working(0.4), kTick, hoursFrom(14),
+       "OffHours, Status", -1},
+      {"off hours: no eye break either", eyeDue(offUntil(600, Working(600))), kTick,
+       [&](TWorld& w) { hoursFrom(14)(w); eyes(w); }, "Status", -1},
+      {"take a break now still works off hours", offUntil(600, Working(600)), startBreak, hoursFrom(14),
+       "BreakStarted 300, Status", -1},
+      {"the hours begin: a full work period", count(2, offUntil(-1, Working(0.4))), kTick, hoursFrom(12),
+       "WorkStarted hours-began, Status", 0},
+      {"a sleep over their start: one full work period", offUntil(-1800, Working(600)), kTick,
+       [&](TWorld& w) { hoursFrom(12)(w); w.Jump = 3600; }, "WorkStarted hours-began, Status", -1},
+  };
+  for (const Case& c : cases) {
+    TWorld w;
+    c.Setup(w);
+    const TCycleStep step = c.Step(c.From, w.Input());
+    EXPECT_EQ(Describe(step.Decisions), c.Want) << c.Why;
+    if (c.WantCount >= 0) { EXPECT_EQ(step.Cycle.BreaksSinceLong, c.WantCount) << c.Why; }
+  }
+}
+
+// Off hours the card and the tray hint say when breaks resume; the rhythm settings
+// changing apply at once.
+TEST(Cycle, TheRhythmSettingsChangingApplyAtOnce) {
+  TWorld w;
+  w.Settings.EyeBreakMinutes = 20;
+  const TSettings before = TSettings();
+  TCycleStep s = CycleRhythmChanged(Working(600), w.Input(), before);
+  EXPECT_NEAR(ui::DaysToSeconds(s.Cycle.EyeDue - In(0)), 1200, 1e-6);  // the eye clock starts
+  // Working hours switched on that exclude now: off hours until the next start, tomorrow 09:00.
+  w.Settings.WorkHours = true;
+  w.Settings.WorkFrom = 14 * 60;
+  w.Settings.WorkTo = 18 * 60;
+  s = CycleRhythmChanged(s.Cycle, w.Input(), [&] { TSettings b = w.Settings; b.WorkHours = false; return b; }());
+  EXPECT_EQ(Describe(s.Decisions), "OffHours, Status");
+  EXPECT_TRUE(s.Cycle.OffHours());
+  EXPECT_NEAR(s.Cycle.Phase.Until, std::floor(In(0) + 1.0 / 24) + 14.0 / 24, 1e-9);  // today 14:00
+  // Switched off again: a full work period begins.
+  const TSettings on = w.Settings;
+  w.Settings.WorkHours = false;
+  s = CycleRhythmChanged(s.Cycle, w.Input(), on);
+  EXPECT_EQ(Describe(s.Decisions), "WorkStarted hours-began, Status");
+  EXPECT_FALSE(s.Cycle.OffHours());
 }
 
 }  // namespace

@@ -216,6 +216,20 @@ TEST_F(AppTest, EventsFollowChangesAndTheCardIsNotAnnouncedEverySecond) {
   EXPECT_EQ(session.AccessibleTree(f).Children[0].Info.Name, "Paused, 45:00 left");
 }
 
+// A label that names a control is left out of the tree, so its changes are not told either:
+// a client would be asked about an element it cannot reach.
+TEST_F(AppTest, ALabelThatNamesAControlChangesUnheard) {
+  TMainForm& f = Start();
+  session.ClearAccessibleEvents(f);
+  CurrentLanguage = lgAlbanian;
+  f.ApplyLanguage();
+  const auto& events = Info().AccessibleEvents;
+  ASSERT_FALSE(events.empty());  // the headings and buttons were re-texted
+  for (const ui::TLabel* l : {f.FocusLabel, f.BreakLabel, f.HeadsUpLabel, f.LanguageLabel})
+    for (const auto& e : events) EXPECT_NE(e.Id, l->AccessibleId()) << l->Caption();
+  EXPECT_EQ(session.AccessibleTree(f).Find(Tr(sFocusTime))->Info.Role, ui::arSpinButton);
+}
+
 TEST_F(AppTest, TheSelectorsArrowsChooseTheLanguageAndTheFocusFollowsTheChoice) {
   TMainForm& f = Start();
   f.LanguageSelector->SetFocus();

@@ -144,9 +144,9 @@ TEST_F(AppTest, AWindowTallerThanItsMonitorIsScaledDownToFit) {
   EXPECT_LE(form->BylineLabel->BoundsRect().Bottom, form->ClientHeight());
   // The texts shrink with the layout: 10 pt at 149 dpi is 21 pixels, not 23.
   EXPECT_EQ(form->FocusLabel->Font.Size, 10);
-  EXPECT_EQ(form->FocusLabel->Font.PixelHeight(), 21);
-  EXPECT_EQ(form->ScheduleHeading->Font.PixelHeight(), 17);
-  EXPECT_EQ(form->Font.PixelHeight(), 21);
+  EXPECT_EQ(ui::PixelHeight(form->FocusLabel->Font), 21);
+  EXPECT_EQ(ui::PixelHeight(form->ScheduleHeading->Font), 17);
+  EXPECT_EQ(ui::PixelHeight(form->Font), 21);
   EXPECT_EQ(form->StatusCard->Height(), 233);
 }
 

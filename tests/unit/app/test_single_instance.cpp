@@ -58,6 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Later{"DemoInArabic", {"--demo"}, "ar", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the platform keeps settings in its config folder (Linux), the language is read
+// there, from the file the window writes.
+TEST_F(SingleInstance, TheLanguageComesFromTheFileTheWindowUses) {
+  const std::string config = Dir() + "/config";
+  session.SetUserConfigFolder(config);
+  std::filesystem::create_directories(config + "/lullwick");
+  std::ofstream(config + "/lullwick/Lullwick.cfg", std::ios::binary) << "[Window]\r\nLanguage=sq\r\n";
+  session.SetOtherInstanceRunning(true);
+  EXPECT_FALSE(StartCopy({"--demo"}));
+  ASSERT_EQ(session.Messages().size(), 1u);
+  CurrentLanguage = lgAlbanian;
+  EXPECT_EQ(session.Messages()[0], Tr(sAlreadyRunning));
+}
+
 TEST_F(SingleInstance, AnUnreadableFileExplainsInEnglish) {
   WriteCfg("[Window]\r\nLanguage=ar\r\n");
   session.SetFileReadsFail(true);

@@ -101,7 +101,7 @@ TEST_F(Away, ADueBreakWaitsForTheUsersReturn) {
   StartAway(1, 10, "HoldWhenBusy=1\r\n");
   session.SetCaptureUse("microphone", "C:#Apps#call.exe", 1000, 0);
   Seconds(60.25);
-  ASSERT_EQ(form->Held(), hrCall);
+  ASSERT_EQ(form->Held(), hrMicrophone);
   session.UserInput();
   Choose(form->PauseMorningItem);
   session.SetCaptureUse("microphone", "C:#Apps#call.exe", 1000, 2000);

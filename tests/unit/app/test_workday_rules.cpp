@@ -14,7 +14,7 @@ TEST(WorkdayRules, HoldReasonsTheMostTellingFirst) {
   struct Case { bool full; ui::TNotificationState n; bool capture; THoldReason want; };
   const Case cases[] = {
       {false, ui::nsAccepting, false, hrNone},
-      {false, ui::nsOther, false, hrNone},  // quiet time, a locked screen: nothing to hold for
+      {false, ui::nsOther, false, hrNone},  // a locked screen: nothing to hold for
       {true, ui::nsAccepting, false, hrFullScreen},
       {false, ui::nsBusy, false, hrFullScreen},
       {false, ui::nsFullScreenD3D, false, hrFullScreen},
@@ -23,9 +23,14 @@ TEST(WorkdayRules, HoldReasonsTheMostTellingFirst) {
       {false, ui::nsAccepting, true, hrCall},
       {true, ui::nsPresentation, true, hrCall},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(HoldReasonOf({c.full, c.n, c.capture}), c.want)
+  for (const Case& c : cases) {
+    TContextReading r;
+    r.ForegroundFullScreen = c.full;
+    r.Notification = c.n;
+    r.CaptureInUse = c.capture;
+    EXPECT_EQ(HoldReasonOf(r), c.want)
         << c.full << " " << int(c.n) << " " << c.capture;
+  }
 }
 
 TEST(WorkdayRules, GraceIsTheHeadsUpAtMostThirtySecondsAndFifteenWithoutOne) {

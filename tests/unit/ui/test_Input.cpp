@@ -110,6 +110,25 @@ TEST_F(InputFixture, LeavingTheWindowLeavesTheHoveredControl) {
   EXPECT_EQ(form->HoverControl(), nullptr);
 }
 
+// No move follows a release outside the window (the pointer is over another window), so
+// the release itself ends the hover, also for a control reaching past the window's edge.
+TEST_F(InputFixture, AReleaseOutsideTheWindowLeavesTheControl) {
+  TProbe* edge = new TProbe(form, "E", Bounds(180, 60, 50, 30), log);  // past the right edge
+  s.MouseMove(*form, {190, 70});
+  s.MouseDown(*form, {190, 70});
+  s.MouseMove(*form, {210, 70});
+  s.MouseUp(*form, {210, 70});
+  EXPECT_EQ(log, (Log{"E.enter", "E.move(10,10)", "E.downL(10,10)", "E.move(30,10)", "E.upL(30,10)",
+                      "E.click", "E.leave"}));
+  EXPECT_EQ(form->HoverControl(), nullptr);
+  // Inside the window the release keeps the hover where the pointer is.
+  log.clear();
+  s.MouseMove(*form, {190, 70});
+  s.MouseDown(*form, {190, 70});
+  s.MouseUp(*form, {195, 70});
+  EXPECT_EQ(form->HoverControl(), edge);
+}
+
 TEST_F(InputFixture, DisabledControlsGetNoInputAndPassItToWhatIsBelow) {
   c->SetEnabled(false);
   s.MouseMove(*form, {80, 10});  // C is disabled: B below it is the target

@@ -111,12 +111,12 @@ TEST_F(PaintFixture, FontSizeFollowsThePixelDensity) {
   s.SetPixelsPerInch(144);
   TFont f;
   f.Size = 9;
-  EXPECT_EQ(f.PixelHeight(), 18);
+  EXPECT_EQ(PixelHeight(f), 18);
   f.Size = 10;
-  EXPECT_EQ(f.PixelHeight(), 20);
+  EXPECT_EQ(PixelHeight(f), 20);
   s.SetPixelsPerInch(120);
   f.Size = 9;
-  EXPECT_EQ(f.PixelHeight(), 15);  // 13.5 rounds away from zero
+  EXPECT_EQ(PixelHeight(f), 15);  // 13.5 rounds away from zero
 }
 
 TEST_F(PaintFixture, TextOutAndMetricsFollowTheFixedRules) {

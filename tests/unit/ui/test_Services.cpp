@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/Forms.h"
 #include "ui/Services.h"
+#include "ui/TempFiles.h"
 #include "ui/headless/Headless.h"
 
 using namespace ui;
@@ -142,12 +144,24 @@ TEST(Files, AtomicWriteReplacesTheFileOrLeavesItAlone) {
   s.SetFileWritesFail(true);
   EXPECT_THROW(WriteFileAtomically(file, "new"), EFileError);
   s.SetFileWritesFail(false);
+  const std::string real = std::filesystem::path(GetEnvironmentVariable("LOCALAPPDATA")) / "Lullwick";
+  // A full disk: each failed write takes its temporary file with it.
+  s.SetFileDiskFull(true);
+  for (int i = 0; i < 2; ++i) {
+    try {
+      WriteFileAtomically(file, "new");
+      ADD_FAILURE() << "a write to a full disk succeeded";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Reason(), "No space left on device");
+    }
+    EXPECT_EQ(Entries(real), std::vector<std::string>{"Lullwick.cfg"});
+  }
+  s.SetFileDiskFull(false);
   s.SetCrashBeforeReplace(true);
   EXPECT_THROW(WriteFileAtomically(file, "new"), EFileError);
   EXPECT_THROW(WriteFileAtomically(file, "newer"), EFileError);
   EXPECT_EQ(ReadFileBytes(file), "[Timer]\r\nWorkMinutes=40\r\n");
   // What the crash left behind: one temporary file, the earlier one already removed.
-  const std::string real = std::filesystem::path(GetEnvironmentVariable("LOCALAPPDATA")) / "Lullwick";
   std::vector<std::string> left = Entries(real);
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0], "Lullwick.cfg");
@@ -157,6 +171,15 @@ TEST(Files, AtomicWriteReplacesTheFileOrLeavesItAlone) {
   WriteFileAtomically(file, "new");
   EXPECT_EQ(ReadFileBytes(file), "new");
   EXPECT_EQ(Entries(real), std::vector<std::string>{"Lullwick.cfg"});
+}
+
+TEST(Files, TemporaryFileNames) {
+  EXPECT_EQ(TempFileName("Lullwick.cfg", 0xDEADBEEF), "Lullwick.cfg.DEADBEEF.tmp");
+  EXPECT_EQ(TempFileName("Lullwick.cfg", 10), "Lullwick.cfg.0000000A.tmp");
+  EXPECT_TRUE(IsTempFileFor("Lullwick.cfg.0123abCD.tmp", "Lullwick.cfg"));
+  // Windows' names are the same in any case; POSIX ones are not.
+  EXPECT_TRUE(IsTempFileFor("LULLWICK.CFG.DEADBEEF.TMP", "Lullwick.cfg", true));
+  EXPECT_FALSE(IsTempFileFor("LULLWICK.CFG.DEADBEEF.TMP", "Lullwick.cfg"));
 }
 
 TEST(Files, OnlyTheTargetsOwnLeftoversAreRemoved) {
