@@ -36,7 +36,7 @@ TGtkWindowSystem* gWindowSystem = nullptr;  // not owned: the toolkit's TBackend
 // on the screen (_NET_REQUEST_FRAME_EXTENTS on a throw-away window, the answer read back from
 // its _NET_FRAME_EXTENTS); nothing when the window manager does not offer the estimate or
 // does not answer within a fifth of a second. X pixels are device pixels.
-std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
+std::optional<TFrameExtents> AskFrameExtents(GdkDisplay* display) {
   if (!display || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
   GdkScreen* screen = gdk_display_get_default_screen(display);
   if (!gdk_x11_screen_supports_net_wm_hint(screen,
@@ -53,7 +53,7 @@ std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
   e.xclient.message_type = request;
   e.xclient.format = 32;
   XSendEvent(x, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  std::optional<TSize> frame;
+  std::optional<TFrameExtents> frame;
   for (int wait = 0; wait < 20 && !frame; ++wait) {
     XSync(x, False);
     Atom type = None;
@@ -64,7 +64,7 @@ std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
                            &after, &data) == Success &&
         type == XA_CARDINAL && format == 32 && count == 4) {
       const long* v = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-      frame = TSize{int(v[0] + v[1]), int(v[2] + v[3])};
+      frame = TFrameExtents{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
     }
     const TXMemory<unsigned char> owned{data};
     if (!frame) g_usleep(10000);
@@ -289,7 +289,7 @@ bool TGtkWindowSystem::Confirm(const std::string& message, const std::string& ye
   return answer == GTK_RESPONSE_YES;
 }
 
-TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
+TFrameExtents TGtkWindowSystem::Frame(const TWindowStyle& style) {
   if (style.BorderStyle == bsNone) return {};
 #ifdef GDK_WINDOWING_X11
   if (!frame_ && !frameAsked_) {
@@ -297,7 +297,12 @@ TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
     frame_ = AskFrameExtents(gdk_display_get_default());
   }
 #endif
-  return frame_.value_or(TSize{});
+  return frame_.value_or(TFrameExtents{});
+}
+
+TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
+  const TFrameExtents f = Frame(style);
+  return {f.Left + f.Right, f.Top + f.Bottom};
 }
 
 std::vector<TMonitor> TGtkWindowSystem::Monitors() {
