@@ -14,15 +14,15 @@ constexpr ui::TColor kHands = palette::kWhite;
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 }  // namespace
 
-double SegmentDistance(double px, double py, double x1, double y1, double x2, double y2) {
-  double dx = x2 - x1, dy = y2 - y1;
-  double t = Clamp01(((px - x1) * dx + (py - y1) * dy) / (dx * dx + dy * dy));
-  double ex = px - (x1 + t * dx), ey = py - (y1 + t * dy);
+double SegmentDistance(double Px, double Py, double X1, double Y1, double X2, double Y2) {
+  double dx = X2 - X1, dy = Y2 - Y1;
+  double t = Clamp01(((Px - X1) * dx + (Py - Y1) * dy) / (dx * dx + dy * dy));
+  double ex = Px - (X1 + t * dx), ey = Py - (Y1 + t * dy);
   return std::sqrt(ex * ex + ey * ey);
 }
 
-uint16_t ChannelTo16(int from, int to, double t) {
-  return uint16_t(ui::RoundHalfEven((from + (to - from) * t) * 257.0) & 0xFFFF);
+uint16_t ChannelTo16(int From, int To, double T) {
+  return uint16_t(ui::RoundHalfEven((From + (To - From) * T) * 257.0) & 0xFFFF);
 }
 
 ui::TRgba16Image ComputeAppIcon() {

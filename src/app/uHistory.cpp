@@ -237,58 +237,58 @@ std::string HistoryFilePathFor(const std::string& settingsPath) {
 
 // --- the journal of a run ---
 
-THistoryJournal::THistoryJournal(std::string path) : path_(std::move(path)) {}
+THistoryJournal::THistoryJournal(std::string path) : Path_(std::move(path)) {}
 
 void THistoryJournal::Load() {
-  days_.Clear();
+  Days_.Clear();
   std::optional<std::string> bytes;
   try {
-    bytes = ui::ReadFileBytes(path_);
+    bytes = ui::ReadFileBytes(Path_);
   } catch (const ui::EFileError&) {
     // Locked or denied: the totals start empty; appending still adds to the file.
-    headerDue_ = false;
-    lineOpen_ = true;
+    HeaderDue_ = false;
+    LineOpen_ = true;
     return;
   }
-  headerDue_ = !bytes || bytes->empty();
-  lineOpen_ = bytes && !bytes->empty() && bytes->back() != '\n';
-  if (bytes) ForEachHistoryRow(*bytes, [&](const THistoryRow& r) { days_.Add(r); });
+  HeaderDue_ = !bytes || bytes->empty();
+  LineOpen_ = bytes && !bytes->empty() && bytes->back() != '\n';
+  if (bytes) ForEachHistoryRow(*bytes, [&](const THistoryRow& r) { Days_.Add(r); });
 }
 
 bool THistoryJournal::Append(const THistoryRow& row) {
   std::string bytes;
   // A torn last line gets its own line end, so that it stays one skipped line and the new
   // row starts clean.
-  if (lineOpen_) bytes += "\r\n";
-  if (headerDue_) bytes += HistoryHeader();
+  if (LineOpen_) bytes += "\r\n";
+  if (HeaderDue_) bytes += HistoryHeader();
   bytes += FormatHistoryRow(row);
-  days_.Add(row);  // the totals show what happened, written or not
+  Days_.Add(row);  // the totals show what happened, written or not
   try {
-    ui::ForceDirectories(FolderOf(path_).empty() ? "." : FolderOf(path_));
-    ui::AppendFileBytes(path_, bytes);
+    ui::ForceDirectories(FolderOf(Path_).empty() ? "." : FolderOf(Path_));
+    ui::AppendFileBytes(Path_, bytes);
   } catch (const ui::EFileError& e) {
-    lineOpen_ = true;  // part of the bytes may have reached the file
-    if (!failed_) failure_ = e.Reason().empty() ? e.what() : e.Reason();
-    failed_ = true;
+    LineOpen_ = true;  // part of the bytes may have reached the file
+    if (!Failed_) Failure_ = e.Reason().empty() ? e.what() : e.Reason();
+    Failed_ = true;
     return false;
   }
-  lineOpen_ = false;
-  headerDue_ = false;
+  LineOpen_ = false;
+  HeaderDue_ = false;
   return true;
 }
 
 bool THistoryJournal::Clear() {
-  const bool gone = ui::DeleteFile(path_);
+  const bool gone = ui::DeleteFile(Path_);
   if (gone) {
-    days_.Clear();
-    headerDue_ = true;
-    lineOpen_ = false;
+    Days_.Clear();
+    HeaderDue_ = true;
+    LineOpen_ = false;
   }
   return gone;
 }
 
 std::optional<std::string> THistoryJournal::TakeFailure() {
-  if (!failed_ || failureTaken_) return std::nullopt;
-  failureTaken_ = true;
-  return failure_;
+  if (!Failed_ || FailureTaken_) return std::nullopt;
+  FailureTaken_ = true;
+  return Failure_;
 }

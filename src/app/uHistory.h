@@ -86,7 +86,7 @@ std::string HistoryFilePathFor(const std::string& settingsPath);
 class THistoryJournal {
  public:
   explicit THistoryJournal(std::string path);
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return Path_; }
 
   // Reads the file into the totals (once, at start; again after Clear). A file that cannot
   // be read leaves the totals empty; rows are still appended to it.
@@ -99,16 +99,16 @@ class THistoryJournal {
   // The reason of the first failure to write in this run, once; nothing afterwards.
   std::optional<std::string> TakeFailure();
 
-  const THistoryDays& Days() const { return days_; }
+  const THistoryDays& Days() const { return Days_; }
 
  private:
-  std::string path_;
-  THistoryDays days_;
-  bool headerDue_ = true;    // the file is missing or empty
-  bool lineOpen_ = false;    // the file may end inside a line (torn, or a failed write)
-  bool failed_ = false;      // a write failed in this run
-  bool failureTaken_ = false;
-  std::string failure_;
+  std::string Path_;
+  THistoryDays Days_;
+  bool HeaderDue_ = true;    // the file is missing or empty
+  bool LineOpen_ = false;    // the file may end inside a line (torn, or a failed write)
+  bool Failed_ = false;      // a write failed in this run
+  bool FailureTaken_ = false;
+  std::string Failure_;
 };
 
 // --- implementation of the template ---

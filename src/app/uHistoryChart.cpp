@@ -50,55 +50,55 @@ THistoryChart::THistoryChart(ui::TComponent* AOwner) : ui::TGraphicControl(AOwne
   AccessibleRole = ui::arGrouping;
 }
 
-int THistoryChart::S(int v) const { return int(ui::MulDivRound(v, ppi_, 96)); }
+int THistoryChart::S(int v) const { return int(ui::MulDivRound(v, Ppi_, 96)); }
 
 void THistoryChart::SetDays(const THistoryDays* days) {
-  days_ = days;
+  Days_ = days;
   Refresh();
 }
 void THistoryChart::SetToday(THistoryDay today) {
-  if (today_ == today) return;
-  today_ = today;
+  if (Today_ == today) return;
+  Today_ = today;
   Refresh();
 }
 void THistoryChart::SetView(THistoryView view) {
-  if (view_ == view) return;
-  view_ = view;
-  hover_ = selected_ = -1;
+  if (View_ == view) return;
+  View_ = view;
+  Hover_ = Selected_ = -1;
   Refresh();
 }
 void THistoryChart::SetKeeping(bool keeping) {
-  keeping_ = keeping;
+  Keeping_ = keeping;
   Refresh();
 }
 void THistoryChart::SetRightToLeft(bool rtl) {
-  rtl_ = rtl;
+  Rtl_ = rtl;
   Refresh();
 }
 void THistoryChart::SetPixelsPerInch(int ppi) {
-  ppi_ = ppi > 0 ? ppi : 96;
+  Ppi_ = ppi > 0 ? ppi : 96;
   Refresh();
 }
 
 void THistoryChart::Refresh() {
-  if (Face() != shown_) Invalidate();
+  if (Face() != Shown_) Invalidate();
 }
 
 THistoryDay THistoryChart::FirstDay() const {
-  if (view_ == hvWeek) return today_ - 6;
+  if (View_ == hvWeek) return Today_ - 6;
   // Five whole weeks, Monday first, the last one holding today.
-  return today_ - (IsoWeekdayOf(today_) - 1) - 28;
+  return Today_ - (IsoWeekdayOf(Today_) - 1) - 28;
 }
 
-int THistoryChart::LastShown() const { return today_ - FirstDay(); }
+int THistoryChart::LastShown() const { return Today_ - FirstDay(); }
 
 THistoryChartFace THistoryChart::Face() const {
   THistoryChartFace f;
   f.W = Width();
   f.H = Height();
-  f.Ppi = ppi_;
-  f.Rtl = rtl_;
-  f.View = view_;
+  f.Ppi = Ppi_;
+  f.Rtl = Rtl_;
+  f.View = View_;
   const TInks ink = TInks::Current();
   f.Ground = ink(palette::kBackground);
   f.Text = ink(palette::kText);
@@ -127,11 +127,11 @@ THistoryChartFace THistoryChart::Face() const {
   int64_t screen = 0;
   for (int i = 0; i < n; ++i) {
     THistoryChartDay day;
-    day.Totals = days_ ? days_->Day(first + i) : TDayTotals{.Day = first + i};
+    day.Totals = Days_ ? Days_->Day(first + i) : TDayTotals{.Day = first + i};
     day.Weekday = IsoWeekdayOf(first + i);
     int y, m;
     CivilDateOf(first + i, y, m, day.DayOfMonth);
-    day.Future = first + i > today_;
+    day.Future = first + i > Today_;
     if (!day.Future) {
       taken += day.Totals.Taken;
       breaks += day.Totals.Breaks();
@@ -140,7 +140,7 @@ THistoryChartFace THistoryChart::Face() const {
     }
     // Boxes: columns (week) or the cells of five rows of seven (month), mirrored right to
     // left.
-    if (view_ == hvWeek) {
+    if (View_ == hvWeek) {
       const int col = f.Rtl ? n - 1 - i : i;
       day.Box = {W * col / n, S(48), W * (col + 1) / n, H - S(30)};
       day.Label = Tr(DayShort(day.Weekday));
@@ -152,24 +152,24 @@ THistoryChartFace THistoryChart::Face() const {
                  top + (bottom - top) * (row + 1) / 5};
       day.Label = std::to_string(day.DayOfMonth);
     }
-    day.Spoken = SpokenDay(day.Totals, view_ == hvMonth);
+    day.Spoken = SpokenDay(day.Totals, View_ == hvMonth);
     f.Scale = std::max(f.Scale, day.Totals.Breaks() + day.Totals.Postponed + day.Totals.Held);
     f.Days.push_back(std::move(day));
   }
-  if (view_ == hvWeek)
+  if (View_ == hvWeek)
     f.Legend = {Tr(sLegendTaken), Tr(sLegendSkipped), Tr(sLegendPostponed), Tr(sLegendHeld)};
   else
     for (int d = 1; d <= 7; ++d) f.Legend.push_back(Tr(DayShort(d)));
 
   const std::string perDay = FormatScreenTime(atScreen > 0 ? screen / atScreen : 0);
-  f.Summary = FormatText(Tr(view_ == hvWeek ? sWeekSummary : sMonthSummary), {taken, breaks, perDay});
-  f.Selected = hover_ >= 0 ? hover_ : Focused() ? (selected_ >= 0 ? selected_ : LastShown()) : -1;
+  f.Summary = FormatText(Tr(View_ == hvWeek ? sWeekSummary : sMonthSummary), {taken, breaks, perDay});
+  f.Selected = Hover_ >= 0 ? Hover_ : Focused() ? (Selected_ >= 0 ? Selected_ : LastShown()) : -1;
   f.FocusCue = FocusCueShown();
-  if (!keeping_)
+  if (!Keeping_)
     f.Detail = Tr(sHistoryOff);
   else if (f.Selected >= 0 && f.Selected < n && !f.Days[size_t(f.Selected)].Future)
     f.Detail = f.Days[size_t(f.Selected)].Spoken;
-  else if (!days_ || days_->Empty())
+  else if (!Days_ || Days_->Empty())
     f.Detail = Tr(sHistoryEmpty);
   else
     f.Detail = f.Days[size_t(LastShown())].Spoken;  // today
@@ -273,11 +273,11 @@ void THistoryChart::Paint() {
   c.Font.Style = 0;
   c.Font.Color = f.Text;
   DrawTextInRect(c, {0, H - S(26), W, H}, f.Detail, start, f.Rtl);
-  shown_ = f;
+  Shown_ = f;
 }
 
 int THistoryChart::DayAt(int X, int Y) const {
-  const THistoryChartFace f = shown_.W == Width() && shown_.H == Height() && !shown_.Days.empty() ? shown_ : Face();
+  const THistoryChartFace f = Shown_.W == Width() && Shown_.H == Height() && !Shown_.Days.empty() ? Shown_ : Face();
   for (size_t i = 0; i < f.Days.size(); ++i) {
     const ui::TRect& b = f.Days[i].Box;
     if (!f.Days[i].Future && X >= b.Left && X < b.Right && Y >= b.Top && Y < b.Bottom) return int(i);
@@ -288,35 +288,35 @@ int THistoryChart::DayAt(int X, int Y) const {
 void THistoryChart::MouseMove(ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseMove(Shift, X, Y);
   const int at = DayAt(X, Y);
-  if (at == hover_) return;
-  hover_ = at;
+  if (at == Hover_) return;
+  Hover_ = at;
   Refresh();
 }
 
 void THistoryChart::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  if (hover_ < 0) return;
-  hover_ = -1;
+  if (Hover_ < 0) return;
+  Hover_ = -1;
   Refresh();
 }
 
 void THistoryChart::Select(int index) {
   index = std::clamp(index, 0, LastShown());
-  if (index == selected_) return;
-  selected_ = index;
+  if (index == Selected_) return;
+  Selected_ = index;
   Refresh();
   NotifyAccessible(ui::aeFocus, index);
 }
 
 bool THistoryChart::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
   if (Shift & (ui::ssCtrl | ui::ssAlt)) return false;
-  const int at = selected_ >= 0 ? selected_ : LastShown();
-  const int step = rtl_ ? -1 : 1;  // the arrows follow the screen: the past lies to the right in Arabic
+  const int at = Selected_ >= 0 ? Selected_ : LastShown();
+  const int step = Rtl_ ? -1 : 1;  // the arrows follow the screen: the past lies to the right in Arabic
   switch (Key) {
     case ui::kKeyLeft: Select(at - step); break;
     case ui::kKeyRight: Select(at + step); break;
-    case ui::kKeyUp: Select(view_ == hvMonth ? at - 7 : at - 1); break;
-    case ui::kKeyDown: Select(view_ == hvMonth ? at + 7 : at + 1); break;
+    case ui::kKeyUp: Select(View_ == hvMonth ? at - 7 : at - 1); break;
+    case ui::kKeyDown: Select(View_ == hvMonth ? at + 7 : at + 1); break;
     case ui::kKeyHome: Select(0); break;
     case ui::kKeyEnd: Select(LastShown()); break;
     default: return false;
@@ -325,15 +325,15 @@ bool THistoryChart::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
 }
 
 void THistoryChart::FocusChanged(bool Focused) {
-  if (Focused && selected_ < 0) selected_ = LastShown();
+  if (Focused && Selected_ < 0) Selected_ = LastShown();
   ui::TGraphicControl::FocusChanged(Focused);
-  if (Focused) NotifyAccessible(ui::aeFocus, selected_);
+  if (Focused) NotifyAccessible(ui::aeFocus, Selected_);
 }
 
 void THistoryChart::Describe(ui::TAccessibleInfo& Info) const {
   ui::TGraphicControl::Describe(Info);
   Info.Role = ui::arGrouping;
-  if (Info.Name.empty()) Info.Name = Tr(view_ == hvWeek ? sLast7Days : sLast5Weeks);
+  if (Info.Name.empty()) Info.Name = Tr(View_ == hvWeek ? sLast7Days : sLast5Weeks);
   Info.Value = Face().Summary;
 }
 
@@ -348,7 +348,7 @@ ui::TAccessibleInfo THistoryChart::DescribeItem(int Index) const {
   info.Name = d.Spoken;
   info.Bounds = d.Box.Offset(Left(), Top());
   info.State = ui::asReadOnly | ui::asFocusable | ui::asSelectable;
-  const int sel = selected_ >= 0 ? selected_ : LastShown();
+  const int sel = Selected_ >= 0 ? Selected_ : LastShown();
   if (Index == sel) {
     info.State |= ui::asSelected;
     if (Focused()) info.State |= ui::asFocused;
@@ -357,5 +357,5 @@ ui::TAccessibleInfo THistoryChart::DescribeItem(int Index) const {
 }
 
 int THistoryChart::FocusedItem() const {
-  return Focused() ? (selected_ >= 0 ? selected_ : LastShown()) : -1;
+  return Focused() ? (Selected_ >= 0 ? Selected_ : LastShown()) : -1;
 }

@@ -64,12 +64,12 @@ class THistoryChart : public ui::TGraphicControl {
   // After the days, the language or the colours changed.
   void Refresh();
 
-  THistoryView View() const { return view_; }
-  THistoryDay Today() const { return today_; }
-  int Hovered() const { return hover_; }
-  int Selected() const { return selected_; }  // the keyboard's day, -1 before it moved
+  THistoryView View() const { return View_; }
+  THistoryDay Today() const { return Today_; }
+  int Hovered() const { return Hover_; }
+  int Selected() const { return Selected_; }  // the keyboard's day, -1 before it moved
   THistoryChartFace Face() const;
-  const THistoryChartFace& ShownFace() const { return shown_; }
+  const THistoryChartFace& ShownFace() const { return Shown_; }
 
   void Paint() override;
   void MouseMove(ui::TShiftState Shift, int X, int Y) override;
@@ -85,17 +85,17 @@ class THistoryChart : public ui::TGraphicControl {
 
  private:
   int S(int v) const;  // a design length in device pixels
-  int DayCount() const { return view_ == hvWeek ? 7 : 35; }
+  int DayCount() const { return View_ == hvWeek ? 7 : 35; }
   THistoryDay FirstDay() const;  // the oldest day shown
   int LastShown() const;         // the index of today
   int DayAt(int X, int Y) const;  // -1 outside every day
   void Select(int index);
 
-  const THistoryDays* days_ = nullptr;  // not owned
-  THistoryDay today_ = 0;
-  THistoryView view_ = hvWeek;
-  bool keeping_ = false, rtl_ = false;
-  int ppi_ = 96;
-  int hover_ = -1, selected_ = -1;
-  THistoryChartFace shown_;  // what the last paint drew
+  const THistoryDays* Days_ = nullptr;  // not owned
+  THistoryDay Today_ = 0;
+  THistoryView View_ = hvWeek;
+  bool Keeping_ = false, Rtl_ = false;
+  int Ppi_ = 96;
+  int Hover_ = -1, Selected_ = -1;
+  THistoryChartFace Shown_;  // what the last paint drew
 };

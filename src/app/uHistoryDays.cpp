@@ -7,29 +7,29 @@
 #include "app/uHistory.h"
 
 TDayTotals& THistoryDays::At(THistoryDay day) {
-  if (!days_.empty() && days_.back().Day == day) return days_.back();
-  auto it = std::lower_bound(days_.begin(), days_.end(), day,
+  if (!Days_.empty() && Days_.back().Day == day) return Days_.back();
+  auto it = std::lower_bound(Days_.begin(), Days_.end(), day,
                              [](const TDayTotals& d, THistoryDay v) { return d.Day < v; });
-  if (it != days_.end() && it->Day == day) return *it;
+  if (it != Days_.end() && it->Day == day) return *it;
   TDayTotals fresh;
   fresh.Day = day;
-  return *days_.insert(it, fresh);
+  return *Days_.insert(it, fresh);
 }
 
 TDayTotals THistoryDays::Day(THistoryDay day) const {
-  auto it = std::lower_bound(days_.begin(), days_.end(), day,
+  auto it = std::lower_bound(Days_.begin(), Days_.end(), day,
                              [](const TDayTotals& d, THistoryDay v) { return d.Day < v; });
-  if (it != days_.end() && it->Day == day) return *it;
+  if (it != Days_.end() && it->Day == day) return *it;
   TDayTotals none;
   none.Day = day;
   return none;
 }
 
 void THistoryDays::Clear() {
-  days_.clear();
-  present_ = false;
-  since_ = planEnd_ = 0;
-  sinceOffset_ = 0;
+  Days_.clear();
+  Present_ = false;
+  Since_ = PlanEnd_ = 0;
+  SinceOffset_ = 0;
 }
 
 void THistoryDays::AddScreen(int64_t from, int64_t to, int32_t offset) {
@@ -52,14 +52,14 @@ void THistoryDays::Add(const THistoryRow& row) {
   const int64_t t = row.Utc;
   // The stretch since the last row: up to this row's time (for time away and sleep, their
   // start), and after a run that ended unrecorded, no further than its planned end.
-  if (present_) {
+  if (Present_) {
     int64_t end = t;
-    if (row.Event == heStarted) end = std::min(end, std::max(planEnd_, since_));
-    if (end > since_) AddScreen(since_, end, sinceOffset_);
+    if (row.Event == heStarted) end = std::min(end, std::max(PlanEnd_, Since_));
+    if (end > Since_) AddScreen(Since_, end, SinceOffset_);
   }
   TDayTotals& d = At(HistoryDayOf(t + row.Offset));
   const bool eye = row.Kind == hbEyeBreak;
-  bool present = present_;
+  bool present = Present_;
   int64_t resume = t;  // where the next stretch begins
   switch (row.Event) {
     case heStarted:
@@ -71,30 +71,30 @@ void THistoryDays::Add(const THistoryRow& row) {
       break;
     case heWorkStarted:
       present = true;
-      planEnd_ = t + row.Seconds;
+      PlanEnd_ = t + row.Seconds;
       break;
     case heResumed:
     case heOffHoursEnded:
       present = true;
-      planEnd_ = std::max(planEnd_, t);
+      PlanEnd_ = std::max(PlanEnd_, t);
       break;
     case heHeadsUp:
       present = true;
-      planEnd_ = std::max(planEnd_, t + row.Seconds);
+      PlanEnd_ = std::max(PlanEnd_, t + row.Seconds);
       break;
     case hePostponed:
       present = true;
       ++d.Postponed;
-      planEnd_ = std::max(planEnd_, t) + row.Seconds;
+      PlanEnd_ = std::max(PlanEnd_, t) + row.Seconds;
       break;
     case heHeld:
       present = true;
       ++d.Held;
-      planEnd_ = std::max(planEnd_, t);
+      PlanEnd_ = std::max(PlanEnd_, t);
       break;
     case heReleased:
       present = true;
-      planEnd_ = std::max(planEnd_, t);
+      PlanEnd_ = std::max(PlanEnd_, t);
       break;
     case heBreakEnded:
       present = true;
@@ -111,11 +111,11 @@ void THistoryDays::Add(const THistoryRow& row) {
     case heSlept:
       present = true;
       resume = t + row.Seconds;
-      planEnd_ = std::max(planEnd_, resume);
+      PlanEnd_ = std::max(PlanEnd_, resume);
       break;
     default: break;
   }
-  present_ = present;
-  since_ = resume;
-  sinceOffset_ = row.Offset;
+  Present_ = present;
+  Since_ = resume;
+  SinceOffset_ = row.Offset;
 }

@@ -54,18 +54,18 @@ class THistoryDays {
   // The day's totals; zeros (with First and Last -1) for a day without a record.
   TDayTotals Day(THistoryDay day) const;
   // Every day with a record, oldest first.
-  const std::vector<TDayTotals>& All() const { return days_; }
-  bool Empty() const { return days_.empty(); }
+  const std::vector<TDayTotals>& All() const { return Days_; }
+  bool Empty() const { return Days_.empty(); }
 
  private:
   TDayTotals& At(THistoryDay day);
   // Counts the stretch [from, to) (UTC seconds) at the screen, at the local offset given.
   void AddScreen(int64_t from, int64_t to, int32_t offset);
 
-  std::vector<TDayTotals> days_;  // sorted by day; rows come mostly in order, so the last
+  std::vector<TDayTotals> Days_;  // sorted by day; rows come mostly in order, so the last
                                   // day is found at once
-  bool present_ = false;   // after the last row the user is at the screen
-  int64_t since_ = 0;      // UTC seconds the current stretch began
-  int32_t sinceOffset_ = 0;
-  int64_t planEnd_ = 0;    // UTC seconds the running work period was planned to end
+  bool Present_ = false;   // after the last row the user is at the screen
+  int64_t Since_ = 0;      // UTC seconds the current stretch began
+  int32_t SinceOffset_ = 0;
+  int64_t PlanEnd_ = 0;    // UTC seconds the running work period was planned to end
 };

@@ -48,12 +48,12 @@ void THistoryRecorder::SetKeeping(bool keep, const std::string& path, THistoryNo
     Flush();
     Add(now, heStopped, hbNone, 0, "history off");
     Flush();
-    journal_.reset();
+    Journal_.reset();
     return;
   }
-  journal_ = std::make_unique<THistoryJournal>(path);
-  journal_->Load();
-  stopped_ = false;
+  Journal_ = std::make_unique<THistoryJournal>(path);
+  Journal_->Load();
+  Stopped_ = false;
   Add(now, heStarted, hbNone, 0, {});
   Flush();
 }
@@ -62,59 +62,59 @@ void THistoryRecorder::Add(THistoryNow at, THistoryEvent event, THistoryBreak ki
                            int64_t seconds, std::string detail) {
   THistoryRow row{at.Utc, at.Offset, event, kind, std::max<int64_t>(seconds, 0), std::move(detail)};
   if (event == heAway || event == heSlept)
-    pending_.insert(pending_.begin() + std::ptrdiff_t(early_++), std::move(row));
+    Pending_.insert(Pending_.begin() + std::ptrdiff_t(Early_++), std::move(row));
   else
-    pending_.push_back(std::move(row));
+    Pending_.push_back(std::move(row));
 }
 
 void THistoryRecorder::Flush() {
-  if (journal_)
-    for (const THistoryRow& r : pending_) journal_->Append(r);
-  pending_.clear();
-  early_ = 0;
+  if (Journal_)
+    for (const THistoryRow& r : Pending_) Journal_->Append(r);
+  Pending_.clear();
+  Early_ = 0;
 }
 
 void THistoryRecorder::Hear(const TDecision& d, const TCycle& cycle, THistoryNow now) {
-  if (!journal_) {
-    lastTick_ = HistorySecondsOf(cycle.LastTick);
+  if (!Journal_) {
+    LastTick_ = HistorySecondsOf(cycle.LastTick);
     return;
   }
   const int64_t t = now.Utc;
   switch (d.Kind) {
     case dkWorkStarted: {
-      if (d.Started == wsAfterGap) Add({lastTick_, now.Offset}, heSlept, hbNone, t - lastTick_, {});
+      if (d.Started == wsAfterGap) Add({LastTick_, now.Offset}, heSlept, hbNone, t - LastTick_, {});
       const int64_t length = HistorySecondsOf(cycle.WorkEnd) - t;
       Add(now, heWorkStarted, hbNone, cycle.State == tsWorking ? length : 0,
           std::string(WorkStartDetail(d.Started)));
       break;
     }
-    case dkHeadsUp: Add(now, heHeadsUp, breakKind_, d.Seconds, {}); break;
+    case dkHeadsUp: Add(now, heHeadsUp, BreakKind_, d.Seconds, {}); break;
     case dkBreakStarted:
-      heldSince_ = pausedSince_ = -1;
-      breakKind_ = HistoryBreakOf(d.Break);
-      breakSince_ = now.Exact;
-      onBreak_ = true;
-      Add(now, heBreakStarted, breakKind_, d.Seconds, {});
+      HeldSince_ = PausedSince_ = -1;
+      BreakKind_ = HistoryBreakOf(d.Break);
+      BreakSince_ = now.Exact;
+      OnBreak_ = true;
+      Add(now, heBreakStarted, BreakKind_, d.Seconds, {});
       break;
     case dkBreakEnded:
-      if (d.Ended == beGap) Add({lastTick_, now.Offset}, heSlept, hbNone, t - lastTick_, {});
-      onBreak_ = false;
-      Add(now, heBreakEnded, breakKind_, Between(breakSince_, now.Exact),
+      if (d.Ended == beGap) Add({LastTick_, now.Offset}, heSlept, hbNone, t - LastTick_, {});
+      OnBreak_ = false;
+      Add(now, heBreakEnded, BreakKind_, Between(BreakSince_, now.Exact),
           std::string(d.Ended == beSkipped ? kEndSkipped : d.Ended == beGap ? kEndSleep : kEndCompleted));
       break;
-    case dkPostponed: Add(now, hePostponed, breakKind_, d.Seconds, {}); break;
+    case dkPostponed: Add(now, hePostponed, BreakKind_, d.Seconds, {}); break;
     case dkHeld:
-      if (heldSince_ >= 0) break;  // the reason changed: the same hold goes on
-      heldSince_ = now.Exact;
-      Add(now, heHeld, breakKind_, 0, HoldDetail(d.Hold));
+      if (HeldSince_ >= 0) break;  // the reason changed: the same hold goes on
+      HeldSince_ = now.Exact;
+      Add(now, heHeld, BreakKind_, 0, HoldDetail(d.Hold));
       break;
     case dkReleased:
-      Add(now, heReleased, breakKind_, heldSince_ >= 0 ? Between(heldSince_, now.Exact) : 0, {});
-      heldSince_ = -1;
+      Add(now, heReleased, BreakKind_, HeldSince_ >= 0 ? Between(HeldSince_, now.Exact) : 0, {});
+      HeldSince_ = -1;
       break;
     case dkPaused: {
-      pausedSince_ = now.Exact;
-      heldSince_ = -1;
+      PausedSince_ = now.Exact;
+      HeldSince_ = -1;
       std::string until;
       int64_t length = 0;
       if (cycle.TimedPause.Active) {
@@ -128,43 +128,43 @@ void THistoryRecorder::Hear(const TDecision& d, const TCycle& cycle, THistoryNow
       break;
     }
     case dkResumed:
-      Add(now, heResumed, hbNone, pausedSince_ >= 0 ? Between(pausedSince_, now.Exact) : 0, {});
-      pausedSince_ = -1;
+      Add(now, heResumed, hbNone, PausedSince_ >= 0 ? Between(PausedSince_, now.Exact) : 0, {});
+      PausedSince_ = -1;
       break;
     case dkAway:
-      awaySince_ = t - int64_t(cycle.LastIdleMs / 1000);
+      AwaySince_ = t - int64_t(cycle.LastIdleMs / 1000);
       break;
     case dkBack: {
-      if (awaySince_ < 0) break;
+      if (AwaySince_ < 0) break;
       // Counted as a break when this same transition starts a work period for the return;
       // the work row comes later in the step, so the row is settled at its end.
-      Add({awaySince_, now.Offset}, heAway, hbNone, t - awaySince_, std::string(kAwayNotCounted));
-      awaySince_ = -1;
+      Add({AwaySince_, now.Offset}, heAway, hbNone, t - AwaySince_, std::string(kAwayNotCounted));
+      AwaySince_ = -1;
       break;
     }
     case dkStatusChanged:
       // A return that restarted the work period counted as a break.
-      for (size_t i = 0; i < early_; ++i)
-        if (pending_[i].Event == heAway)
-          for (const THistoryRow& r : pending_)
-            if (r.Event == heWorkStarted && r.Detail == "away") pending_[i].Detail = kAwayCounted;
+      for (size_t i = 0; i < Early_; ++i)
+        if (Pending_[i].Event == heAway)
+          for (const THistoryRow& r : Pending_)
+            if (r.Event == heWorkStarted && r.Detail == "away") Pending_[i].Detail = kAwayCounted;
       Flush();
-      lastTick_ = HistorySecondsOf(cycle.LastTick);
+      LastTick_ = HistorySecondsOf(cycle.LastTick);
       break;
     default: break;
   }
 }
 
 void THistoryRecorder::Stop(const TCycle& cycle, THistoryNow now) {
-  if (!journal_ || stopped_) return;
+  if (!Journal_ || Stopped_) return;
   Flush();
-  if (onBreak_ && cycle.State == tsOnBreak)
-    Add(now, heBreakEnded, breakKind_, Between(breakSince_, now.Exact), std::string(kEndQuit));
+  if (OnBreak_ && cycle.State == tsOnBreak)
+    Add(now, heBreakEnded, BreakKind_, Between(BreakSince_, now.Exact), std::string(kEndQuit));
   Add(now, heStopped, hbNone, 0, {});
   Flush();
-  stopped_ = true;
+  Stopped_ = true;
 }
 
 std::optional<std::string> THistoryRecorder::TakeFailure() {
-  return journal_ ? journal_->TakeFailure() : std::nullopt;
+  return Journal_ ? Journal_->TakeFailure() : std::nullopt;
 }

@@ -25,9 +25,9 @@ class THistoryRecorder {
   // Recording on (a journal at path, read now) or off (nothing is read or written).
   void Start(bool keep, const std::string& path, THistoryNow now);
   void SetKeeping(bool keep, const std::string& path, THistoryNow now);
-  bool Keeping() const { return journal_ != nullptr; }
-  THistoryJournal* Journal() { return journal_.get(); }
-  const THistoryJournal* Journal() const { return journal_.get(); }
+  bool Keeping() const { return Journal_ != nullptr; }
+  THistoryJournal* Journal() { return Journal_.get(); }
+  const THistoryJournal* Journal() const { return Journal_.get(); }
 
   // A decision of the cycle, with the record after its whole transition.
   void Hear(const TDecision& decision, const TCycle& cycle, THistoryNow now);
@@ -42,17 +42,17 @@ class THistoryRecorder {
            std::string detail);
   void Flush();
 
-  std::unique_ptr<THistoryJournal> journal_;  // owned; null while not keeping
-  std::vector<THistoryRow> pending_;          // this transition's rows
-  size_t early_ = 0;                          // of them, time away and sleep (first)
-  int64_t lastTick_ = 0;       // UTC seconds of the cycle's last tick at the previous transition
-  double breakSince_ = 0;      // when the running break started (exact seconds)
-  THistoryBreak breakKind_ = hbBreak;
-  double heldSince_ = -1;      // while a break is held (exact seconds)
-  double pausedSince_ = -1;    // while paused (exact seconds)
-  int64_t awaySince_ = -1;     // while away: the last input
-  bool onBreak_ = false;
-  bool stopped_ = false;
+  std::unique_ptr<THistoryJournal> Journal_;  // owned; null while not keeping
+  std::vector<THistoryRow> Pending_;          // this transition's rows
+  size_t Early_ = 0;                          // of them, time away and sleep (first)
+  int64_t LastTick_ = 0;       // UTC seconds of the cycle's last tick at the previous transition
+  double BreakSince_ = 0;      // when the running break started (exact seconds)
+  THistoryBreak BreakKind_ = hbBreak;
+  double HeldSince_ = -1;      // while a break is held (exact seconds)
+  double PausedSince_ = -1;    // while paused (exact seconds)
+  int64_t AwaySince_ = -1;     // while away: the last input
+  bool OnBreak_ = false;
+  bool Stopped_ = false;
 };
 
 // A cycle's date-time (UTC days) as the journal's seconds.

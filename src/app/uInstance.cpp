@@ -9,10 +9,10 @@
 #include "ui/Forms.h"
 #include "ui/Services.h"
 
-TStartAction StartActionFor(bool onlyCopy, bool demo, bool minimized) {
-  if (onlyCopy) return saRun;
-  if (demo) return saExplainDemo;
-  return minimized ? saEnd : saShowFirst;
+TStartAction StartActionFor(bool OnlyCopy, bool Demo, bool Minimized) {
+  if (OnlyCopy) return saRun;
+  if (Demo) return saExplainDemo;
+  return Minimized ? saEnd : saShowFirst;
 }
 
 namespace {
@@ -28,10 +28,10 @@ TLang StoredLanguage() {
 }
 }  // namespace
 
-bool StartAsOnlyCopy(const std::vector<std::string>& args) {
+bool StartAsOnlyCopy(const std::vector<std::string>& Args) {
   const std::string& name = ui::Application->Name;
-  switch (StartActionFor(ui::ClaimSingleInstance(name), HasSwitch(args, "demo"),
-                         HasSwitch(args, "minimized"))) {
+  switch (StartActionFor(ui::ClaimSingleInstance(name), HasSwitch(Args, "demo"),
+                         HasSwitch(Args, "minimized"))) {
     case saRun: return true;
     case saShowFirst:
       // Not reached (a copy still starting, or hung): this one ends all the same, as a

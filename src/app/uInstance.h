@@ -11,11 +11,11 @@ enum TStartAction {
   saEnd,          // started minimized (the log-on entry): it just ends
   saExplainDemo,  // a demonstration cannot run beside the first copy: say so, then end
 };
-// onlyCopy: the claim succeeded. A demonstration that cannot start is explained even when
+// OnlyCopy: the claim succeeded. A demonstration that cannot start is explained even when
 // it was to start minimized: the user asked for something that will not happen.
-TStartAction StartActionFor(bool onlyCopy, bool demo, bool minimized);
+TStartAction StartActionFor(bool OnlyCopy, bool Demo, bool Minimized);
 
 // Claims the program's name (Application->Name) for this session and, when another copy
 // holds it, does what StartActionFor says. The message is in the language of the settings
 // file. True when this copy is to run.
-bool StartAsOnlyCopy(const std::vector<std::string>& args);
+bool StartAsOnlyCopy(const std::vector<std::string>& Args);

@@ -28,7 +28,7 @@
 // screen's own, or when the window (design client size at 96 dpi, plus the frame) would not
 // fit the work area at it, the largest density from 96 up that fits; 96 when none does. A
 // screen below 96 dpi keeps its own. Pure.
-int FittingPixelsPerInch(int screenPpi, ui::TSize design, ui::TSize frame, const ui::TRect& workArea);
+int FittingPixelsPerInch(int ScreenPpi, ui::TSize Design, ui::TSize Frame, const ui::TRect& WorkArea);
 
 // Everything the status card shows: two equal faces draw the same card.
 struct TStatusCardFace {
@@ -210,7 +210,7 @@ class TMainForm : public ui::TForm {
   // A design length in device pixels at the layout's density: v itself at 96, otherwise
   // v x density / 96 rounded half away from zero. The density is the screen's unless the
   // window had to be scaled down to fit its monitor (FittingPixelsPerInch).
-  int Scale(int v) const;
+  int Scale(int V) const;
   int ScalePixelsPerInch() const { return ScalePpi_; }
   bool RtlLayout() const { return RtlLayout_; }
   void ApplyLanguage();

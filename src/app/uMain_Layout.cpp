@@ -24,18 +24,18 @@ constexpr ui::TSize kDesignClient{420, 668};  // the client area at 96 dpi
 int ScaleAt(int v, int ppi) { return ppi == 96 ? v : int(ui::MulDivRound(v, ppi, 96)); }
 }  // namespace
 
-int FittingPixelsPerInch(int screenPpi, ui::TSize design, ui::TSize frame, const ui::TRect& workArea) {
+int FittingPixelsPerInch(int ScreenPpi, ui::TSize Design, ui::TSize Frame, const ui::TRect& WorkArea) {
   auto fits = [&](int ppi) {
-    return ScaleAt(design.Width, ppi) + frame.Width <= workArea.Width() &&
-           ScaleAt(design.Height, ppi) + frame.Height <= workArea.Height();
+    return ScaleAt(Design.Width, ppi) + Frame.Width <= WorkArea.Width() &&
+           ScaleAt(Design.Height, ppi) + Frame.Height <= WorkArea.Height();
   };
-  if (screenPpi <= 96 || fits(screenPpi)) return screenPpi;
-  int ppi = screenPpi - 1;
+  if (ScreenPpi <= 96 || fits(ScreenPpi)) return ScreenPpi;
+  int ppi = ScreenPpi - 1;
   while (ppi > 96 && !fits(ppi)) --ppi;
   return ppi;
 }
 
-int TMainForm::Scale(int v) const { return ScaleAt(v, ScalePpi_); }
+int TMainForm::Scale(int V) const { return ScaleAt(V, ScalePpi_); }
 
 void TMainForm::SetFontPoints(ui::TFont& Font, int SizePt) const {
   Font.Size = SizePt;

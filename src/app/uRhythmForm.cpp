@@ -23,21 +23,21 @@ ui::TSize DesignClient(size_t pages) {
 }
 }  // namespace
 
-TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), main_(Main) {
+TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), Main_(Main) {
   SetBorderStyle(ui::bsSingle);
   SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
   SetPosition(ui::poScreenCenter);
   SetColor(kWindowBack);
   SetDoubleBuffered(true);
-  pages_ = MakeWindowPages(Main);
+  Pages_ = MakeWindowPages(Main);
   // Laid out like the settings window: at the screen's density, or the largest that fits
   // the work area of the monitor it opens on.
   const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
   auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& m) { return m.Primary; });
   if (home == monitors.end()) home = monitors.begin();
   const int screenPpi = ui::Screen->PixelsPerInch();
-  const ui::TSize design = DesignClient(pages_.size());
-  scalePpi_ = home == monitors.end()
+  const ui::TSize design = DesignClient(Pages_.size());
+  ScalePpi_ = home == monitors.end()
                   ? screenPpi
                   : FittingPixelsPerInch(screenPpi, design, FrameSize(), home->WorkareaRect);
   SetFontPoints(Font, 10);
@@ -49,9 +49,9 @@ TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), main_(Main) {
   PageSelector = new TSegmented(this);
   PageSelector->SetParent(this);
   PageSelector->BackColor = kWindowBack;
-  PageSelector->SetVisible(pages_.size() > 1);
+  PageSelector->SetVisible(Pages_.size() > 1);
   PageSelector->OnChange = [this](ui::TObject*) { SelectPage(PageSelector->ItemIndex()); };
-  for (auto& page : pages_) page->Build(*this);
+  for (auto& page : Pages_) page->Build(*this);
   OnDisplayChange = [this](ui::TObject*) {
     SetColor(TInks::Current()(kWindowBack));
     Invalidate();
@@ -66,12 +66,12 @@ TRhythmForm::~TRhythmForm() {
 }
 
 int TRhythmForm::Scale(int v) const {
-  return scalePpi_ == 96 ? v : int(ui::MulDivRound(v, scalePpi_, 96));
+  return ScalePpi_ == 96 ? v : int(ui::MulDivRound(v, ScalePpi_, 96));
 }
 
 void TRhythmForm::SetFontPoints(ui::TFont& F, int SizePt) const {
   F.Size = SizePt;
-  F.Height = scalePpi_ == ui::Screen->PixelsPerInch() ? 0 : int(ui::MulDivRound(SizePt, scalePpi_, 72));
+  F.Height = ScalePpi_ == ui::Screen->PixelsPerInch() ? 0 : int(ui::MulDivRound(SizePt, ScalePpi_, 72));
 }
 
 ui::TLabel* TRhythmForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
@@ -115,40 +115,40 @@ ui::TShape* TRhythmForm::MakeDivider() {
 }
 
 void TRhythmForm::PlaceControl(ui::TControl* Control, int X, int Y, int W, int H) {
-  const int left = rtl_ ? ClientWidth() - Scale(X) - Scale(W) : Scale(X);
+  const int left = Rtl_ ? ClientWidth() - Scale(X) - Scale(W) : Scale(X);
   Control->SetBounds(left, Scale(Y), Scale(W), Scale(H));
 }
 
 void TRhythmForm::PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H) {
   PlaceControl(Label, X, Y, W, H);
-  Label->BiDiMode = rtl_ ? ui::bdRightToLeftReadingOnly : ui::bdLeftToRight;
-  Label->Alignment = rtl_ ? ui::taRightJustify : ui::taLeftJustify;
+  Label->BiDiMode = Rtl_ ? ui::bdRightToLeftReadingOnly : ui::bdLeftToRight;
+  Label->Alignment = Rtl_ ? ui::taRightJustify : ui::taLeftJustify;
   Label->Invalidate();
 }
 
 void TRhythmForm::SetDirection(ui::TControl* c) {
-  if (auto* s = dynamic_cast<TStepper*>(c)) s->RightToLeft = rtl_;
-  else if (auto* t = dynamic_cast<TToggle*>(c)) t->RightToLeft = rtl_;
-  else if (auto* b = dynamic_cast<TFlatButton*>(c)) b->RightToLeft = rtl_;
-  else if (auto* d = dynamic_cast<TDayRow*>(c)) d->RightToLeft = rtl_;
+  if (auto* s = dynamic_cast<TStepper*>(c)) s->RightToLeft = Rtl_;
+  else if (auto* t = dynamic_cast<TToggle*>(c)) t->RightToLeft = Rtl_;
+  else if (auto* b = dynamic_cast<TFlatButton*>(c)) b->RightToLeft = Rtl_;
+  else if (auto* d = dynamic_cast<TDayRow*>(c)) d->RightToLeft = Rtl_;
   c->Invalidate();
 }
 
-void TRhythmForm::ChangeSettings(const TSettings& Next) { main_.ChangeSettings(Next); }
+void TRhythmForm::ChangeSettings(const TSettings& Next) { Main_.ChangeSettings(Next); }
 
 void TRhythmForm::ApplyLanguage() {
-  rtl_ = IsRightToLeft();
-  BiDiMode = rtl_ ? ui::bdRightToLeft : ui::bdLeftToRight;
+  Rtl_ = IsRightToLeft();
+  BiDiMode = Rtl_ ? ui::bdRightToLeft : ui::bdLeftToRight;
   SetCaption(Tr(sRhythmTitle));
   AccessibleActions = {Tr(sActPress), Tr(sActCheck), Tr(sActUncheck), Tr(sActJump), Tr(sActSelect)};
   std::vector<std::string> titles;
-  for (auto& page : pages_) titles.push_back(Tr(page->Title()));
+  for (auto& page : Pages_) titles.push_back(Tr(page->Title()));
   // The selector keeps its order left to right in every language, as the language
   // selector does.
   PageSelector->SetItems(titles);
-  PageSelector->SetItemIndex(pageIndex_);
+  PageSelector->SetItemIndex(PageIndex_);
   PageSelector->AccessibleName = Tr(sRhythmTitle);
-  for (auto& page : pages_) page->ApplyLanguage();
+  for (auto& page : Pages_) page->ApplyLanguage();
   LayoutPages();
   Refresh();
   Invalidate();
@@ -156,28 +156,28 @@ void TRhythmForm::ApplyLanguage() {
 
 void TRhythmForm::LayoutPages() {
   PlaceControl(PageSelector, kMargin, kSelectorTop, kPageWidth, kSelectorHeight);
-  const int top = PageTop(pages_.size());
-  for (auto& page : pages_) page->Layout({kMargin, top, kMargin + kPageWidth, top + kPageHeight});
+  const int top = PageTop(Pages_.size());
+  for (auto& page : Pages_) page->Layout({kMargin, top, kMargin + kPageWidth, top + kPageHeight});
   ShowPageControls();
 }
 
 void TRhythmForm::ShowPageControls() {
-  for (size_t i = 0; i < pages_.size(); ++i)
-    for (ui::TControl* c : pages_[i]->Controls()) c->SetVisible(int(i) == pageIndex_);
+  for (size_t i = 0; i < Pages_.size(); ++i)
+    for (ui::TControl* c : Pages_[i]->Controls()) c->SetVisible(int(i) == PageIndex_);
 }
 
 void TRhythmForm::SelectPage(int Index) {
-  if (Index < 0 || Index >= int(pages_.size()) || Index == pageIndex_) return;
-  pages_[size_t(pageIndex_)]->Shown(false);
-  pageIndex_ = Index;
+  if (Index < 0 || Index >= int(Pages_.size()) || Index == PageIndex_) return;
+  Pages_[size_t(PageIndex_)]->Shown(false);
+  PageIndex_ = Index;
   PageSelector->SetItemIndex(Index);
   ShowPageControls();
-  pages_[size_t(Index)]->Shown(true);
+  Pages_[size_t(Index)]->Shown(true);
   Invalidate();
 }
 
 void TRhythmForm::Refresh() {
-  for (auto& page : pages_) page->Refresh();
+  for (auto& page : Pages_) page->Refresh();
 }
 
 void TRhythmForm::ShowInFront() {
@@ -189,13 +189,13 @@ void TRhythmForm::ShowInFront() {
 
 void TRhythmForm::FormKeyDown(ui::TObject*, ui::TKey& Key, ui::TShiftState Shift) {
   // Ctrl+Page Down / Page Up (and Ctrl+Tab) step through the pages, as in a tabbed dialog.
-  if (!(Shift & ui::ssCtrl) || pages_.size() < 2) return;
-  const int n = int(pages_.size());
+  if (!(Shift & ui::ssCtrl) || Pages_.size() < 2) return;
+  const int n = int(Pages_.size());
   if (Key == ui::kKeyPageDown || (Key == ui::kKeyTab && !(Shift & ui::ssShift))) {
-    SelectPage((pageIndex_ + 1) % n);
+    SelectPage((PageIndex_ + 1) % n);
     Key = ui::kKeyNone;
   } else if (Key == ui::kKeyPageUp || (Key == ui::kKeyTab && (Shift & ui::ssShift))) {
-    SelectPage((pageIndex_ + n - 1) % n);
+    SelectPage((PageIndex_ + n - 1) % n);
     Key = ui::kKeyNone;
   }
 }

@@ -25,10 +25,10 @@ class TRhythmForm : public ui::TForm {
   TRhythmForm(TMainForm& Main);
   ~TRhythmForm() override;
 
-  TMainForm& Main() const { return main_; }
+  TMainForm& Main() const { return Main_; }
   TSegmented* PageSelector = nullptr;  // owned as a component; shown with two pages or more
-  const std::vector<std::unique_ptr<TWindowPage>>& Pages() const { return pages_; }
-  int PageIndex() const { return pageIndex_; }
+  const std::vector<std::unique_ptr<TWindowPage>>& Pages() const { return Pages_; }
+  int PageIndex() const { return PageIndex_; }
   void SelectPage(int Index);
 
   // Texts, directions and layout, again after a language change.
@@ -40,7 +40,7 @@ class TRhythmForm : public ui::TForm {
 
   // --- helpers for pages: lengths are design pixels at 96 dpi ---
   int Scale(int v) const;
-  bool RtlLayout() const { return rtl_; }
+  bool RtlLayout() const { return Rtl_; }
   ui::TLabel* MakeLabel(ui::TColor Color, int SizePt, bool Bold);
   // A stepper with the field's range (from its least "on" value) and step.
   TStepper* MakeStepper(int32_t TSettings::*Field);
@@ -60,9 +60,9 @@ class TRhythmForm : public ui::TForm {
   void ShowPageControls();
   void FormKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
 
-  TMainForm& main_;
-  std::vector<std::unique_ptr<TWindowPage>> pages_;
-  int pageIndex_ = 0;
-  bool rtl_ = false;
-  int scalePpi_ = 96;
+  TMainForm& Main_;
+  std::vector<std::unique_ptr<TWindowPage>> Pages_;
+  int PageIndex_ = 0;
+  bool Rtl_ = false;
+  int ScalePpi_ = 96;
 };

@@ -22,7 +22,7 @@ constexpr int32_t kFirstEyeBreakMinutes = 20;
 TStr TRhythmPage::Title() const { return sPageRhythm; }
 
 void TRhythmPage::Build(TRhythmForm& Form) {
-  form_ = &Form;
+  Form_ = &Form;
   LongHeading = Form.MakeLabel(kMuted, 8, true);
   LongToggle = Form.MakeToggle();
   LongEveryLabel = Form.MakeLabel(kText, 10, false);
@@ -84,7 +84,7 @@ void TRhythmPage::ApplyLanguage() {
   std::vector<std::string> names;
   for (int d = 1; d <= 7; ++d) names.push_back(WeekdayShortName(d));
   Days->SetNames(names);
-  const std::string minutes = form_->Main().MinutesUnit();
+  const std::string minutes = Form_->Main().MinutesUnit();
   LongEveryStepper->SetSuffix(Tr(sBreaksUnit));
   LongLengthStepper->SetSuffix(minutes);
   EyeEveryStepper->SetSuffix(minutes);
@@ -97,13 +97,13 @@ void TRhythmPage::ApplyLanguage() {
   FromStepper->AccessibleName = Tr(sWorkFrom);
   ToStepper->AccessibleName = Tr(sWorkTo);
   Days->AccessibleName = Tr(sWorkDays);
-  for (ui::TControl* c : Controls()) form_->SetDirection(c);
+  for (ui::TControl* c : Controls()) Form_->SetDirection(c);
 }
 
 void TRhythmPage::Layout(const ui::TRect& A) {
   const int x = A.Left, w = A.Width(), y = A.Top;
   const int labelW = 200, stepX = x + w - 160, stepW = 160;
-  TRhythmForm& f = *form_;
+  TRhythmForm& f = *Form_;
   f.PlaceLabel(LongHeading, x, y, w, 20);
   f.PlaceControl(LongToggle, x, y + 24, w, 30);
   f.PlaceLabel(LongEveryLabel, x, y + 58, labelW, 38);
@@ -135,8 +135,8 @@ std::vector<ui::TControl*> TRhythmPage::Controls() const {
 }
 
 void TRhythmPage::Refresh() {
-  const TSettings& s = form_->Main().Settings();
-  showing_ = true;
+  const TSettings& s = Form_->Main().Settings();
+  Showing_ = true;
   LongToggle->SetChecked(s.LongBreakEvery > 0);
   if (s.LongBreakEvery > 0) LongEveryStepper->SetValue(s.LongBreakEvery);
   else if (LongEveryStepper->Value() < LongEveryStepper->MinValue)
@@ -151,12 +151,12 @@ void TRhythmPage::Refresh() {
   Days->SetDays(uint8_t(s.WorkDays));
   FromStepper->SetValue(s.WorkFrom);
   ToStepper->SetValue(s.WorkTo);
-  showing_ = false;
+  Showing_ = false;
 }
 
 void TRhythmPage::Changed(ui::TObject*) {
-  if (showing_) return;
-  TSettings next = form_->Main().Settings();
+  if (Showing_) return;
+  TSettings next = Form_->Main().Settings();
   next.LongBreakEvery = LongToggle->Checked() ? LongEveryStepper->Value() : 0;
   next.LongBreakMinutes = LongLengthStepper->Value();
   next.EyeBreakMinutes = EyeToggle->Checked() ? EyeEveryStepper->Value() : 0;
@@ -165,5 +165,5 @@ void TRhythmPage::Changed(ui::TObject*) {
   next.WorkDays = Days->Days();
   next.WorkFrom = FromStepper->Value();
   next.WorkTo = ToStepper->Value();
-  form_->ChangeSettings(next);
+  Form_->ChangeSettings(next);
 }

@@ -39,6 +39,6 @@ class TRhythmPage : public TWindowPage {
 
  private:
   void Changed(ui::TObject* Sender);
-  TRhythmForm* form_ = nullptr;  // not owned: the window that owns the controls
-  bool showing_ = false;  // Refresh is setting the controls: their changes are not the user's
+  TRhythmForm* Form_ = nullptr;  // not owned: the window that owns the controls
+  bool Showing_ = false;  // Refresh is setting the controls: their changes are not the user's
 };

@@ -114,9 +114,9 @@ std::string EncodeUtf16(std::string_view text, bool bigEndian) {
 
 }  // namespace
 
-TSettingsFile::TLine TSettingsFile::Classify(std::string raw) {
+TSettingsFile::TLine TSettingsFile::Classify(std::string Raw) {
   TLine line;
-  line.Raw = std::move(raw);
+  line.Raw = std::move(Raw);
   std::string_view t = Trim(line.Raw);
   if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
     line.Kind = 1;
@@ -134,141 +134,141 @@ TSettingsFile::TLine TSettingsFile::Classify(std::string raw) {
   return line;
 }
 
-TSettingsFile::TSettingsFile(std::string_view text) {
+TSettingsFile::TSettingsFile(std::string_view Text) {
   std::string decoded;
-  if (text.substr(0, kBom.size()) == kBom) {
-    encoding_ = enUtf8Bom;
-    text.remove_prefix(kBom.size());
-  } else if (text.substr(0, 2) == kBomUtf16Le || text.substr(0, 2) == kBomUtf16Be) {
-    encoding_ = text[0] == '\xFF' ? enUtf16Le : enUtf16Be;
-    text.remove_prefix(2);
-    if (text.size() % 2 != 0) oddByte_ = std::string(text.substr(text.size() - 1));
-    decoded = DecodeUtf16(text, encoding_ == enUtf16Be);
-    text = decoded;
+  if (Text.substr(0, kBom.size()) == kBom) {
+    Encoding_ = enUtf8Bom;
+    Text.remove_prefix(kBom.size());
+  } else if (Text.substr(0, 2) == kBomUtf16Le || Text.substr(0, 2) == kBomUtf16Be) {
+    Encoding_ = Text[0] == '\xFF' ? enUtf16Le : enUtf16Be;
+    Text.remove_prefix(2);
+    if (Text.size() % 2 != 0) OddByte_ = std::string(Text.substr(Text.size() - 1));
+    decoded = DecodeUtf16(Text, Encoding_ == enUtf16Be);
+    Text = decoded;
   }
   // A line ends at CRLF, LF or a CR on its own (old Mac files and some editors).
   size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
+  while (start < Text.size()) {
+    const size_t end = Text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
-      lines_.push_back(Classify(std::string(text.substr(start))));
+      Lines_.push_back(Classify(std::string(Text.substr(start))));
       break;
     }
-    lines_.push_back(Classify(std::string(text.substr(start, end - start))));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    Lines_.push_back(Classify(std::string(Text.substr(start, end - start))));
+    start = end + (Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n' ? 2 : 1);
   }
 }
 
-size_t TSettingsFile::FindSection(std::string_view section) const {
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].Kind == 1 && SameText(lines_[i].Name, section)) return i;
+size_t TSettingsFile::FindSection(std::string_view Section) const {
+  for (size_t i = 0; i < Lines_.size(); ++i)
+    if (Lines_[i].Kind == 1 && SameText(Lines_[i].Name, Section)) return i;
   return std::string::npos;
 }
 
-size_t TSettingsFile::SectionEnd(size_t header) const {
-  size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].Kind != 1) ++i;
+size_t TSettingsFile::SectionEnd(size_t Header) const {
+  size_t i = Header + 1;
+  while (i < Lines_.size() && Lines_[i].Kind != 1) ++i;
   return i;
 }
 
-std::optional<std::string> TSettingsFile::ReadString(std::string_view section,
-                                                     std::string_view key) const {
-  size_t h = FindSection(section);
+std::optional<std::string> TSettingsFile::ReadString(std::string_view Section,
+                                                     std::string_view Key) const {
+  size_t h = FindSection(Section);
   if (h == std::string::npos) return std::nullopt;
   size_t e = SectionEnd(h);
   for (size_t i = h + 1; i < e; ++i) {
-    const TLine& l = lines_[i];
-    if (l.Kind == 2 && SameText(l.Name, key))
+    const TLine& l = Lines_[i];
+    if (l.Kind == 2 && SameText(l.Name, Key))
       return std::string(Trim(std::string_view(l.Raw).substr(l.ValueAt)));
   }
   return std::nullopt;
 }
 
-void TSettingsFile::WriteString(std::string_view section, std::string_view key,
-                                std::string_view value) {
-  size_t h = FindSection(section);
+void TSettingsFile::WriteString(std::string_view Section, std::string_view Key,
+                                std::string_view Value) {
+  size_t h = FindSection(Section);
   if (h == std::string::npos) {
-    if (!lines_.empty() && !Trim(lines_.back().Raw).empty()) lines_.push_back(TLine{});
-    lines_.push_back(Classify(Join("[", section, "]")));
-    lines_.push_back(Classify(Join(key, "=", value)));
+    if (!Lines_.empty() && !Trim(Lines_.back().Raw).empty()) Lines_.push_back(TLine{});
+    Lines_.push_back(Classify(Join("[", Section, "]")));
+    Lines_.push_back(Classify(Join(Key, "=", Value)));
     return;
   }
   size_t e = SectionEnd(h);
   for (size_t i = h + 1; i < e; ++i) {
-    TLine& l = lines_[i];
-    if (l.Kind == 2 && SameText(l.Name, key)) {
-      l = Classify(Join(l.Name, "=", value));
+    TLine& l = Lines_[i];
+    if (l.Kind == 2 && SameText(l.Name, Key)) {
+      l = Classify(Join(l.Name, "=", Value));
       return;
     }
   }
-  // After the section's last non-empty line, so the blank line before the next section stays.
+  // After the Section's last non-empty line, so the blank line before the next Section stays.
   size_t at = e;
-  while (at > h + 1 && Trim(lines_[at - 1].Raw).empty()) --at;
-  lines_.insert(lines_.begin() + std::ptrdiff_t(at),
-                Classify(Join(key, "=", value)));
+  while (at > h + 1 && Trim(Lines_[at - 1].Raw).empty()) --at;
+  Lines_.insert(Lines_.begin() + std::ptrdiff_t(at),
+                Classify(Join(Key, "=", Value)));
 }
 
 std::string TSettingsFile::Text() const {
   size_t total = kBom.size();
-  for (const TLine& l : lines_) total += l.Raw.size() + 2;
+  for (const TLine& l : Lines_) total += l.Raw.size() + 2;
   std::string out;
   out.reserve(total);
-  if (encoding_ == enUtf8Bom) out += kBom;
-  for (const TLine& l : lines_) {
+  if (Encoding_ == enUtf8Bom) out += kBom;
+  for (const TLine& l : Lines_) {
     out += l.Raw;
     out += "\r\n";
   }
-  if (encoding_ == enUtf8 || encoding_ == enUtf8Bom) return out;
-  const bool bigEndian = encoding_ == enUtf16Be;
+  if (Encoding_ == enUtf8 || Encoding_ == enUtf8Bom) return out;
+  const bool bigEndian = Encoding_ == enUtf16Be;
   std::string wide(bigEndian ? kBomUtf16Be : kBomUtf16Le);
   wide += EncodeUtf16(out, bigEndian);
-  wide += oddByte_;
+  wide += OddByte_;
   return wide;
 }
 
-int32_t ReadIntegerSetting(const std::optional<std::string>& value, int32_t def) {
-  if (!value) return def;
-  std::string_view s = *value;
+int32_t ReadIntegerSetting(const std::optional<std::string>& Value, int32_t Def) {
+  if (!Value) return Def;
+  std::string_view s = *Value;
   bool negative = false;
   size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i == s.size()) return def;
+  if (i == s.size()) return Def;
   int64_t magnitude = 0;
   for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return def;
+    if (s[i] < '0' || s[i] > '9') return Def;
     magnitude = magnitude * 10 + (s[i] - '0');
-    if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1) return def;
+    if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1) return Def;
   }
   int64_t v = negative ? -magnitude : magnitude;
   if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min())
-    return def;
+    return Def;
   return int32_t(v);
 }
 
-bool ReadBoolSetting(const std::optional<std::string>& value, bool def) {
-  if (!value || value->empty()) return def;
-  return (*value)[0] == '1';
+bool ReadBoolSetting(const std::optional<std::string>& Value, bool Def) {
+  if (!Value || Value->empty()) return Def;
+  return (*Value)[0] == '1';
 }
 
-std::string SettingsFilePathFor(const std::string& localAppData, const std::string& shellFolder,
-                                const std::string& exePath, const std::string& appName) {
+std::string SettingsFilePathFor(const std::string& LocalAppData, const std::string& ShellFolder,
+                                const std::string& ExePath, const std::string& AppName) {
   auto join = [](const std::string& folder, const std::string& tail) {
     if (folder.empty()) return tail;
     char last = folder.back();
     return Join(folder, (last == '\\' || last == '/') ? "" : "\\", tail);
   };
-  const std::string file = Join(appName, ".cfg", "");
-  if (!localAppData.empty()) return join(localAppData, "Lullwick\\Lullwick.cfg");
-  if (!shellFolder.empty()) return join(shellFolder, Join(appName, "\\", file));
-  return join(FolderOf(exePath), file);
+  const std::string file = Join(AppName, ".cfg", "");
+  if (!LocalAppData.empty()) return join(LocalAppData, "Lullwick\\Lullwick.cfg");
+  if (!ShellFolder.empty()) return join(ShellFolder, Join(AppName, "\\", file));
+  return join(FolderOf(ExePath), file);
 }
 
-std::string ConfigSettingsFilePath(const std::string& configHome) {
-  const bool slash = !configHome.empty() && configHome.back() == '/';
-  return Join(configHome, slash ? "" : "/", "lullwick/Lullwick.cfg");
+std::string ConfigSettingsFilePath(const std::string& ConfigHome) {
+  const bool slash = !ConfigHome.empty() && ConfigHome.back() == '/';
+  return Join(ConfigHome, slash ? "" : "/", "lullwick/Lullwick.cfg");
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t p = path.find_last_of("\\/");
-  return p == std::string::npos ? std::string() : path.substr(0, p);
+std::string FolderOf(const std::string& Path) {
+  size_t p = Path.find_last_of("\\/");
+  return p == std::string::npos ? std::string() : Path.substr(0, p);
 }

@@ -5,4 +5,4 @@
 #include <string_view>
 #include <vector>
 
-bool HasSwitch(const std::vector<std::string>& args, std::string_view name);
+bool HasSwitch(const std::vector<std::string>& Args, std::string_view Name);

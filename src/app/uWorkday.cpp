@@ -93,7 +93,8 @@ std::string ShortProgramName(const std::string& name) {
       do --cut; while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80);
       s.resize(cut);
       while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-      return s + "\u2026";
+      // The left-to-right mark keeps the ellipsis after a Latin name inside right-to-left text.
+      return s + "\u2026\u200e";
     }
   }
   return s;

@@ -65,9 +65,10 @@ TStr HoldTrayText(THoldReason reason);
 std::string HoldCardLine(const THold& hold);
 std::string HoldTrayLine(const THold& hold);
 
-// A program name fit for a line of text: trimmed, at most kProgramNameChars characters
-// (code points; a longer one is cut with an ellipsis).
-constexpr size_t kProgramNameChars = 28;
+// A program name fit for the status card's line in every language: trimmed, at most
+// kProgramNameChars characters (code points; a longer one is cut, with an ellipsis and a
+// left-to-right mark that keeps the ellipsis at the name's end in right-to-left lines).
+constexpr size_t kProgramNameChars = 16;
 std::string ShortProgramName(const std::string& name);
 // The program a capability store names: a packaged app's family name without its
 // publisher ("Microsoft.WindowsCamera_8wekyb3d8bbwe" gives "WindowsCamera"), an

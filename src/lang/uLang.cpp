@@ -340,13 +340,13 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "të desktopit. \"%s --help\" tregon opsionet e tij.",  // sNoDisplay
     "Larg — numërimi pret kthimin tënd",  // sAwayWaits
     "Larg — numërimi pret kthimin tënd (mbeten %s)",  // sTrayAway
-    "Pushimi në pritje: mikrofoni është në përdorim",  // sHeldMicrophone
-    "Pushimi në pritje: %s po përdor mikrofonin",  // sHeldMicrophoneBy
-    "Pushimi në pritje: kamera është në përdorim",  // sHeldCamera
-    "Pushimi në pritje: %s po përdor kamerën",  // sHeldCameraBy
-    "Pushimi në pritje: «Mos shqetëso» është aktiv",  // sHeldDoNotDisturb
-    "Pushimi në pritje: një program e mban ekranin ndezur",  // sHeldKeptAwake
-    "Pushimi në pritje: %s e mban ekranin ndezur",  // sHeldKeptAwakeBy
+    "Pushimi pret: mikrofoni është në përdorim",  // sHeldMicrophone
+    "Pushimi pret: %s po përdor mikrofonin",  // sHeldMicrophoneBy
+    "Pushimi pret: kamera është në përdorim",  // sHeldCamera
+    "Pushimi pret: %s po përdor kamerën",  // sHeldCameraBy
+    "Pushimi pret: «Mos shqetëso» është aktiv",  // sHeldDoNotDisturb
+    "Pushimi pret: një program e mban ekranin ndezur",  // sHeldKeptAwake
+    "Pushimi pret: %s e mban ekranin ndezur",  // sHeldKeptAwakeBy
     "Pushimi në pritje prej 2 orësh",  // sLongHoldTitle
     "%s. Që pushimet të vijnë sërish, çaktivizo «%s» në menynë e zonës së njoftimeve.",  // sLongHoldText
     // Arabic

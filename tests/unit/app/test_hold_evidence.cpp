@@ -96,14 +96,15 @@ TEST(HoldEvidence, ProgramNamesAsTheStoreWritesThemAndCutToALine) {
   };
   for (auto [in, want] : store) EXPECT_EQ(StoreProgramName(in), want) << in;
   EXPECT_EQ(ShortProgramName("  Firefox \n"), "Firefox");
-  EXPECT_EQ(ShortProgramName(std::string(28, 'a')), std::string(28, 'a'));
-  EXPECT_EQ(ShortProgramName(std::string(29, 'a')), std::string(27, 'a') + "\u2026");
-  // A cut never splits a character: 29 two-byte letters keep 27 whole ones.
+  EXPECT_EQ(ShortProgramName(std::string(16, 'a')), std::string(16, 'a'));
+  EXPECT_EQ(ShortProgramName(std::string(17, 'a')), std::string(15, 'a') + "\u2026\u200e");
+  EXPECT_EQ(ShortProgramName("Microsoft Teams (work or school)"), "Microsoft Teams\u2026\u200e");
+  // A cut never splits a character: 17 two-byte letters keep 15 whole ones.
   std::string greek;
-  for (int i = 0; i < 29; ++i) greek += "\u03b1";
+  for (int i = 0; i < 17; ++i) greek += "\u03b1";
   std::string kept;
-  for (int i = 0; i < 27; ++i) kept += "\u03b1";
-  EXPECT_EQ(ShortProgramName(greek), kept + "\u2026");
+  for (int i = 0; i < 15; ++i) kept += "\u03b1";
+  EXPECT_EQ(ShortProgramName(greek), kept + "\u2026\u200e");
 }
 
 TEST(HoldEvidence, TheLineNamesTheProgramWhereItIsKnown) {
@@ -122,7 +123,7 @@ TEST(HoldEvidence, TheLineNamesTheProgramWhereItIsKnown) {
   // A program name is put in as it stands, also one with a percent sign.
   EXPECT_EQ(HoldCardLine({hrMicrophone, "100%s"}), "Break held: 100%s is using the microphone");
   CurrentLanguage = lgAlbanian;
-  EXPECT_EQ(HoldCardLine({hrMicrophone, "Firefox"}), "Pushimi në pritje: Firefox po përdor mikrofonin");
+  EXPECT_EQ(HoldCardLine({hrMicrophone, "Firefox"}), "Pushimi pret: Firefox po përdor mikrofonin");
   CurrentLanguage = lgArabic;
   EXPECT_EQ(HoldCardLine({hrMicrophone, "Firefox"}), "الاستراحة معلّقة: Firefox يستخدم الميكروفون");
   CurrentLanguage = lgEnglish;
