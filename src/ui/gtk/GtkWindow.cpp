@@ -401,15 +401,18 @@ void TGtkWindow::ReportBounds() {
   const TSize client = ClientSize();
   requested_ = b;
   if (gtk_window_get_decorated(window_)) {
-    // The client area's corner inside the frame gives each side.
+    // The window manager's own word on each side; else the client area's corner inside the
+    // frame GDK found.
     int x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window_)), &x, &y);
     const int s = Gtk().Scale();
     const int left = std::max(0, x * s - b.Left), top = std::max(0, y * s - b.Top);
-    const TFrameExtents seen{left, top, std::max(0, b.Width() - client.Width - left),
-                             std::max(0, b.Height() - client.Height - top)};
+    const std::optional<TFrameExtents> own = TGtkWindowSystem::FrameOf(window_);
+    const TFrameExtents seen = own ? *own
+                                   : TFrameExtents{left, top, std::max(0, b.Width() - client.Width - left),
+                                                   std::max(0, b.Height() - client.Height - top)};
     Gtk().FrameSeen(seen);
-    if (recentre_ && seen.Top > 0) {  // framed by now
+    if (recentre_ && own && seen.Top > 0) {  // framed by now
       recentre_ = false;
       const TFrameExtents& was = centredWith_;
       if (seen.Left != was.Left || seen.Top != was.Top || seen.Right != was.Right || seen.Bottom != was.Bottom)

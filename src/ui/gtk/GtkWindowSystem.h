@@ -51,6 +51,8 @@ class TGtkWindowSystem : public IWindowSystem {
   TSize FrameSize(const TWindowStyle& style) override;
   // The same frame side by side (device pixels), for placing a window before it is shown.
   TFrameExtents Frame(const TWindowStyle& style);
+  // The frame the window manager says it put around this window of ours (X11), if any.
+  static std::optional<TFrameExtents> FrameOf(GtkWindow* window);
   std::vector<TMonitor> Monitors() override;
   // High contrast from the GTK theme or the desktop's switch (GtkDisplay.h).
   TDisplaySettings DisplaySettings() override;
