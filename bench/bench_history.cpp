@@ -99,7 +99,7 @@ void BM_PaintHistoryChart(benchmark::State& state) {
   auto* form = new ui::TForm(ui::Application);  // owned by the application
   form->SetClientSize(800, 600);
   form->Show();
-  const int w = 372 * ppi / 96, h = 260 * ppi / 96;
+  const int w = 372 * ppi / 96, h = 300 * ppi / 96;
   auto* chart = new THistoryChart(form);
   chart->SetParent(form);
   chart->SetBounds(0, 0, w, h);

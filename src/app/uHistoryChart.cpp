@@ -10,6 +10,7 @@
 #include "lang/uLang.h"
 #include "ui/Forms.h"
 #include "ui/Numeric.h"
+#include "ui/Services.h"
 
 namespace {
 
@@ -41,8 +42,25 @@ std::string SpokenDay(const TDayTotals& d, bool withDate) {
   }
   if (d.Breaks() == 0 && d.Postponed == 0 && d.Held == 0 && d.ScreenSeconds == 0)
     return FormatText(Tr(sDayNone), {name});
-  return FormatText(Tr(sDayDetail), {name, d.Taken, d.Skipped, d.Postponed, d.Held,
-                                     FormatScreenTime(d.ScreenSeconds)});
+  std::string text = name + ": " + DayCountsText(d);
+  if (d.ScreenSeconds > 0) text += " \u00B7 " + DayScreenText(d);
+  return text;
+}
+
+std::string DayCountsText(const TDayTotals& d) {
+  return FormatText(Tr(sDayCounts), {d.Taken, d.Skipped, d.Postponed, d.Held});
+}
+
+std::string DayScreenText(const TDayTotals& d) {
+  if (d.ScreenSeconds <= 0) return {};
+  // In right-to-left text a time after Arabic letters would read as an Arabic number and
+  // have its parts reordered ("PM 6:51"): each time is embedded left to right.
+  const bool rtl = IsRightToLeft();
+  auto time = [&](int32_t s) {
+    const std::string t = ui::FormatTimeOfDay(s / 86400.0);
+    return rtl ? "\u202A" + t + "\u202C" : t;
+  };
+  return FormatText(Tr(sDayScreen), {FormatScreenTime(d.ScreenSeconds), time(d.First), time(d.Last)});
 }
 
 THistoryChart::THistoryChart(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
@@ -142,12 +160,12 @@ THistoryChartFace THistoryChart::Face() const {
     // left.
     if (View_ == hvWeek) {
       const int col = f.Rtl ? n - 1 - i : i;
-      day.Box = {W * col / n, S(48), W * (col + 1) / n, H - S(30)};
+      day.Box = {W * col / n, S(64), W * (col + 1) / n, H - S(46)};
       day.Label = Tr(DayShort(day.Weekday));
       day.Value = FormatScreenTime(day.Totals.ScreenSeconds);
     } else {
       const int col = f.Rtl ? 6 - i % 7 : i % 7, row = i / 7;
-      const int top = S(50), bottom = H - S(30);
+      const int top = S(64), bottom = H - S(46);
       day.Box = {W * col / 7, top + (bottom - top) * row / 5, W * (col + 1) / 7,
                  top + (bottom - top) * (row + 1) / 5};
       day.Label = std::to_string(day.DayOfMonth);
@@ -161,18 +179,33 @@ THistoryChartFace THistoryChart::Face() const {
   else
     for (int d = 1; d <= 7; ++d) f.Legend.push_back(Tr(DayShort(d)));
 
-  const std::string perDay = FormatScreenTime(atScreen > 0 ? screen / atScreen : 0);
-  f.Summary = FormatText(Tr(View_ == hvWeek ? sWeekSummary : sMonthSummary), {taken, breaks, perDay});
+  f.Summary = FormatText(Tr(View_ == hvWeek ? sWeekSummary : sMonthSummary), {taken, breaks});
+  f.SummaryMore = FormatText(Tr(sPerDay), {FormatScreenTime(atScreen > 0 ? screen / atScreen : 0)});
   f.Selected = Hover_ >= 0 ? Hover_ : Focused() ? (Selected_ >= 0 ? Selected_ : LastShown()) : -1;
   f.FocusCue = FocusCueShown();
-  if (!Keeping_)
+  // Under the chart: the selected day's numbers, or today's.
+  const int shown = f.Selected >= 0 && f.Selected < n && !f.Days[size_t(f.Selected)].Future
+                        ? f.Selected
+                        : LastShown();
+  if (!Keeping_) {
     f.Detail = Tr(sHistoryOff);
-  else if (f.Selected >= 0 && f.Selected < n && !f.Days[size_t(f.Selected)].Future)
-    f.Detail = f.Days[size_t(f.Selected)].Spoken;
-  else if (!Days_ || Days_->Empty())
+  } else if ((!Days_ || Days_->Empty()) && f.Selected < 0) {
     f.Detail = Tr(sHistoryEmpty);
-  else
-    f.Detail = f.Days[size_t(LastShown())].Spoken;  // today
+  } else {
+    const THistoryChartDay& d = f.Days[size_t(shown)];
+    const TDayTotals& t = d.Totals;
+    std::string name = Tr(DayName(d.Weekday));
+    if (View_ == hvMonth) {
+      name.push_back(' ');
+      name.append(d.Label);
+    }
+    if (t.Breaks() == 0 && t.Postponed == 0 && t.Held == 0 && t.ScreenSeconds == 0) {
+      f.Detail = FormatText(Tr(sDayNone), {name});
+    } else {
+      f.Detail = name + ": " + DayCountsText(t);
+      f.DetailMore = DayScreenText(t);
+    }
+  }
   return f;
 }
 
@@ -189,9 +222,9 @@ void THistoryChart::Paint() {
         const int slot = f.Rtl ? 3 - k : k;
         const ui::TColor col[] = {f.Taken, f.Skipped, f.Postponed, f.Held};
         const int x = f.Rtl ? W * (slot + 1) / 4 - S(12) : W * slot / 4 + S(2);
-        img.FillRoundRect(x, S(29), S(10), S(10), S(3), col[k], 1.0);
+        img.FillRoundRect(x, S(45), S(10), S(10), S(3), col[k], 1.0);
       }
-      const int base = H - S(70), top = S(54);
+      const int base = H - S(86), top = S(70);
       img.FillRoundRect(0, base, W, std::max(1, S(1)), 0, f.Line, 1.0);
       for (size_t i = 0; i < f.Days.size(); ++i) {
         const THistoryChartDay& d = f.Days[i];
@@ -233,14 +266,16 @@ void THistoryChart::Paint() {
   c.Font.Style = 0;
   c.Font.Height = S(13);
   c.Font.Color = f.Text;
-  DrawTextInRect(c, {0, 0, W, S(22)}, f.Summary, start, f.Rtl);
-  c.Font.Height = S(11);
+  DrawTextInRect(c, {0, 0, W, S(20)}, f.Summary, start, f.Rtl);
+  c.Font.Height = S(12);
   c.Font.Color = f.Muted;
+  DrawTextInRect(c, {0, S(20), W, S(38)}, f.SummaryMore, start, f.Rtl);
+  c.Font.Height = S(11);
   if (f.View == hvWeek) {
     for (int k = 0; k < 4; ++k) {
       const int slot = f.Rtl ? 3 - k : k;
-      const ui::TRect r = f.Rtl ? ui::TRect{W * slot / 4, S(24), W * (slot + 1) / 4 - S(16), S(44)}
-                                : ui::TRect{W * slot / 4 + S(16), S(24), W * (slot + 1) / 4, S(44)};
+      const ui::TRect r = f.Rtl ? ui::TRect{W * slot / 4, S(40), W * (slot + 1) / 4 - S(16), S(60)}
+                                : ui::TRect{W * slot / 4 + S(16), S(40), W * (slot + 1) / 4, S(60)};
       DrawTextInRect(c, r, f.Legend[size_t(k)], start, f.Rtl);
     }
     for (size_t i = 0; i < f.Days.size(); ++i) {
@@ -249,16 +284,16 @@ void THistoryChart::Paint() {
       c.Font.Height = S(12);
       c.Font.Style = today ? ui::fsBold : 0;
       c.Font.Color = today ? f.Text : f.Muted;
-      DrawTextInRect(c, {d.Box.Left, H - S(68), d.Box.Right, H - S(50)}, d.Label, ui::taCenter, f.Rtl);
+      DrawTextInRect(c, {d.Box.Left, H - S(84), d.Box.Right, H - S(66)}, d.Label, ui::taCenter, f.Rtl);
       c.Font.Height = S(11);
       c.Font.Style = 0;
       c.Font.Color = f.Muted;
-      DrawTextInRect(c, {d.Box.Left, H - S(50), d.Box.Right, H - S(32)}, d.Value, ui::taCenter, f.Rtl);
+      DrawTextInRect(c, {d.Box.Left, H - S(66), d.Box.Right, H - S(48)}, d.Value, ui::taCenter, f.Rtl);
     }
   } else {
     for (int k = 0; k < 7; ++k) {
       const int col = f.Rtl ? 6 - k : k;
-      DrawTextInRect(c, {W * col / 7, S(26), W * (col + 1) / 7, S(46)}, f.Legend[size_t(k)], ui::taCenter, f.Rtl);
+      DrawTextInRect(c, {W * col / 7, S(42), W * (col + 1) / 7, S(62)}, f.Legend[size_t(k)], ui::taCenter, f.Rtl);
     }
     c.Font.Height = S(12);
     for (const THistoryChartDay& d : f.Days) {
@@ -272,7 +307,9 @@ void THistoryChart::Paint() {
   c.Font.Height = S(12);
   c.Font.Style = 0;
   c.Font.Color = f.Text;
-  DrawTextInRect(c, {0, H - S(26), W, H}, f.Detail, start, f.Rtl);
+  DrawTextInRect(c, {0, H - S(42), W, H - S(21)}, f.Detail, start, f.Rtl);
+  c.Font.Color = f.Muted;
+  DrawTextInRect(c, {0, H - S(21), W, H}, f.DetailMore, start, f.Rtl);
   Shown_ = f;
 }
 
@@ -334,7 +371,8 @@ void THistoryChart::Describe(ui::TAccessibleInfo& Info) const {
   ui::TGraphicControl::Describe(Info);
   Info.Role = ui::arGrouping;
   if (Info.Name.empty()) Info.Name = Tr(View_ == hvWeek ? sLast7Days : sLast5Weeks);
-  Info.Value = Face().Summary;
+  const THistoryChartFace f = Face();
+  Info.Value = f.Summary + " \u00B7 " + f.SummaryMore;
 }
 
 int THistoryChart::AccessibleItemCount() const { return LastShown() + 1; }

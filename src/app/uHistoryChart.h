@@ -32,7 +32,9 @@ struct THistoryChartFace {
   int W = 0, H = 0, Ppi = 96;
   bool Rtl = false;
   THistoryView View = hvWeek;
-  std::string Summary, Detail;
+  // Above: the breaks taken, then the time at the screen; below: a day's counts, then its
+  // time at the screen with its first and last moment.
+  std::string Summary, SummaryMore, Detail, DetailMore;
   std::vector<std::string> Legend;  // taken, skipped, postponed, held (week); weekday names (month)
   std::vector<THistoryChartDay> Days;  // oldest first
   int Selected = -1;                   // the day whose numbers are shown, -1 none
@@ -46,9 +48,13 @@ struct THistoryChartFace {
 
 // "6 h 40 min", "25 min" in the interface's language.
 std::string FormatScreenTime(int64_t seconds);
-// "Tuesday: 8 taken, 1 skipped, 0 postponed, 0 held · 6 h 40 min at the screen", or
-// "Tuesday: nothing recorded"; the month view puts the date after the name.
+// "Tuesday: 8 taken, 1 skipped, 0 postponed, 0 held · 6 h 40 min at the screen, 08:55–17:30",
+// or "Tuesday: nothing recorded"; the month view puts the date after the name.
 std::string SpokenDay(const TDayTotals& day, bool withDate);
+// Its parts: "8 taken, 1 skipped, 0 postponed, 0 held"; "6 h 40 min at the screen,
+// 08:55–17:30" ("" without time at the screen).
+std::string DayCountsText(const TDayTotals& day);
+std::string DayScreenText(const TDayTotals& day);
 
 class THistoryChart : public ui::TGraphicControl {
  public:

@@ -13,6 +13,7 @@ std::string_view WorkStartDetail(TWorkStart how) {
     case wsAfterGap: return "sleep";
     case wsBackFromAway: return "away";
     case wsFocusChanged: return "focus time changed";
+    case wsHoursBegan: return "working hours";
     default: return "start";
   }
 }
@@ -29,7 +30,7 @@ std::string HoldDetail(const THold& hold) {
   return d;
 }
 
-THistoryBreak HistoryBreakOf(TBreakKind) { return hbBreak; }
+THistoryBreak HistoryBreakOf(TBreakKind kind) { return kind == bkLong ? hbLongBreak : hbBreak; }
 
 // Whole seconds between two exact moments.
 int64_t Between(double from, double to) { return int64_t(ui::RoundHalfEven(to - from)); }
@@ -82,6 +83,10 @@ void THistoryRecorder::Hear(const TDecision& d, const TCycle& cycle, THistoryNow
   const int64_t t = now.Utc;
   switch (d.Kind) {
     case dkWorkStarted: {
+      if (OffHours_) {
+        OffHours_ = false;
+        Add(now, heOffHoursEnded, hbNone, 0, {});
+      }
       if (d.Started == wsAfterGap) Add({LastTick_, now.Offset}, heSlept, hbNone, t - LastTick_, {});
       const int64_t length = HistorySecondsOf(cycle.WorkEnd) - t;
       Add(now, heWorkStarted, hbNone, cycle.State == tsWorking ? length : 0,
@@ -142,6 +147,26 @@ void THistoryRecorder::Hear(const TDecision& d, const TCycle& cycle, THistoryNow
       AwaySince_ = -1;
       break;
     }
+    case dkEyeStarted:
+      EyeSince_ = now.Exact;
+      EyeSeconds_ = d.Seconds;
+      Add(now, heBreakStarted, hbEyeBreak, d.Seconds, {});
+      break;
+    case dkEyeEnded: {
+      if (EyeSince_ < 0) break;
+      // Its time ran out, or it was ended sooner (by the user, or a break or off hours).
+      const int64_t lasted = Between(EyeSince_, now.Exact);
+      Add(now, heBreakEnded, hbEyeBreak, lasted,
+          std::string(lasted + 1 >= EyeSeconds_ ? kEndCompleted : kEndSkipped));
+      EyeSince_ = -1;
+      break;
+    }
+    case dkOffHours:
+      if (OffHours_) break;
+      OffHours_ = true;
+      HeldSince_ = -1;
+      Add(now, heOffHoursBegan, hbNone, 0, {});
+      break;
     case dkStatusChanged:
       // A return that restarted the work period counted as a break.
       for (size_t i = 0; i < Early_; ++i)

@@ -1,6 +1,7 @@
 // What the journal hears of the cycle: each decision the scheduler takes becomes a row
-// (work started, heads-up, a break's start and end, postponed, held and released, paused
-// and resumed, time away, a sleep), and the program's start and end rows of their own. The
+// (work started, heads-up, a break's start and end, long and eye breaks alike, postponed,
+// held and released, paused and resumed, time away, a sleep, off hours and their end), and
+// the program's start and end rows of their own. The
 // rows of one transition are written together when it ends (its status change), time
 // away and sleep first, as they began before the rest. Pure beside the journal it writes.
 #pragma once
@@ -51,6 +52,9 @@ class THistoryRecorder {
   double HeldSince_ = -1;      // while a break is held (exact seconds)
   double PausedSince_ = -1;    // while paused (exact seconds)
   int64_t AwaySince_ = -1;     // while away: the last input
+  double EyeSince_ = -1;      // while an eye break is on (exact seconds)
+  int64_t EyeSeconds_ = 0;     // its planned length
+  bool OffHours_ = false;
   bool OnBreak_ = false;
   bool Stopped_ = false;
 };

@@ -52,11 +52,8 @@ TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), Main_(Main) {
   PageSelector->SetVisible(Pages_.size() > 1);
   PageSelector->OnChange = [this](ui::TObject*) { SelectPage(PageSelector->ItemIndex()); };
   for (auto& page : Pages_) page->Build(*this);
-  OnDisplayChange = [this](ui::TObject*) {
-    SetColor(TInks::Current()(kWindowBack));
-    Invalidate();
-  };
-  SetColor(TInks::Current()(kWindowBack));
+  OnDisplayChange = [this](ui::TObject*) { ApplyColours(); };
+  ApplyColours();
   ApplyLanguage();
 }
 
@@ -84,6 +81,7 @@ ui::TLabel* TRhythmForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
   SetFontPoints(l->Font, SizePt);
   l->Font.Color = TInks::Current()(Color);
   l->Font.Style = Bold ? ui::fsBold : 0;
+  Labels_.push_back({l, Color});
   return l;
 }
 
@@ -111,7 +109,20 @@ ui::TShape* TRhythmForm::MakeDivider() {
   const TInks ink = TInks::Current();
   d->Brush.Color = d->Pen.Color = ink.HighContrast() ? ink.System().ButtonText : kDivider;
   d->Brush.Style = ui::bsSolid;
+  Dividers_.push_back(d);
   return d;
+}
+
+void TRhythmForm::ApplyColours() {
+  // The palette's colours, or the system's while high contrast is on, as in the settings
+  // window; run again when the display settings change.
+  const TInks ink = TInks::Current();
+  SetColor(ink(kWindowBack));
+  Font.Color = ink(kText);
+  for (const TLabelColour& l : Labels_) l.Label->Font.Color = ink(l.Colour);
+  for (ui::TShape* d : Dividers_)
+    d->Brush.Color = d->Pen.Color = ink.HighContrast() ? ink.System().ButtonText : kDivider;
+  Invalidate();
 }
 
 void TRhythmForm::PlaceControl(ui::TControl* Control, int X, int Y, int W, int H) {

@@ -59,7 +59,14 @@ class TRhythmForm : public ui::TForm {
   void LayoutPages();
   void ShowPageControls();
   void FormKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
+  void ApplyColours();
 
+  struct TLabelColour {
+    ui::TLabel* Label;  // not owned: a component of this form
+    ui::TColor Colour;  // its palette colour
+  };
+  std::vector<TLabelColour> Labels_;
+  std::vector<ui::TShape*> Dividers_;  // not owned
   TMainForm& Main_;
   std::vector<std::unique_ptr<TWindowPage>> Pages_;
   int PageIndex_ = 0;

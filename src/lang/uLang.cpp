@@ -120,7 +120,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Make a cup of tea and drink it away from the screen.",  // sLongTip3
     "Stretch your whole body: arms, back and legs.",  // sLongTip4
     "Off hours, breaks resume %s %s",  // sAccOffHours
-    "History",  // sHistory
     "Keep a history",  // sKeepHistory
     "Open the history file",  // sOpenHistory
     "Clear history",  // sClearHistory
@@ -132,9 +131,9 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "The history file could not be opened.",  // sHistoryOpenFailed
     "Switch on “Keep a history” to record your breaks. The history stays on this computer.",  // sHistoryOff
     "No breaks recorded yet.",  // sHistoryEmpty
-    "Last 7 days: %d of %d breaks taken · %s a day at the screen",  // sWeekSummary
-    "Last 5 weeks: %d of %d breaks taken · %s a day at the screen",  // sMonthSummary
-    "%s: %d taken, %d skipped, %d postponed, %d held · %s at the screen",  // sDayDetail
+    "Last 7 days: %d of %d breaks taken",  // sWeekSummary
+    "Last 5 weeks: %d of %d breaks taken",  // sMonthSummary
+    "%d taken, %d skipped, %d postponed, %d held",  // sDayCounts
     "%s: nothing recorded",  // sDayNone
     "%d h %d min",  // sHoursMinutes
     "%d min",  // sMinutesOnly
@@ -160,6 +159,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Fri",  // sFriShort
     "Sat",  // sSatShort
     "Sun",  // sSunShort
+    "%s a day at the screen",  // sPerDay
+    "%s at the screen, %s–%s",  // sDayScreen
     "Usage: %s [--minimized] [--demo]",  // sUsage
     "Lullwick makes you take regular screen breaks. It runs in the tray of your desktop "
     "session; starting it again shows its window.",  // sUsageAbout
@@ -288,7 +289,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Bëj një filxhan çaj dhe pije larg ekranit.",  // sLongTip3
     "Shtrije gjithë trupin: krahët, shpinën dhe këmbët.",  // sLongTip4
     "Jashtë orarit, pushimet rifillojnë %s %s",  // sAccOffHours
-    "Historiku",  // sHistory
     "Mbaj historikun",  // sKeepHistory
     "Hap skedarin e historikut",  // sOpenHistory
     "Fshi historikun",  // sClearHistory
@@ -300,9 +300,9 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Skedari i historikut nuk u hap dot.",  // sHistoryOpenFailed
     "Aktivizo “Mbaj historikun” që të regjistrohen pushimet. Historiku mbetet në këtë kompjuter.",  // sHistoryOff
     "Ende nuk është regjistruar asnjë pushim.",  // sHistoryEmpty
-    "7 ditët e fundit: %d nga %d pushime të bëra · %s në ditë para ekranit",  // sWeekSummary
-    "5 javët e fundit: %d nga %d pushime të bëra · %s në ditë para ekranit",  // sMonthSummary
-    "%s: bërë %d, kapërcyer %d, shtyrë %d, mbajtur %d · %s para ekranit",  // sDayDetail
+    "7 ditët e fundit: %d nga %d pushime të bëra",  // sWeekSummary
+    "5 javët e fundit: %d nga %d pushime të bëra",  // sMonthSummary
+    "bërë %d, kapërcyer %d, shtyrë %d, mbajtur %d",  // sDayCounts
     "%s: asgjë e regjistruar",  // sDayNone
     "%d orë %d min",  // sHoursMinutes
     "%d min",  // sMinutesOnly
@@ -328,6 +328,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Pre",  // sFriShort
     "Sht",  // sSatShort
     "Die",  // sSunShort
+    "%s në ditë para ekranit",  // sPerDay
+    "%s para ekranit, %s–%s",  // sDayScreen
     "Përdorimi: %s [--minimized] [--demo]",  // sUsage
     "Lullwick të bën të marrësh pushime të rregullta nga ekrani. Punon në zonën e njoftimeve "
     "të seancës sate të desktopit; po ta nisësh sërish, shfaq dritaren e vet.",  // sUsageAbout
@@ -456,7 +458,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "حضّر كوبًا من الشاي واشربه بعيدًا عن الشاشة.",  // sLongTip3
     "مدّد جسمك كله: ذراعيك وظهرك وساقيك.",  // sLongTip4
     "خارج ساعات العمل، تُستأنف الاستراحات %s %s",  // sAccOffHours
-    "السجل",  // sHistory
     "الاحتفاظ بالسجل",  // sKeepHistory
     "فتح ملف السجل",  // sOpenHistory
     "مسح السجل",  // sClearHistory
@@ -468,9 +469,9 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "تعذّر فتح ملف السجل.",  // sHistoryOpenFailed
     "فعّل «الاحتفاظ بالسجل» لتسجيل استراحاتك. يبقى السجل على هذا الحاسوب.",  // sHistoryOff
     "لم تُسجَّل أي استراحة بعد.",  // sHistoryEmpty
-    "آخر 7 أيام: أُخذت %d من %d استراحة · %s يوميًا أمام الشاشة",  // sWeekSummary
-    "آخر 5 أسابيع: أُخذت %d من %d استراحة · %s يوميًا أمام الشاشة",  // sMonthSummary
-    "%s: مأخوذة %d، متخطاة %d، مؤجلة %d، معلّقة %d · %s أمام الشاشة",  // sDayDetail
+    "آخر 7 أيام: أُخذت %d من %d استراحة",  // sWeekSummary
+    "آخر 5 أسابيع: أُخذت %d من %d استراحة",  // sMonthSummary
+    "مأخوذة %d، متخطاة %d، مؤجلة %d، معلّقة %d",  // sDayCounts
     "%s: لا شيء مسجّل",  // sDayNone
     "%d س %d د",  // sHoursMinutes
     "%d د",  // sMinutesOnly
@@ -496,6 +497,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "الجمعة",  // sFriShort
     "السبت",  // sSatShort
     "الأحد",  // sSunShort
+    "%s يوميًا أمام الشاشة",  // sPerDay
+    "%s أمام الشاشة، %s–%s",  // sDayScreen
     "الاستخدام: %s [--minimized] [--demo]",  // sUsage
     "يذكّرك Lullwick بأخذ استراحات منتظمة من الشاشة. يعمل في منطقة الإشعارات في جلسة سطح "
     "المكتب، وتشغيله مرة أخرى يُظهر نافذته.",  // sUsageAbout

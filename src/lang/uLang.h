@@ -28,12 +28,13 @@ enum TStr : int32_t {
   sOffHoursResume, sTrayOffHours, sEyeTitle, sEyeTip, sEyeHint, sLongTip1, sLongTip2, sLongTip3,
   sLongTip4, sAccOffHours,
   // the history page
-  sHistory, sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
+  sKeepHistory, sOpenHistory, sClearHistory, sClearAsk, sClearYes, sCancel,
   sHistoryWriteFailed, sHistoryClearFailed, sHistoryOpenFailed, sHistoryOff, sHistoryEmpty,
-  sWeekSummary, sMonthSummary, sDayDetail, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
+  sWeekSummary, sMonthSummary, sDayCounts, sDayNone, sHoursMinutes, sMinutesOnly, sWeekView,
   sMonthView, sLegendTaken, sLegendSkipped, sLegendPostponed, sLegendHeld, sLast7Days,
   sLast5Weeks, sMonday, sTuesday, sWednesday, sThursday, sFriday, sSaturday, sSunday, sMonShort,
   sTueShort, sWedShort, sThuShort, sFriShort, sSatShort, sSunShort,
+  sPerDay, sDayScreen,
   // the console (usage, no display)
   sUsage, sUsageAbout, sSwitchMinimized, sSwitchDemo, sSwitchHelp, sNoDisplay,
   // the countdown waiting for the user's return
@@ -42,7 +43,7 @@ enum TStr : int32_t {
   sHeldMicrophone, sHeldMicrophoneBy, sHeldCamera, sHeldCameraBy, sHeldDoNotDisturb,
   sHeldKeptAwake, sHeldKeptAwakeBy, sLongHoldTitle, sLongHoldText
 };
-constexpr int kStrCount = 163;
+constexpr int kStrCount = 164;
 constexpr int kTipCount = 10;
 
 extern const char* const LanguageCodes[kLanguageCount];   // "en", "sq", "ar"

@@ -46,3 +46,34 @@ def run_breaks(test, s, read_journal, escape):
         if event == "break started":
             test.assertEqual((kind, seconds), ("break", "3"))
     return got
+
+
+TEAL = lw.PALETTE["TealBright"]  # a break taken, on the chart
+
+
+def teal_pixels(img, left, top, width, height):
+    """How many pixels of the region are the chart's colour for breaks taken."""
+    n = 0
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            if lw.near(img.pixel(x, y), TEAL, tol=10):
+                n += 1
+    return n
+
+
+RHYTHM = {"en": "Lullwick — Rhythm", "ar": "Lullwick — الإيقاع"}
+
+
+def page_shot(test, s, main, lang):
+    """The second window's History page, opened by keyboard: its screenshot, and today's bar
+    holding the breaks taken (the chart lies at 24, 152 in the window, 372 x 300)."""
+    main.key("ctrl+comma")
+    rhythm = s.wait_window(RHYTHM[lang], timeout=15)
+    rhythm.key("ctrl+Next")  # the next page: History
+    def drawn():
+        img = s.screenshot(f"history-{lang}")
+        left, top, _, _ = rhythm.geometry()
+        n = teal_pixels(img, left + 24, top + 152, 372, 300)
+        return (img, n) if n > 40 else None
+    img, n = lw.wait_until(drawn, 15, "today's bar on the History page", interval=1)
+    return rhythm, n

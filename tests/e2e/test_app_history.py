@@ -36,11 +36,28 @@ class HistoryTest(unittest.TestCase):
             self.assertEqual(after[:len(before)], before, "every earlier row is whole")
 
             program = s.start_program(EXE, ["--demo"])
-            s.wait_window(TITLE)
+            main = s.wait_window(TITLE)
             again = lw.wait_until(lambda: (lambda r: r if len(r) > len(after) else None)(
                 hc.rows(journal())), 15, "the next run's first rows")
             self.assertEqual(again[:len(after)], after)
             self.assertEqual(again[len(after)][0], "started")
+            with self.subTest("the History page shows today's breaks, in English"):
+                rhythm, _ = hc.page_shot(self, s, main, "en")
+            with self.subTest("Clear history asks first; Esc answers no and keeps the file"):
+                rhythm.click(24 + 192 + 90, 68 + 398 + 18)  # the Clear history button
+                time.sleep(2)
+                s.screenshot("clear-asks")
+                s.xdotool("key", "Escape")
+                time.sleep(1)
+                self.assertEqual(hc.rows(journal())[:len(again)], again)
+            program.stop()
+
+            # The same page in Arabic (Quit was not used: the settings file is the test's).
+            s.write_local("Lullwick\\Lullwick.cfg", hc.CONFIG + "\r\n[Window]\r\nLanguage=ar\r\n")
+            program = s.start_program(EXE, ["--demo"])
+            main = s.wait_window(TITLE)
+            with self.subTest("and in Arabic"):
+                hc.page_shot(self, s, main, "ar")
             program.stop()
 
 

@@ -88,11 +88,11 @@ class RhythmTest(unittest.TestCase):
                 rhythm = s.wait_window(title)
                 _, _, width, height = rhythm.geometry()
                 scale = (ppi or 96) / 96
-                self.assertEqual((width, height), (round(420 * scale), round(524 * scale)))
+                self.assertEqual((width, height), (round(420 * scale), round(576 * scale)))  # two pages
                 time.sleep(0.5)
                 s.screenshot(f"rhythm-{lang}-{ppi or 96}")
-                # Keyboard alone: the first switch, on.
-                rhythm.key("Tab", "space")
+                # Keyboard alone: past the page selector, the first switch, on.
+                rhythm.key("Tab", "Tab", "space")
                 lw.wait_until(lambda: "LongBreakEvery=4" in (s.read_local(CFG) or ""), 10,
                               "the switch saved")
                 program.stop()

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "ui/Forms.h"
+#include "ui/gtk/GtkGuard.h"
+#include "ui/gtk/GtkOwners.h"
 #include "ui/gtk/GtkWindowSystem.h"
 
 namespace ui::gtk {
@@ -50,7 +52,7 @@ struct LwFormAccessibleClass {
 struct TElementData {
   TTree* tree = nullptr;  // not owned; null once the tree is gone
   TAccId id = kAccSelf;
-  AtkStateSet* told = nullptr;  // owned: the states clients were last told of
+  TGObject<AtkStateSet> told;  // the states clients were last told of
   std::string name, description, value, action;  // what the last answers pointed at
 };
 struct LwAccElement {
@@ -76,25 +78,21 @@ TElementData& Data(gpointer p) { return *reinterpret_cast<LwAccElement*>(p)->dat
 struct TTree {
   TForm* form = nullptr;      // not owned; null once the form is gone
   AtkObject* root = nullptr;  // not owned: its finalize deletes this
-  std::map<TAccId, AtkObject*> elements;  // owned: one reference each
+  std::map<TAccId, TGObject<AtkObject>> elements;
   std::map<TAccId, std::vector<TAccId>> children;  // as clients were last told
   std::optional<TAccId> focused;  // the element clients were last told has the focus
   std::string rootName;
   std::map<TAccId, std::string> liveText;  // the text of each live element clients last read
-  AtkObject* notice = nullptr;  // owned: the transient notification a live change is spoken by
+  TGObject<AtkObject> notice;  // the transient notification a live change is spoken by
 
   ~TTree() { DropElements(); }
   // Each element refers to its parent, the root included: dropped when the form goes, so
   // that the root can go with its widget. Objects clients still hold answer as defunct.
   void DropElements() {
-    if (notice) g_object_unref(notice);
-    notice = nullptr;
-    std::map<TAccId, AtkObject*> gone;
+    notice.reset();
+    std::map<TAccId, TGObject<AtkObject>> gone;
     gone.swap(elements);
-    for (auto& [id, object] : gone) {
-      Data(object).tree = nullptr;
-      g_object_unref(object);
-    }
+    for (auto& [id, object] : gone) Data(object.get()).tree = nullptr;
   }
   // The area while it lives (GTK clears the root's widget when it is destroyed).
   GtkWidget* Area() const { return root ? gtk_accessible_get_widget(GTK_ACCESSIBLE(root)) : nullptr; }
@@ -160,7 +158,7 @@ bool Mapped(TTree* tree) {
 AtkObject* ObjectOf(TTree* tree, TAccId id) {
   if (!tree) return nullptr;
   if (id == kAccSelf) return tree->root;
-  if (auto it = tree->elements.find(id); it != tree->elements.end()) return it->second;
+  if (auto it = tree->elements.find(id); it != tree->elements.end()) return it->second.get();
   const std::optional<TAccessibleInfo> info = InfoOf(tree, id);
   if (!info || info->Role == arNone) return nullptr;
   const GType type = info->Role == arSpinButton    ? SpinType()
@@ -170,15 +168,15 @@ AtkObject* ObjectOf(TTree* tree, TAccId id) {
   TElementData& d = Data(object);
   d.tree = tree;
   d.id = id;
-  tree->elements.emplace(id, object);
+  tree->elements.emplace(id, TGObject<AtkObject>(object));
   object->role = RoleOf(info->Role);
   object->layer = ATK_LAYER_WIDGET;
   TAccId parent = kAccSelf;
   RunGuarded([&] { parent = tree->form->AccessibleParent(id); });
   AtkObject* up = ObjectOf(tree, parent);
   object->accessible_parent = ATK_OBJECT(g_object_ref(up ? up : tree->root));
-  d.told = atk_state_set_new();
-  AddStates(d.told, *info, Mapped(tree));
+  d.told.reset(atk_state_set_new());
+  AddStates(d.told.get(), *info, Mapped(tree));
   if (info->State & asLive) tree->liveText[id] = info->Name;
   return object;
 }
@@ -188,22 +186,21 @@ AtkObject* ObjectOf(TTree* tree, TAccId id) {
 void TellStates(TTree* tree, TAccId id, bool focusGained = false) {
   auto it = tree->elements.find(id);
   if (it == tree->elements.end()) return;
-  AtkObject* object = it->second;
+  AtkObject* object = it->second.get();
   TElementData& d = Data(object);
   const std::optional<TAccessibleInfo> info = InfoOf(tree, id);
   if (!info) return;
-  AtkStateSet* now = atk_state_set_new();
+  TGObject<AtkStateSet> was = std::move(d.told);
+  d.told.reset(atk_state_set_new());
+  AtkStateSet* now = d.told.get();
   AddStates(now, *info, Mapped(tree));
-  AtkStateSet* was = d.told;
-  d.told = now;
   for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_FOCUSABLE, ATK_STATE_CHECKED,
                          ATK_STATE_SELECTED, ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_FOCUSED}) {
     const bool on = atk_state_set_contains_state(now, s);
-    const bool changed = on != bool(atk_state_set_contains_state(was, s));
+    const bool changed = on != bool(atk_state_set_contains_state(was.get(), s));
     if (changed || (s == ATK_STATE_FOCUSED && on && focusGained))
       atk_object_notify_state_change(object, s, on);
   }
-  g_object_unref(was);
 }
 
 // Tells clients of a change in the children of element id (a language change reorders
@@ -328,13 +325,13 @@ AtkStateSet* RootStates(AtkObject* object) {
 
 void RootClassInit(gpointer klass, gpointer) {
   gRootParent = g_type_class_peek_parent(klass);
-  G_OBJECT_CLASS(klass)->finalize = RootFinalize;
+  G_OBJECT_CLASS(klass)->finalize = Guarded<RootFinalize>;
   AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
-  atk->initialize = RootInitialize;
-  atk->get_name = RootName;
-  atk->get_n_children = RootChildCount;
-  atk->ref_child = RootRefChild;
-  atk->ref_state_set = RootStates;
+  atk->initialize = Guarded<RootInitialize>;
+  atk->get_name = Guarded<RootName>;
+  atk->get_n_children = Guarded<RootChildCount>;
+  atk->ref_child = Guarded<RootRefChild>;
+  atk->ref_state_set = Guarded<RootStates>;
 }
 
 GType FormAccessibleType() {
@@ -353,9 +350,7 @@ void ElementInit(GTypeInstance* instance, gpointer) {
 }
 
 void ElementFinalize(GObject* object) {
-  TElementData* d = reinterpret_cast<LwAccElement*>(object)->data;
-  if (d->told) g_object_unref(d->told);
-  delete d;
+  delete reinterpret_cast<LwAccElement*>(object)->data;
   reinterpret_cast<LwAccElement*>(object)->data = nullptr;
   G_OBJECT_CLASS(gElementParent)->finalize(object);
 }
@@ -455,9 +450,9 @@ AtkLayer ElementLayer(AtkComponent*) { return ATK_LAYER_WIDGET; }
 
 void ComponentInit(gpointer iface, gpointer) {
   auto* c = static_cast<AtkComponentIface*>(iface);
-  c->get_extents = ElementExtents;
-  c->grab_focus = ElementGrabFocus;
-  c->get_layer = ElementLayer;
+  c->get_extents = Guarded<ElementExtents>;
+  c->grab_focus = Guarded<ElementGrabFocus>;
+  c->get_layer = Guarded<ElementLayer>;
 }
 
 // --- LwAccElement: AtkAction --------------------------------------------------------------
@@ -490,24 +485,24 @@ const gchar* ActionLocalizedName(AtkAction* action, gint i) {
 
 void ActionInit(gpointer iface, gpointer) {
   auto* a = static_cast<AtkActionIface*>(iface);
-  a->get_n_actions = ActionCount;
-  a->do_action = ActionDo;
-  a->get_name = ActionName;
-  a->get_localized_name = ActionLocalizedName;
-  a->get_description = ActionLocalizedName;
+  a->get_n_actions = Guarded<ActionCount>;
+  a->do_action = Guarded<ActionDo>;
+  a->get_name = Guarded<ActionName>;
+  a->get_localized_name = Guarded<ActionLocalizedName>;
+  a->get_description = Guarded<ActionLocalizedName>;
 }
 
 void ElementClassInit(gpointer klass, gpointer) {
   gElementParent = g_type_class_peek_parent(klass);
-  G_OBJECT_CLASS(klass)->finalize = ElementFinalize;
+  G_OBJECT_CLASS(klass)->finalize = Guarded<ElementFinalize>;
   AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
-  atk->get_name = ElementName;
-  atk->get_description = ElementDescription;
-  atk->get_n_children = ElementChildCount;
-  atk->ref_child = ElementRefChild;
-  atk->get_index_in_parent = ElementIndexInParent;
-  atk->ref_state_set = ElementStates;
-  atk->get_attributes = ElementAttributes;
+  atk->get_name = Guarded<ElementName>;
+  atk->get_description = Guarded<ElementDescription>;
+  atk->get_n_children = Guarded<ElementChildCount>;
+  atk->ref_child = Guarded<ElementRefChild>;
+  atk->get_index_in_parent = GuardedOr<ElementIndexInParent, -1>;
+  atk->ref_state_set = Guarded<ElementStates>;
+  atk->get_attributes = Guarded<ElementAttributes>;
 }
 
 GType ElementType() {
@@ -565,14 +560,14 @@ void ValueMinimumIncrement(AtkValue* value, GValue* out) { SetDouble(out, ValueI
 
 void ValueInit(gpointer iface, gpointer) {
   auto* v = static_cast<AtkValueIface*>(iface);
-  v->get_value_and_text = ValueAndText;
-  v->get_range = ValueRange;
-  v->get_increment = ValueIncrement;
+  v->get_value_and_text = Guarded<ValueAndText>;
+  v->get_range = Guarded<ValueRange>;
+  v->get_increment = Guarded<ValueIncrement>;
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  v->get_current_value = ValueCurrent;
-  v->get_minimum_value = ValueMinimum;
-  v->get_maximum_value = ValueMaximum;
-  v->get_minimum_increment = ValueMinimumIncrement;
+  v->get_current_value = Guarded<ValueCurrent>;
+  v->get_minimum_value = Guarded<ValueMinimum>;
+  v->get_maximum_value = Guarded<ValueMaximum>;
+  v->get_minimum_increment = Guarded<ValueMinimumIncrement>;
   G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
@@ -650,12 +645,12 @@ gint TextCaret(AtkText*) { return 0; }
 
 void TextInit(gpointer iface, gpointer) {
   auto* t = static_cast<AtkTextIface*>(iface);
-  t->get_text = TextGet;
-  t->get_character_count = TextCount;
-  t->get_character_at_offset = TextCharacter;
-  t->get_text_at_offset = TextAtOffset;
-  t->get_string_at_offset = TextStringAtOffset;
-  t->get_caret_offset = TextCaret;
+  t->get_text = Guarded<TextGet>;
+  t->get_character_count = Guarded<TextCount>;
+  t->get_character_at_offset = Guarded<TextCharacter>;
+  t->get_text_at_offset = Guarded<TextAtOffset>;
+  t->get_string_at_offset = Guarded<TextStringAtOffset>;
+  t->get_caret_offset = Guarded<TextCaret>;
 }
 
 GType TextType() {
@@ -678,7 +673,7 @@ AtkStateSet* NoticeStates(AtkObject*) {
   return set;
 }
 
-void NoticeClassInit(gpointer klass, gpointer) { ATK_OBJECT_CLASS(klass)->ref_state_set = NoticeStates; }
+void NoticeClassInit(gpointer klass, gpointer) { ATK_OBJECT_CLASS(klass)->ref_state_set = Guarded<NoticeStates>; }
 
 GType NoticeType() {
   static const GType type = g_type_register_static_simple(
@@ -708,12 +703,12 @@ void TellLiveText(TTree* tree, TAccId id, AtkObject* object) {
   // shows is spoken everywhere. While the window is on the screen, the new text shows as one.
   if (!Mapped(tree)) return;
   if (!tree->notice) {
-    tree->notice = ATK_OBJECT(g_object_new(NoticeType(), nullptr));
-    atk_object_set_role(tree->notice, ATK_ROLE_NOTIFICATION);
-    atk_object_set_parent(tree->notice, tree->root);
+    tree->notice.reset(ATK_OBJECT(g_object_new(NoticeType(), nullptr)));
+    atk_object_set_role(tree->notice.get(), ATK_ROLE_NOTIFICATION);
+    atk_object_set_parent(tree->notice.get(), tree->root);
   }
-  atk_object_set_name(tree->notice, was.c_str());
-  atk_object_notify_state_change(tree->notice, ATK_STATE_SHOWING, TRUE);
+  atk_object_set_name(tree->notice.get(), was.c_str());
+  atk_object_notify_state_change(tree->notice.get(), ATK_STATE_SHOWING, TRUE);
 }
 
 }  // namespace
@@ -780,7 +775,7 @@ void ForgetAccessibleForm(GtkWidget* area) {
   AsArea(area)->form = nullptr;
   if (TTree* tree = AsArea(area)->tree) {
     tree->form = nullptr;
-    for (auto& [id, object] : tree->elements) atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    for (auto& [id, object] : tree->elements) atk_object_notify_state_change(object.get(), ATK_STATE_DEFUNCT, TRUE);
     tree->DropElements();
   }
 }

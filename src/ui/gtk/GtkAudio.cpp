@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ui/gtk/GtkCallSources.h"
+#include "ui/gtk/GtkGuard.h"
 
 namespace ui::gtk {
 
@@ -30,6 +31,8 @@ void LogSourceFailure(bool& logged, const std::string& what) {
 
 namespace {
 
+// The lists' callbacks run inside the toolkit's guard (Guarded): one that throws leaves its
+// list unfinished, and the round times out as a failure.
 // A reading is trusted this long; a failed connection is tried again after kRetryMs.
 constexpr uint64_t kFreshMs = 1000;
 constexpr uint64_t kRetryMs = 5000;
@@ -176,9 +179,9 @@ struct TSoundServerWatch::Impl {
     clients.clear();
     listFailed = false;
     pa_operation* ops[] = {
-        pa_context_get_source_info_list(context, &Impl::SourceListed, this),
-        pa_context_get_source_output_info_list(context, &Impl::StreamListed, this),
-        pa_context_get_client_info_list(context, &Impl::ClientListed, this),
+        pa_context_get_source_info_list(context, Guarded<&Impl::SourceListed>, this),
+        pa_context_get_source_output_info_list(context, Guarded<&Impl::StreamListed>, this),
+        pa_context_get_client_info_list(context, Guarded<&Impl::ClientListed>, this),
     };
     pending = 0;
     for (pa_operation* op : ops) pending += op ? 1 : 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/gtk/GtkCallSources.h"
+#include "ui/gtk/GtkOwners.h"
 
 namespace ui::gtk {
 
@@ -32,8 +33,8 @@ std::string AppName(std::string id) {
 }  // namespace
 
 struct TDesktopQuiet::Impl {
-  GDBusConnection* bus = nullptr;  // owned reference
-  GSettings* banners = nullptr;    // owned; GNOME's notification settings
+  TGObject<GDBusConnection> bus;
+  TGObject<GSettings> banners;  // GNOME's notification settings
   bool bannersLooked = false;
   bool busLogged = false;
   std::map<std::string, uint64_t> silentUntil;  // by service name
@@ -42,66 +43,61 @@ struct TDesktopQuiet::Impl {
   uint64_t dndAt = 0, idleAt = 0;
   bool dndRead = false, idleRead = false;
 
-  ~Impl() {
-    if (banners) g_object_unref(banners);
-    if (bus) g_object_unref(bus);
-  }
-
   bool Bus() {
     if (bus) return true;
-    GError* error = nullptr;
-    bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    TGError error;
+    bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.Out()));
     if (!bus) {
       LogSourceFailure(busLogged, std::string("no session bus (") + (error ? error->message : "?") +
                                       "): do-not-disturb and idle inhibitors are not seen");
-      if (error) g_error_free(error);
       return false;
     }
     busLogged = false;
     return true;
   }
 
-  // The reply, or nullptr: failed is set when the service did not answer (not when it
-  // answered with an error: it is there but has no such thing).
-  GVariant* Call(const char* name, const char* path, const char* iface, const char* method,
+  // The reply, or none: failed is set when the service did not answer (not when it
+  // answered with an error: it is there but has no such thing). args is a floating
+  // reference, consumed.
+  TGVariant Call(const char* name, const char* path, const char* iface, const char* method,
                  GVariant* args, const char* replyType, bool& failed) {
     const uint64_t now = SourceClockMs();
     if (now < silentUntil[name]) {
-      if (args) g_variant_unref(g_variant_ref_sink(args));
+      TGVariant unused(args ? g_variant_ref_sink(args) : nullptr);
       failed = true;
-      return nullptr;
+      return {};
     }
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, name, path, iface, method, args,
-                                                  G_VARIANT_TYPE(replyType),
-                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                  kCallTimeoutMs, nullptr, &error);
+    TGError error;
+    TGVariant reply(g_dbus_connection_call_sync(bus.get(), name, path, iface, method, args,
+                                                G_VARIANT_TYPE(replyType),
+                                                G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                                                kCallTimeoutMs, nullptr, error.Out()));
     if (reply) {
       logged[name] = false;
       return reply;
     }
-    if (!g_dbus_error_is_remote_error(error) &&
-        !g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) &&
-        !g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER)) {
+    if (!g_dbus_error_is_remote_error(error.get()) &&
+        !g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) &&
+        !g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER)) {
       failed = true;
       silentUntil[name] = now + kSilentServiceMs;
       LogSourceFailure(logged[name], std::string(name) + " does not answer (" + error->message + ")");
     }
-    g_error_free(error);
-    return nullptr;
+    return {};
   }
 
-  bool Boolean(GVariant* reply, bool nested) {
+  // A reply of "(b)", or of "(v)" holding a boolean; false for none.
+  static bool Boolean(const TGVariant& reply, bool nested) {
+    if (!reply) return false;
     gboolean b = FALSE;
     if (nested) {
-      GVariant* v = nullptr;
-      g_variant_get(reply, "(v)", &v);
-      if (g_variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN)) b = g_variant_get_boolean(v);
-      g_variant_unref(v);
+      GVariant* raw = nullptr;
+      g_variant_get(reply.get(), "(v)", &raw);
+      TGVariant v(raw);
+      if (g_variant_is_of_type(v.get(), G_VARIANT_TYPE_BOOLEAN)) b = g_variant_get_boolean(v.get());
     } else {
-      g_variant_get(reply, "(b)", &b);
+      g_variant_get(reply.get(), "(b)", &b);
     }
-    g_variant_unref(reply);
     return b;
   }
 
@@ -113,11 +109,11 @@ struct TDesktopQuiet::Impl {
           source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.notifications", TRUE) : nullptr;
       if (schema) {
         if (g_settings_schema_has_key(schema, "show-banners"))
-          banners = g_settings_new("org.gnome.desktop.notifications");
+          banners.reset(g_settings_new("org.gnome.desktop.notifications"));
         g_settings_schema_unref(schema);
       }
     }
-    return banners && !g_settings_get_boolean(banners, "show-banners");
+    return banners && !g_settings_get_boolean(banners.get(), "show-banners");
   }
 
   TActivity ReadDoNotDisturb() {
@@ -131,16 +127,14 @@ struct TDesktopQuiet::Impl {
       return a;
     }
     bool failed = false;
-    if (GVariant* r = Call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                           "org.freedesktop.DBus.Properties", "Get",
-                           g_variant_new("(ss)", "org.freedesktop.Notifications", "Inhibited"),
-                           "(v)", failed);
-        r && Boolean(r, true))
-      a.Active = true;
-    else if (GVariant* x = Call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf",
-                                "GetProperty", g_variant_new("(ss)", "xfce4-notifyd", "/do-not-disturb"),
-                                "(v)", failed);
-             x && Boolean(x, true))
+    if (Boolean(Call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                     "org.freedesktop.DBus.Properties", "Get",
+                     g_variant_new("(ss)", "org.freedesktop.Notifications", "Inhibited"), "(v)",
+                     failed),
+                true) ||
+        Boolean(Call("org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetProperty",
+                     g_variant_new("(ss)", "xfce4-notifyd", "/do-not-disturb"), "(v)", failed),
+                true))
       a.Active = true;
     a.Failed = failed && !a.Active;
     return a;
@@ -154,15 +148,15 @@ struct TDesktopQuiet::Impl {
     }
     bool failed = false;
     const char* sm = "org.gnome.SessionManager";
-    if (GVariant* r = Call(sm, "/org/gnome/SessionManager", sm, "IsInhibited",
-                           g_variant_new("(u)", kInhibitIdle), "(b)", failed);
-        r && Boolean(r, false)) {
+    if (Boolean(Call(sm, "/org/gnome/SessionManager", sm, "IsInhibited",
+                     g_variant_new("(u)", kInhibitIdle), "(b)", failed),
+                false)) {
       a.Active = true;
       a.Program = IdleInhibitorName(failed);
-    } else if (GVariant* p = Call("org.freedesktop.PowerManagement", "/org/freedesktop/PowerManagement/Inhibit",
-                                  "org.freedesktop.PowerManagement.Inhibit", "HasInhibit", nullptr,
-                                  "(b)", failed);
-               p && Boolean(p, false)) {
+    } else if (Boolean(Call("org.freedesktop.PowerManagement", "/org/freedesktop/PowerManagement/Inhibit",
+                            "org.freedesktop.PowerManagement.Inhibit", "HasInhibit", nullptr, "(b)",
+                            failed),
+                       false)) {
       a.Active = true;
     }
     a.Failed = failed && !a.Active;
@@ -172,29 +166,25 @@ struct TDesktopQuiet::Impl {
   // The application id of the first inhibitor that keeps the session from going idle.
   std::string IdleInhibitorName(bool& failed) {
     const char* sm = "org.gnome.SessionManager";
-    GVariant* r = Call(sm, "/org/gnome/SessionManager", sm, "GetInhibitors", nullptr, "(ao)", failed);
+    const TGVariant r = Call(sm, "/org/gnome/SessionManager", sm, "GetInhibitors", nullptr, "(ao)", failed);
     if (!r) return {};
     std::string name;
-    GVariantIter* it = nullptr;
-    const char* path = nullptr;
-    g_variant_get(r, "(ao)", &it);
-    while (name.empty() && g_variant_iter_next(it, "&o", &path)) {
+    TGVariant paths(g_variant_get_child_value(r.get(), 0));
+    const gsize count = g_variant_n_children(paths.get());
+    for (gsize i = 0; i < count && name.empty(); ++i) {
+      const char* path = nullptr;
+      g_variant_get_child(paths.get(), i, "&o", &path);
       const char* iface = "org.gnome.SessionManager.Inhibitor";
       guint flags = 0;
-      if (GVariant* f = Call(sm, path, iface, "GetFlags", nullptr, "(u)", failed)) {
-        g_variant_get(f, "(u)", &flags);
-        g_variant_unref(f);
-      }
+      if (const TGVariant f = Call(sm, path, iface, "GetFlags", nullptr, "(u)", failed))
+        g_variant_get(f.get(), "(u)", &flags);
       if (!(flags & kInhibitIdle)) continue;
-      if (GVariant* id = Call(sm, path, iface, "GetAppId", nullptr, "(s)", failed)) {
+      if (const TGVariant id = Call(sm, path, iface, "GetAppId", nullptr, "(s)", failed)) {
         const char* s = nullptr;
-        g_variant_get(id, "(&s)", &s);
+        g_variant_get(id.get(), "(&s)", &s);
         name = AppName(s ? s : "");
-        g_variant_unref(id);
       }
     }
-    g_variant_iter_free(it);
-    g_variant_unref(r);
     return name;
   }
 };

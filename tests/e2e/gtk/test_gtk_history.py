@@ -39,11 +39,20 @@ class HistoryTest(unittest.TestCase):
         self.assertEqual(after[:len(before)], before, "every earlier row is whole")
 
         program = s.start_program(EXE, ["--demo"])
-        s.wait_window(TITLE, timeout=30)
+        main = s.wait_window(TITLE, timeout=30)
         again = lw.wait_until(lambda: (lambda r: r if len(r) > len(after) else None)(
             hc.rows(journal())), 15, "the next run's first rows")
         self.assertEqual(again[:len(after)], after)
         self.assertEqual(again[len(after)][0], "started")
+        with self.subTest("the History page shows today's breaks, in English"):
+            hc.page_shot(self, s, main, "en")
+        program.stop()
+
+        s.write_config("lullwick/Lullwick.cfg", hc.CONFIG + "\r\n[Window]\r\nLanguage=ar\r\n")
+        program = s.start_program(EXE, ["--demo"])
+        main = s.wait_window(TITLE, timeout=30)
+        with self.subTest("and in Arabic"):
+            hc.page_shot(self, s, main, "ar")
         program.stop()
 
 

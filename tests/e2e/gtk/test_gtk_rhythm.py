@@ -30,14 +30,15 @@ class RhythmWindowTest(unittest.TestCase):
         s.tray_click("Rhythm settings…")
         rhythm = s.wait_window(RHYTHM, timeout=10)
         left, top, width, height = rhythm.geometry()
-        self.assertEqual((width, height), (420, 524))
+        self.assertEqual((width, height), (420, 576))  # the page selector above two pages
         s.screenshot("rhythm-from-tray")
-        # Keyboard alone: Tab to the first switch, Space turns long breaks on.
-        rhythm.key("Tab", "space")
+        # Keyboard alone: Tab past the page selector to the first switch, Space turns long
+        # breaks on.
+        rhythm.key("Tab", "Tab", "space")
         lw.wait_until(lambda: b"LongBreakEvery=4" in (s.read_config(CFG) or b""), 10,
                       "long breaks saved")
         shot = s.screenshot("rhythm-long-on")
-        track = shot.pixel(left + 384, top + 16 + 24 + 15)  # the switch's track, now on
+        track = shot.pixel(left + 384, top + 68 + 24 + 15)  # the switch's track, now on
         self.assertGreater(track[1], 150, f"the long-break switch {track}")
         rhythm.key("Escape")
         lw.wait_until(lambda: not s.find_windows(RHYTHM), 10, "Esc to hide it")
@@ -59,7 +60,7 @@ class RhythmWindowTest(unittest.TestCase):
                 rhythm = s.wait_window(titles[lang], timeout=10)
                 _, _, width, height = rhythm.geometry()
                 factor = scale or 1
-                self.assertEqual((width, height), (420 * factor, 524 * factor))
+                self.assertEqual((width, height), (420 * factor, 576 * factor))
                 s.screenshot(f"rhythm-{lang}-x{factor}")
                 quit_item = [e for e in s.tray_menu() if not e["separator"]][-1]
                 s.tray_click(quit_item["label"])

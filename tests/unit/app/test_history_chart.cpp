@@ -37,11 +37,12 @@ class HistoryChartTest : public widgettest::WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
+    form->SetClientSize(640, 400);
     CurrentLanguage = lgEnglish;
     AddDay(days, kMonday, 8, 1, 2, 1);
     AddDay(days, kMonday + 2, 3, 0);
     AddDay(days, kSunday, 1, 1);
-    chart = Place<THistoryChart>(10, 10, 490, 180);
+    chart = Place<THistoryChart>(10, 10, 490, 300);
     chart->SetDays(&days);
     chart->SetToday(kSunday);
     chart->SetKeeping(true);
@@ -59,18 +60,20 @@ TEST_F(HistoryChartTest, AWeekShowsEachDayWithItsNameScreenTimeAndASummary) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(f.Days[size_t(i)].Label, names[i]);
   EXPECT_EQ(f.Days[0].Value, "6 h 0 min");  // nine periods of 40 minutes
   EXPECT_EQ(f.Days[1].Value, "0 min");
-  EXPECT_EQ(f.Summary, "Last 7 days: 12 of 14 breaks taken \xC2\xB7 3 h 6 min a day at the screen");
-  // Without a selection the line under the chart tells today's numbers.
-  EXPECT_EQ(f.Detail, "Sunday: 1 taken, 1 skipped, 0 postponed, 0 held \xC2\xB7 1 h 20 min at the screen");
+  EXPECT_EQ(f.Summary, "Last 7 days: 12 of 14 breaks taken");
+  EXPECT_EQ(f.SummaryMore, "3 h 6 min a day at the screen");
+  // Without a selection the lines under the chart tell today's numbers.
+  EXPECT_EQ(f.Detail, "Sunday: 1 taken, 1 skipped, 0 postponed, 0 held");
+  EXPECT_EQ(f.DetailMore, "1 h 20 min at the screen, 09:00\xE2\x80\x93" "10:25");
 
   const auto paint = session.PaintControl(*chart);
   for (const char* text : {"Mon", "Sun", "6 h 0 min", "taken", "held"}) EXPECT_TRUE(paint.FindText(text)) << text;
   // Monday's bar: nine breaks, eight taken from the base up, then the skipped one, the two
   // postponements and the hold; Tuesday has none.
   const ui::TRect mon = f.Days[0].Box, tue = f.Days[1].Box;
-  const int x = mon.Left + mon.Width() / 2, base = chart->Height() - 70;
+  const int x = mon.Left + mon.Width() / 2, base = chart->Height() - 86;
   EXPECT_EQ(paint.PixelAt(x, base - 3), palette::kTealBright);
-  const double unit = double(base - 54) / f.Scale;
+  const double unit = double(base - 70) / f.Scale;
   EXPECT_EQ(paint.PixelAt(x, int(base - unit * 8.5)), palette::kAmber);
   EXPECT_EQ(paint.PixelAt(x, int(base - unit * 10)), palette::kSky);
   EXPECT_EQ(paint.PixelAt(x, int(base - unit * 11.5)), palette::kTextMuted);
@@ -91,7 +94,7 @@ TEST_F(HistoryChartTest, ArabicPutsTodayOnTheLeftAndReadsRightToLeft) {
   const auto* summary = paint.FindText(f.Summary);
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->Alignment, ui::taRightJustify);
-  EXPECT_NE(f.Summary.find("أُخذت 12 من 14"), std::string::npos);
+  EXPECT_EQ(f.Summary, "آخر 7 أيام: أُخذت 12 من 14 استراحة");
 }
 
 TEST_F(HistoryChartTest, ThePointerAndTheKeyboardShowADaysNumbers) {
@@ -99,7 +102,8 @@ TEST_F(HistoryChartTest, ThePointerAndTheKeyboardShowADaysNumbers) {
   const ui::TRect wed = f.Days[2].Box;
   Move(chart, wed.Left + 5, wed.Top + 20);
   EXPECT_EQ(chart->Hovered(), 2);
-  EXPECT_EQ(chart->Face().Detail, "Wednesday: 3 taken, 0 skipped, 0 postponed, 0 held \xC2\xB7 2 h 0 min at the screen");
+  EXPECT_EQ(chart->Face().Detail, "Wednesday: 3 taken, 0 skipped, 0 postponed, 0 held");
+  EXPECT_EQ(chart->Face().DetailMore, "2 h 0 min at the screen, 09:00\xE2\x80\x93" "11:10");
   ForgetRepaints();
   Move(chart, wed.Left + 6, wed.Top + 21);  // the same day: nothing to repaint
   EXPECT_EQ(Repaints(chart), 0);
@@ -133,17 +137,17 @@ TEST_F(HistoryChartTest, AScreenReaderReadsEveryDayAsASentence) {
   const auto* group = tree.Find("Last 7 days");
   ASSERT_TRUE(group);
   EXPECT_EQ(group->Info.Role, ui::arGrouping);
-  EXPECT_EQ(group->Info.Value, chart->Face().Summary);
+  EXPECT_EQ(group->Info.Value, "Last 7 days: 12 of 14 breaks taken \xC2\xB7 3 h 6 min a day at the screen");
   ASSERT_EQ(group->Children.size(), 7u);
   EXPECT_EQ(group->Children[0].Info.Name,
-            "Monday: 8 taken, 1 skipped, 2 postponed, 1 held \xC2\xB7 6 h 0 min at the screen");
+            "Monday: 8 taken, 1 skipped, 2 postponed, 1 held \xC2\xB7 6 h 0 min at the screen, 09:00\xE2\x80\x93" "15:40");
   EXPECT_EQ(group->Children[0].Info.Role, ui::arStaticText);
   EXPECT_EQ(group->Children[1].Info.Name, "Tuesday: nothing recorded");
   EXPECT_EQ(group->Children[0].Info.Bounds, chart->Face().Days[0].Box.Offset(10, 10));
 
   CurrentLanguage = lgAlbanian;
   EXPECT_EQ(SpokenDay(days.Day(kMonday + 2), false),
-            "E mërkurë: bërë 3, kapërcyer 0, shtyrë 0, mbajtur 0 \xC2\xB7 2 orë 0 min para ekranit");
+            "E mërkurë: bërë 3, kapërcyer 0, shtyrë 0, mbajtur 0 \xC2\xB7 2 orë 0 min para ekranit, 09:00\xE2\x80\x93" "11:10");
 }
 
 TEST_F(HistoryChartTest, FiveWeeksEndWithTodaysWeekAndShadeDaysByBreaksTaken) {
@@ -157,8 +161,10 @@ TEST_F(HistoryChartTest, FiveWeeksEndWithTodaysWeekAndShadeDaysByBreaksTaken) {
   EXPECT_FALSE(f.Days[30].Future);
   EXPECT_TRUE(f.Days[31].Future);
   EXPECT_EQ(chart->AccessibleItemCount(), 31);
-  EXPECT_EQ(chart->DescribeItem(30).Name, "Wednesday 7: 3 taken, 0 skipped, 0 postponed, 0 held \xC2\xB7 2 h 0 min at the screen");
-  EXPECT_EQ(f.Summary, "Last 5 weeks: 11 of 12 breaks taken \xC2\xB7 4 h 0 min a day at the screen");
+  EXPECT_EQ(chart->DescribeItem(30).Name,
+            "Wednesday 7: 3 taken, 0 skipped, 0 postponed, 0 held \xC2\xB7 2 h 0 min at the screen, 09:00\xE2\x80\x93" "11:10");
+  EXPECT_EQ(f.Summary, "Last 5 weeks: 11 of 12 breaks taken");
+  EXPECT_EQ(f.SummaryMore, "4 h 0 min a day at the screen");
 
   const auto paint = session.PaintControl(*chart);
   auto centre = [&](int i) {
@@ -182,7 +188,7 @@ TEST_F(HistoryChartTest, HighContrastAndAChartThatIsOff) {
   EXPECT_EQ(f.Ground, hc.Colors.Window);
   const auto paint = session.PaintControl(*chart);
   const ui::TRect mon = f.Days[0].Box;
-  EXPECT_EQ(paint.PixelAt(mon.Left + mon.Width() / 2, chart->Height() - 73), hc.Colors.Highlight);
+  EXPECT_EQ(paint.PixelAt(mon.Left + mon.Width() / 2, chart->Height() - 89), hc.Colors.Highlight);
 
   chart->SetKeeping(false);
   EXPECT_EQ(chart->Face().Detail, Tr(sHistoryOff));

@@ -48,6 +48,11 @@ TDecision WithSeconds(TDecision d, int32_t s) {
   d.Seconds = s;
   return d;
 }
+TDecision LongBreak(int32_t s) {
+  TDecision d = WithSeconds(D(dkBreakStarted), s);
+  d.Break = bkLong;
+  return d;
+}
 TCycle Working(int64_t workEnd, int64_t lastTick, uint64_t idleMs = 0) {
   TCycle c;
   c.State = tsWorking;
@@ -109,6 +114,20 @@ TEST(HistoryRecorder, DecisionsBecomeRows) {
        {{10, "postponed", 0, ""}, {10, "slept", 990, ""}, {1000, "work started", 2400, "sleep"},
         {1100, "break started", 300, ""}, {3000, "slept", 1000, ""},
         {4000, "break ended", 2900, "sleep"}, {4000, "work started", 2400, "break"}}},
+      {"a long break, eye breaks that run out or are ended sooner, off hours and their end",
+       {{0, {LongBreak(900)}, onBreak},
+        {900, {Ended(beTimeUp), Work(wsAfterBreak)}, Working(3300, 900)},
+        {1500, {WithSeconds(D(dkEyeStarted), 20)}, Working(3300, 1500)},
+        {1520, {D(dkEyeEnded)}, Working(3300, 1520)},
+        {2100, {WithSeconds(D(dkEyeStarted), 20)}, Working(3300, 2100)},
+        {2103, {D(dkEyeEnded)}, Working(3300, 2103)},
+        {2500, {D(dkOffHours)}, Working(3300, 2500)},
+        {9000, {Work(wsHoursBegan)}, Working(11400, 9000)}},
+       {{0, "break started", 900, "long break"}, {900, "break ended", 900, "completed long break"},
+        {900, "work started", 2400, "break"}, {1500, "break started", 20, "eye break"},
+        {1520, "break ended", 20, "completed eye break"}, {2100, "break started", 20, "eye break"},
+        {2103, "break ended", 3, "skipped eye break"}, {2500, "off hours began", 0, ""},
+        {9000, "off hours ended", 0, ""}, {9000, "work started", 2400, "working hours"}}},
   };
   for (const Case& c : cases) {
     ui::headless::Session session;
@@ -127,7 +146,11 @@ TEST(HistoryRecorder, DecisionsBecomeRows) {
     for (size_t i = 1; i < rows.size(); ++i) {
       keep.emplace_back(HistoryEventName(rows[i].Event));
       const char* e = keep.back().c_str();
-      keep.push_back(rows[i].Detail);
+      // A kind other than the plain break is named after the detail, to be seen in the table.
+      std::string detail = rows[i].Detail;
+      if (rows[i].Kind == hbLongBreak || rows[i].Kind == hbEyeBreak)
+        detail += std::string(detail.empty() ? "" : " ") + std::string(HistoryBreakName(rows[i].Kind));
+      keep.push_back(detail);
       got.push_back({rows[i].Utc - kT0, e, rows[i].Seconds, keep.back().c_str()});
     }
     ASSERT_FALSE(rows.empty()) << c.name;

@@ -42,15 +42,17 @@ TEST_F(RhythmWindow, OpensFromTheTrayAndWithCtrlCommaButNotOnABreak) {
   form->BreakNowClick(nullptr);
   Choose(form->RhythmItem);
   EXPECT_FALSE(w.Visible());  // nothing opens over a break
-  // One page alone: no page selector; the page starts at the top.
-  EXPECT_FALSE(w.PageSelector->Visible());
+  // Two pages (rhythm, history): the page selector above them.
+  EXPECT_TRUE(w.PageSelector->Visible());
 }
 
 TEST_F(RhythmWindow, TheKeyboardAloneSwitchesOptionsOnAndEveryChangeIsSaved) {
   Start();
   TRhythmForm& w = Open();
   TRhythmPage& p = Page();
-  // Reading order, from the top: the long-break switch is the first stop.
+  // Reading order, from the top: the page selector, then the long-break switch.
+  Key(ui::kKeyTab);
+  EXPECT_EQ(w.FocusedControl(), w.PageSelector);
   Key(ui::kKeyTab);
   EXPECT_EQ(w.FocusedControl(), p.LongToggle);
   EXPECT_TRUE(w.KeyboardCuesShown());
@@ -120,13 +122,13 @@ TEST_F(RhythmWindow, MirroredInArabicAndScaledAt150Percent) {
   TRhythmForm& w = Open();
   EXPECT_EQ(w.ClientWidth(), 630);  // 420 design pixels at 150 %
   TRhythmPage& p = Page();
-  EXPECT_EQ(p.LongEveryStepper->BoundsRect(), (ui::TRect{354, 111, 594, 168}));
+  EXPECT_EQ(p.LongEveryStepper->BoundsRect(), (ui::TRect{354, 189, 594, 246}));
   EXPECT_LT(p.LongEveryLabel->Left(), p.LongEveryStepper->Left());
   // The language changes in the settings window: this one follows at once.
   CurrentLanguage = lgArabic;
   form->ApplyLanguage();
   EXPECT_EQ(w.Caption(), Tr(sRhythmTitle));
-  EXPECT_EQ(p.LongEveryStepper->BoundsRect(), (ui::TRect{36, 111, 276, 168}));
+  EXPECT_EQ(p.LongEveryStepper->BoundsRect(), (ui::TRect{36, 189, 276, 246}));
   EXPECT_GT(p.LongEveryLabel->Left(), p.LongEveryStepper->Left());
   EXPECT_EQ(p.LongEveryLabel->Alignment, ui::taRightJustify);
   EXPECT_TRUE(p.LongToggle->RightToLeft);
@@ -135,9 +137,10 @@ TEST_F(RhythmWindow, MirroredInArabicAndScaledAt150Percent) {
   EXPECT_EQ(p.Days->Names()[0], "الاثنين");
   // The Tab order reads right to left too: a label's stepper before the label.
   const std::vector<ui::TControl*> order = w.TabOrder();
-  ASSERT_GE(order.size(), 2u);
-  EXPECT_EQ(order[0], p.LongToggle);
-  EXPECT_EQ(order[1], p.LongEveryStepper);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order[0], w.PageSelector);
+  EXPECT_EQ(order[1], p.LongToggle);
+  EXPECT_EQ(order[2], p.LongEveryStepper);
 }
 
 TEST_F(RhythmWindow, TheAccessibleTreeNamesEveryControl) {
@@ -203,6 +206,23 @@ TEST_F(RhythmWindow, TheSystemMenuAndTheNoTrayLink) {
   Seconds(0.25);
   EXPECT_FALSE(form->RhythmLink->Visible());
   EXPECT_EQ(form->BylineLabel->BoundsRect(), byline);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RhythmWindow, HighContrastRecoloursItsTexts) {
+  Start();
+  TRhythmForm& w = Open();
+  ui::TDisplaySettings hc;
+  hc.HighContrast = true;
+  session.SetDisplaySettings(hc);
+  EXPECT_EQ(w.Color(), hc.Colors.Window);
+  EXPECT_EQ(Page().LongEveryLabel->Font.Color, hc.Colors.WindowText);
+  session.SetDisplaySettings({});
+  EXPECT_EQ(w.Color(), palette::kBackground);
+  EXPECT_EQ(Page().LongEveryLabel->Font.Color, palette::kText);
 }
 
 }  // namespace
