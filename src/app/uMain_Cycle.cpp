@@ -60,10 +60,12 @@ void TMainForm::FollowHold() {
     TrayIcon->BalloonTimeout = 10000;
     TrayIcon->ShowBalloonHint();
   }
-  // The sources are asked while a break is held and in the heads-up before it; otherwise
-  // not before the break next falls due.
+  // The sources are asked while a break is held and in the heads-up before it, and each
+  // second while time away counts and input has stopped (a call is presence); otherwise not
+  // before the break next falls due.
+  const bool idle = Settings_.CountTimeAway && double(Cycle_.LastIdleMs) / 1000.0 >= kAwayFreezeSeconds;
   const bool asking = Settings_.HoldWhenBusy && Cycle_.State == tsWorking &&
-                      (held || (!Cycle_.WarnShown && SecondsLeft() <= Settings_.WarnSeconds));
+                      (held || idle || (!Cycle_.WarnShown && SecondsLeft() <= Settings_.WarnSeconds));
   if (SourcesAsked_ && !asking) {
     SourcesAsked_ = false;
     ui::RestContextSources();

@@ -20,26 +20,26 @@ bool IsMicrophoneUse(const ui::TCaptureRecord& use) { return use.Device == "micr
 
 }  // namespace
 
-THold HoldOf(const TContextReading& r) {
-  if (Seen(r.Microphone)) return {hrMicrophone, ShortProgramName(r.Microphone.Program)};
-  if (Seen(r.Camera)) return {hrCamera, ShortProgramName(r.Camera.Program)};
-  if (THold h = StoreHold(r.Store, "microphone", hrMicrophone); h.Reason != hrNone) return h;
-  if (THold h = StoreHold(r.Store, "webcam", hrCamera); h.Reason != hrNone) return h;
-  if (r.CaptureInUse) return {hrCall, {}};
-  if (r.Notification == ui::nsPresentation) return {hrPresenting, {}};
-  if (Seen(r.DoNotDisturb)) return {hrDoNotDisturb, ShortProgramName(r.DoNotDisturb.Program)};
-  if (r.Notification == ui::nsQuietTime) return {hrDoNotDisturb, {}};
-  if (Seen(r.IdleInhibit)) return {hrKeptAwake, ShortProgramName(r.IdleInhibit.Program)};
-  if (r.ForegroundFullScreen || r.Notification == ui::nsBusy ||
-      r.Notification == ui::nsFullScreenD3D)
+THold HoldOf(const TContextReading& R) {
+  if (Seen(R.Microphone)) return {hrMicrophone, ShortProgramName(R.Microphone.Program)};
+  if (Seen(R.Camera)) return {hrCamera, ShortProgramName(R.Camera.Program)};
+  if (THold h = StoreHold(R.Store, "microphone", hrMicrophone); h.Reason != hrNone) return h;
+  if (THold h = StoreHold(R.Store, "webcam", hrCamera); h.Reason != hrNone) return h;
+  if (R.CaptureInUse) return {hrCall, {}};
+  if (R.Notification == ui::nsPresentation) return {hrPresenting, {}};
+  if (Seen(R.DoNotDisturb)) return {hrDoNotDisturb, ShortProgramName(R.DoNotDisturb.Program)};
+  if (R.Notification == ui::nsQuietTime) return {hrDoNotDisturb, {}};
+  if (Seen(R.IdleInhibit)) return {hrKeptAwake, ShortProgramName(R.IdleInhibit.Program)};
+  if (R.ForegroundFullScreen || R.Notification == ui::nsBusy ||
+      R.Notification == ui::nsFullScreenD3D)
     return {hrFullScreen, {}};
   return {};
 }
 
-THoldReason HoldReasonOf(const TContextReading& reading) { return HoldOf(reading).Reason; }
+THoldReason HoldReasonOf(const TContextReading& Reading) { return HoldOf(Reading).Reason; }
 
-TStr HoldCardText(THoldReason reason) {
-  switch (reason) {
+TStr HoldCardText(THoldReason Reason) {
+  switch (Reason) {
     case hrCall: return sHeldCall;
     case hrPresenting: return sHeldPresenting;
     case hrMicrophone: return sHeldMicrophone;
@@ -50,39 +50,39 @@ TStr HoldCardText(THoldReason reason) {
   }
 }
 
-TStr HoldTrayText(THoldReason reason) {
-  switch (reason) {
+TStr HoldTrayText(THoldReason Reason) {
+  switch (Reason) {
     case hrCall: return sTrayHeldCall;
     case hrPresenting: return sTrayHeldPresenting;
     case hrFullScreen: case hrNone: return sTrayHeldFullScreen;
-    default: return HoldCardText(reason);  // the newer reasons read alike on card and hint
+    default: return HoldCardText(Reason);  // the newer reasons read alike on card and hint
   }
 }
 
-std::string HoldCardLine(const THold& hold) {
-  if (!hold.Detail.empty()) {
-    switch (hold.Reason) {
-      case hrMicrophone: return FormatText(Tr(sHeldMicrophoneBy), {hold.Detail});
-      case hrCamera: return FormatText(Tr(sHeldCameraBy), {hold.Detail});
-      case hrKeptAwake: return FormatText(Tr(sHeldKeptAwakeBy), {hold.Detail});
+std::string HoldCardLine(const THold& Hold) {
+  if (!Hold.Detail.empty()) {
+    switch (Hold.Reason) {
+      case hrMicrophone: return FormatText(Tr(sHeldMicrophoneBy), {Hold.Detail});
+      case hrCamera: return FormatText(Tr(sHeldCameraBy), {Hold.Detail});
+      case hrKeptAwake: return FormatText(Tr(sHeldKeptAwakeBy), {Hold.Detail});
       default: break;
     }
   }
-  return Tr(HoldCardText(hold.Reason));
+  return Tr(HoldCardText(Hold.Reason));
 }
 
-std::string HoldTrayLine(const THold& hold) {
-  switch (hold.Reason) {
-    case hrNone: case hrFullScreen: case hrPresenting: case hrCall: return Tr(HoldTrayText(hold.Reason));
-    default: return HoldCardLine(hold);
+std::string HoldTrayLine(const THold& Hold) {
+  switch (Hold.Reason) {
+    case hrNone: case hrFullScreen: case hrPresenting: case hrCall: return Tr(HoldTrayText(Hold.Reason));
+    default: return HoldCardLine(Hold);
   }
 }
 
-std::string ShortProgramName(const std::string& name) {
-  size_t b = 0, e = name.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(name[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(name[e - 1]))) --e;
-  std::string s = name.substr(b, e - b);
+std::string ShortProgramName(const std::string& Name) {
+  size_t b = 0, e = Name.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(Name[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(Name[e - 1]))) --e;
+  std::string s = Name.substr(b, e - b);
   // Cut on a code point's first byte only, so UTF-8 stays whole.
   size_t chars = 0;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -93,15 +93,15 @@ std::string ShortProgramName(const std::string& name) {
       do --cut; while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80);
       s.resize(cut);
       while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-      // The left-to-right mark keeps the ellipsis after a Latin name inside right-to-left text.
+      // The left-to-right mark keeps the ellipsis after a Latin Name inside right-to-left text.
       return s + "\u2026\u200e";
     }
   }
   return s;
 }
 
-std::string StoreProgramName(const std::string& storeName) {
-  std::string s = storeName;
+std::string StoreProgramName(const std::string& StoreName) {
+  std::string s = StoreName;
   const size_t slash = s.find_last_of("#\\/");
   if (slash != std::string::npos) {
     s = s.substr(slash + 1);
@@ -119,135 +119,135 @@ std::string StoreProgramName(const std::string& storeName) {
   return s;
 }
 
-TStoreTrust UpdateStoreTrust(const TStoreTrust& trust, const std::vector<ui::TCaptureRecord>& uses,
-                             const ui::TActivity& microphone, uint64_t nowMs) {
+TStoreTrust UpdateStoreTrust(const TStoreTrust& Trust, const std::vector<ui::TCaptureRecord>& Uses,
+                             const ui::TActivity& Microphone, uint64_t NowMs) {
   TStoreTrust next;
-  const bool backed = microphone.Active || microphone.Failed;
+  const bool backed = Microphone.Active || Microphone.Failed;
   if (backed) return next;
-  for (const ui::TCaptureRecord& use : uses) {
+  for (const ui::TCaptureRecord& use : Uses) {
     if (!IsMicrophoneUse(use)) continue;
-    uint64_t since = nowMs;
-    for (const TStoreTrust::TEntry& e : trust.Unbacked)
+    uint64_t since = NowMs;
+    for (const TStoreTrust::TEntry& e : Trust.Unbacked)
       if (e.Use == use) since = e.UnbackedSinceMs;
     next.Unbacked.push_back({use, since});
   }
   return next;
 }
 
-std::vector<ui::TCaptureRecord> TrustedStoreUses(const TStoreTrust& trust,
-                                                 const std::vector<ui::TCaptureRecord>& uses,
-                                                 uint64_t nowMs) {
+std::vector<ui::TCaptureRecord> TrustedStoreUses(const TStoreTrust& Trust,
+                                                 const std::vector<ui::TCaptureRecord>& Uses,
+                                                 uint64_t NowMs) {
   std::vector<ui::TCaptureRecord> kept;
-  for (const ui::TCaptureRecord& use : uses) {
+  for (const ui::TCaptureRecord& use : Uses) {
     bool stale = false;
-    for (const TStoreTrust::TEntry& e : trust.Unbacked)
-      if (e.Use == use && nowMs - e.UnbackedSinceMs >= kStaleStoreMs) stale = true;
+    for (const TStoreTrust::TEntry& e : Trust.Unbacked)
+      if (e.Use == use && NowMs - e.UnbackedSinceMs >= kStaleStoreMs) stale = true;
     if (!stale) kept.push_back(use);
   }
   return kept;
 }
 
-bool LongHoldDue(uint64_t heldSinceMs, uint64_t nowMs, bool told) {
-  return !told && nowMs >= heldSinceMs && nowMs - heldSinceMs >= kLongHoldMs;
+bool LongHoldDue(uint64_t HeldSinceMs, uint64_t NowMs, bool Told) {
+  return !Told && NowMs >= HeldSinceMs && NowMs - HeldSinceMs >= kLongHoldMs;
 }
 
-std::string LongHoldText(const THold& hold) {
-  return FormatText(Tr(sLongHoldText), {HoldCardLine(hold), Tr(sMenuHold)});
+std::string LongHoldText(const THold& Hold) {
+  return FormatText(Tr(sLongHoldText), {HoldCardLine(Hold), Tr(sMenuHold)});
 }
 
-int32_t HoldGraceSeconds(int32_t warnSeconds) {
-  if (warnSeconds <= 0) return 15;
-  return std::min(warnSeconds, int32_t(30));
+int32_t HoldGraceSeconds(int32_t WarnSeconds) {
+  if (WarnSeconds <= 0) return 15;
+  return std::min(WarnSeconds, int32_t(30));
 }
 
-TDueAction DueBreakAction(bool away, THoldReason reason, bool held) {
-  if (away) return daWait;
-  if (reason != hrNone) return daHold;
-  return held ? daGrace : daStartBreak;
+TDueAction DueBreakAction(bool Away, THoldReason Reason, bool Held) {
+  if (Away) return daWait;
+  if (Reason != hrNone) return daHold;
+  return Held ? daGrace : daStartBreak;
 }
 
-bool HeadsUpDue(bool warnShown, int32_t warnSeconds, int32_t left, bool away) {
-  return !warnShown && warnSeconds > 0 && left > 0 && warnSeconds >= left && !away;
+bool HeadsUpDue(bool WarnShown, int32_t WarnSeconds, int32_t Left, bool Away) {
+  return !WarnShown && WarnSeconds > 0 && Left > 0 && WarnSeconds >= Left && !Away;
 }
 
-bool IsAway(double awaySeconds) { return awaySeconds >= kAwayFreezeSeconds; }
+bool IsAway(double AwaySeconds) { return AwaySeconds >= kAwayFreezeSeconds; }
 
-bool AwayCountsAsBreak(double awaySeconds, int32_t breakSeconds) {
-  return awaySeconds >= std::max(kAwayFreezeSeconds, double(breakSeconds));
+bool AwayCountsAsBreak(double AwaySeconds, int32_t BreakSeconds) {
+  return AwaySeconds >= std::max(kAwayFreezeSeconds, double(BreakSeconds));
 }
 
-uint64_t AwayMilliseconds(uint64_t inputIdleMs, uint64_t tick, uint64_t lastPresenceTick) {
-  const uint64_t sincePresence = tick > lastPresenceTick ? tick - lastPresenceTick : 0;
-  return std::min(inputIdleMs, sincePresence);
+uint64_t AwayMilliseconds(uint64_t InputIdleMs, uint64_t Tick, uint64_t LastPresenceTick) {
+  const uint64_t sincePresence = Tick > LastPresenceTick ? Tick - LastPresenceTick : 0;
+  return std::min(InputIdleMs, sincePresence);
 }
 
-bool CameBackFromBreak(uint64_t previousAwayMs, uint64_t awayMs, int32_t breakSeconds) {
-  return awayMs < previousAwayMs && AwayCountsAsBreak(double(previousAwayMs) / 1000.0, breakSeconds);
+bool CameBackFromBreak(uint64_t PreviousAwayMs, uint64_t AwayMs, int32_t BreakSeconds) {
+  return AwayMs < PreviousAwayMs && AwayCountsAsBreak(double(PreviousAwayMs) / 1000.0, BreakSeconds);
 }
 
-bool GapCountsAsBreak(double gapSeconds, int32_t breakSeconds) {
-  return gapSeconds > 120 && gapSeconds >= double(breakSeconds);
+bool GapCountsAsBreak(double GapSeconds, int32_t BreakSeconds) {
+  return GapSeconds > 120 && GapSeconds >= double(BreakSeconds);
 }
 
-bool CanPostpone(bool working, int32_t postponesUsed) {
-  return working && postponesUsed < kPostponesPerPeriod;
+bool CanPostpone(bool Working, int32_t PostponesUsed) {
+  return Working && PostponesUsed < kPostponesPerPeriod;
 }
 
-ui::TDateTime PostponedDeadline(ui::TDateTime deadline, ui::TDateTime now) {
-  return std::max(deadline, now) + ui::SecondsToDays(kPostponeSeconds);
+ui::TDateTime PostponedDeadline(ui::TDateTime Deadline, ui::TDateTime Now) {
+  return std::max(Deadline, Now) + ui::SecondsToDays(kPostponeSeconds);
 }
 
-ui::TDateTime NextLocalMorning(ui::TDateTime localNow) {
-  const ui::TDateTime morning = std::floor(localNow) + kMorningHour / 24.0;
-  return morning > localNow ? morning : morning + 1;
+ui::TDateTime NextLocalMorning(ui::TDateTime LocalNow) {
+  const ui::TDateTime morning = std::floor(LocalNow) + kMorningHour / 24.0;
+  return morning > LocalNow ? morning : morning + 1;
 }
 
-TTimedPause PauseForSeconds(ui::TDateTime utcNow, double seconds) {
-  return {true, false, utcNow + ui::SecondsToDays(seconds)};
+TTimedPause PauseForSeconds(ui::TDateTime UtcNow, double Seconds) {
+  return {true, false, UtcNow + ui::SecondsToDays(Seconds)};
 }
 
-TTimedPause PauseUntilMorning(ui::TDateTime localNow) {
-  return {true, true, NextLocalMorning(localNow)};
+TTimedPause PauseUntilMorning(ui::TDateTime LocalNow) {
+  return {true, true, NextLocalMorning(LocalNow)};
 }
 
-bool TimedPauseDue(const TTimedPause& pause, ui::TDateTime localNow, ui::TDateTime utcNow) {
-  return pause.Active && (pause.WallClock ? localNow : utcNow) >= pause.Until;
+bool TimedPauseDue(const TTimedPause& Pause, ui::TDateTime LocalNow, ui::TDateTime UtcNow) {
+  return Pause.Active && (Pause.WallClock ? LocalNow : UtcNow) >= Pause.Until;
 }
 
-ui::TDateTime TimedPauseEndLocal(const TTimedPause& pause, ui::TDateTime localNow,
-                                 ui::TDateTime utcNow) {
-  return pause.WallClock ? pause.Until : pause.Until + (localNow - utcNow);
+ui::TDateTime TimedPauseEndLocal(const TTimedPause& Pause, ui::TDateTime LocalNow,
+                                 ui::TDateTime UtcNow) {
+  return Pause.WallClock ? Pause.Until : Pause.Until + (LocalNow - UtcNow);
 }
 
-bool SameMonitors(const std::vector<ui::TMonitor>& a, const std::vector<ui::TMonitor>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+bool SameMonitors(const std::vector<ui::TMonitor>& A, const std::vector<ui::TMonitor>& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
                     [](const ui::TMonitor& x, const ui::TMonitor& y) {
                       return x.BoundsRect == y.BoundsRect && x.Primary == y.Primary &&
                              x.PixelsPerInch == y.PixelsPerInch;
                     });
 }
 
-TBreakWindowPlan PlanBreakWindows(const std::vector<ui::TMonitor>& covered,
-                                  const std::vector<ui::TMonitor>& now) {
+TBreakWindowPlan PlanBreakWindows(const std::vector<ui::TMonitor>& Covered,
+                                  const std::vector<ui::TMonitor>& Now) {
   TBreakWindowPlan plan;
-  plan.Source.assign(now.size(), -1);
-  std::vector<bool> taken(covered.size(), false);
-  for (size_t i = 0; i < now.size(); ++i)
-    for (size_t j = 0; j < covered.size(); ++j)
-      if (!taken[j] && covered[j].BoundsRect == now[i].BoundsRect) {
+  plan.Source.assign(Now.size(), -1);
+  std::vector<bool> taken(Covered.size(), false);
+  for (size_t i = 0; i < Now.size(); ++i)
+    for (size_t j = 0; j < Covered.size(); ++j)
+      if (!taken[j] && Covered[j].BoundsRect == Now[i].BoundsRect) {
         plan.Source[i] = int(j);
         taken[j] = true;
         break;
       }
   size_t next = 0;
-  for (size_t i = 0; i < now.size(); ++i) {
+  for (size_t i = 0; i < Now.size(); ++i) {
     if (plan.Source[i] >= 0) continue;
-    while (next < covered.size() && taken[next]) ++next;
-    if (next == covered.size()) break;
+    while (next < Covered.size() && taken[next]) ++next;
+    if (next == Covered.size()) break;
     plan.Source[i] = int(next);
     taken[next] = true;
   }
-  for (size_t j = 0; j < covered.size(); ++j)
+  for (size_t j = 0; j < Covered.size(); ++j)
     if (!taken[j]) plan.Close.push_back(int(j));
   return plan;
 }

@@ -52,28 +52,28 @@ struct THold {
 // either), presentation mode, the desktop's do-not-disturb or the shell's quiet time, an
 // idle inhibitor, then a full-screen program (the foreground window, or the shell's "busy"
 // and full-screen Direct3D states). A source that failed counts as nothing going on.
-THold HoldOf(const TContextReading& reading);
-THoldReason HoldReasonOf(const TContextReading& reading);  // HoldOf(reading).Reason
+THold HoldOf(const TContextReading& Reading);
+THoldReason HoldReasonOf(const TContextReading& Reading);  // HoldOf(reading).Reason
 
 // The status card's line and the tray icon's hint for a held break (for the reasons that
 // name no program; HoldLine gives the line naming it).
-TStr HoldCardText(THoldReason reason);
-TStr HoldTrayText(THoldReason reason);
+TStr HoldCardText(THoldReason Reason);
+TStr HoldTrayText(THoldReason Reason);
 // The line that tells a held break, in the current language, naming the program where
 // the hold knows it: "Break held: Firefox is using the microphone". The card and the hint
 // show it alike for the reasons that can name one; the others keep their own texts.
-std::string HoldCardLine(const THold& hold);
-std::string HoldTrayLine(const THold& hold);
+std::string HoldCardLine(const THold& Hold);
+std::string HoldTrayLine(const THold& Hold);
 
 // A program name fit for the status card's line in every language: trimmed, at most
 // kProgramNameChars characters (code points; a longer one is cut, with an ellipsis and a
 // left-to-right mark that keeps the ellipsis at the name's end in right-to-left lines).
 constexpr size_t kProgramNameChars = 16;
-std::string ShortProgramName(const std::string& name);
+std::string ShortProgramName(const std::string& Name);
 // The program a capability store names: a packaged app's family name without its
 // publisher ("Microsoft.WindowsCamera_8wekyb3d8bbwe" gives "WindowsCamera"), an
 // executable's file name without ".exe" ("C:#Program Files#Zoom#bin#Zoom.exe" gives "Zoom").
-std::string StoreProgramName(const std::string& storeName);
+std::string StoreProgramName(const std::string& StoreName);
 
 // --- the capability store as a second witness ---
 // Windows has been seen to leave a use's stop unwritten, so the store would say "in use"
@@ -93,23 +93,23 @@ struct TStoreTrust {
 // The trust after a reading at nowMs (tick count): a microphone use is backed while the
 // audio stack shows a capture session, or cannot be read (then nothing says otherwise);
 // a use no longer in progress is forgotten.
-TStoreTrust UpdateStoreTrust(const TStoreTrust& trust, const std::vector<ui::TCaptureRecord>& uses,
-                             const ui::TActivity& microphone, uint64_t nowMs);
+TStoreTrust UpdateStoreTrust(const TStoreTrust& Trust, const std::vector<ui::TCaptureRecord>& Uses,
+                             const ui::TActivity& Microphone, uint64_t NowMs);
 // The uses that still hold a break: all but the microphone uses unbacked for kStaleStoreMs.
-std::vector<ui::TCaptureRecord> TrustedStoreUses(const TStoreTrust& trust,
-                                                 const std::vector<ui::TCaptureRecord>& uses,
-                                                 uint64_t nowMs);
+std::vector<ui::TCaptureRecord> TrustedStoreUses(const TStoreTrust& Trust,
+                                                 const std::vector<ui::TCaptureRecord>& Uses,
+                                                 uint64_t NowMs);
 
 // --- a long hold ---
 // A hold that has lasted this long is told once, in a balloon naming its reason and the
 // tray option that switches holding off.
 constexpr uint64_t kLongHoldMs = 2 * 60 * 60 * 1000;
-bool LongHoldDue(uint64_t heldSinceMs, uint64_t nowMs, bool told);
-std::string LongHoldText(const THold& hold);  // the balloon's text (title: sLongHoldTitle)
+bool LongHoldDue(uint64_t HeldSinceMs, uint64_t NowMs, bool Told);
+std::string LongHoldText(const THold& Hold);  // the balloon's text (title: sLongHoldTitle)
 
 // Between the end of a hold and the break: the heads-up time, at most 30 s; 15 s when the
 // heads-up is off.
-int32_t HoldGraceSeconds(int32_t warnSeconds);
+int32_t HoldGraceSeconds(int32_t WarnSeconds);
 
 // What the tick does with a break that is due (the work countdown at 0).
 enum TDueAction {
@@ -121,38 +121,38 @@ enum TDueAction {
 // away: the user has been away long enough to freeze the countdown (IsAway); reason: the
 // hold condition now (hrNone when there is none or holding is off); held: the break was
 // held at the previous tick.
-TDueAction DueBreakAction(bool away, THoldReason reason, bool held);
+TDueAction DueBreakAction(bool Away, THoldReason Reason, bool Held);
 
 // Whether the heads-up is due at this tick: once per work period, when it is on and the
 // seconds left have come within it, but not while the user is away (nobody would see it).
 // The scheduler also lets it wait while a hold condition is there.
-bool HeadsUpDue(bool warnShown, int32_t warnSeconds, int32_t left, bool away);
+bool HeadsUpDue(bool WarnShown, int32_t WarnSeconds, int32_t Left, bool Away);
 
 // --- time away ---
 // The countdown stops once the user has been away this long.
 constexpr double kAwayFreezeSeconds = 120;
-bool IsAway(double awaySeconds);
+bool IsAway(double AwaySeconds);
 // An absence at least max(2 minutes, the break length) long is a break already taken.
-bool AwayCountsAsBreak(double awaySeconds, int32_t breakSeconds);
+bool AwayCountsAsBreak(double AwaySeconds, int32_t BreakSeconds);
 // How long the user has been away, in milliseconds: the session's input idle time, but
 // no longer than since the last sign of presence other than input (the program's start, a
 // hold condition seen: someone in a call or watching a full-screen program is there).
-uint64_t AwayMilliseconds(uint64_t inputIdleMs, uint64_t tick, uint64_t lastPresenceTick);
+uint64_t AwayMilliseconds(uint64_t InputIdleMs, uint64_t Tick, uint64_t LastPresenceTick);
 // The user came back (the time away fell) from an absence that counts as a break.
-bool CameBackFromBreak(uint64_t previousAwayMs, uint64_t awayMs, int32_t breakSeconds);
+bool CameBackFromBreak(uint64_t PreviousAwayMs, uint64_t AwayMs, int32_t BreakSeconds);
 
 // --- the sleep and clock-jump rule ---
 // A gap between two ticks (UTC seconds) longer than 120 s and at least the break length is
 // time away from the computer: it counts as a break already taken.
-bool GapCountsAsBreak(double gapSeconds, int32_t breakSeconds);
+bool GapCountsAsBreak(double GapSeconds, int32_t BreakSeconds);
 
 // --- postponing ---
 constexpr int32_t kPostponeSeconds = 300;  // real seconds, also in demo mode
 constexpr int32_t kPostponesPerPeriod = 2;
-bool CanPostpone(bool working, int32_t postponesUsed);
+bool CanPostpone(bool Working, int32_t PostponesUsed);
 // Five minutes after the deadline, or after now when the deadline has passed (a held or
 // waiting break): the break then comes five minutes from now, not at once.
-ui::TDateTime PostponedDeadline(ui::TDateTime deadline, ui::TDateTime now);
+ui::TDateTime PostponedDeadline(ui::TDateTime Deadline, ui::TDateTime Now);
 
 // --- timed pauses ---
 struct TTimedPause {
@@ -164,17 +164,17 @@ constexpr double kPauseHourSeconds = 3600;
 constexpr int kMorningHour = 6;
 // The next local kMorningHour:00 strictly after localNow (today's when it is still to
 // come, else tomorrow's).
-ui::TDateTime NextLocalMorning(ui::TDateTime localNow);
-TTimedPause PauseForSeconds(ui::TDateTime utcNow, double seconds);
-TTimedPause PauseUntilMorning(ui::TDateTime localNow);
-bool TimedPauseDue(const TTimedPause& pause, ui::TDateTime localNow, ui::TDateTime utcNow);
+ui::TDateTime NextLocalMorning(ui::TDateTime LocalNow);
+TTimedPause PauseForSeconds(ui::TDateTime UtcNow, double Seconds);
+TTimedPause PauseUntilMorning(ui::TDateTime LocalNow);
+bool TimedPauseDue(const TTimedPause& Pause, ui::TDateTime LocalNow, ui::TDateTime UtcNow);
 // When the pause ends, as a local date-time (a UTC end at the present local offset).
-ui::TDateTime TimedPauseEndLocal(const TTimedPause& pause, ui::TDateTime localNow,
-                                 ui::TDateTime utcNow);
+ui::TDateTime TimedPauseEndLocal(const TTimedPause& Pause, ui::TDateTime LocalNow,
+                                 ui::TDateTime UtcNow);
 
 // --- every monitor covered ---
 // Monitors as the break windows see them: the same bounds, primary flag and density.
-bool SameMonitors(const std::vector<ui::TMonitor>& a, const std::vector<ui::TMonitor>& b);
+bool SameMonitors(const std::vector<ui::TMonitor>& A, const std::vector<ui::TMonitor>& B);
 // How the break windows follow a change of the monitors. Source[i] is the window (index
 // into covered) that goes on covering now[i], -1 for a new window; Close lists the windows
 // no monitor needs any more. A window stays on a monitor with the same bounds; the others
@@ -183,5 +183,5 @@ struct TBreakWindowPlan {
   std::vector<int> Source;
   std::vector<int> Close;
 };
-TBreakWindowPlan PlanBreakWindows(const std::vector<ui::TMonitor>& covered,
-                                  const std::vector<ui::TMonitor>& now);
+TBreakWindowPlan PlanBreakWindows(const std::vector<ui::TMonitor>& Covered,
+                                  const std::vector<ui::TMonitor>& Now);

@@ -67,30 +67,30 @@ TColor SweptColour(const palette::TGradient& Arc, double A, double DX, double DY
 
 void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S,
                             const palette::TGradient& Arc) {
-  band_ = ring::BandOf(R, T, G);
-  arc_ = Arc;
-  r_ = R;
-  g_ = G;
-  s_ = S;
+  Band_ = ring::BandOf(R, T, G);
+  Arc_ = Arc;
+  R_ = R;
+  G_ = G;
+  S_ = S;
   // From 0.92 G beyond the stroke's edge the glow is below 0.0018 (K <= 0.08), under the
   // 0.002 that is ever drawn; one pixel more covers the rounding of the reach's bounds.
-  reach_ = band_.Half + 0.92 * g_ + 1;
+  Reach_ = Band_.Half + 0.92 * G_ + 1;
   const int side = 2 * S;
-  swept_.reset();
-  cap0_.reset();
-  bandCols_.assign(static_cast<size_t>(side) * 2, TSpan{});
-  spans_.assign(static_cast<size_t>(side) * 2, TSpan{});
+  Swept_.reset();
+  Cap0_.reset();
+  BandCols_.assign(static_cast<size_t>(side) * 2, TSpan{});
+  Spans_.assign(static_cast<size_t>(side) * 2, TSpan{});
   if (Base.Width() != side || Base.Height() != side || side <= 0) return;
 
-  swept_ = std::make_unique<TAAImage>(side, side);
-  swept_->CopyFrom(Base);
+  Swept_ = std::make_unique<TAAImage>(side, side);
+  Swept_->CopyFrom(Base);
   // The band and the stroke's coverage are the same in all four quadrants, and the angles of
   // the four mirrored pixels follow from one: each pixel of the top-left quadrant stands
   // for its mirror images too.
-  uint8_t* px = swept_->Pixels();
+  uint8_t* px = Swept_->Pixels();
   auto shade = [&](int j, int i, double A, double DX, double DY, const ring::TCoverage<double>& c) {
     uint8_t* p = px + (static_cast<size_t>(i) * side + j) * 4;
-    ring::ShadeCovered(p, p, c, SweptColour(arc_, A, DX, DY));
+    ring::ShadeCovered(p, p, c, SweptColour(Arc_, A, DX, DY));
   };
   for (int i = 0; i < S; ++i) {
     const int mi = side - 1 - i;
@@ -99,10 +99,10 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
     for (int j = 0; j < S; ++j) {
       const double DX = Offset(j);  // left of the centre
       const double Q = DX * DX + DY * DY;
-      if (!band_.Holds(Q)) continue;
+      if (!Band_.Holds(Q)) continue;
       if (left.Lo == left.Hi) left.Lo = j;
       left.Hi = j + 1;
-      const ring::TCoverage<double> c = ring::CoverageAt(std::fabs(std::sqrt(Q) - R), band_.Half, g_);
+      const ring::TCoverage<double> c = ring::CoverageAt(std::fabs(std::sqrt(Q) - R), Band_.Half, G_);
       if (!(c.Glow > 0 || c.Stroke > 0)) continue;
       // The top-right mirror's angle; the others are its reflections.
       const double a = FirstQuadrantAngle(-DY, -DX);
@@ -114,42 +114,42 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
     }
     const TSpan right = left.Lo == left.Hi ? TSpan{side, side} : TSpan{side - left.Hi, side - left.Lo};
     for (int row : {i, mi}) {
-      bandCols_[static_cast<size_t>(row) * 2] = left;
-      bandCols_[static_cast<size_t>(row) * 2 + 1] = right;
+      BandCols_[static_cast<size_t>(row) * 2] = left;
+      BandCols_[static_cast<size_t>(row) * 2 + 1] = right;
     }
   }
 
   // The fixed end cap at 12 o'clock, shaded as the nearer cap, over its bounding box.
-  cap0Box_ = CapBox(0, -R);
-  cap0_ = std::make_unique<TAAImage>(std::max(cap0Box_.Width(), 1), std::max(cap0Box_.Height(), 1));
-  const TColor colour0 = ring::ArcColour(arc_, 0);
+  Cap0Box_ = CapBox(0, -R);
+  Cap0_ = std::make_unique<TAAImage>(std::max(Cap0Box_.Width(), 1), std::max(Cap0Box_.Height(), 1));
+  const TColor colour0 = ring::ArcColour(Arc_, 0);
   const uint8_t* base = Base.Pixels();
-  uint8_t* cap = cap0_->Pixels();
-  for (int i = cap0Box_.Top; i < cap0Box_.Bottom; ++i) {
-    for (int j = cap0Box_.Left; j < cap0Box_.Right; ++j) {
-      uint8_t* to = cap + (static_cast<size_t>(i - cap0Box_.Top) * cap0_->Width() + (j - cap0Box_.Left)) * 4;
+  uint8_t* cap = Cap0_->Pixels();
+  for (int i = Cap0Box_.Top; i < Cap0Box_.Bottom; ++i) {
+    for (int j = Cap0Box_.Left; j < Cap0Box_.Right; ++j) {
+      uint8_t* to = cap + (static_cast<size_t>(i - Cap0Box_.Top) * Cap0_->Width() + (j - Cap0Box_.Left)) * 4;
       const uint8_t* from = base + (static_cast<size_t>(i) * side + j) * 4;
       const double DX = Offset(j), DY = Offset(i);
-      if (!band_.Holds(DX * DX + DY * DY)) {
+      if (!Band_.Holds(DX * DX + DY * DY)) {
         std::memcpy(to, from, 4);
         continue;
       }
-      ring::ShadePixel(to, from, std::sqrt(DX * DX + (DY + R) * (DY + R)), colour0, band_.Half, g_);
+      ring::ShadePixel(to, from, std::sqrt(DX * DX + (DY + R) * (DY + R)), colour0, Band_.Half, G_);
     }
   }
 }
 
 ui::TRect TRingRenderer::CapBox(double capX, double capY) const {
-  const double side = 2.0 * s_;
-  auto lo = [&](double c) { return std::clamp(std::ceil(c - reach_ + s_ - 0.5), 0.0, side); };
-  auto hi = [&](double c) { return std::clamp(std::floor(c + reach_ + s_ - 0.5) + 1, 0.0, side); };
+  const double side = 2.0 * S_;
+  auto lo = [&](double c) { return std::clamp(std::ceil(c - Reach_ + S_ - 0.5), 0.0, side); };
+  auto hi = [&](double c) { return std::clamp(std::floor(c + Reach_ + S_ - 0.5) + 1, 0.0, side); };
   return {static_cast<int>(lo(capX)), static_cast<int>(lo(capY)), static_cast<int>(hi(capX)),
           static_cast<int>(hi(capY))};
 }
 
 void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, double cosT,
                                  double sinT, TSpan& span) const {
-  const bool rightHalf = first >= s_;
+  const bool rightHalf = first >= S_;
   // Right of 12 o'clock every angle is below pi, left of it above pi.
   if (theta >= kTwoPi || (rightHalf && theta >= kPi)) {
     span = {first, last};
@@ -175,7 +175,7 @@ void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, dou
     return;
   }
   // The side test is linear along the row, so the change is where the ray crosses it.
-  double jc = -DY * sinT / cosT + s_ - 0.5;
+  double jc = -DY * sinT / cosT + S_ - 0.5;
   if (!(jc >= first + 1)) jc = first + 1;
   if (jc > last - 1) jc = last - 1;
   int k = static_cast<int>(std::ceil(jc));
@@ -186,11 +186,11 @@ void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, dou
 
 void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
                                const TCapFrame& f) const {
-  const int side = 2 * s_;
+  const int side = 2 * S_;
   const double DX = Offset(j), DY = Offset(i);
   const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
   uint8_t* out = Out.At(j, i);
-  const double d0 = DX * DX + (DY + r_) * (DY + r_);
+  const double d0 = DX * DX + (DY + R_) * (DY + R_);
   const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
   bool first;
   if (d1 > d0 * kClearlyFarther) first = true;
@@ -198,24 +198,24 @@ void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i
   else first = std::sqrt(d1) > std::sqrt(d0);
   if (first) {
     // The 12 o'clock cap is the nearer, so this pixel lies within its reach and its box.
-    if (j >= cap0Box_.Left && j < cap0Box_.Right && i >= cap0Box_.Top && i < cap0Box_.Bottom) {
+    if (j >= Cap0Box_.Left && j < Cap0Box_.Right && i >= Cap0Box_.Top && i < Cap0Box_.Bottom) {
       std::memcpy(out,
-                  cap0_->Pixels() + (static_cast<size_t>(i - cap0Box_.Top) * cap0_->Width() +
-                                     (j - cap0Box_.Left)) * 4,
+                  Cap0_->Pixels() + (static_cast<size_t>(i - Cap0Box_.Top) * Cap0_->Width() +
+                                     (j - Cap0Box_.Left)) * 4,
                   4);
     } else {
-      ring::ShadePixel(out, base, std::sqrt(d0), f.Colour0, band_.Half, g_);
+      ring::ShadePixel(out, base, std::sqrt(d0), f.Colour0, Band_.Half, G_);
     }
     return;
   }
-  ring::ShadePixel(out, base, std::sqrt(d1), f.Colour1, band_.Half, g_);
+  ring::ShadePixel(out, base, std::sqrt(d1), f.Colour1, Band_.Half, G_);
 }
 
 void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
                                    const TCapFrame& f) const {
   const double DX = Offset(j), DY = Offset(i);
-  if (!band_.Holds(DX * DX + DY * DY)) return;
-  const double d0 = DX * DX + (DY + r_) * (DY + r_);
+  if (!Band_.Holds(DX * DX + DY * DY)) return;
+  const double d0 = DX * DX + (DY + R_) * (DY + R_);
   const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
   if (d1 > d0 * kClearlyFarther) return;  // the fixed cap's cached pixel is already there
   ShadeCapAt(Base, Out, i, j, f);
@@ -223,11 +223,11 @@ void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, i
 
 template <class Fn>
 void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
-  const int side = 2 * s_;
+  const int side = 2 * S_;
   for (int i = std::max(box.Top, 0); i < std::min(box.Bottom, side); ++i) {
     for (int h = 0; h < 2; ++h) {
-      const TSpan& in = spans_[static_cast<size_t>(i) * 2 + h];
-      const int first = h == 0 ? 0 : s_, last = h == 0 ? s_ : side;
+      const TSpan& in = Spans_[static_cast<size_t>(i) * 2 + h];
+      const int first = h == 0 ? 0 : S_, last = h == 0 ? S_ : side;
       auto piece = [&](int from, int to) {
         from = std::max(from, box.Left);
         to = std::min(to, box.Right);
@@ -247,10 +247,10 @@ void TRingRenderer::DrawCaps(const TAAImage& Base, const TTileView& Out, const T
   // Every pixel around 12 o'clock first as if that cap were the nearer (the cached cap);
   // the free end's cap then overwrites the pixels that are nearer to it. A pixel nearer to
   // the fixed cap but within the free cap's reach lies within the fixed cap's box too.
-  const int cw = cap0_->Width();
-  ForOutsideSegments(cap0Box_.Intersect(Out.Area), [&](int i, int from, int to) {
+  const int cw = Cap0_->Width();
+  ForOutsideSegments(Cap0Box_.Intersect(Out.Area), [&](int i, int from, int to) {
     std::memcpy(Out.At(from, i),
-                cap0_->Pixels() + (static_cast<size_t>(i - cap0Box_.Top) * cw + (from - cap0Box_.Left)) * 4,
+                Cap0_->Pixels() + (static_cast<size_t>(i - Cap0Box_.Top) * cw + (from - Cap0Box_.Left)) * 4,
                 static_cast<size_t>(to - from) * 4);
   });
   DrawFreeCap(Base, Out, CapBox(f.P1x, f.P1y).Intersect(Out.Area), f);
@@ -260,20 +260,20 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
                                 const TCapFrame& f) const {
 #if defined(__SSE2__)
   const bool pairs = ui::SimdPath() >= ui::spSse2;
-  const int side = 2 * s_;
+  const int side = 2 * S_;
 #endif
   for (int i = box.Top; i < box.Bottom; ++i) {
     const double DY = Offset(i);
     const double dy = DY - f.P1y;
-    const double w2 = reach_ * reach_ - dy * dy;
+    const double w2 = Reach_ * Reach_ - dy * dy;
     if (w2 < 0) continue;
     const double w = std::sqrt(w2);
-    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + s_ - 0.5), 0.0)), box.Left);
+    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + S_ - 0.5), 0.0)), box.Left);
     const int colEnd = std::min(
-        static_cast<int>(std::min(std::floor(f.P1x + w + s_ - 0.5), 2.0 * s_ - 1.0)) + 1, box.Right);
+        static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), 2.0 * S_ - 1.0)) + 1, box.Right);
     for (int h = 0; h < 2; ++h) {
-      const TSpan& in = spans_[static_cast<size_t>(i) * 2 + h];
-      const int first = std::max(h == 0 ? 0 : s_, colFirst), last = std::min(h == 0 ? s_ : 2 * s_, colEnd);
+      const TSpan& in = Spans_[static_cast<size_t>(i) * 2 + h];
+      const int first = std::max(h == 0 ? 0 : S_, colFirst), last = std::min(h == 0 ? S_ : 2 * S_, colEnd);
       // The row's outside pieces within the disc: before and after the inside span.
       const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
                                 {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
@@ -281,14 +281,14 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
         int j = piece[0];
 #if defined(__SSE2__)
         // The scalar tests and shading below, two pixels at a time.
-        const double dyP1 = DY - f.P1y, dyP0 = DY + r_;
+        const double dyP1 = DY - f.P1y, dyP0 = DY + R_;
         for (; j + 1 < piece[1] && pairs; j += 2) {
           const ring::TPair DX(Offset(j), Offset(j + 1));
           const ring::TPair Q = DX * DX + ring::TPair(DY * DY);
           const ring::TPair dx1 = DX - ring::TPair(f.P1x);
           const ring::TPair d1 = dx1 * dx1 + ring::TPair(dyP1 * dyP1);
           const ring::TPair d0 = DX * DX + ring::TPair(dyP0 * dyP0);
-          const ring::TPairMask band = (Q >= ring::TPair(band_.Inner2)) & (Q <= ring::TPair(band_.Outer2));
+          const ring::TPairMask band = (Q >= ring::TPair(Band_.Inner2)) & (Q <= ring::TPair(Band_.Outer2));
           // Both clearly nearer the fixed cap: its cached pixels are already in place.
           if ((band & (d1 > d0 * ring::TPair(kClearlyFarther))).Bits() == 3) continue;
           if ((band & (d0 > d1 * ring::TPair(kClearlyFarther))).Bits() != 3) {
@@ -297,7 +297,7 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
             continue;
           }
           const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
-          ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), f.Colour1, band_.Half, g_);
+          ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), f.Colour1, Band_.Half, G_);
         }
 #endif
         for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, f);
@@ -307,18 +307,18 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
 }
 
 void TRingRenderer::ComputeSpans(double Fraction, int top, int bottom) {
-  const int side = 2 * s_;
+  const int side = 2 * S_;
   const double theta = Fraction * kTwoPi;
   const double cosT = std::cos(theta), sinT = std::sin(theta);
   for (int i = std::max(top, 0); i < std::min(bottom, side); ++i) {
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
-      TSpan& in = spans_[at];
-      if (!(Fraction > 0) || bandCols_[at].Lo == bandCols_[at].Hi) {
+      TSpan& in = Spans_[at];
+      if (!(Fraction > 0) || BandCols_[at].Lo == BandCols_[at].Hi) {
         in = {0, 0};  // nothing inside, or no band pixel on this half-row to take
         continue;
       }
-      SplitHalfRow(i, h == 0 ? 0 : s_, h == 0 ? s_ : side, theta, cosT, sinT, in);
+      SplitHalfRow(i, h == 0 ? 0 : S_, h == 0 ? S_ : side, theta, cosT, sinT, in);
     }
   }
 }
@@ -327,18 +327,18 @@ TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
   TCapFrame f;
   const double theta = Fraction * kTwoPi;
   f.Theta = theta;
-  f.P1x = r_ * std::sin(theta);
-  f.P1y = -r_ * std::cos(theta);
+  f.P1x = R_ * std::sin(theta);
+  f.P1y = -R_ * std::cos(theta);
   // Caps show where something lies outside the sweep: from just above 0 to just below 1.
   f.Present = Fraction > 0 && theta < kTwoPi;
-  f.Colour0 = ring::ArcColour(arc_, 0);
-  f.Colour1 = ring::ArcColour(arc_, theta / kTwoPi);
+  f.Colour0 = ring::ArcColour(Arc_, 0);
+  f.Colour1 = ring::ArcColour(Arc_, theta / kTwoPi);
   return f;
 }
 
 bool TRingRenderer::Fits(const TAAImage& Base) const {
-  const int side = 2 * s_;
-  return swept_ && Base.Width() == side && Base.Height() == side;
+  const int side = 2 * S_;
+  return Swept_ && Base.Width() == side && Base.Height() == side;
 }
 
 TTileView TileView(TAAImage& Image) {
@@ -348,7 +348,7 @@ TTileView TileView(TAAImage& Image) {
 
 void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
   if (!Fits(Base) || Out.Width() != Base.Width() || Out.Height() != Base.Height()) {
-    RenderRingReference(Base, Out, r_, band_.Half * 2, g_, s_, Fraction, arc_);
+    RenderRingReference(Base, Out, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
     return;
   }
   RenderRect(Base, TileView(Out), Fraction);
@@ -361,16 +361,16 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
   if (!Fits(Base)) {
     // Not prepared for this tile: the plain rendering of the whole tile, cut to the area.
     TAAImage whole(Base.Width(), Base.Height());
-    RenderRingReference(Base, whole, r_, band_.Half * 2, g_, s_, Fraction, arc_);
+    RenderRingReference(Base, whole, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
     for (int i = area.Top; i < area.Bottom; ++i)
       std::memcpy(view.At(area.Left, i), whole.Pixels() + (static_cast<size_t>(i) * whole.Width() + area.Left) * 4,
                   static_cast<size_t>(area.Width()) * 4);
     return;
   }
   ComputeSpans(Fraction, area.Top, area.Bottom);
-  const int side = 2 * s_;
+  const int side = 2 * S_;
   const uint8_t* base = Base.Pixels();
-  const uint8_t* swept = swept_->Pixels();
+  const uint8_t* swept = Swept_->Pixels();
   for (int i = area.Top; i < area.Bottom; ++i) {
     // The row's pieces left to right, each from the background or the swept ring: the band
     // pixels inside the sweep from the swept ring, everything else from the background
@@ -380,8 +380,8 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
     cuts[n++] = 0;
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
-      const TSpan& band = bandCols_[at];
-      const TSpan& in = spans_[at];
+      const TSpan& band = BandCols_[at];
+      const TSpan& in = Spans_[at];
       const int lo = std::clamp(in.Lo, band.Lo, band.Hi), hi = std::clamp(in.Hi, band.Lo, band.Hi);
       cuts[n++] = lo;
       cuts[n++] = hi;
@@ -401,7 +401,7 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
 
 ui::TRect TRingRenderer::Damage(double From, double To) const {
   if (From == To || (!(From > 0) && !(To > 0))) return {};
-  const int side = 2 * s_;
+  const int side = 2 * S_;
   // Nothing drawn and the closed ring count as the sweep ending at 12 o'clock.
   auto angle = [](double f) { return f > 0 ? std::min(f, 1.0) * kTwoPi : 0.0; };
   const double a = std::min(angle(From), angle(To)), b = std::max(angle(From), angle(To));
@@ -413,20 +413,20 @@ ui::TRect TRingRenderer::Damage(double From, double To) const {
     minX = std::min(minX, x), maxX = std::max(maxX, x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
   };
-  const double inner = std::max(r_ - reach_, 0.0), outer = r_ + reach_;
+  const double inner = std::max(R_ - Reach_, 0.0), outer = R_ + Reach_;
   for (double t : {a, b}) {
     const double sn = std::sin(t), cs = std::cos(t);
     add(inner * sn, -inner * cs);
     add(outer * sn, -outer * cs);
-    add(r_ * sn - reach_, -r_ * cs - reach_);  // the cap's disc around this end
-    add(r_ * sn + reach_, -r_ * cs + reach_);
+    add(R_ * sn - Reach_, -R_ * cs - Reach_);  // the cap's disc around this end
+    add(R_ * sn + Reach_, -R_ * cs + Reach_);
   }
   for (int k = 1; k <= 3; ++k) {  // the axes the band crosses between the two angles
     const double t = k * kPi / 2;
     if (t > a && t < b) add(outer * std::sin(t), -outer * std::cos(t));
   }
   // Pixels whose centres lie in the box, with one pixel to spare for rounding.
-  auto lo = [&](double c) { return std::clamp(static_cast<int>(std::floor(c + s_ - 0.5)), 0, side); };
-  auto hi = [&](double c) { return std::clamp(static_cast<int>(std::ceil(c + s_ - 0.5)) + 1, 0, side); };
+  auto lo = [&](double c) { return std::clamp(static_cast<int>(std::floor(c + S_ - 0.5)), 0, side); };
+  auto hi = [&](double c) { return std::clamp(static_cast<int>(std::ceil(c + S_ - 0.5)) + 1, 0, side); };
   return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
 }

@@ -47,7 +47,7 @@ class TRingRenderer {
   // given to them.
   void Prepare(const TAAImage& Base, double R, double T, double G, int S,
                const palette::TGradient& Arc = palette::kBreakArc);
-  bool Prepared() const { return swept_ != nullptr; }
+  bool Prepared() const { return Swept_ != nullptr; }
 
   // Out (same size as Base) becomes exactly what RenderRingReference draws for Fraction.
   void Render(const TAAImage& Base, TAAImage& Out, double Fraction);
@@ -73,7 +73,7 @@ class TRingRenderer {
 
   bool Fits(const TAAImage& Base) const;
   // The centre of tile column or row k, from the ring's centre.
-  double Offset(int k) const { return k + 0.5 - s_; }
+  double Offset(int k) const { return k + 0.5 - S_; }
   void SplitHalfRow(int row, int first, int last, double theta, double cosT, double sinT,
                     TSpan& span) const;
   // The sweep's spans of the rows [top, bottom).
@@ -94,13 +94,13 @@ class TRingRenderer {
                       const TCapFrame& f) const;
   void DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const;
 
-  ring::TBand band_{};
-  palette::TGradient arc_ = palette::kBreakArc;
-  double r_ = 0, g_ = 0, reach_ = 0;
-  int s_ = 0;
-  std::unique_ptr<TAAImage> swept_;  // owned: every band pixel shaded as inside the sweep
-  std::unique_ptr<TAAImage> cap0_;   // owned: the 12 o'clock cap over cap0Box_, as the nearer cap
-  ui::TRect cap0Box_;
-  std::vector<TSpan> bandCols_;      // per row and half: the columns that hold band pixels
-  std::vector<TSpan> spans_;         // per row and half: the columns inside the frame's sweep
+  ring::TBand Band_{};
+  palette::TGradient Arc_ = palette::kBreakArc;
+  double R_ = 0, G_ = 0, Reach_ = 0;
+  int S_ = 0;
+  std::unique_ptr<TAAImage> Swept_;  // owned: every band pixel shaded as inside the sweep
+  std::unique_ptr<TAAImage> Cap0_;   // owned: the 12 o'clock cap over Cap0Box_, as the nearer cap
+  ui::TRect Cap0Box_;
+  std::vector<TSpan> BandCols_;      // per row and half: the columns that hold band pixels
+  std::vector<TSpan> Spans_;         // per row and half: the columns inside the frame's sweep
 };

@@ -22,9 +22,9 @@ inline double AsSingle(double v) { return static_cast<double>(static_cast<float>
 }  // namespace
 
 TAAImage::TAAImage(int AWidth, int AHeight)
-    : width_(std::max(AWidth, 1)),
-      height_(std::max(AHeight, 1)),
-      store_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0) {}
+    : Width_(std::max(AWidth, 1)),
+      Height_(std::max(AHeight, 1)),
+      Store_(static_cast<size_t>(Width_) * static_cast<size_t>(Height_) * 4u, 0) {}
 
 TAAImage::~TAAImage() = default;
 
@@ -32,16 +32,16 @@ void TAAImage::Clear(TColor color) {
   const uint8_t px[4] = {static_cast<uint8_t>(ui::BlueOf(color)),
                          static_cast<uint8_t>(ui::GreenOf(color)),
                          static_cast<uint8_t>(ui::RedOf(color)), 255};
-  uint8_t* p = store_.data();
-  const size_t rowBytes = static_cast<size_t>(width_) * 4u;
+  uint8_t* p = Store_.data();
+  const size_t rowBytes = static_cast<size_t>(Width_) * 4u;
   for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(p + i, px, 4);
   // Every further row is a copy of the first.
-  for (int y = 1; y < height_; ++y) std::memcpy(p + static_cast<size_t>(y) * rowBytes, p, rowBytes);
+  for (int y = 1; y < Height_; ++y) std::memcpy(p + static_cast<size_t>(y) * rowBytes, p, rowBytes);
 }
 
 void TAAImage::BlendPixel(int X, int Y, TColor color, double alpha) {
-  if (X < 0 || X >= width_ || Y < 0 || Y >= height_) return;
-  BlendPixelBytes(store_.data() + (static_cast<size_t>(Y) * static_cast<size_t>(width_) + X) * 4u,
+  if (X < 0 || X >= Width_ || Y < 0 || Y >= Height_) return;
+  BlendPixelBytes(Store_.data() + (static_cast<size_t>(Y) * static_cast<size_t>(Width_) + X) * 4u,
                   color, alpha);
 }
 
@@ -54,8 +54,8 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
 
   // Bounding box clipped to the surface, decided in doubles so that far-off or non-finite
   // shapes never reach an integer conversion.
-  const double x0 = std::max(0.0, std::floor(X)), x1 = std::min(std::ceil(X + W), width_ - 1.0);
-  const double y0 = std::max(0.0, std::floor(Y)), y1 = std::min(std::ceil(Y + H), height_ - 1.0);
+  const double x0 = std::max(0.0, std::floor(X)), x1 = std::min(std::ceil(X + W), Width_ - 1.0);
+  const double y0 = std::max(0.0, std::floor(Y)), y1 = std::min(std::ceil(Y + H), Height_ - 1.0);
   if (!(y1 >= y0) || !(x1 >= x0)) return;
   const int colFirst = static_cast<int>(x0), colLast = static_cast<int>(x1);
   const int rowFirst = static_cast<int>(y0), rowLast = static_cast<int>(y1);
@@ -63,7 +63,7 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
   const uint8_t b = static_cast<uint8_t>(ui::BlueOf(color));
   const uint8_t g = static_cast<uint8_t>(ui::GreenOf(color));
   const uint8_t r = static_cast<uint8_t>(ui::RedOf(color));
-  const size_t stride = static_cast<size_t>(width_) * 4u;
+  const size_t stride = static_cast<size_t>(Width_) * 4u;
 
   // Fully covered pixels under a partial alpha all blend by the same amount: their three
   // channel blends are tabulated once per fill, when first needed.
@@ -138,7 +138,7 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
     for (int y = rowFirst; y <= rowLast; ++y) {
       const double dy = std::fabs(AsSingle(y + 0.5) - cy) - hy;
       const double outY = AsSingle(std::max(dy, 0.0));
-      uint8_t* row = store_.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(bandFirst) * 4u;
+      uint8_t* row = Store_.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(bandFirst) * 4u;
 
       // Over the run the coverage is one value for the whole row: above or below the straight
       // part (dy > 0) the inside term is 0 and the outside term is outY; within it the
@@ -181,8 +181,8 @@ void TAAImage::FillRoundRectReference(double X, double Y, double W, double H, do
   if (!(W > 0) || !(H > 0)) return;
   radius = std::min(radius, std::min(W, H) / 2);
   const double CX = X + W / 2, CY = Y + H / 2, HX = W / 2 - radius, HY = H / 2 - radius;
-  const double x0 = std::max(0.0, std::floor(X)), x1 = std::min(std::ceil(X + W), width_ - 1.0);
-  const double y0 = std::max(0.0, std::floor(Y)), y1 = std::min(std::ceil(Y + H), height_ - 1.0);
+  const double x0 = std::max(0.0, std::floor(X)), x1 = std::min(std::ceil(X + W), Width_ - 1.0);
+  const double y0 = std::max(0.0, std::floor(Y)), y1 = std::min(std::ceil(Y + H), Height_ - 1.0);
   if (!(y1 >= y0) || !(x1 >= x0)) return;
   for (int y = int(y0); y <= int(y1); ++y)
     for (int x = int(x0); x <= int(x1); ++x) {
@@ -201,8 +201,8 @@ void TAAImage::FillCircle(double CX, double CY, double R, TColor color, double a
 }
 
 void TAAImage::CopyFrom(const TAAImage& source) {
-  if (&source == this || source.width_ != width_ || source.height_ != height_) return;
-  std::memcpy(store_.data(), source.store_.data(), store_.size());
+  if (&source == this || source.Width_ != Width_ || source.Height_ != Height_) return;
+  std::memcpy(Store_.data(), source.Store_.data(), Store_.size());
 }
 
 TColor LerpColor(TColor A, TColor B, double T) {

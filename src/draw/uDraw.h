@@ -46,10 +46,10 @@ class TAAImage {
   TAAImage(const TAAImage&) = delete;
   TAAImage& operator=(const TAAImage&) = delete;
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  uint8_t* Pixels() { return store_.data(); }
-  const uint8_t* Pixels() const { return store_.data(); }
+  int Width() const { return Width_; }
+  int Height() const { return Height_; }
+  uint8_t* Pixels() { return Store_.data(); }
+  const uint8_t* Pixels() const { return Store_.data(); }
 
   void Clear(ui::TColor color);
   void BlendPixel(int X, int Y, ui::TColor color, double alpha);
@@ -66,8 +66,8 @@ class TAAImage {
   void DrawTo(ui::TCanvas& canvas, int X, int Y) const;
 
  private:
-  int width_, height_;
-  std::vector<uint8_t> store_;
+  int Width_, Height_;
+  std::vector<uint8_t> Store_;
 };
 
 // A + (B - A) * T channel by channel, rounded halves to even; T is clamped to [0, 1] and

@@ -4,7 +4,7 @@
 
 void TAAImage::DrawTo(ui::TCanvas& canvas, int X, int Y) const {
   // One opaque blit straight from the store: no temporary bitmap, no copy.
-  canvas.DrawPixels(X, Y, width_, height_, store_.data(), width_ * 4);
+  canvas.DrawPixels(X, Y, Width_, Height_, Store_.data(), Width_ * 4);
 }
 
 void DrawTextInRect(ui::TCanvas& canvas, const ui::TRect& R, const std::string& text,

@@ -7,18 +7,18 @@ TInks TInks::Current() {
 }
 
 ui::TColor TInks::operator()(ui::TColor c) const {
-  if (!high_) return c;
+  if (!High_) return c;
   using namespace palette;
   // Grounds: the window; bodies and tracks: the button face; their outlines: button text.
   if (c == kBackground || c == kDeepTeal || c == kDarkTeal || c == kNearBlack || c == kBlack)
-    return sys_.Window;
-  if (c == kSurface) return sys_.ButtonFace;
-  if (c == kOutline) return sys_.ButtonText;
+    return Sys_.Window;
+  if (c == kSurface) return Sys_.ButtonFace;
+  if (c == kOutline) return Sys_.ButtonText;
   // Accents (on, selected, pressed, hovered, focus): the highlight, with its own text.
   if (c == kOutlineHover || c == kTeal || c == kTealBright || c == kTealPale || c == kSky ||
       c == kAmber)
-    return sys_.Highlight;
-  if (c == kTextOnAccent) return sys_.HighlightText;
+    return Sys_.Highlight;
+  if (c == kTextOnAccent) return Sys_.HighlightText;
   // Every other text: the window's text.
-  return sys_.WindowText;
+  return Sys_.WindowText;
 }

@@ -7,18 +7,18 @@
 
 class TInks {
  public:
-  explicit TInks(const ui::TDisplaySettings& settings) : high_(settings.HighContrast), sys_(settings.Colors) {}
+  explicit TInks(const ui::TDisplaySettings& settings) : High_(settings.HighContrast), Sys_(settings.Colors) {}
   // The colours of the display settings in force now.
   static TInks Current();
 
-  bool HighContrast() const { return high_; }
-  const ui::TSystemColors& System() const { return sys_; }
+  bool HighContrast() const { return High_; }
+  const ui::TSystemColors& System() const { return Sys_; }
   // A palette colour as drawn now: itself, or under high contrast its role's system colour.
   ui::TColor operator()(ui::TColor paletteColour) const;
   // Disabled text and glyphs: the palette's faint text, or the system's grey text.
-  ui::TColor Disabled() const { return high_ ? sys_.GrayText : palette::kTextFaint; }
+  ui::TColor Disabled() const { return High_ ? Sys_.GrayText : palette::kTextFaint; }
 
  private:
-  bool high_;
-  ui::TSystemColors sys_;
+  bool High_;
+  ui::TSystemColors Sys_;
 };

@@ -22,14 +22,14 @@ class TStepper : public ui::TGraphicControl {
  public:
   explicit TStepper(ui::TComponent* AOwner);
 
-  int32_t Value() const { return value_; }
+  int32_t Value() const { return Value_; }
   int32_t MinValue = 0;
   int32_t MaxValue = 100;
   int32_t Step = 1;
-  const std::string& Suffix() const { return suffix_; }
-  int32_t HoverPart() const { return hoverPart_; }
-  int32_t PressedPart() const { return pressedPart_; }
-  ui::TTimer* RepeatTimer() const { return repeatTimer_; }
+  const std::string& Suffix() const { return Suffix_; }
+  int32_t HoverPart() const { return HoverPart_; }
+  int32_t PressedPart() const { return PressedPart_; }
+  ui::TTimer* RepeatTimer() const { return RepeatTimer_; }
   ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
@@ -58,11 +58,11 @@ class TStepper : public ui::TGraphicControl {
 
  private:
   void RepeatTick(ui::TObject* Sender);
-  int32_t value_ = 0;
-  std::string suffix_;
-  int32_t hoverPart_ = 0;
-  int32_t pressedPart_ = 0;
-  ui::TTimer* repeatTimer_ = nullptr;  // owned by the stepper (component ownership)
+  int32_t Value_ = 0;
+  std::string Suffix_;
+  int32_t HoverPart_ = 0;
+  int32_t PressedPart_ = 0;
+  ui::TTimer* RepeatTimer_ = nullptr;  // owned by the stepper (component ownership)
 };
 
 // An on/off switch with a caption; a click flips it and the knob slides in an eased animation.
@@ -70,11 +70,11 @@ class TToggle : public ui::TGraphicControl {
  public:
   explicit TToggle(ui::TComponent* AOwner);
 
-  bool Checked() const { return checked_; }
-  double KnobPos() const { return knobPos_; }
-  ui::TTimer* AnimTimer() const { return animTimer_; }
-  bool Hover() const { return hover_; }
-  const std::string& Caption() const { return caption_; }
+  bool Checked() const { return Checked_; }
+  double KnobPos() const { return KnobPos_; }
+  ui::TTimer* AnimTimer() const { return AnimTimer_; }
+  bool Hover() const { return Hover_; }
+  const std::string& Caption() const { return Caption_; }
   ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
@@ -92,11 +92,11 @@ class TToggle : public ui::TGraphicControl {
 
  private:
   void AnimTick(ui::TObject* Sender);
-  bool checked_ = false;
-  double knobPos_ = 0.0;
-  ui::TTimer* animTimer_ = nullptr;  // owned by the toggle
-  bool hover_ = false;
-  std::string caption_;
+  bool Checked_ = false;
+  double KnobPos_ = 0.0;
+  ui::TTimer* AnimTimer_ = nullptr;  // owned by the toggle
+  bool Hover_ = false;
+  std::string Caption_;
 };
 
 enum TFlatButtonStyle : int32_t { fbAccent = 0, fbOutline = 1, fbQuiet = 2 };
@@ -107,9 +107,9 @@ class TFlatButton : public ui::TGraphicControl {
   explicit TFlatButton(ui::TComponent* AOwner);
 
   TFlatButtonStyle Style = fbOutline;
-  bool Hover() const { return hover_; }
-  bool Pressed() const { return pressed_; }
-  const std::string& Caption() const { return caption_; }
+  bool Hover() const { return Hover_; }
+  bool Pressed() const { return Pressed_; }
+  const std::string& Caption() const { return Caption_; }
   ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
 
@@ -126,9 +126,9 @@ class TFlatButton : public ui::TGraphicControl {
   void Paint() override;
 
  private:
-  bool hover_ = false;
-  bool pressed_ = false;
-  std::string caption_;
+  bool Hover_ = false;
+  bool Pressed_ = false;
+  std::string Caption_;
 };
 
 // One of a few choices side by side in a rounded pill; never mirrored.
@@ -136,9 +136,9 @@ class TSegmented : public ui::TGraphicControl {
  public:
   explicit TSegmented(ui::TComponent* AOwner);
 
-  const std::vector<std::string>& Items() const { return items_; }
-  int32_t ItemIndex() const { return itemIndex_; }
-  int32_t HoverIndex() const { return hoverIndex_; }
+  const std::vector<std::string>& Items() const { return Items_; }
+  int32_t ItemIndex() const { return ItemIndex_; }
+  int32_t HoverIndex() const { return HoverIndex_; }
   ui::TColor BackColor = palette::kBackground;
   ui::TNotifyEvent OnChange;
 
@@ -154,7 +154,7 @@ class TSegmented : public ui::TGraphicControl {
   // their order in every language), Home and End to the first and the last.
   bool KeyDown(ui::TKey Key, ui::TShiftState Shift) override;
   void Describe(ui::TAccessibleInfo& Info) const override;
-  int AccessibleItemCount() const override { return static_cast<int>(items_.size()); }
+  int AccessibleItemCount() const override { return static_cast<int>(Items_.size()); }
   ui::TAccessibleInfo DescribeItem(int Index) const override;
   int FocusedItem() const override;
   bool DoItemDefaultAction(int Index) override;
@@ -164,9 +164,9 @@ class TSegmented : public ui::TGraphicControl {
   // The user's choice: selects Index and raises OnChange, as a press on it does.
   void Choose(int32_t Index);
   void SelectionMoved();
-  std::vector<std::string> items_;
-  int32_t itemIndex_ = 0;
-  int32_t hoverIndex_ = -1;
+  std::vector<std::string> Items_;
+  int32_t ItemIndex_ = 0;
+  int32_t HoverIndex_ = -1;
 };
 
 // A label that is a link: the hand pointer, a click (or Space and Enter) raises OnClick,
@@ -198,11 +198,11 @@ class TDayRow : public ui::TGraphicControl {
 
   // Seven names, Monday first.
   void SetNames(const std::vector<std::string>& Names);
-  const std::vector<std::string>& Names() const { return names_; }
+  const std::vector<std::string>& Names() const { return Names_; }
   // Bit i: day i (0 Monday) is on.
-  uint8_t Days() const { return days_; }
+  uint8_t Days() const { return Days_; }
   void SetDays(uint8_t Days);  // from code: no OnChange
-  int32_t FocusDay() const { return focusDay_; }
+  int32_t FocusDay() const { return FocusDay_; }
   ui::TColor BackColor = palette::kBackground;
   bool RightToLeft = false;
   ui::TNotifyEvent OnChange;
@@ -226,8 +226,8 @@ class TDayRow : public ui::TGraphicControl {
  private:
   void Flip(int Day);
   void MoveFocus(int Day);
-  std::vector<std::string> names_;
-  uint8_t days_ = 0x1F;
-  int32_t focusDay_ = 0;
-  int32_t hoverDay_ = -1;
+  std::vector<std::string> Names_;
+  uint8_t Days_ = 0x1F;
+  int32_t FocusDay_ = 0;
+  int32_t HoverDay_ = -1;
 };

@@ -25,15 +25,15 @@ TDayRow::TDayRow(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
 }
 
 void TDayRow::SetNames(const std::vector<std::string>& Names) {
-  names_ = Names;
-  names_.resize(kDays);
+  Names_ = Names;
+  Names_.resize(kDays);
   Invalidate();
 }
 
 void TDayRow::SetDays(uint8_t Days) {
   Days &= 0x7F;
-  if (Days == 0 || Days == days_) return;
-  days_ = Days;
+  if (Days == 0 || Days == Days_) return;
+  Days_ = Days;
   Invalidate();
   NotifyAccessible(ui::aeStateChange);
 }
@@ -59,9 +59,9 @@ int TDayRow::DayAt(int X) const {
 
 void TDayRow::Flip(int Day) {
   if (Day < 0 || Day >= kDays) return;
-  const uint8_t next = uint8_t(days_ ^ (1u << Day));
+  const uint8_t next = uint8_t(Days_ ^ (1u << Day));
   if (next == 0) return;  // the last day on stays on: hours on no day would never come
-  days_ = next;
+  Days_ = next;
   Invalidate();
   NotifyAccessible(ui::aeStateChange, Day);
   if (OnChange) OnChange(this);
@@ -69,8 +69,8 @@ void TDayRow::Flip(int Day) {
 
 void TDayRow::MoveFocus(int Day) {
   Day = std::clamp(Day, 0, kDays - 1);
-  if (Day == focusDay_) return;
-  focusDay_ = Day;
+  if (Day == FocusDay_) return;
+  FocusDay_ = Day;
   Invalidate();
   if (Focused() && Parent()->HasKeyboardFocus()) NotifyAccessible(ui::aeFocus, Day);
 }
@@ -80,13 +80,13 @@ bool TDayRow::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
   // Moves follow the screen: right to left, the day to the left is the next one.
   const int right = RightToLeft ? -1 : 1;
   switch (Key) {
-    case ui::kKeyLeft: MoveFocus(focusDay_ - right); break;
-    case ui::kKeyRight: MoveFocus(focusDay_ + right); break;
+    case ui::kKeyLeft: MoveFocus(FocusDay_ - right); break;
+    case ui::kKeyRight: MoveFocus(FocusDay_ + right); break;
     case ui::kKeyHome: MoveFocus(DayAtSlot(0)); break;
     case ui::kKeyEnd: MoveFocus(DayAtSlot(kDays - 1)); break;
     case ui::kKeySpace:
     case ui::kKeyReturn:
-      if (!(Shift & ui::ssRepeat)) Flip(focusDay_);
+      if (!(Shift & ui::ssRepeat)) Flip(FocusDay_);
       break;
     default: return false;
   }
@@ -98,7 +98,7 @@ void TDayRow::Describe(ui::TAccessibleInfo& Info) const {
   Info.Role = ui::arGrouping;
   std::string on;
   for (int d = 0; d < kDays; ++d)
-    if ((days_ >> d) & 1 && d < int(names_.size())) on += (on.empty() ? "" : ", ") + names_[d];
+    if ((Days_ >> d) & 1 && d < int(Names_.size())) on += (on.empty() ? "" : ", ") + Names_[d];
   Info.Value = on;
 }
 
@@ -106,17 +106,17 @@ ui::TAccessibleInfo TDayRow::DescribeItem(int Index) const {
   ui::TAccessibleInfo info;
   if (Index < 0 || Index >= kDays) return info;
   info.Role = ui::arCheckButton;
-  info.Name = Index < int(names_.size()) ? names_[Index] : std::string();
+  info.Name = Index < int(Names_.size()) ? Names_[Index] : std::string();
   info.Bounds = DayRect(Index).Offset(Left(), Top());
   info.State = Enabled() ? ui::asFocusable : ui::asUnavailable;
-  const bool on = (days_ >> Index) & 1;
+  const bool on = (Days_ >> Index) & 1;
   if (on) info.State |= ui::asChecked;
-  if (Index == focusDay_ && Focused() && Parent()->HasKeyboardFocus()) info.State |= ui::asFocused;
+  if (Index == FocusDay_ && Focused() && Parent()->HasKeyboardFocus()) info.State |= ui::asFocused;
   if (Parent()) info.DefaultAction = on ? Parent()->AccessibleActions.Uncheck : Parent()->AccessibleActions.Check;
   return info;
 }
 
-int TDayRow::FocusedItem() const { return focusDay_; }
+int TDayRow::FocusedItem() const { return FocusDay_; }
 
 bool TDayRow::DoItemDefaultAction(int Index) {
   if (Index < 0 || Index >= kDays) return false;
@@ -129,7 +129,7 @@ void TDayRow::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, i
   if (Button != ui::mbLeft) return;
   const int d = DayAt(X);
   if (d < 0) return;
-  focusDay_ = d;
+  FocusDay_ = d;
   Flip(d);
   Invalidate();
 }
@@ -137,14 +137,14 @@ void TDayRow::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, i
 void TDayRow::MouseMove(ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseMove(Shift, X, Y);
   const int d = ClientRect().Contains({X, Y}) ? DayAt(X) : -1;
-  if (d == hoverDay_) return;
-  hoverDay_ = d;
+  if (d == HoverDay_) return;
+  HoverDay_ = d;
   Invalidate();
 }
 
 void TDayRow::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  hoverDay_ = -1;
+  HoverDay_ = -1;
   Invalidate();
 }
 
@@ -159,15 +159,15 @@ void TDayRow::Paint() {
     for (int d = 0; d < kDays; ++d) {
       const ui::TRect r = DayRect(d);
       const double w = r.Width(), radius = H / 2.0;
-      const bool on = (days_ >> d) & 1;
+      const bool on = (Days_ >> d) & 1;
       if (on) {
         img.FillRoundRect(r.Left, 0, w, H, radius, ink(kOn), 1.0);
       } else {
         img.FillRoundRect(r.Left, 0, w, H, radius, ink(kOutline), 1.0);
-        const TColor body = d == hoverDay_ && !ink.HighContrast() ? hover : kBody;
+        const TColor body = d == HoverDay_ && !ink.HighContrast() ? hover : kBody;
         img.FillRoundRect(r.Left + 1, 1, w - 2, H - 2, radius - 1, ink(body), 1.0);
       }
-      if (d == focusDay_ && FocusCueShown())
+      if (d == FocusDay_ && FocusCueShown())
         DrawFocusRing(img, r.Left, 0, w, H, radius, ink(palette::kFocusRing),
                       ink(on ? kOn : kBody));
     }
@@ -182,16 +182,16 @@ void TDayRow::Paint() {
   const int height = canvas.Font.Height != 0 ? canvas.Font.Height : -1;
   for (int step = 0; step < 6; ++step) {
     int widest = 0;
-    for (const std::string& n : names_) widest = std::max(widest, canvas.TextWidth(n));
+    for (const std::string& n : Names_) widest = std::max(widest, canvas.TextWidth(n));
     if (widest <= room) break;
     // Shrink by a tenth each time, in pixels when the font has a height, else in points.
     if (height > 0) canvas.Font.Height = std::max(canvas.Font.Height * 9 / 10, 6);
     else canvas.Font.Size = std::max(canvas.Font.Size - 1, 6);
   }
-  for (int d = 0; d < kDays && d < int(names_.size()); ++d) {
-    const bool on = (days_ >> d) & 1;
+  for (int d = 0; d < kDays && d < int(Names_.size()); ++d) {
+    const bool on = (Days_ >> d) & 1;
     canvas.Font.Color = on ? (ink.HighContrast() ? ink.System().HighlightText : kOnText) : ink(kText);
     canvas.Font.Style = on ? ui::fsBold : 0;
-    DrawTextInRect(canvas, DayRect(d), names_[d], ui::taCenter, RightToLeft);
+    DrawTextInRect(canvas, DayRect(d), Names_[d], ui::taCenter, RightToLeft);
   }
 }

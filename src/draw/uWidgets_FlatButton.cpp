@@ -62,8 +62,8 @@ TFlatButton::TFlatButton(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
 }
 
 void TFlatButton::SetCaption(const std::string& Text) {
-  const bool changed = caption_ != Text;
-  caption_ = Text;
+  const bool changed = Caption_ != Text;
+  Caption_ = Text;
   Invalidate();
   if (changed) NotifyAccessible(ui::aeNameChange);
 }
@@ -78,7 +78,7 @@ bool TFlatButton::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
 void TFlatButton::Describe(ui::TAccessibleInfo& Info) const {
   ui::TGraphicControl::Describe(Info);
   Info.Role = ui::arPushButton;
-  Info.Name = caption_;
+  Info.Name = Caption_;
   if (Parent()) Info.DefaultAction = Parent()->AccessibleActions.Press;
 }
 
@@ -90,32 +90,32 @@ bool TFlatButton::DoDefaultAction() {
 void TFlatButton::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseDown(Button, Shift, X, Y);
   if (Button != ui::mbLeft) return;
-  pressed_ = true;
+  Pressed_ = true;
   Invalidate();
 }
 
 void TFlatButton::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
-  pressed_ = false;
+  Pressed_ = false;
   Invalidate();
   ui::TGraphicControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TFlatButton::MouseCaptureLost() {
   ui::TGraphicControl::MouseCaptureLost();
-  pressed_ = false;
+  Pressed_ = false;
   Invalidate();
 }
 
 void TFlatButton::MouseEnter() {
   ui::TGraphicControl::MouseEnter();
-  hover_ = true;
+  Hover_ = true;
   Invalidate();
 }
 
 void TFlatButton::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  hover_ = false;
-  pressed_ = false;
+  Hover_ = false;
+  Pressed_ = false;
   Invalidate();
 }
 
@@ -124,8 +124,8 @@ void TFlatButton::Paint() {
   const double radius = H * 0.3;  // follows the height, which the window has already scaled
   const TInks ink = TInks::Current();
   const TButtonLook look = ink.HighContrast()
-                               ? HighContrastLook(ink, Style, Enabled(), hover_, pressed_)
-                               : LookOf(Style, Enabled(), hover_, pressed_, BackColor);
+                               ? HighContrastLook(ink, Style, Enabled(), Hover_, Pressed_)
+                               : LookOf(Style, Enabled(), Hover_, Pressed_, BackColor);
   ui::TCanvas& canvas = Canvas();
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
@@ -146,6 +146,6 @@ void TFlatButton::Paint() {
   canvas.Font.Quality = ui::fqAntialiased;
   if (Style == fbAccent) canvas.Font.Style |= ui::fsBold;
   canvas.Font.Color = look.caption;
-  const int sink = pressed_ ? 1 : 0;  // the caption sinks by a pixel while held
-  DrawTextInRect(canvas, ui::TRect{0, sink, W, H + sink}, caption_, ui::taCenter, RightToLeft);
+  const int sink = Pressed_ ? 1 : 0;  // the caption sinks by a pixel while held
+  DrawTextInRect(canvas, ui::TRect{0, sink, W, H + sink}, Caption_, ui::taCenter, RightToLeft);
 }

@@ -30,13 +30,13 @@ TSegmented::TSegmented(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
 }
 
 void TSegmented::SetItems(const std::vector<std::string>& Texts) {
-  items_ = Texts;
+  Items_ = Texts;
   Invalidate();
 }
 
 void TSegmented::SetItemIndex(int32_t Index) {
-  const bool moved = itemIndex_ != Index;
-  itemIndex_ = Index;  // an index outside the items simply shows no selection
+  const bool moved = ItemIndex_ != Index;
+  ItemIndex_ = Index;  // an index outside the items simply shows no selection
   Invalidate();
   if (moved) SelectionMoved();
 }
@@ -49,8 +49,8 @@ void TSegmented::SelectionMoved() {
 }
 
 void TSegmented::Choose(int32_t Index) {
-  if (Index < 0 || Index >= static_cast<int32_t>(items_.size()) || Index == itemIndex_) return;
-  itemIndex_ = Index;
+  if (Index < 0 || Index >= static_cast<int32_t>(Items_.size()) || Index == ItemIndex_) return;
+  ItemIndex_ = Index;
   Invalidate();
   SelectionMoved();
   if (OnChange) OnChange(this);
@@ -58,13 +58,13 @@ void TSegmented::Choose(int32_t Index) {
 
 bool TSegmented::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
   if (Shift & (ui::ssCtrl | ui::ssAlt)) return false;
-  const int32_t n = static_cast<int32_t>(items_.size());
-  const bool chosen = itemIndex_ >= 0 && itemIndex_ < n;
+  const int32_t n = static_cast<int32_t>(Items_.size());
+  const bool chosen = ItemIndex_ >= 0 && ItemIndex_ < n;
   switch (Key) {
     case ui::kKeyLeft:
-    case ui::kKeyUp: Choose(chosen ? itemIndex_ - 1 : 0); break;
+    case ui::kKeyUp: Choose(chosen ? ItemIndex_ - 1 : 0); break;
     case ui::kKeyRight:
-    case ui::kKeyDown: Choose(chosen ? itemIndex_ + 1 : 0); break;
+    case ui::kKeyDown: Choose(chosen ? ItemIndex_ + 1 : 0); break;
     case ui::kKeyHome: Choose(0); break;
     case ui::kKeyEnd: Choose(n - 1); break;
     default: return false;
@@ -73,7 +73,7 @@ bool TSegmented::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
 }
 
 ui::TRect TSegmented::ItemRect(int Index) const {
-  const int n = std::max(static_cast<int>(items_.size()), 1);
+  const int n = std::max(static_cast<int>(Items_.size()), 1);
   const double segmentWidth = static_cast<double>(Width()) / n;
   return {static_cast<int>(ui::RoundHalfEven(Index * segmentWidth)), 0,
           static_cast<int>(ui::RoundHalfEven((Index + 1) * segmentWidth)), Height()};
@@ -82,20 +82,20 @@ ui::TRect TSegmented::ItemRect(int Index) const {
 void TSegmented::Describe(ui::TAccessibleInfo& Info) const {
   ui::TGraphicControl::Describe(Info);
   Info.Role = ui::arGrouping;
-  if (itemIndex_ >= 0 && itemIndex_ < static_cast<int32_t>(items_.size()))
-    Info.Value = items_[static_cast<size_t>(itemIndex_)];
+  if (ItemIndex_ >= 0 && ItemIndex_ < static_cast<int32_t>(Items_.size()))
+    Info.Value = Items_[static_cast<size_t>(ItemIndex_)];
 }
 
 ui::TAccessibleInfo TSegmented::DescribeItem(int Index) const {
   ui::TAccessibleInfo info;
-  if (Index < 0 || Index >= static_cast<int>(items_.size())) return info;
+  if (Index < 0 || Index >= static_cast<int>(Items_.size())) return info;
   info.Role = ui::arRadioButton;
-  info.Name = items_[static_cast<size_t>(Index)];
+  info.Name = Items_[static_cast<size_t>(Index)];
   info.Bounds = ItemRect(Index).Offset(Left(), Top());
   info.State = ui::asSelectable;
   if (Enabled()) info.State |= ui::asFocusable;
   else info.State |= ui::asUnavailable;
-  if (Index == itemIndex_) {
+  if (Index == ItemIndex_) {
     info.State |= ui::asChecked | ui::asSelected;
     if (Focused() && Parent()->HasKeyboardFocus()) info.State |= ui::asFocused;
   }
@@ -104,17 +104,17 @@ ui::TAccessibleInfo TSegmented::DescribeItem(int Index) const {
 }
 
 int TSegmented::FocusedItem() const {
-  return itemIndex_ >= 0 && itemIndex_ < static_cast<int32_t>(items_.size()) ? itemIndex_ : -1;
+  return ItemIndex_ >= 0 && ItemIndex_ < static_cast<int32_t>(Items_.size()) ? ItemIndex_ : -1;
 }
 
 bool TSegmented::DoItemDefaultAction(int Index) {
-  if (Index < 0 || Index >= static_cast<int>(items_.size())) return false;
+  if (Index < 0 || Index >= static_cast<int>(Items_.size())) return false;
   Choose(Index);
   return true;
 }
 
 int32_t TSegmented::IndexAt(int X) const {
-  const int64_t n = static_cast<int64_t>(items_.size());
+  const int64_t n = static_cast<int64_t>(Items_.size());
   if (n == 0) return -1;
   const int64_t i = n * X / std::max(Width(), 1);  // truncates toward zero
   return static_cast<int32_t>(std::clamp<int64_t>(i, 0, n - 1));
@@ -129,20 +129,20 @@ void TSegmented::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X
 void TSegmented::MouseMove(ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseMove(Shift, X, Y);
   const int32_t i = IndexAt(X);
-  if (i == hoverIndex_) return;
-  hoverIndex_ = i;
+  if (i == HoverIndex_) return;
+  HoverIndex_ = i;
   Invalidate();
 }
 
 void TSegmented::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  hoverIndex_ = -1;
+  HoverIndex_ = -1;
   Invalidate();
 }
 
 void TSegmented::Paint() {
   const int W = Width(), H = Height();
-  const int n = std::max(static_cast<int>(items_.size()), 1);  // no items: one empty segment
+  const int n = std::max(static_cast<int>(Items_.size()), 1);  // no items: one empty segment
   const double segmentWidth = static_cast<double>(W) / n;
   ui::TCanvas& canvas = Canvas();
   const TInks ink = TInks::Current();
@@ -154,8 +154,8 @@ void TSegmented::Paint() {
     const TColor hover = LerpColor(kBody, kOutline, 0.6);
     for (int i = 0; i < n; ++i) {
       // The selected segment shows no hover highlight; high contrast shows none at all.
-      const bool selected = i == itemIndex_;
-      if (!selected && (i != hoverIndex_ || ink.HighContrast())) continue;
+      const bool selected = i == ItemIndex_;
+      if (!selected && (i != HoverIndex_ || ink.HighContrast())) continue;
       img.FillRoundRect(i * segmentWidth + 3, 3, segmentWidth - 6, H - 6, (H - 6) / 2.0,
                         selected ? ink(kSelected) : hover, 1.0);
     }
@@ -166,10 +166,10 @@ void TSegmented::Paint() {
 
   canvas.Font = EffectiveFont();
   canvas.Font.Quality = ui::fqAntialiased;
-  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-    const bool selected = i == itemIndex_;
+  for (int i = 0; i < static_cast<int>(Items_.size()); ++i) {
+    const bool selected = i == ItemIndex_;
     canvas.Font.Color = ink(selected ? kSelectedText : kText);
     canvas.Font.Style = selected ? ui::fsBold : 0;
-    DrawTextInRect(canvas, ItemRect(i), items_[i], ui::taCenter, false);
+    DrawTextInRect(canvas, ItemRect(i), Items_[i], ui::taCenter, false);
   }
 }

@@ -38,9 +38,9 @@ constexpr int32_t kPageSteps = 5;
 }  // namespace
 
 TStepper::TStepper(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
-  repeatTimer_ = new ui::TTimer(this);  // owned through the component tree
-  repeatTimer_->SetEnabled(false);
-  repeatTimer_->OnTimer = [this](ui::TObject* Sender) { RepeatTick(Sender); };
+  RepeatTimer_ = new ui::TTimer(this);  // owned through the component tree
+  RepeatTimer_->SetEnabled(false);
+  RepeatTimer_->OnTimer = [this](ui::TObject* Sender) { RepeatTick(Sender); };
   SetBounds(0, 0, 160, 38);
   TabStop = true;
 }
@@ -49,27 +49,27 @@ void TStepper::SetValue(int32_t NewValue) {
   int32_t v = NewValue;
   if (v < MinValue) v = MinValue;
   if (v > MaxValue) v = MaxValue;  // checked last, so the maximum wins when the bounds cross
-  if (v == value_) return;
-  value_ = v;
+  if (v == Value_) return;
+  Value_ = v;
   Invalidate();
   NotifyAccessible(ui::aeValueChange);
   if (OnChange) OnChange(this);
 }
 
 void TStepper::SetSuffix(const std::string& Text) {
-  const bool changed = suffix_ != Text;
-  suffix_ = Text;
+  const bool changed = Suffix_ != Text;
+  Suffix_ = Text;
   Invalidate();
   if (changed) NotifyAccessible(ui::aeValueChange);
 }
 
 std::string TStepper::NumberText() const {
-  return FormatNumber ? FormatNumber(value_) : std::to_string(value_);
+  return FormatNumber ? FormatNumber(Value_) : std::to_string(Value_);
 }
 
 std::string TStepper::ValueText() const {
   std::string text = NumberText();
-  if (!suffix_.empty()) text += " " + suffix_;
+  if (!Suffix_.empty()) text += " " + Suffix_;
   return text;
 }
 
@@ -92,12 +92,12 @@ void TStepper::Describe(ui::TAccessibleInfo& Info) const {
   ui::TGraphicControl::Describe(Info);
   Info.Role = ui::arSpinButton;
   Info.Value = ValueText();
-  Info.Range = ui::TAccRange{double(value_), double(MinValue), double(MaxValue), double(Step)};
+  Info.Range = ui::TAccRange{double(Value_), double(MinValue), double(MaxValue), double(Step)};
 }
 
 void TStepper::StepBy(int32_t Direction) {
   // Widened so that a step past the 32-bit range lands on its end instead of wrapping.
-  int64_t target = int64_t(value_) + int64_t(Direction) * int64_t(Step);
+  int64_t target = int64_t(Value_) + int64_t(Direction) * int64_t(Step);
   target = std::clamp<int64_t>(target, std::numeric_limits<int32_t>::min(),
                                std::numeric_limits<int32_t>::max());
   SetValue(static_cast<int32_t>(target));
@@ -113,18 +113,18 @@ int32_t TStepper::PartAt(int X) const {
 void TStepper::MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseDown(Button, Shift, X, Y);
   if (Button != ui::mbLeft) return;
-  pressedPart_ = PartAt(X);
-  if (pressedPart_ != 0) {
-    StepBy(pressedPart_);
-    repeatTimer_->SetInterval(kFirstRepeatMs);
-    repeatTimer_->SetEnabled(true);
+  PressedPart_ = PartAt(X);
+  if (PressedPart_ != 0) {
+    StepBy(PressedPart_);
+    RepeatTimer_->SetInterval(kFirstRepeatMs);
+    RepeatTimer_->SetEnabled(true);
   }
   Invalidate();
 }
 
 void TStepper::RepeatTick(ui::TObject*) {
-  repeatTimer_->SetInterval(kRepeatMs);
-  if (pressedPart_ != 0) StepBy(pressedPart_);
+  RepeatTimer_->SetInterval(kRepeatMs);
+  if (PressedPart_ != 0) StepBy(PressedPart_);
 }
 
 void TStepper::MouseMove(ui::TShiftState Shift, int X, int Y) {
@@ -133,32 +133,32 @@ void TStepper::MouseMove(ui::TShiftState Shift, int X, int Y) {
   // nothing is hovered, or the hover look would stay after a release outside.
   const bool inside = ClientRect().Contains({X, Y});
   const int32_t p = inside ? PartAt(X) : 0;
-  if (p == hoverPart_) return;
-  hoverPart_ = p;
+  if (p == HoverPart_) return;
+  HoverPart_ = p;
   Cursor = p != 0 ? ui::crHandPoint : ui::crDefault;
   Invalidate();
 }
 
 void TStepper::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) {
   ui::TGraphicControl::MouseUp(Button, Shift, X, Y);
-  repeatTimer_->SetEnabled(false);
-  pressedPart_ = 0;
+  RepeatTimer_->SetEnabled(false);
+  PressedPart_ = 0;
   Invalidate();
 }
 
 void TStepper::MouseCaptureLost() {
   ui::TGraphicControl::MouseCaptureLost();
-  repeatTimer_->SetEnabled(false);
-  pressedPart_ = 0;
+  RepeatTimer_->SetEnabled(false);
+  PressedPart_ = 0;
   Invalidate();
 }
 
 void TStepper::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  hoverPart_ = 0;
+  HoverPart_ = 0;
   Cursor = ui::crDefault;
-  pressedPart_ = 0;
-  repeatTimer_->SetEnabled(false);
+  PressedPart_ = 0;
+  RepeatTimer_->SetEnabled(false);
   Invalidate();
 }
 
@@ -176,7 +176,7 @@ void TStepper::Paint() {
   {
     TAAImage img(W, H);  // freed at the end of this block, also when drawing throws
     img.Clear(ink(BackColor));
-    img.FillRoundRect(0, 0, W, H, H / 2.0, ink(hoverPart_ != 0 ? kOutlineHover : kOutline), 1.0);
+    img.FillRoundRect(0, 0, W, H, H / 2.0, ink(HoverPart_ != 0 ? kOutlineHover : kOutline), 1.0);
     img.FillRoundRect(1, 1, W - 2, H - 2, (H - 2) / 2.0, ink(kBody), 1.0);
 
     // Sizes in pixels of this control, all following its height.
@@ -184,21 +184,21 @@ void TStepper::Paint() {
     const double glyphThickness = std::max(H / 16.0, 2.0);
     for (int32_t part : {-1, 1}) {
       const double centreX = part < 0 ? H / 2.0 : W - H / 2.0;
-      const bool atBound = part < 0 ? value_ <= MinValue : value_ >= MaxValue;
+      const bool atBound = part < 0 ? Value_ <= MinValue : Value_ >= MaxValue;
       TColor disc = kOutline, glyph = kGlyph;
       if (atBound) {
         disc = kBody;
         glyph = kDimGlyph;
-      } else if (pressedPart_ == part) {
+      } else if (PressedPart_ == part) {
         disc = kPressedDisc;
         glyph = kWhite;
-      } else if (hoverPart_ == part) {
+      } else if (HoverPart_ == part) {
         disc = kOutlineHover;
         glyph = kWhite;
       }
       if (high) {
         // A glyph on the body's face, or on the highlight while pointed at or held.
-        const bool lit = !atBound && (pressedPart_ == part || hoverPart_ == part);
+        const bool lit = !atBound && (PressedPart_ == part || HoverPart_ == part);
         disc = lit ? ink.System().Highlight : ink.System().ButtonFace;
         glyph = atBound ? ink.Disabled() : lit ? ink.System().HighlightText : ink.System().ButtonText;
       }
@@ -220,8 +220,8 @@ void TStepper::Paint() {
   canvas.Font.Quality = ui::fqAntialiased;
   const std::string numberText = NumberText();
   // A formatted number without a unit (a time of day) is centred alone.
-  const bool bare = FormatNumber && suffix_.empty();
-  const std::string unitText = bare ? std::string() : " " + suffix_;
+  const bool bare = FormatNumber && Suffix_.empty();
+  const std::string unitText = bare ? std::string() : " " + Suffix_;
   canvas.Font.Style = ui::fsBold;
   const int numberWidth = canvas.TextWidth(numberText);
   const int textTop = (H - canvas.TextHeight(numberText)) / 2;
@@ -243,7 +243,7 @@ void TStepper::Paint() {
     drawNumber(textLeft);
     drawUnit(textLeft + numberWidth, unitText);
   } else {
-    drawUnit(textLeft, bare ? std::string() : suffix_ + " ");
+    drawUnit(textLeft, bare ? std::string() : Suffix_ + " ");
     drawNumber(textLeft + unitWidth);
   }
 }

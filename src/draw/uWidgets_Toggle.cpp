@@ -25,26 +25,26 @@ constexpr double kAnimStep = 0.12;
 }  // namespace
 
 TToggle::TToggle(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
-  animTimer_ = new ui::TTimer(this);  // owned through the component tree
-  animTimer_->SetEnabled(false);
-  animTimer_->SetInterval(kAnimMs);
-  animTimer_->OnTimer = [this](ui::TObject* Sender) { AnimTick(Sender); };
+  AnimTimer_ = new ui::TTimer(this);  // owned through the component tree
+  AnimTimer_->SetEnabled(false);
+  AnimTimer_->SetInterval(kAnimMs);
+  AnimTimer_->OnTimer = [this](ui::TObject* Sender) { AnimTick(Sender); };
   Cursor = ui::crHandPoint;
   SetBounds(0, 0, 300, 30);
   TabStop = true;
 }
 
 void TToggle::SetChecked(bool Value) {
-  const bool changed = checked_ != Value;
-  checked_ = Value;
-  knobPos_ = Value ? 1.0 : 0.0;
+  const bool changed = Checked_ != Value;
+  Checked_ = Value;
+  KnobPos_ = Value ? 1.0 : 0.0;
   Invalidate();
   if (changed) NotifyAccessible(ui::aeStateChange);
 }
 
 void TToggle::SetCaption(const std::string& Text) {
-  const bool changed = caption_ != Text;
-  caption_ = Text;
+  const bool changed = Caption_ != Text;
+  Caption_ = Text;
   Invalidate();
   if (changed) NotifyAccessible(ui::aeNameChange);
 }
@@ -58,11 +58,11 @@ bool TToggle::KeyDown(ui::TKey Key, ui::TShiftState Shift) {
 void TToggle::Describe(ui::TAccessibleInfo& Info) const {
   ui::TGraphicControl::Describe(Info);
   Info.Role = ui::arCheckButton;
-  Info.Name = caption_;
-  if (checked_) Info.State |= ui::asChecked;
+  Info.Name = Caption_;
+  if (Checked_) Info.State |= ui::asChecked;
   if (Parent())
     Info.DefaultAction =
-        checked_ ? Parent()->AccessibleActions.Uncheck : Parent()->AccessibleActions.Check;
+        Checked_ ? Parent()->AccessibleActions.Uncheck : Parent()->AccessibleActions.Check;
 }
 
 bool TToggle::DoDefaultAction() {
@@ -71,8 +71,8 @@ bool TToggle::DoDefaultAction() {
 }
 
 void TToggle::Click() {
-  checked_ = !checked_;
-  animTimer_->SetEnabled(true);
+  Checked_ = !Checked_;
+  AnimTimer_->SetEnabled(true);
   NotifyAccessible(ui::aeStateChange);
   // Listeners see the new state before the knob has moved; the first tick repaints.
   if (OnChange) OnChange(this);
@@ -80,25 +80,25 @@ void TToggle::Click() {
 }
 
 void TToggle::AnimTick(ui::TObject*) {
-  const double target = checked_ ? 1.0 : 0.0;
-  if (std::fabs(knobPos_ - target) <= kAnimStep) {
-    knobPos_ = target;
-    animTimer_->SetEnabled(false);
+  const double target = Checked_ ? 1.0 : 0.0;
+  if (std::fabs(KnobPos_ - target) <= kAnimStep) {
+    KnobPos_ = target;
+    AnimTimer_->SetEnabled(false);
   } else {
-    knobPos_ += target > knobPos_ ? kAnimStep : -kAnimStep;
+    KnobPos_ += target > KnobPos_ ? kAnimStep : -kAnimStep;
   }
   Invalidate();
 }
 
 void TToggle::MouseEnter() {
   ui::TGraphicControl::MouseEnter();
-  hover_ = true;
+  Hover_ = true;
   Invalidate();
 }
 
 void TToggle::MouseLeave() {
   ui::TGraphicControl::MouseLeave();
-  hover_ = false;
+  Hover_ = false;
   Invalidate();
 }
 
@@ -110,7 +110,7 @@ void TToggle::Paint() {
       ui::RoundHalfEven(static_cast<double>(static_cast<float>(trackHeight) * 1.75f)));
   const int trackLeft = RightToLeft ? 2 : W - trackWidth - 2;
   const double trackTop = (H - trackHeight) * 0.5;
-  const double eased = (3 - 2 * knobPos_) * knobPos_ * knobPos_;  // smoothstep easing
+  const double eased = (3 - 2 * KnobPos_) * KnobPos_ * KnobPos_;  // smoothstep easing
 
   ui::TCanvas& canvas = Canvas();
   const TInks ink = TInks::Current();
@@ -123,7 +123,7 @@ void TToggle::Paint() {
     TAAImage img(ring ? W : trackWidth + 2, H);  // freed at the end of this block, also when drawing throws
     img.Clear(ink(BackColor));
     TColor track = LerpColor(kTrackOff, kTrackOn, eased);
-    if (hover_) track = LerpColor(track, kWhite, 0.1);
+    if (Hover_) track = LerpColor(track, kWhite, 0.1);
     // High contrast: the off and on ends in the system's colours, no tint for the pointer.
     if (high) track = LerpColor(ink.System().ButtonText, ink.System().Highlight, eased);
     img.FillRoundRect(offset + 1, trackTop, trackWidth, trackHeight, trackHeight * 0.5, track, 1.0);
@@ -142,7 +142,7 @@ void TToggle::Paint() {
   canvas.Font.Quality = ui::fqAntialiased;
   canvas.Font.Color = ink(kCaption);
   if (!RightToLeft)
-    DrawTextInRect(canvas, ui::TRect{0, 0, trackLeft - 10, H}, caption_, ui::taLeftJustify, false);
+    DrawTextInRect(canvas, ui::TRect{0, 0, trackLeft - 10, H}, Caption_, ui::taLeftJustify, false);
   else
-    DrawTextInRect(canvas, ui::TRect{trackWidth + 14, 0, W, H}, caption_, ui::taRightJustify, true);
+    DrawTextInRect(canvas, ui::TRect{trackWidth + 14, 0, W, H}, Caption_, ui::taRightJustify, true);
 }

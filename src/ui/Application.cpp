@@ -25,12 +25,12 @@ TApplication::TApplication() : TComponent(nullptr) { Name = FileStem(ExecutableP
 TApplication::~TApplication() {
   // Forms unregister their releases while they go, so the list must still be here.
   DestroyComponents();
-  releases_.clear();
+  Releases_.clear();
   MainForm = nullptr;
 }
 
 void TApplication::SetTitle(const std::string& t) {
-  title_ = t;
+  Title_ = t;
   Backend().WindowSystem->SetApplicationTitle(t);
 }
 
@@ -42,12 +42,12 @@ void TApplication::CreateForm(TForm* form) {
 
 void TApplication::Run() {
   if (MainForm && ShowMainForm) MainForm->Show();
-  if (!terminated_) Backend().WindowSystem->RunMessageLoop();
+  if (!Terminated_) Backend().WindowSystem->RunMessageLoop();
 }
 
 void TApplication::Terminate() {
-  if (terminated_) return;
-  terminated_ = true;
+  if (Terminated_) return;
+  Terminated_ = true;
   Backend().WindowSystem->QuitMessageLoop();
 }
 
@@ -92,19 +92,19 @@ bool TApplication::Confirm(const std::string& message, const std::string& yes,
 }
 
 void TApplication::QueueRelease(TForm* form) {
-  if (form && std::find(releases_.begin(), releases_.end(), form) == releases_.end())
-    releases_.push_back(form);
+  if (form && std::find(Releases_.begin(), Releases_.end(), form) == Releases_.end())
+    Releases_.push_back(form);
 }
 
 void TApplication::CancelRelease(TForm* form) {
-  releases_.erase(std::remove(releases_.begin(), releases_.end(), form), releases_.end());
+  Releases_.erase(std::remove(Releases_.begin(), Releases_.end(), form), Releases_.end());
 }
 
 void TApplication::ProcessReleases() {
   // One at a time from the front: a destructor may release or cancel other forms.
-  while (!releases_.empty()) {
-    TForm* f = releases_.front();
-    releases_.erase(releases_.begin());
+  while (!Releases_.empty()) {
+    TForm* f = Releases_.front();
+    Releases_.erase(Releases_.begin());
     delete f;
   }
 }

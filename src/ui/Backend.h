@@ -1,4 +1,4 @@
-// The contract between the portable toolkit and a backend (Win32, headless), split by
+// The contract between the portable toolkit and a backend (Win32, GTK, headless), split by
 // concern so that a backend can be written and tested a part at a time:
 //   BackendWindows.h   the window system: windows, timers, tray, screen, message loop
 //   BackendCanvas.h    what a paint draws on, and the software rasterizer

@@ -44,9 +44,9 @@ class TMemoryCanvasTarget : public ICanvasTarget {
                 const TTextStyle& style) override;
 
  protected:
-  uint8_t* pixels_;  // not owned
-  int width_, height_;
-  TRect clip_;
+  uint8_t* Pixels_;  // not owned
+  int Width_, Height_;
+  TRect Clip_;
 };
 
 }  // namespace ui

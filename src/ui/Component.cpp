@@ -11,32 +11,32 @@ TComponent::TComponent(TComponent* AOwner) {
 
 TComponent::~TComponent() {
   DestroyComponents();
-  if (owner_) owner_->RemoveComponent(this);
+  if (Owner_) Owner_->RemoveComponent(this);
 }
 
 void TComponent::DestroyComponents() {
   // Taken out of the list before it goes, so the list stays valid even when a destructor
   // destroys siblings or adds new components.
-  while (!components_.empty()) {
-    TComponent* c = components_.back();
-    components_.pop_back();
-    c->owner_ = nullptr;
+  while (!Components_.empty()) {
+    TComponent* c = Components_.back();
+    Components_.pop_back();
+    c->Owner_ = nullptr;
     delete c;
   }
 }
 
 void TComponent::InsertComponent(TComponent* c) {
-  if (!c || c->owner_ == this) return;
-  if (c->owner_) c->owner_->RemoveComponent(c);
-  c->owner_ = this;
-  components_.push_back(c);
+  if (!c || c->Owner_ == this) return;
+  if (c->Owner_) c->Owner_->RemoveComponent(c);
+  c->Owner_ = this;
+  Components_.push_back(c);
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it == components_.end()) return;
-  components_.erase(it);
-  c->owner_ = nullptr;
+  auto it = std::find(Components_.begin(), Components_.end(), c);
+  if (it == Components_.end()) return;
+  Components_.erase(it);
+  c->Owner_ = nullptr;
 }
 
 }  // namespace ui

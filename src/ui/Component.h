@@ -19,8 +19,8 @@ class TComponent : public TObject {
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
-  TComponent* Owner() const { return owner_; }
-  const std::vector<TComponent*>& Components() const { return components_; }
+  TComponent* Owner() const { return Owner_; }
+  const std::vector<TComponent*>& Components() const { return Components_; }
   // Destroys every owned component now, last created first. Derived destructors that own
   // native state call it first, so owned children never see a half-destroyed owner.
   void DestroyComponents();
@@ -32,8 +32,8 @@ class TComponent : public TObject {
   std::string Name;
 
  private:
-  TComponent* owner_ = nullptr;          // not owned
-  std::vector<TComponent*> components_;  // owned
+  TComponent* Owner_ = nullptr;          // not owned
+  std::vector<TComponent*> Components_;  // owned
 };
 
 }  // namespace ui

@@ -12,62 +12,62 @@ using detail::CanvasBinding;
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
-  if (parent_) parent_->RemoveControl(this);
+  if (Parent_) Parent_->RemoveControl(this);
 }
 
 void TControl::SetParent(TForm* parent) {
-  if (parent_ == parent) return;
-  if (parent_) parent_->RemoveControl(this);
-  parent_ = parent;
-  if (parent_) parent_->AddControl(this);
+  if (Parent_ == parent) return;
+  if (Parent_) Parent_->RemoveControl(this);
+  Parent_ = parent;
+  if (Parent_) Parent_->AddControl(this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   const TRect next = Bounds(left, top, width, height);
-  if (next == bounds_) return;
-  if (parent_) parent_->InvalidateControl(this);  // the area it leaves
-  bounds_ = next;
-  if (parent_) {
-    parent_->LayoutAligned();
-    parent_->InvalidateControl(this);
+  if (next == Bounds_) return;
+  if (Parent_) Parent_->InvalidateControl(this);  // the area it leaves
+  Bounds_ = next;
+  if (Parent_) {
+    Parent_->LayoutAligned();
+    Parent_->InvalidateControl(this);
   }
 }
 
 void TControl::SetVisible(bool v) {
-  if (visible_ == v) return;
-  visible_ = v;
-  if (!parent_) return;
+  if (Visible_ == v) return;
+  Visible_ = v;
+  if (!Parent_) return;
   if (!v) {
-    parent_->ControlLostMouse(this, true);
-    parent_->ControlLostFocus(this);
+    Parent_->ControlLostMouse(this, true);
+    Parent_->ControlLostFocus(this);
   }
-  parent_->InvalidateControl(this);
+  Parent_->InvalidateControl(this);
 }
 
 void TControl::SetEnabled(bool e) {
-  if (enabled_ == e) return;
-  enabled_ = e;
-  if (!parent_) return;
+  if (Enabled_ == e) return;
+  Enabled_ = e;
+  if (!Parent_) return;
   if (!e) {
-    parent_->ControlLostMouse(this, true);
-    parent_->ControlLostFocus(this);
+    Parent_->ControlLostMouse(this, true);
+    Parent_->ControlLostFocus(this);
   }
-  parent_->InvalidateControl(this);
+  Parent_->InvalidateControl(this);
   NotifyAccessible(aeStateChange);
 }
 
 const TFont& TControl::EffectiveFont() const {
-  return ParentFont && parent_ ? parent_->Font : Font;
+  return ParentFont && Parent_ ? Parent_->Font : Font;
 }
 
 void TControl::Invalidate() {
-  if (parent_) parent_->InvalidateControl(this);
+  if (Parent_) Parent_->InvalidateControl(this);
 }
 
 TCanvas& TControl::Canvas() {
-  if (canvas_) return *canvas_;
+  if (Canvas_) return *Canvas_;
   // Outside a paint the canvas can only measure text.
-  return detail::IdleCanvas(idleCanvas_, EffectiveFont());
+  return detail::IdleCanvas(IdleCanvas_, EffectiveFont());
 }
 
 void TControl::MouseDown(TMouseButton, TShiftState, int, int) {}
@@ -87,7 +87,7 @@ void TControl::Click() {
 void TControl::Paint() {}
 
 void TControl::PaintOn(TCanvas& canvas) {
-  CanvasBinding bind(canvas_, &canvas);
+  CanvasBinding bind(Canvas_, &canvas);
   Paint();
 }
 
@@ -96,8 +96,8 @@ void TControl::PaintOn(TCanvas& canvas) {
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {}
 
 void TLabel::SetCaption(const std::string& text) {
-  if (caption_ == text) return;
-  caption_ = text;
+  if (Caption_ == text) return;
+  Caption_ = text;
   Invalidate();
   NotifyAccessible(aeNameChange);
 }
@@ -113,14 +113,14 @@ void TLabel::Paint() {
   style.ShowPrefix = false;
   style.RightToLeft = UseRightToLeftReading();
   c.Font = EffectiveFont();
-  c.TextRect(ClientRect(), caption_, style);
+  c.TextRect(ClientRect(), Caption_, style);
 }
 
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {}
 
 void TPaintBox::SetAlign(TAlign align) {
-  if (align_ == align) return;
-  align_ = align;
+  if (Align_ == align) return;
+  Align_ = align;
   if (Parent()) {
     Invalidate();
     Parent()->LayoutAligned();

@@ -25,19 +25,19 @@ class TControl : public TComponent {
   // The form the control sits on (not owned). Controls are painted and hit-tested in the
   // order they were put on the form; the last one is on top.
   void SetParent(TForm* parent);
-  TForm* Parent() const { return parent_; }
+  TForm* Parent() const { return Parent_; }
 
-  int Left() const { return bounds_.Left; }
-  int Top() const { return bounds_.Top; }
-  int Width() const { return bounds_.Width(); }
-  int Height() const { return bounds_.Height(); }
-  TRect BoundsRect() const { return bounds_; }  // in the parent's client coordinates
+  int Left() const { return Bounds_.Left; }
+  int Top() const { return Bounds_.Top; }
+  int Width() const { return Bounds_.Width(); }
+  int Height() const { return Bounds_.Height(); }
+  TRect BoundsRect() const { return Bounds_; }  // in the parent's client coordinates
   TRect ClientRect() const { return {0, 0, Width(), Height()}; }
   void SetBounds(int left, int top, int width, int height);  // one update, one repaint
 
-  bool Visible() const { return visible_; }
+  bool Visible() const { return Visible_; }
   void SetVisible(bool v);
-  bool Enabled() const { return enabled_; }
+  bool Enabled() const { return Enabled_; }
   // A disabled control gets no mouse input; disabling the control under the pointer
   // sends it MouseLeave first and ends any capture it had.
   void SetEnabled(bool e);
@@ -123,13 +123,13 @@ class TControl : public TComponent {
 
  private:
   friend class TForm;
-  TAccId accSerial_ = 0;     // given by the form the control is put on
-  TForm* parent_ = nullptr;  // not owned
-  TRect bounds_{};
-  bool visible_ = true;
-  bool enabled_ = true;
-  TCanvas* canvas_ = nullptr;  // not owned; set during PaintOn
-  std::unique_ptr<TCanvas> idleCanvas_;  // owned; Canvas() outside a paint
+  TAccId AccSerial_ = 0;     // given by the form the control is put on
+  TForm* Parent_ = nullptr;  // not owned
+  TRect Bounds_{};
+  bool Visible_ = true;
+  bool Enabled_ = true;
+  TCanvas* Canvas_ = nullptr;  // not owned; set during PaintOn
+  std::unique_ptr<TCanvas> IdleCanvas_;  // owned; Canvas() outside a paint
 };
 
 // The base of the program's custom controls.
@@ -143,7 +143,7 @@ class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* AOwner);
 
-  const std::string& Caption() const { return caption_; }
+  const std::string& Caption() const { return Caption_; }
   void SetCaption(const std::string& text);  // repaints
 
   // Plain fields: after changing them (or Font), call Invalidate().
@@ -159,7 +159,7 @@ class TLabel : public TGraphicControl {
   void Describe(TAccessibleInfo& Info) const override;
 
  private:
-  std::string caption_;
+  std::string Caption_;
 };
 
 class TPaintBox : public TGraphicControl {
@@ -167,12 +167,12 @@ class TPaintBox : public TGraphicControl {
   explicit TPaintBox(TComponent* AOwner);
   // alTop: the form keeps the box at its top edge across the full client width.
   void SetAlign(TAlign align);
-  TAlign Align() const { return align_; }
+  TAlign Align() const { return Align_; }
   TNotifyEvent OnPaint;  // draws on Canvas()
   void Paint() override;
 
  private:
-  TAlign align_ = alNone;
+  TAlign Align_ = alNone;
 };
 
 // A rectangle: filled with Brush, outlined with Pen.

@@ -7,70 +7,70 @@
 namespace ui {
 
 TTimer::TTimer(TComponent* AOwner)
-    : TComponent(AOwner), impl_(Backend().WindowSystem->CreateTimer(*this)) {
+    : TComponent(AOwner), Impl_(Backend().WindowSystem->CreateTimer(*this)) {
   Apply();
 }
 
-TTimer::~TTimer() { impl_.reset(); }
+TTimer::~TTimer() { Impl_.reset(); }
 
 void TTimer::SetInterval(uint32_t ms) {
-  if (interval_ == ms) return;
-  interval_ = ms;
+  if (Interval_ == ms) return;
+  Interval_ = ms;
   Apply();
 }
 
 void TTimer::SetEnabled(bool on) {
-  if (enabled_ == on) return;
-  enabled_ = on;
+  if (Enabled_ == on) return;
+  Enabled_ = on;
   Apply();
 }
 
 void TTimer::Apply() {
-  if (!impl_) return;
-  if (enabled_ && interval_ > 0) {
-    impl_->SetTolerance(tolerance_);
-    impl_->Start(interval_);
+  if (!Impl_) return;
+  if (Enabled_ && Interval_ > 0) {
+    Impl_->SetTolerance(Tolerance_);
+    Impl_->Start(Interval_);
   } else {
-    impl_->Stop();
+    Impl_->Stop();
   }
 }
 
 void TTimer::HandleTick() {
-  if (!enabled_ || interval_ == 0 || !OnTimer) return;
+  if (!Enabled_ || Interval_ == 0 || !OnTimer) return;
   RunGuarded([&] { OnTimer(this); });
 }
 
 // ---------------------------------------------------------------------------------------
 
 TTrayIcon::TTrayIcon(TComponent* AOwner)
-    : TComponent(AOwner), impl_(Backend().WindowSystem->CreateTray(*this)) {}
+    : TComponent(AOwner), Impl_(Backend().WindowSystem->CreateTray(*this)) {}
 
-TTrayIcon::~TTrayIcon() { impl_.reset(); }
+TTrayIcon::~TTrayIcon() { Impl_.reset(); }
 
 void TTrayIcon::SetIcon(const TRgba16Image& icon) {
-  icon_ = icon;
-  hasIcon_ = true;
-  impl_->SetIcon(icon_);
+  Icon_ = icon;
+  HasIcon_ = true;
+  Impl_->SetIcon(Icon_);
 }
 
 void TTrayIcon::SetHint(const std::string& text) {
-  if (text == hint_) return;
-  hint_ = text;
-  impl_->SetHint(hint_);
+  if (text == Hint_) return;
+  Hint_ = text;
+  Impl_->SetHint(Hint_);
 }
 
 void TTrayIcon::SetVisible(bool v) {
-  if (visible_ == v) return;
-  visible_ = v;
-  impl_->SetVisible(v);
+  if (Visible_ == v) return;
+  Visible_ = v;
+  Impl_->SetVisible(v);
 }
 
-void TTrayIcon::ShowBalloonHint() { impl_->ShowBalloon(BalloonTitle, BalloonHint, BalloonTimeout); }
+void TTrayIcon::ShowBalloonHint() { Impl_->ShowBalloon(BalloonTitle, BalloonHint, BalloonTimeout); }
 
-bool TTrayIcon::HostPresent() const { return impl_->HostPresent(); }
+bool TTrayIcon::HostPresent() const { return Impl_->HostPresent(); }
 
 bool TTrayIcon::HintReadAnyTime() const {
-  return visible_ && impl_->HintReadAnyTime();
+  return Visible_ && Impl_->HintReadAnyTime();
 }
 
 void TTrayIcon::HandleClick() {

@@ -21,25 +21,25 @@ class TTimer : public TComponent {
   explicit TTimer(TComponent* AOwner);  // interval 1000 ms, enabled (as the platform's)
   ~TTimer() override;
 
-  uint32_t Interval() const { return interval_; }
+  uint32_t Interval() const { return Interval_; }
   void SetInterval(uint32_t ms);
-  bool Enabled() const { return enabled_; }
+  bool Enabled() const { return Enabled_; }
   void SetEnabled(bool on);
   // How late a tick may come (milliseconds), so that the system can serve several timers
   // with one wake-up; 0, the default, leaves it to the system. Takes effect at the next
   // (re)start of the wait.
-  uint32_t Tolerance() const { return tolerance_; }
-  void SetTolerance(uint32_t ms) { tolerance_ = ms; }
+  uint32_t Tolerance() const { return Tolerance_; }
+  void SetTolerance(uint32_t ms) { Tolerance_ = ms; }
   TNotifyEvent OnTimer;
 
   void HandleTick();  // called by the backend; guarded
 
  private:
   void Apply();
-  uint32_t interval_ = 1000;
-  uint32_t tolerance_ = 0;
-  bool enabled_ = true;
-  std::unique_ptr<ITimerImpl> impl_;
+  uint32_t Interval_ = 1000;
+  uint32_t Tolerance_ = 0;
+  bool Enabled_ = true;
+  std::unique_ptr<ITimerImpl> Impl_;
 };
 
 // The program's icon in the notification area, with its hint, balloon notices and menu.
@@ -49,10 +49,10 @@ class TTrayIcon : public TComponent {
   ~TTrayIcon() override;
 
   void SetIcon(const TRgba16Image& icon);
-  bool HasIcon() const { return hasIcon_; }
-  const std::string& Hint() const { return hint_; }
+  bool HasIcon() const { return HasIcon_; }
+  const std::string& Hint() const { return Hint_; }
   void SetHint(const std::string& text);  // reaches the shell only when the text changes
-  bool Visible() const { return visible_; }
+  bool Visible() const { return Visible_; }
   void SetVisible(bool v);
   TPopupMenu* PopUpMenu = nullptr;  // not owned; opened by a right click on the icon
 
@@ -73,14 +73,14 @@ class TTrayIcon : public TComponent {
 
   void HandleClick();      // called by the backend; guarded
   void HandleMouseMove();  // called by the backend; guarded
-  const TRgba16Image& IconImage() const { return icon_; }
+  const TRgba16Image& IconImage() const { return Icon_; }
 
  private:
-  TRgba16Image icon_;
-  bool hasIcon_ = false;
-  std::string hint_;
-  bool visible_ = false;
-  std::unique_ptr<ITrayImpl> impl_;
+  TRgba16Image Icon_;
+  bool HasIcon_ = false;
+  std::string Hint_;
+  bool Visible_ = false;
+  std::unique_ptr<ITrayImpl> Impl_;
 };
 
 }  // namespace ui

@@ -23,23 +23,23 @@ TAccId ItemId(const TControl* c, int item) {
 
 // --- TControl: focus --------------------------------------------------------------------
 
-bool TControl::CanFocus() const { return TabStop && parent_ && Visible() && Enabled(); }
+bool TControl::CanFocus() const { return TabStop && Parent_ && Visible() && Enabled(); }
 
-bool TControl::Focused() const { return parent_ && parent_->focused_ == this; }
+bool TControl::Focused() const { return Parent_ && Parent_->Focused_ == this; }
 
 void TControl::SetFocus() {
-  if (parent_) parent_->SetFocusedControl(this);
+  if (Parent_) Parent_->SetFocusedControl(this);
 }
 
 bool TControl::FocusCueShown() const {
-  return Focused() && parent_->HasKeyboardFocus() && parent_->KeyboardCuesShown();
+  return Focused() && Parent_->HasKeyboardFocus() && Parent_->KeyboardCuesShown();
 }
 
 bool TControl::KeyDown(TKey, TShiftState) { return false; }
 
 void TControl::FocusChanged(bool) {
   // Without cues nothing shows the focus, so a mouse user's window repaints nothing more.
-  if (parent_ && parent_->KeyboardCuesShown()) Invalidate();
+  if (Parent_ && Parent_->KeyboardCuesShown()) Invalidate();
 }
 
 // --- TControl: accessibility --------------------------------------------------------------
@@ -58,7 +58,7 @@ void TControl::Describe(TAccessibleInfo& info) const {
   if (!Enabled()) info.State |= asUnavailable;
   if (!Visible()) info.State |= asInvisible;
   if (TabStop && Enabled()) info.State |= asFocusable;
-  if (Focused() && parent_->HasKeyboardFocus() && FocusedItem() < 0) info.State |= asFocused;
+  if (Focused() && Parent_->HasKeyboardFocus() && FocusedItem() < 0) info.State |= asFocused;
 }
 
 TAccessibleInfo TControl::DescribeItem(int) const { return {}; }
@@ -66,15 +66,15 @@ bool TControl::DoDefaultAction() { return false; }
 bool TControl::DoItemDefaultAction(int) { return false; }
 
 void TControl::NotifyAccessible(TAccEvent event, int item) {
-  if (parent_) parent_->NotifyAccessible(event, ItemId(this, item));
+  if (Parent_) Parent_->NotifyAccessible(event, ItemId(this, item));
 }
 
-TAccId TControl::AccessibleId() const { return parent_ ? accSerial_ * kAccItemSpan : 0; }
+TAccId TControl::AccessibleId() const { return Parent_ ? AccSerial_ * kAccItemSpan : 0; }
 
 void TLabel::Describe(TAccessibleInfo& info) const {
   TGraphicControl::Describe(info);
   if (info.Role == arNone) info.Role = arStaticText;
-  if (info.Name.empty()) info.Name = caption_;
+  if (info.Name.empty()) info.Name = Caption_;
   if (info.Role == arStaticText) info.State |= asReadOnly;
 }
 
@@ -82,7 +82,7 @@ void TLabel::Describe(TAccessibleInfo& info) const {
 
 std::vector<TControl*> TForm::TabOrder() const {
   std::vector<TControl*> order;
-  for (TControl* c : controls_)
+  for (TControl* c : Controls_)
     if (c->CanFocus()) order.push_back(c);
   const bool rtl = UseRightToLeftReading();
   std::stable_sort(order.begin(), order.end(),
@@ -91,26 +91,26 @@ std::vector<TControl*> TForm::TabOrder() const {
 }
 
 bool TForm::SetFocusedControl(TControl* c) {
-  if (c && (c->parent_ != this || !c->CanFocus())) return false;
-  if (focused_ == c) return true;
-  TControl* old = focused_;
-  focused_ = c;
+  if (c && (c->Parent_ != this || !c->CanFocus())) return false;
+  if (Focused_ == c) return true;
+  TControl* old = Focused_;
+  Focused_ = c;
   if (old) RunGuarded([&] { old->FocusChanged(false); });
   // The handler of the old control may have moved the focus on already.
-  if (c && focused_ == c) RunGuarded([&] { c->FocusChanged(true); });
-  if (focused_ == c) FocusChangedTo(c);
+  if (c && Focused_ == c) RunGuarded([&] { c->FocusChanged(true); });
+  if (Focused_ == c) FocusChangedTo(c);
   return true;
 }
 
 void TForm::FocusChangedTo(TControl* c) {
-  if (!hasKeyboardFocus_) return;
+  if (!HasKeyboardFocus_) return;
   NotifyAccessible(aeFocus, c ? ItemId(c, c->FocusedItem()) : kAccSelf);
 }
 
 bool TForm::SelectNext(bool forward) {
   const std::vector<TControl*> order = TabOrder();
   if (order.empty()) return false;
-  auto at = std::find(order.begin(), order.end(), focused_);
+  auto at = std::find(order.begin(), order.end(), Focused_);
   TControl* next;
   if (at == order.end())
     next = forward ? order.front() : order.back();
@@ -122,10 +122,10 @@ bool TForm::SelectNext(bool forward) {
 }
 
 void TForm::ControlLostFocus(TControl* c) {
-  if (focused_ != c) return;
+  if (Focused_ != c) return;
   // The next tab stop after c in reading order (round the end), c itself left out.
   std::vector<TControl*> order;
-  for (TControl* o : controls_)
+  for (TControl* o : Controls_)
     if (o == c || o->CanFocus()) order.push_back(o);
   const bool rtl = UseRightToLeftReading();
   std::stable_sort(order.begin(), order.end(),
@@ -139,7 +139,7 @@ void TForm::ControlLostFocus(TControl* c) {
       break;
     }
   }
-  focused_ = nullptr;
+  Focused_ = nullptr;
   if (next) {
     SetFocusedControl(next);
   } else {
@@ -148,41 +148,41 @@ void TForm::ControlLostFocus(TControl* c) {
 }
 
 bool TForm::KeyboardCuesShown() const {
-  return keyboardCues_ || (HasBackend() && Backend().WindowSystem->DisplaySettings().KeyboardCuesAlways);
+  return KeyboardCues_ || (HasBackend() && Backend().WindowSystem->DisplaySettings().KeyboardCuesAlways);
 }
 
 void TForm::ShowKeyboardCues() {
-  if (keyboardCues_) return;
-  keyboardCues_ = true;
-  if (native_) native_->KeyboardCuesShown();
-  if (focused_) focused_->Invalidate();
+  if (KeyboardCues_) return;
+  KeyboardCues_ = true;
+  if (Native_) Native_->KeyboardCuesShown();
+  if (Focused_) Focused_->Invalidate();
 }
 
 void TForm::HandleKeyboardCues(bool shown) {
-  if (keyboardCues_ == shown) return;
-  keyboardCues_ = shown;
-  if (focused_) focused_->Invalidate();
+  if (KeyboardCues_ == shown) return;
+  KeyboardCues_ = shown;
+  if (Focused_) Focused_->Invalidate();
 }
 
 void TForm::HandleFocusChanged(bool gained) {
-  if (hasKeyboardFocus_ == gained) return;
-  hasKeyboardFocus_ = gained;
+  if (HasKeyboardFocus_ == gained) return;
+  HasKeyboardFocus_ = gained;
   if (!gained) {
-    if (focused_ && KeyboardCuesShown()) focused_->Invalidate();
+    if (Focused_ && KeyboardCuesShown()) Focused_->Invalidate();
     return;
   }
   // Nothing is focused until the user picks a control (Tab, a click): the first Tab then
   // lands on the first control, not the second.
-  if (focused_ && KeyboardCuesShown()) focused_->Invalidate();
-  FocusChangedTo(focused_);
+  if (Focused_ && KeyboardCuesShown()) Focused_->Invalidate();
+  FocusChangedTo(Focused_);
 }
 
 bool TForm::HandleKeyDown(TKey key, TShiftState shift) {
   // Shift and Ctrl alone start shortcuts and selections; any other key is keyboard use.
   if (key != kKeyShift && key != kKeyControl) ShowKeyboardCues();
-  if (focused_ && focused_->CanFocus()) {
+  if (Focused_ && Focused_->CanFocus()) {
     bool handled = false;
-    TControl* c = focused_;
+    TControl* c = Focused_;
     // A handler that fails has still taken the key.
     if (!RunGuarded([&] { handled = c->KeyDown(key, shift); }) || handled) return true;
   }
@@ -210,8 +210,8 @@ TControl* TForm::ControlOfAccessible(TAccId id, int& item) const {
   item = -1;
   if (id == kAccSelf) return nullptr;
   const TAccId serial = id / kAccItemSpan;
-  for (TControl* c : controls_) {
-    if (c->accSerial_ != serial) continue;
+  for (TControl* c : Controls_) {
+    if (c->AccSerial_ != serial) continue;
     item = int(id % kAccItemSpan) - 1;
     return c;
   }
@@ -222,11 +222,11 @@ std::optional<TAccessibleInfo> TForm::DescribeAccessible(TAccId id) const {
   if (id == kAccSelf) {
     TAccessibleInfo info;
     info.Role = arClient;
-    info.Name = caption_;
+    info.Name = Caption_;
     info.Bounds = ClientRect();
     info.State = asFocusable;
     if (!Visible()) info.State |= asInvisible;
-    if (hasKeyboardFocus_ && !focused_) info.State |= asFocused;
+    if (HasKeyboardFocus_ && !Focused_) info.State |= asFocused;
     if (OnDescribe) OnDescribe(info);
     return info;
   }
@@ -242,7 +242,7 @@ std::vector<TAccId> TForm::AccessibleChildren(TAccId id) const {
   std::vector<TAccId> out;
   if (id == kAccSelf) {
     std::vector<TControl*> shown;
-    for (TControl* c : controls_)
+    for (TControl* c : Controls_)
       if (c->Visible() && c->Accessible().Role != arNone) shown.push_back(c);
     const bool rtl = UseRightToLeftReading();
     std::stable_sort(shown.begin(), shown.end(),
@@ -263,12 +263,12 @@ TAccId TForm::AccessibleParent(TAccId id) const {
 }
 
 std::optional<TAccId> TForm::AccessibleFocus() const {
-  if (!hasKeyboardFocus_) return std::nullopt;
-  return focused_ ? ItemId(focused_, focused_->FocusedItem()) : kAccSelf;
+  if (!HasKeyboardFocus_) return std::nullopt;
+  return Focused_ ? ItemId(Focused_, Focused_->FocusedItem()) : kAccSelf;
 }
 
 TAccId TForm::AccessibleAt(TPoint p) const {
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+  for (auto it = Controls_.rbegin(); it != Controls_.rend(); ++it) {
     const TControl* c = *it;
     if (!c->Visible() || !c->BoundsRect().Contains(p) || c->Accessible().Role == arNone) continue;
     for (int i = 0; i < c->AccessibleItemCount(); ++i)
@@ -294,13 +294,13 @@ bool TForm::AccessibleTakeFocus(TAccId id) {
 }
 
 void TForm::NotifyAccessible(TAccEvent event, TAccId id) {
-  if (!native_) return;
+  if (!Native_) return;
   // An element the tree leaves out (a label that names a control) changes unheard.
   if (id != kAccSelf) {
     const std::optional<TAccessibleInfo> info = DescribeAccessible(id);
     if (!info || info->Role == arNone) return;
   }
-  native_->NotifyAccessible(event, id);
+  Native_->NotifyAccessible(event, id);
 }
 
 }  // namespace ui

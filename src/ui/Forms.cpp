@@ -17,136 +17,136 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
 TForm::~TForm() {
   DestroyComponents();
   // Controls parented here but owned elsewhere outlive the form: cut them loose.
-  for (TControl* c : controls_) c->parent_ = nullptr;
-  controls_.clear();
-  hover_ = capture_ = leftDown_ = focused_ = nullptr;
+  for (TControl* c : Controls_) c->Parent_ = nullptr;
+  Controls_.clear();
+  Hover_ = Capture_ = LeftDown_ = Focused_ = nullptr;
   if (Application) {
     Application->CancelRelease(this);
     if (Application->MainForm == this) Application->MainForm = nullptr;
   }
-  native_.reset();
+  Native_.reset();
 }
 
 // --- properties --------------------------------------------------------------------------
 
 void TForm::SetCaption(const std::string& text) {
-  if (caption_ == text) return;
-  caption_ = text;
-  if (native_) native_->SetCaption(text);
+  if (Caption_ == text) return;
+  Caption_ = text;
+  if (Native_) Native_->SetCaption(text);
   NotifyAccessible(aeNameChange, kAccSelf);
 }
 
 void TForm::StyleChanged() {
-  if (native_) native_->ApplyStyle(style_);
+  if (Native_) Native_->ApplyStyle(Style_);
 }
 
 void TForm::SetBorderStyle(TBorderStyle s) {
-  style_.BorderStyle = s;
-  if (native_) StyleChanged(), SyncFromNative();
+  Style_.BorderStyle = s;
+  if (Native_) StyleChanged(), SyncFromNative();
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
-  style_.BorderIcons = icons;
+  Style_.BorderIcons = icons;
   StyleChanged();
 }
 
 void TForm::SetFormStyle(TFormStyle s) {
-  style_.FormStyle = s;
+  Style_.FormStyle = s;
   StyleChanged();
 }
 
 void TForm::SetShowInTaskBar(TShowInTaskBar s) {
-  style_.ShowInTaskBar = s;
+  Style_.ShowInTaskBar = s;
   StyleChanged();
 }
 
 void TForm::SetPosition(TPosition p) {
-  if (style_.Position == p) return;
-  style_.Position = p;
+  if (Style_.Position == p) return;
+  Style_.Position = p;
   StyleChanged();
 }
 
 void TForm::SetColor(TColor c) {
-  if (color_ == c) return;
-  color_ = c;
+  if (Color_ == c) return;
+  Color_ = c;
   Invalidate();
 }
 
 void TForm::SetDoubleBuffered(bool on) {
-  if (style_.DoubleBuffered == on) return;
-  style_.DoubleBuffered = on;
+  if (Style_.DoubleBuffered == on) return;
+  Style_.DoubleBuffered = on;
   StyleChanged();
 }
 
 void TForm::SetIcon(const TRgba16Image& icon) {
-  icon_ = std::make_unique<TRgba16Image>(icon);
-  if (native_) native_->SetIcon(*icon_);
+  Icon_ = std::make_unique<TRgba16Image>(icon);
+  if (Native_) Native_->SetIcon(*Icon_);
 }
 
-TRect TForm::BoundsRect() const { return native_ ? native_->Bounds() : bounds_; }
+TRect TForm::BoundsRect() const { return Native_ ? Native_->Bounds() : Bounds_; }
 
-int TForm::ClientWidth() const { return native_ ? native_->ClientSize().Width : client_.Width; }
+int TForm::ClientWidth() const { return Native_ ? Native_->ClientSize().Width : Client_.Width; }
 
-int TForm::ClientHeight() const { return native_ ? native_->ClientSize().Height : client_.Height; }
+int TForm::ClientHeight() const { return Native_ ? Native_->ClientSize().Height : Client_.Height; }
 
 TSize TForm::FrameSize() const {
-  if (native_) {
-    const TRect outer = native_->Bounds();
-    const TSize client = native_->ClientSize();
+  if (Native_) {
+    const TRect outer = Native_->Bounds();
+    const TSize client = Native_->ClientSize();
     return {outer.Width() - client.Width, outer.Height() - client.Height};
   }
-  return Backend().WindowSystem->FrameSize(style_);
+  return Backend().WindowSystem->FrameSize(Style_);
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   const TRect r = Bounds(left, top, std::max(width, 0), std::max(height, 0));
-  if (native_) {
-    native_->SetBounds(r);
+  if (Native_) {
+    Native_->SetBounds(r);
     SyncFromNative();
     return;
   }
   // Without a native window the frame is unknown: the client area is taken as the whole.
-  const TSize old = client_;
-  bounds_ = r;
-  client_ = {r.Width(), r.Height()};
-  clientSizeSet_ = false;
-  if (!(old == client_)) LayoutAligned();
+  const TSize old = Client_;
+  Bounds_ = r;
+  Client_ = {r.Width(), r.Height()};
+  ClientSizeSet_ = false;
+  if (!(old == Client_)) LayoutAligned();
 }
 
 void TForm::SetClientSize(int width, int height) {
   const TSize size{std::max(width, 0), std::max(height, 0)};
-  if (native_) {
-    native_->SetClientSize(size);
+  if (Native_) {
+    Native_->SetClientSize(size);
     SyncFromNative();
     return;
   }
-  const TSize old = client_;
-  client_ = size;
-  bounds_ = Bounds(bounds_.Left, bounds_.Top, size.Width, size.Height);
-  clientSizeSet_ = true;
-  if (!(old == client_)) LayoutAligned();
+  const TSize old = Client_;
+  Client_ = size;
+  Bounds_ = Bounds(Bounds_.Left, Bounds_.Top, size.Width, size.Height);
+  ClientSizeSet_ = true;
+  if (!(old == Client_)) LayoutAligned();
 }
 
 void TForm::SyncFromNative() {
-  if (!native_) return;
-  const TSize old = client_;
-  bounds_ = native_->Bounds();
-  client_ = native_->ClientSize();
-  if (!(old == client_)) LayoutAligned();
+  if (!Native_) return;
+  const TSize old = Client_;
+  Bounds_ = Native_->Bounds();
+  Client_ = Native_->ClientSize();
+  if (!(old == Client_)) LayoutAligned();
 }
 
 void TForm::HandleNativeBoundsChanged(const TRect& outer, TSize client) {
-  const TSize old = client_;
-  bounds_ = outer;
-  client_ = client;
-  if (!(old == client_)) LayoutAligned();
+  const TSize old = Client_;
+  Bounds_ = outer;
+  Client_ = client;
+  if (!(old == Client_)) LayoutAligned();
 }
 
 void TForm::EnsureNative() {
-  if (native_) return;
-  native_ = Backend().WindowSystem->CreateWindow(*this, TWindowParams{caption_, style_, bounds_, icon_.get()});
-  if (clientSizeSet_) native_->SetClientSize(client_);
-  if (!systemMenuCommand_.empty()) native_->SetSystemMenuCommand(systemMenuCommand_);
+  if (Native_) return;
+  Native_ = Backend().WindowSystem->CreateWindow(*this, TWindowParams{Caption_, Style_, Bounds_, Icon_.get()});
+  if (ClientSizeSet_) Native_->SetClientSize(Client_);
+  if (!SystemMenuCommand_.empty()) Native_->SetSystemMenuCommand(SystemMenuCommand_);
   SyncFromNative();
 }
 
@@ -154,48 +154,48 @@ void TForm::EnsureNative() {
 
 void TForm::Show() {
   EnsureNative();
-  visible_ = true;
-  native_->Show(windowState_);
+  Visible_ = true;
+  Native_->Show(WindowState_);
   SyncFromNative();
 }
 
 void TForm::Hide() {
-  visible_ = false;
-  if (native_) native_->Hide();
+  Visible_ = false;
+  if (Native_) Native_->Hide();
 }
 
 void TForm::ShowOnTop() {
   EnsureNative();
-  visible_ = true;
-  if (windowState_ == wsMinimized) windowState_ = wsNormal;
-  native_->ShowOnTop();
+  Visible_ = true;
+  if (WindowState_ == wsMinimized) WindowState_ = wsNormal;
+  Native_->ShowOnTop();
   SyncFromNative();
 }
 
 void TForm::BringToFront() {
-  if (native_) native_->BringToFront();
+  if (Native_) Native_->BringToFront();
 }
 
-bool TForm::Visible() const { return native_ ? native_->IsVisible() : visible_; }
+bool TForm::Visible() const { return Native_ ? Native_->IsVisible() : Visible_; }
 
-bool TForm::Active() const { return native_ && native_->IsActive(); }
+bool TForm::Active() const { return Native_ && Native_->IsActive(); }
 
 TWindowState TForm::WindowState() const {
-  if (!native_) return windowState_;
-  if (native_->IsMinimized()) return wsMinimized;
+  if (!Native_) return WindowState_;
+  if (Native_->IsMinimized()) return wsMinimized;
   // Restored by the user (task bar, system menu) without telling us.
-  return windowState_ == wsMinimized ? wsNormal : windowState_;
+  return WindowState_ == wsMinimized ? wsNormal : WindowState_;
 }
 
 void TForm::SetWindowState(TWindowState s) {
   EnsureNative();
-  windowState_ = s;
+  WindowState_ = s;
   // A hidden window keeps the state for its next Show.
-  if (!native_->IsVisible()) return;
+  if (!Native_->IsVisible()) return;
   if (s == wsMinimized) {
-    if (!native_->IsMinimized()) native_->Minimize();
-  } else if (native_->IsMinimized()) {
-    native_->Restore();
+    if (!Native_->IsMinimized()) Native_->Minimize();
+  } else if (Native_->IsMinimized()) {
+    Native_->Restore();
   }
   SyncFromNative();
 }
@@ -219,51 +219,51 @@ void TForm::Release() {
 }
 
 void TForm::Invalidate() {
-  if (native_) native_->Invalidate();
+  if (Native_) Native_->Invalidate();
 }
 
 void TForm::InvalidateRect(const TRect& r, bool erase) {
-  if (native_) native_->InvalidateRect(r, erase);
+  if (Native_) Native_->InvalidateRect(r, erase);
 }
 
 TCanvas& TForm::Canvas() {
-  if (canvas_) return *canvas_;
-  return detail::IdleCanvas(idleCanvas_, Font);
+  if (Canvas_) return *Canvas_;
+  return detail::IdleCanvas(IdleCanvas_, Font);
 }
 
 // --- controls ------------------------------------------------------------------------------
 
 void TForm::AddControl(TControl* c) {
-  c->accSerial_ = nextAccSerial_++;
-  controls_.push_back(c);
+  c->AccSerial_ = NextAccSerial_++;
+  Controls_.push_back(c);
   LayoutAligned();
   InvalidateControl(c);
 }
 
 void TForm::RemoveControl(TControl* c) {
-  auto it = std::find(controls_.begin(), controls_.end(), c);
-  if (it == controls_.end()) return;
+  auto it = std::find(Controls_.begin(), Controls_.end(), c);
+  if (it == Controls_.end()) return;
   InvalidateControl(c);
   ControlLostFocus(c);
-  controls_.erase(it);
+  Controls_.erase(it);
   ControlLostMouse(c, false);
 }
 
 void TForm::InvalidateControl(const TControl* c) {
-  if (native_ && !c->BoundsRect().IsEmpty()) native_->InvalidateRect(c->BoundsRect(), false);
+  if (Native_ && !c->BoundsRect().IsEmpty()) Native_->InvalidateRect(c->BoundsRect(), false);
 }
 
 void TForm::LayoutAligned() {
   // alTop boxes are stacked from the top edge, each across the full client width.
   int top = 0;
   const int width = ClientWidth();
-  for (TControl* c : controls_) {
+  for (TControl* c : Controls_) {
     auto* box = dynamic_cast<TPaintBox*>(c);
     if (!box || box->Align() != alTop || !box->Visible()) continue;
     const TRect want = Bounds(0, top, width, box->Height());
-    if (!(box->bounds_ == want)) {
+    if (!(box->Bounds_ == want)) {
       InvalidateControl(box);
-      box->bounds_ = want;
+      box->Bounds_ = want;
       InvalidateControl(box);
     }
     top += want.Height();
@@ -276,18 +276,18 @@ void TForm::HandlePaint(ICanvasTarget& target, const TRect& updateRect) {
   const TRect update = updateRect.Intersect(ClientRect());
   if (update.IsEmpty()) return;
   target.SetClip(update);
-  if (!opaquePaint_ || !OnPaint) target.FillRect(update, color_);
+  if (!OpaquePaint_ || !OnPaint) target.FillRect(update, Color_);
   {
     TCanvas canvas(&target, {0, 0}, update);
     canvas.Font = Font;
-    canvas.Brush.Color = color_;
-    CanvasBinding bind(canvas_, &canvas);
+    canvas.Brush.Color = Color_;
+    CanvasBinding bind(Canvas_, &canvas);
     if (OnPaint) RunGuarded([&] { OnPaint(this); });
   }
   // A paint handler may add or remove controls: walk a snapshot, skipping the departed.
-  const std::vector<TControl*> snapshot = controls_;
+  const std::vector<TControl*> snapshot = Controls_;
   for (TControl* c : snapshot) {
-    if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) continue;
+    if (std::find(Controls_.begin(), Controls_.end(), c) == Controls_.end()) continue;
     if (!c->Visible()) continue;
     const TRect box = c->BoundsRect();
     const TRect clip = box.Intersect(update);
@@ -305,9 +305,9 @@ void TForm::HandleCloseRequest() {
 }
 
 void TForm::SetSystemMenuCommand(const std::string& caption) {
-  if (caption == systemMenuCommand_) return;
-  systemMenuCommand_ = caption;
-  if (native_) native_->SetSystemMenuCommand(caption);
+  if (caption == SystemMenuCommand_) return;
+  SystemMenuCommand_ = caption;
+  if (Native_) Native_->SetSystemMenuCommand(caption);
 }
 
 void TForm::HandleSystemMenuCommand() {
@@ -319,15 +319,15 @@ void TForm::HandleDeactivated() {
 }
 
 void TForm::HandleMinimized() {
-  windowState_ = wsMinimized;
+  WindowState_ = wsMinimized;
   if (Application && Application->MainForm == this && Application->OnMinimize)
     RunGuarded([&] { Application->OnMinimize(Application); });
 }
 
 void TForm::HandleNativeDestroyed() {
-  visible_ = false;
+  Visible_ = false;
   EndPress(true);
-  hover_ = nullptr;
+  Hover_ = nullptr;
 }
 
 }  // namespace ui

@@ -34,31 +34,31 @@ class TForm : public TComponent {
   ~TForm() override;  // destroys the owned components first, then the native window
 
   // --- properties (may be set before or after the native window exists) ---
-  const std::string& Caption() const { return caption_; }
+  const std::string& Caption() const { return Caption_; }
   void SetCaption(const std::string& text);
-  TBorderStyle BorderStyle() const { return style_.BorderStyle; }
+  TBorderStyle BorderStyle() const { return Style_.BorderStyle; }
   void SetBorderStyle(TBorderStyle s);
-  TBorderIcons BorderIcons() const { return style_.BorderIcons; }
+  TBorderIcons BorderIcons() const { return Style_.BorderIcons; }
   void SetBorderIcons(TBorderIcons icons);
-  TFormStyle FormStyle() const { return style_.FormStyle; }
+  TFormStyle FormStyle() const { return Style_.FormStyle; }
   void SetFormStyle(TFormStyle s);
-  TShowInTaskBar ShowInTaskBar() const { return style_.ShowInTaskBar; }
+  TShowInTaskBar ShowInTaskBar() const { return Style_.ShowInTaskBar; }
   void SetShowInTaskBar(TShowInTaskBar s);
-  TPosition Position() const { return style_.Position; }
+  TPosition Position() const { return Style_.Position; }
   void SetPosition(TPosition p);
-  TColor Color() const { return color_; }
+  TColor Color() const { return Color_; }
   void SetColor(TColor c);
-  bool DoubleBuffered() const { return style_.DoubleBuffered; }
+  bool DoubleBuffered() const { return Style_.DoubleBuffered; }
   void SetDoubleBuffered(bool on);
   // The paint handler covers every pixel it is asked to paint, so the toolkit skips filling
   // the update rectangle with Color first (a full-screen window repainting ten times a
   // second saves one fill of each repaint). Only honoured while OnPaint is set.
-  bool OpaquePaint() const { return opaquePaint_; }
-  void SetOpaquePaint(bool on) { opaquePaint_ = on; }
+  bool OpaquePaint() const { return OpaquePaint_; }
+  void SetOpaquePaint(bool on) { OpaquePaint_ = on; }
   void SetIcon(const TRgba16Image& icon);
-  const TRgba16Image* Icon() const { return icon_.get(); }
+  const TRgba16Image* Icon() const { return Icon_.get(); }
   // Border, icons, form style, task-bar presence, position and buffering, as one value.
-  const TWindowStyle& Style() const { return style_; }
+  const TWindowStyle& Style() const { return Style_; }
 
   // Outer bounds in screen coordinates; with bsNone they are the client area.
   TRect BoundsRect() const;
@@ -83,7 +83,7 @@ class TForm : public TComponent {
   bool Active() const;  // the application's active window
   TWindowState WindowState() const;
   void SetWindowState(TWindowState s);
-  bool HandleAllocated() const { return native_ != nullptr; }
+  bool HandleAllocated() const { return Native_ != nullptr; }
   // Asks the form to close: CloseQuery decides; a closing main form ends the application,
   // any other closing form is hidden.
   void Close();
@@ -112,7 +112,7 @@ class TForm : public TComponent {
   // One extra command of the program's own in the window's system menu (the menu of its
   // title bar), below the system's; "" for none. Where the platform has no such menu it is
   // kept and nothing shows. Choosing it raises OnSystemMenuCommand.
-  const std::string& SystemMenuCommand() const { return systemMenuCommand_; }
+  const std::string& SystemMenuCommand() const { return SystemMenuCommand_; }
   void SetSystemMenuCommand(const std::string& caption);
   TNotifyEvent OnSystemMenuCommand;
 
@@ -124,7 +124,7 @@ class TForm : public TComponent {
   // An Esc that nothing else took is a close request, as from the close button.
   bool EscapeCloses = false;
   // The focused control: kept while the window is hidden or inactive; nullptr for none.
-  TControl* FocusedControl() const { return focused_; }
+  TControl* FocusedControl() const { return Focused_; }
   // Focuses c (nullptr clears the focus); false when c cannot take the focus.
   bool SetFocusedControl(TControl* c);
   // The controls that take the focus, in reading order: by rows from the top, each row left
@@ -133,7 +133,7 @@ class TForm : public TComponent {
   // Moves the focus to the next (or previous) tab stop, round the end; false when none.
   bool SelectNext(bool forward);
   // The window holds the keyboard focus (it is the active window).
-  bool HasKeyboardFocus() const { return hasKeyboardFocus_; }
+  bool HasKeyboardFocus() const { return HasKeyboardFocus_; }
   // Focus rings are shown: after the keyboard was used in the window, or always when the
   // system says so. Mouse use alone never shows them.
   bool KeyboardCuesShown() const;
@@ -160,7 +160,7 @@ class TForm : public TComponent {
   // Tells the backend; does nothing without a native window.
   void NotifyAccessible(TAccEvent event, TAccId id);
 
-  const std::vector<TControl*>& Controls() const { return controls_; }
+  const std::vector<TControl*>& Controls() const { return Controls_; }
   TControl* ControlAt(TPoint clientPoint) const;  // topmost visible control, enabled or not
   // Input rules: mouse events go to the topmost visible enabled control under the pointer;
   // a press captures the pointer for that control until every button is up (moves and
@@ -173,8 +173,8 @@ class TForm : public TComponent {
   // mouse: the capture control then hears MouseCaptureLost instead of MouseUp.
   TCursor CursorAt(TPoint clientPoint) const;
   std::string HintAt(TPoint clientPoint) const;   // empty when no hint is to be shown
-  TControl* HoverControl() const { return hover_; }
-  TControl* CaptureControl() const { return capture_; }
+  TControl* HoverControl() const { return Hover_; }
+  TControl* CaptureControl() const { return Capture_; }
   // Another of the program's windows takes over (a break covers the screen): the press in
   // progress ends without a release, as when the window loses the mouse.
   void CancelPress();
@@ -214,7 +214,7 @@ class TForm : public TComponent {
   // cope with later calls. Destroying an INativeWindow never calls back into the form.
   void HandleNativeDestroyed();
 
-  INativeWindow* Native() const { return native_.get(); }
+  INativeWindow* Native() const { return Native_.get(); }
 
  private:
   friend class TControl;
@@ -242,30 +242,30 @@ class TForm : public TComponent {
   void SyncFromNative();
   TControl* InputTargetAt(TPoint clientPoint) const;  // topmost visible and enabled control
 
-  std::string caption_;
-  TWindowStyle style_;
-  std::string systemMenuCommand_;
-  TColor color_ = 0xF0F0F0;
-  bool opaquePaint_ = false;
-  std::unique_ptr<TRgba16Image> icon_;
-  TRect bounds_{0, 0, 320, 240};
-  TSize client_{320, 240};
-  bool clientSizeSet_ = false;
-  bool visible_ = false;
-  TWindowState windowState_ = wsNormal;
+  std::string Caption_;
+  TWindowStyle Style_;
+  std::string SystemMenuCommand_;
+  TColor Color_ = 0xF0F0F0;
+  bool OpaquePaint_ = false;
+  std::unique_ptr<TRgba16Image> Icon_;
+  TRect Bounds_{0, 0, 320, 240};
+  TSize Client_{320, 240};
+  bool ClientSizeSet_ = false;
+  bool Visible_ = false;
+  TWindowState WindowState_ = wsNormal;
 
-  std::vector<TControl*> controls_;  // not owned (the owner is whoever created them)
-  TControl* hover_ = nullptr;        // not owned
-  TControl* capture_ = nullptr;      // not owned
-  TControl* leftDown_ = nullptr;     // not owned; where the left button went down
-  TControl* focused_ = nullptr;      // not owned
-  bool hasKeyboardFocus_ = false;
-  bool keyboardCues_ = false;        // the keyboard was used in this window
-  TAccId nextAccSerial_ = 1;
-  uint32_t buttonsDown_ = 0;
-  TCanvas* canvas_ = nullptr;        // not owned; set during HandlePaint
-  std::unique_ptr<TCanvas> idleCanvas_;  // owned; Canvas() outside a paint
-  std::unique_ptr<INativeWindow> native_;
+  std::vector<TControl*> Controls_;  // not owned (the owner is whoever created them)
+  TControl* Hover_ = nullptr;        // not owned
+  TControl* Capture_ = nullptr;      // not owned
+  TControl* LeftDown_ = nullptr;     // not owned; where the left button went down
+  TControl* Focused_ = nullptr;      // not owned
+  bool HasKeyboardFocus_ = false;
+  bool KeyboardCues_ = false;        // the keyboard was used in this window
+  TAccId NextAccSerial_ = 1;
+  uint32_t ButtonsDown_ = 0;
+  TCanvas* Canvas_ = nullptr;        // not owned; set during HandlePaint
+  std::unique_ptr<TCanvas> IdleCanvas_;  // owned; Canvas() outside a paint
+  std::unique_ptr<INativeWindow> Native_;
 };
 
 class TApplication : public TComponent {
@@ -278,7 +278,7 @@ class TApplication : public TComponent {
   // executable's file name without its extension.
   // The title the desktop shows for the application (task bar, message boxes); the name
   // while none is set.
-  std::string Title() const { return title_.empty() ? Name : title_; }
+  std::string Title() const { return Title_.empty() ? Name : Title_; }
   void SetTitle(const std::string& t);
   bool ShowMainForm = true;     // Run shows the main form unless this is false
   TForm* MainForm = nullptr;    // owned by the application once set through CreateForm
@@ -289,7 +289,7 @@ class TApplication : public TComponent {
   // main form has closed. Under the headless backend it returns at once.
   void Run();
   void Terminate();
-  bool Terminated() const { return terminated_; }
+  bool Terminated() const { return Terminated_; }
 
   void Minimize();  // minimizes the main form and raises OnMinimize
   void Restore();
@@ -325,9 +325,9 @@ class TApplication : public TComponent {
   void ProcessReleases();
 
  private:
-  std::string title_;
-  bool terminated_ = false;
-  std::vector<TForm*> releases_;  // owned by their owners; destroyed here when due
+  std::string Title_;
+  bool Terminated_ = false;
+  std::vector<TForm*> Releases_;  // owned by their owners; destroyed here when due
 };
 extern TApplication* Application;
 

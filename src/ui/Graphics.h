@@ -49,15 +49,15 @@ class TCanvas {
   // Text laid out in r by style (alignment, vertical layout, reading direction...).
   void TextRect(const TRect& r, const std::string& text, const TTextStyle& style);
 
-  ICanvasTarget* Target() const { return target_; }
-  TPoint Origin() const { return origin_; }
-  TRect ClipRect() const { return clip_.Offset(-origin_.X, -origin_.Y); }  // in this canvas's own coordinates
+  ICanvasTarget* Target() const { return Target_; }
+  TPoint Origin() const { return Origin_; }
+  TRect ClipRect() const { return Clip_.Offset(-Origin_.X, -Origin_.Y); }  // in this canvas's own coordinates
 
  private:
-  ICanvasTarget* target_ = nullptr;  // not owned
-  TPoint origin_{};
-  TRect clip_{};      // target coordinates
-  TPoint penPos_{};
+  ICanvasTarget* Target_ = nullptr;  // not owned
+  TPoint Origin_{};
+  TRect Clip_{};      // target coordinates
+  TPoint PenPos_{};
 };
 
 // An in-memory BGRX bitmap with a canvas of its own (lines, fills and blits; text drawn
@@ -70,17 +70,17 @@ class TBitmap {
   TBitmap& operator=(const TBitmap&) = delete;
 
   void SetSize(int width, int height);  // contents become black (0, 0, 0, 255)
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  uint8_t* Pixels() { return pixels_.data(); }              // BGRX, rows top to bottom
-  const uint8_t* Pixels() const { return pixels_.data(); }
+  int Width() const { return Width_; }
+  int Height() const { return Height_; }
+  uint8_t* Pixels() { return Pixels_.data(); }              // BGRX, rows top to bottom
+  const uint8_t* Pixels() const { return Pixels_.data(); }
   TCanvas& Canvas();
 
  private:
-  int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
-  std::unique_ptr<ICanvasTarget> target_;
-  std::unique_ptr<TCanvas> canvas_;
+  int Width_ = 0, Height_ = 0;
+  std::vector<uint8_t> Pixels_;
+  std::unique_ptr<ICanvasTarget> Target_;
+  std::unique_ptr<TCanvas> Canvas_;
 };
 
 // The font's character height in device pixels at the screen's pixel density (96 without

@@ -94,22 +94,22 @@ void FillColourBytes(uint8_t* d, uint32_t px, int n) {
 }  // namespace
 
 TMemoryCanvasTarget::TMemoryCanvasTarget(uint8_t* bgrx, int width, int height)
-    : pixels_(bgrx), width_(std::max(width, 0)), height_(std::max(height, 0)),
-      clip_{0, 0, width_, height_} {
-  if (!pixels_) width_ = height_ = 0, clip_ = {};
+    : Pixels_(bgrx), Width_(std::max(width, 0)), Height_(std::max(height, 0)),
+      Clip_{0, 0, Width_, Height_} {
+  if (!Pixels_) Width_ = Height_ = 0, Clip_ = {};
 }
 
 void TMemoryCanvasTarget::SetClip(const TRect& clip) {
-  clip_ = clip.Intersect({0, 0, width_, height_});
+  Clip_ = clip.Intersect({0, 0, Width_, Height_});
 }
 
 void TMemoryCanvasTarget::FillRect(const TRect& r, TColor color) {
-  const TRect f = r.Intersect(clip_);
+  const TRect f = r.Intersect(Clip_);
   if (f.IsEmpty()) return;
   const uint32_t px = uint32_t(BlueOf(color)) | (uint32_t(GreenOf(color)) << 8) |
                       (uint32_t(RedOf(color)) << 16);
   for (int y = f.Top; y < f.Bottom; ++y)
-    FillColourBytes(pixels_ + (size_t(y) * width_ + f.Left) * 4, px, f.Width());
+    FillColourBytes(Pixels_ + (size_t(y) * Width_ + f.Left) * 4, px, f.Width());
 }
 
 void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
@@ -130,8 +130,8 @@ void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
   int err = dx + dy, x = x1, y = y1;
   const uint8_t b = uint8_t(BlueOf(color)), g = uint8_t(GreenOf(color)), rd = uint8_t(RedOf(color));
   while (x != x2 || y != y2) {
-    if (clip_.Contains({x, y})) {
-      uint8_t* p = pixels_ + (size_t(y) * width_ + x) * 4;
+    if (Clip_.Contains({x, y})) {
+      uint8_t* p = Pixels_ + (size_t(y) * Width_ + x) * 4;
       p[0] = b;
       p[1] = g;
       p[2] = rd;
@@ -145,10 +145,10 @@ void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
 void TMemoryCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* bgrx,
                                int strideBytes) {
   if (!bgrx) return;
-  const TRect f = Bounds(x, y, width, height).Intersect(clip_);
+  const TRect f = Bounds(x, y, width, height).Intersect(Clip_);
   if (f.IsEmpty()) return;
   for (int row = f.Top; row < f.Bottom; ++row)
-    CopyColourBytes(pixels_ + (size_t(row) * width_ + f.Left) * 4,
+    CopyColourBytes(Pixels_ + (size_t(row) * Width_ + f.Left) * 4,
                     bgrx + size_t(row - y) * size_t(strideBytes) + size_t(f.Left - x) * 4, f.Width());
 }
 

@@ -10,8 +10,8 @@ namespace ui {
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem() {
-  if (menu_) {
-    auto& items = menu_->items_;
+  if (Menu_) {
+    auto& items = Menu_->Items_;
     items.erase(std::remove(items.begin(), items.end(), this), items.end());
   }
 }
@@ -24,17 +24,17 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {}
 
 TPopupMenu::~TPopupMenu() {
   DestroyComponents();
-  for (TMenuItem* item : items_) item->menu_ = nullptr;
+  for (TMenuItem* item : Items_) item->Menu_ = nullptr;
 }
 
 void TPopupMenu::Add(TMenuItem* item) {
-  if (!item || item->menu_ == this) return;
-  if (item->menu_) {
-    auto& other = item->menu_->items_;
+  if (!item || item->Menu_ == this) return;
+  if (item->Menu_) {
+    auto& other = item->Menu_->Items_;
     other.erase(std::remove(other.begin(), other.end(), item), other.end());
   }
-  item->menu_ = this;
-  items_.push_back(item);
+  item->Menu_ = this;
+  Items_.push_back(item);
 }
 
 }  // namespace ui

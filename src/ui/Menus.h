@@ -27,7 +27,7 @@ class TMenuItem : public TComponent {
 
  private:
   friend class TPopupMenu;
-  TPopupMenu* menu_ = nullptr;  // not owned
+  TPopupMenu* Menu_ = nullptr;  // not owned
 };
 
 class TPopupMenu : public TComponent {
@@ -35,14 +35,14 @@ class TPopupMenu : public TComponent {
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;
   void Add(TMenuItem* item);  // appends; the item stays owned by its owner
-  const std::vector<TMenuItem*>& Items() const { return items_; }
+  const std::vector<TMenuItem*>& Items() const { return Items_; }
   // Laid out right to left (a right-to-left language): the captions and the check marks
   // start at the right. Read when the menu opens.
   bool RightToLeft = false;
 
  private:
   friend class TMenuItem;
-  std::vector<TMenuItem*> items_;  // not owned
+  std::vector<TMenuItem*> Items_;  // not owned
 };
 
 }  // namespace ui

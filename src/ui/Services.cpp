@@ -147,30 +147,30 @@ TRegistry::~TRegistry() = default;
 
 bool TRegistry::OpenKeyReadOnly(const std::string& path) {
   CloseKey();
-  key_ = OpenRegistryKey(path, false, false);
-  return key_ != nullptr;
+  Key_ = OpenRegistryKey(path, false, false);
+  return Key_ != nullptr;
 }
 
 bool TRegistry::OpenKey(const std::string& path, bool canCreate) {
   CloseKey();
-  key_ = OpenRegistryKey(path, true, canCreate);
-  return key_ != nullptr;
+  Key_ = OpenRegistryKey(path, true, canCreate);
+  return Key_ != nullptr;
 }
 
-bool TRegistry::ValueExists(const std::string& name) { return key_ && key_->ValueExists(name); }
+bool TRegistry::ValueExists(const std::string& name) { return Key_ && Key_->ValueExists(name); }
 
 std::optional<std::string> TRegistry::ReadString(const std::string& name) {
-  if (!key_) return std::nullopt;
-  return key_->ReadString(name);
+  if (!Key_) return std::nullopt;
+  return Key_->ReadString(name);
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  if (!key_) throw ERegistryException("Failed to set data for '" + name + "': no key is open");
-  key_->WriteString(name, value);
+  if (!Key_) throw ERegistryException("Failed to set data for '" + name + "': no key is open");
+  Key_->WriteString(name, value);
 }
 
-bool TRegistry::DeleteValue(const std::string& name) { return key_ && key_->DeleteValue(name); }
+bool TRegistry::DeleteValue(const std::string& name) { return Key_ && Key_->DeleteValue(name); }
 
-void TRegistry::CloseKey() { key_.reset(); }
+void TRegistry::CloseKey() { Key_.reset(); }
 
 }  // namespace ui

@@ -58,11 +58,11 @@ std::vector<std::string> CommandLineArgs();  // the arguments after the program'
 class EFileError : public std::runtime_error {
  public:
   explicit EFileError(const std::string& what, std::string reason = {})
-      : std::runtime_error(what), reason_(std::move(reason)) {}
-  const std::string& Reason() const { return reason_; }
+      : std::runtime_error(what), Reason_(std::move(reason)) {}
+  const std::string& Reason() const { return Reason_; }
 
  private:
-  std::string reason_;
+  std::string Reason_;
 };
 // The whole file; nothing when it does not exist (nor its folder). A file that exists but
 // cannot be read (locked, denied, a folder in its place, too large) throws EFileError.
@@ -107,7 +107,7 @@ class TRegistry {
   void CloseKey();
 
  private:
-  std::unique_ptr<IRegistryKey> key_;
+  std::unique_ptr<IRegistryKey> Key_;
 };
 
 // --- keyboard filter (the filter's type is in ui/Keys.h) ---

@@ -22,13 +22,13 @@ const char* SimdPathName(TSimdPath Path);
 // Limits the loops for the life of the object and then restores the previous limit.
 class TSimdPathLimit {
  public:
-  explicit TSimdPathLimit(TSimdPath Path) : previous_(LimitSimdPath(Path)) {}
-  ~TSimdPathLimit() { LimitSimdPath(previous_); }
+  explicit TSimdPathLimit(TSimdPath Path) : Previous_(LimitSimdPath(Path)) {}
+  ~TSimdPathLimit() { LimitSimdPath(Previous_); }
   TSimdPathLimit(const TSimdPathLimit&) = delete;
   TSimdPathLimit& operator=(const TSimdPathLimit&) = delete;
 
  private:
-  TSimdPath previous_;
+  TSimdPath Previous_;
 };
 
 }  // namespace ui

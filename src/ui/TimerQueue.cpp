@@ -7,22 +7,22 @@ namespace ui {
 
 void TTimerQueue::Arm(uint32_t Id, double Now, uint32_t IntervalMs, uint32_t ToleranceMs) {
   const double period = std::max<double>(IntervalMs, 1);
-  entries_[Id] = {Now + period, period, std::max<double>(ToleranceMs, kShareMs)};
+  Entries_[Id] = {Now + period, period, std::max<double>(ToleranceMs, kShareMs)};
 }
 
-void TTimerQueue::Disarm(uint32_t Id) { entries_.erase(Id); }
+void TTimerQueue::Disarm(uint32_t Id) { Entries_.erase(Id); }
 
 std::optional<TTimerQueue::TWake> TTimerQueue::NextWake() const {
-  if (entries_.empty()) return std::nullopt;
+  if (Entries_.empty()) return std::nullopt;
   double latest = 0;
   bool first = true;
-  for (const auto& [id, e] : entries_) {
+  for (const auto& [id, e] : Entries_) {
     if (first || e.Due + e.Tolerance < latest) latest = e.Due + e.Tolerance;
     first = false;
   }
   double at = 0;
   first = true;
-  for (const auto& [id, e] : entries_)
+  for (const auto& [id, e] : Entries_)
     if (e.Due <= latest && (first || e.Due > at)) {
       at = e.Due;
       first = false;
@@ -32,7 +32,7 @@ std::optional<TTimerQueue::TWake> TTimerQueue::NextWake() const {
 
 std::vector<uint32_t> TTimerQueue::TakeDue(double Now) {
   std::vector<std::pair<double, uint32_t>> due;
-  for (auto& [id, e] : entries_) {
+  for (auto& [id, e] : Entries_) {
     if (e.Due > Now) continue;
     due.emplace_back(e.Due, id);
     // On its own beat: whole periods on from the due time, the first after Now.

@@ -19,7 +19,7 @@ class TTimerQueue {
   // tick at most max(Tolerance, kShareMs) late.
   void Arm(uint32_t Id, double Now, uint32_t IntervalMs, uint32_t ToleranceMs);
   void Disarm(uint32_t Id);
-  bool Empty() const { return entries_.empty(); }
+  bool Empty() const { return Entries_.empty(); }
 
   struct TWake {
     double At = 0;      // the wake-up: the latest due time it can serve
@@ -37,7 +37,7 @@ class TTimerQueue {
   struct TEntry {
     double Due = 0, Period = 0, Tolerance = 0;
   };
-  std::map<uint32_t, TEntry> entries_;
+  std::map<uint32_t, TEntry> Entries_;
 };
 
 }  // namespace ui

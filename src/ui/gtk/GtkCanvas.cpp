@@ -67,11 +67,11 @@ TSize TGtkCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
 }
 
 void TGtkCanvasTarget::TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) {
-  if (text.empty() || clip_.IsEmpty()) return;
+  if (text.empty() || Clip_.IsEmpty()) return;
   BeforeCairo();
   cairo_t* cr = buffer_.Context();
   cairo_save(cr);
-  cairo_rectangle(cr, clip_.Left, clip_.Top, clip_.Width(), clip_.Height());
+  cairo_rectangle(cr, Clip_.Left, Clip_.Top, Clip_.Width(), Clip_.Height());
   cairo_clip(cr);
   text_.Draw(cr, x, y, text, font, rtl);
   cairo_restore(cr);
@@ -79,9 +79,9 @@ void TGtkCanvasTarget::TextOut(int x, int y, const std::string& text, const TFon
 
 void TGtkCanvasTarget::TextRect(const TRect& box, const std::string& text, const TFont& font,
                                 const TTextStyle& style) {
-  if (text.empty() || clip_.IsEmpty()) return;
+  if (text.empty() || Clip_.IsEmpty()) return;
   BeforeCairo();
-  text_.DrawInRect(buffer_.Context(), clip_, box, text, font, style);
+  text_.DrawInRect(buffer_.Context(), Clip_, box, text, font, style);
 }
 
 }  // namespace ui::gtk

@@ -124,9 +124,9 @@ TScreenTarget::TScreenTarget(uint8_t* bgrx, int width, int height)
 void TScreenTarget::Stamp(TPoint pos, const std::string& text, const TFont& font, bool rtl,
                           const TRect* within) {
   const TSize ext = TextExtent(text, font);
-  TRect area = Bounds(pos.X, pos.Y, ext.Width, ext.Height).Intersect(clip_);
+  TRect area = Bounds(pos.X, pos.Y, ext.Width, ext.Height).Intersect(Clip_);
   if (within) area = area.Intersect(*within);
-  area = area.Intersect({0, 0, width_, height_});
+  area = area.Intersect({0, 0, Width_, Height_});
   if (area.IsEmpty()) return;
   uint64_t key = 1469598103934665603ull;
   for (unsigned char ch : text) key = (key ^ ch) * 1099511628211ull;
@@ -141,7 +141,7 @@ void TScreenTarget::Stamp(TPoint pos, const std::string& text, const TFont& font
       const uint64_t h = Scramble(Mix(Mix(key, uint64_t(x - pos.X)), uint64_t(y - pos.Y)));
       const int strength = int(h & 3);  // 0 (nothing), a quarter, a half, three quarters
       if (strength == 0) continue;
-      uint8_t* p = pixels_ + (size_t(y) * width_ + x) * 4;
+      uint8_t* p = Pixels_ + (size_t(y) * Width_ + x) * 4;
       for (int c = 0; c < 3; ++c) p[c] = uint8_t(p[c] + (bgr[c] - p[c]) * strength / 4);
     }
   }

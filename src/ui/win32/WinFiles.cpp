@@ -88,6 +88,20 @@ void RemoveStaleTempFiles(const std::wstring& folder, const std::wstring& name) 
   FindClose(find);
 }
 
+// Writes every byte (in chunks WriteFile takes) and flushes them to the disk; throws
+// EFileError naming path on the first failure.
+void WriteAllAndFlush(HANDLE file, const std::string& bytes, const std::string& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = DWORD(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
+    DWORD wrote = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+      Fail("Cannot write", path, GetLastError());
+    done += wrote;
+  }
+  if (!FlushFileBuffers(file)) Fail("Cannot write", path, GetLastError());
+}
+
 // A temporary file being written, open without sharing (so that another copy's clean-up
 // leaves it be), and deleted unless it was moved into place. The handle closes before the
 // delete: an open unshared file cannot be deleted, and a failed write (a full disk) would
@@ -176,15 +190,7 @@ void TWin32FileSystem::WriteFileAtomically(const std::string& path, const std::s
   }
   if (!f) Fail("Cannot write", path, GetLastError());
   TTempFile tempFile(std::move(f), temp);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = DWORD(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
-    DWORD wrote = 0;
-    if (!WriteFile(tempFile.Handle(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
-      Fail("Cannot write", path, GetLastError());
-    done += wrote;
-  }
-  if (!FlushFileBuffers(tempFile.Handle())) Fail("Cannot write", path, GetLastError());
+  WriteAllAndFlush(tempFile.Handle(), bytes, path);
   tempFile.Close();
   if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail("Cannot replace", path, GetLastError());
@@ -198,15 +204,7 @@ void TWin32FileSystem::AppendFileBytes(const std::string& path, const std::strin
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!f) Fail("Cannot write", path, GetLastError());
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = DWORD(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
-    DWORD wrote = 0;
-    if (!WriteFile(f.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
-      Fail("Cannot write", path, GetLastError());
-    done += wrote;
-  }
-  if (!FlushFileBuffers(f.get())) Fail("Cannot write", path, GetLastError());
+  WriteAllAndFlush(f.get(), bytes, path);
 }
 
 bool TWin32FileSystem::DeleteFile(const std::string& path) {

@@ -150,4 +150,22 @@ TEST_F(Away, SwitchedOnTheTimeBeforeDoesNotCount) {
   EXPECT_NEAR(form->SecondsLeft(), 1200 - 460, 1);  // no full period for the 400 s before
 }
 
+TEST_F(Away, WithoutInputTheSourcesAreAskedEachSecondAndStayOpenMeanwhile) {
+  // Holding and time away both on: once input stops for two minutes, a call counts as
+  // presence, so the sources are asked each second; they are not told to rest between.
+  StartAway(10, 5, "HoldWhenBusy=1\r\n");
+  Seconds(100);
+  EXPECT_EQ(session.ContextQuestions(), 0u);
+  Seconds(60);
+  EXPECT_GT(session.ContextQuestions(), 0u);
+  EXPECT_EQ(session.ContextRests(), 0u);
+  // Input again: no more questions, and the sources rest.
+  session.UserInput();
+  Seconds(1);
+  EXPECT_EQ(session.ContextRests(), 1u);
+  const uint64_t asked = session.ContextQuestions();
+  Seconds(60);
+  EXPECT_EQ(session.ContextQuestions(), asked);
+}
+
 }  // namespace
