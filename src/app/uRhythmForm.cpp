@@ -50,7 +50,7 @@ TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), Main_(Main) {
   PageSelector->SetParent(this);
   PageSelector->BackColor = kWindowBack;
   PageSelector->SetVisible(Pages_.size() > 1);
-  PageSelector->OnChange = [this](ui::TObject*) { SelectPage(PageSelector->ItemIndex()); };
+  PageSelector->OnChange = [this](ui::TObject*) { SelectPage(SlotOf(PageSelector->ItemIndex())); };
   for (auto& page : Pages_) page->Build(*this);
   OnDisplayChange = [this](ui::TObject*) { ApplyColours(); };
   ApplyColours();
@@ -154,10 +154,11 @@ void TRhythmForm::ApplyLanguage() {
   AccessibleActions = {Tr(sActPress), Tr(sActCheck), Tr(sActUncheck), Tr(sActJump), Tr(sActSelect)};
   std::vector<std::string> titles;
   for (auto& page : Pages_) titles.push_back(Tr(page->Title()));
-  // The selector keeps its order left to right in every language, as the language
-  // selector does.
+  // Tabs read in the language's direction: right to left, the first page is the rightmost
+  // (the selector itself keeps its items left to right, so they are given reversed).
+  if (Rtl_) std::reverse(titles.begin(), titles.end());
   PageSelector->SetItems(titles);
-  PageSelector->SetItemIndex(PageIndex_);
+  PageSelector->SetItemIndex(SlotOf(PageIndex_));
   PageSelector->AccessibleName = Tr(sRhythmTitle);
   for (auto& page : Pages_) page->ApplyLanguage();
   LayoutPages();
@@ -181,10 +182,14 @@ void TRhythmForm::SelectPage(int Index) {
   if (Index < 0 || Index >= int(Pages_.size()) || Index == PageIndex_) return;
   Pages_[size_t(PageIndex_)]->Shown(false);
   PageIndex_ = Index;
-  PageSelector->SetItemIndex(Index);
+  PageSelector->SetItemIndex(SlotOf(Index));
   ShowPageControls();
   Pages_[size_t(Index)]->Shown(true);
   Invalidate();
+}
+
+int TRhythmForm::SlotOf(int Index) const {
+  return Rtl_ ? int(Pages_.size()) - 1 - Index : Index;
 }
 
 void TRhythmForm::Refresh() {

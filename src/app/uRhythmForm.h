@@ -60,6 +60,9 @@ class TRhythmForm : public ui::TForm {
   void ShowPageControls();
   void FormKeyDown(ui::TObject* Sender, ui::TKey& Key, ui::TShiftState Shift);
   void ApplyColours();
+  // A page's segment in the selector and back (the same mapping both ways): mirrored right
+  // to left.
+  int SlotOf(int Index) const;
 
   struct TLabelColour {
     ui::TLabel* Label;  // not owned: a component of this form

@@ -40,9 +40,9 @@ NEUTRAL = (210, 60)                  # the status card's clock: clicking it chan
 OFF_SCREEN = (1900, 1060)            # a resting place for the pointer, clear of every window
 
 # Tray menu rows, top to bottom, separators left out.
-SHOW, PAUSE, PAUSE_HOUR, PAUSE_MORNING, BREAK_NOW, POSTPONE, RESTART, HOLD, AWAY, SITE, QUIT = \
-    range(11)
-MENU_ITEMS, MENU_RULES = 11, 3
+SHOW, RHYTHM, PAUSE, PAUSE_HOUR, PAUSE_MORNING, BREAK_NOW, POSTPONE, RESTART, HOLD, AWAY, SITE, \
+    QUIT = range(12)
+MENU_ITEMS, MENU_RULES = 12, 3
 
 
 def near(a, b, tol=24):
@@ -451,7 +451,7 @@ class AcceptanceTest(unittest.TestCase):
         # --- the tray menu during the break: Pause and Break now disabled; Quit refused ---
         rows = app.open_menu("break-menu", raise_tray=True)
         self.assertEqual([row[1] for row in rows],
-                         [i in (SHOW, RESTART, HOLD, AWAY, SITE, QUIT) for i in range(MENU_ITEMS)])
+                         [i in (SHOW, RHYTHM, RESTART, HOLD, AWAY, SITE, QUIT) for i in range(MENU_ITEMS)])
         app.menu_click(rows, QUIT)
         app.close_menu()
         time.sleep(1)

@@ -226,3 +226,22 @@ TEST_F(RhythmWindow, HighContrastRecoloursItsTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RhythmWindow, ThePageTabsReadRightToLeftInArabic) {
+  WriteCfg("[Window]\r\nLanguage=ar\r\n");
+  Start();
+  TRhythmForm& w = Open();
+  ASSERT_EQ(w.Pages().size(), 2u);
+  // The first page's tab on the right, chosen.
+  EXPECT_EQ(w.PageSelector->Items().back(), Tr(w.Pages()[0]->Title()));
+  EXPECT_EQ(w.PageSelector->ItemIndex(), 1);
+  const ui::TRect left = w.PageSelector->ItemRect(0).Offset(w.PageSelector->Left(), w.PageSelector->Top());
+  session.Click(w, {left.Left + left.Width() / 2, left.Top + left.Height() / 2});
+  EXPECT_EQ(w.PageIndex(), 1);  // the left tab is the second page
+  EXPECT_TRUE(w.Pages()[1]->Controls().front()->Visible());
+  EXPECT_FALSE(Page().LongToggle->Visible());
+}
+
+}  // namespace
