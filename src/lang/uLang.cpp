@@ -261,7 +261,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Historiku",  // sPageHistory
     "Cilësimet e ritmit…",  // sMenuRhythm
     "PUSHIMET E GJATA",  // sLongBreaks
-    "Bëje një pushim të gjatë pas disa pushimesh",  // sLongBreakToggle
+    "Bëj një pushim të gjatë pas disa pushimesh",  // sLongBreakToggle
     "Pushim i gjatë çdo",  // sLongEvery
     "pushime",  // sBreaksUnit
     "Kohëzgjatja e pushimit të gjatë",  // sLongLength
@@ -275,7 +275,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Nga",  // sWorkFrom
     "Deri",  // sWorkTo
     "Koha për një pushim të gjatë",  // sLongBreakTitle
-    "%d %s punë, pastaj një pushim i gjatë %d %s",  // sSummaryLong
+    "%d %s punë, pastaj %d %s pushim i gjatë",  // sSummaryLong
     "Pushimi i gjatë pas %s",  // sTrayNextLong
     "Një pushim i gjatë fillon pas %d sekondash. Ruaje punën dhe përfundo.",  // sWarnTextLong
     "JASHTË ORARIT",  // sOffHours
@@ -298,11 +298,11 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Historiku nuk u shkrua dot: %s",  // sHistoryWriteFailed
     "Skedari i historikut nuk u fshi dot.",  // sHistoryClearFailed
     "Skedari i historikut nuk u hap dot.",  // sHistoryOpenFailed
-    "Aktivizo “Mbaj historikun” që të regjistrohen pushimet. Historiku mbetet në këtë kompjuter.",  // sHistoryOff
+    "Aktivizo «Mbaj historikun» që të regjistrohen pushimet. Historiku mbetet në këtë kompjuter.",  // sHistoryOff
     "Ende nuk është regjistruar asnjë pushim.",  // sHistoryEmpty
     "7 ditët e fundit: %d nga %d pushime të bëra",  // sWeekSummary
     "5 javët e fundit: %d nga %d pushime të bëra",  // sMonthSummary
-    "bërë %d, kapërcyer %d, shtyrë %d, mbajtur %d",  // sDayCounts
+    "bërë %d, kapërcyer %d, shtyrë %d, në pritje %d",  // sDayCounts
     "%s: asgjë e regjistruar",  // sDayNone
     "%d orë %d min",  // sHoursMinutes
     "%d min",  // sMinutesOnly
@@ -311,7 +311,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "bërë",  // sLegendTaken
     "kapërcyer",  // sLegendSkipped
     "shtyrë",  // sLegendPostponed
-    "mbajtur",  // sLegendHeld
+    "në pritje",  // sLegendHeld
     "7 ditët e fundit",  // sLast7Days
     "5 javët e fundit",  // sLast5Weeks
     "E hënë",  // sMonday
@@ -340,15 +340,15 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "WAYLAND_DISPLAY nuk tregojnë një ekran që përgjigjet). Lullwick është program desktopi: "
     "nise nga menyja e aplikacioneve të desktopit, ose nga një terminal brenda seancës sate "
     "të desktopit. \"%s --help\" tregon opsionet e tij.",  // sNoDisplay
-    "Larg — numërimi pret kthimin tënd",  // sAwayWaits
-    "Larg — numërimi pret kthimin tënd (mbeten %s)",  // sTrayAway
-    "Pushimi pret: mikrofoni është në përdorim",  // sHeldMicrophone
-    "Pushimi pret: %s po përdor mikrofonin",  // sHeldMicrophoneBy
-    "Pushimi pret: kamera është në përdorim",  // sHeldCamera
-    "Pushimi pret: %s po përdor kamerën",  // sHeldCameraBy
-    "Pushimi pret: «Mos shqetëso» është aktiv",  // sHeldDoNotDisturb
-    "Pushimi pret: një program e mban ekranin ndezur",  // sHeldKeptAwake
-    "Pushimi pret: %s e mban ekranin ndezur",  // sHeldKeptAwakeBy
+    "Larg — kohëmatësi të pret",  // sAwayWaits
+    "Larg — kohëmatësi të pret (mbeten %s)",  // sTrayAway
+    "Pushimi në pritje: mikrofoni është në përdorim",  // sHeldMicrophone
+    "Pushimi në pritje: %s po përdor mikrofonin",  // sHeldMicrophoneBy
+    "Pushimi në pritje: kamera është në përdorim",  // sHeldCamera
+    "Pushimi në pritje: %s po përdor kamerën",  // sHeldCameraBy
+    "Pushimi në pritje: «Mos shqetëso» është aktiv",  // sHeldDoNotDisturb
+    "Pushimi në pritje: një program e mban ekranin ndezur",  // sHeldKeptAwake
+    "Pushimi në pritje: %s e mban ekranin ndezur",  // sHeldKeptAwakeBy
     "Pushimi në pritje prej 2 orësh",  // sLongHoldTitle
     "%s. Që pushimet të vijnë sërish, çaktivizo «%s» në menynë e zonës së njoftimeve.",  // sLongHoldText
     // Arabic
@@ -430,7 +430,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "السجل",  // sPageHistory
     "إعدادات الإيقاع…",  // sMenuRhythm
     "الاستراحات الطويلة",  // sLongBreaks
-    "اجعل استراحة طويلة بعد عدد من الاستراحات",  // sLongBreakToggle
+    "استراحة طويلة بعد كل بضع استراحات",  // sLongBreakToggle
     "استراحة طويلة كل",  // sLongEvery
     "استراحات",  // sBreaksUnit
     "مدة الاستراحة الطويلة",  // sLongLength
@@ -453,7 +453,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "أرِح عينيك",  // sEyeTitle
     "انظر إلى شيء يبعد عنك 6 أمتار على الأقل.",  // sEyeTip
     "اضغط Esc أو انقر للعودة",  // sEyeHint
-    "تمشَّ قليلًا: انزل الدرج ثم اصعد من جديد.",  // sLongTip1
+    "تمشَّ مسافة جيدة: انزل الدرج ثم اصعده من جديد.",  // sLongTip1
     "اخرج قليلًا إلى ضوء النهار والهواء النقي.",  // sLongTip2
     "حضّر كوبًا من الشاي واشربه بعيدًا عن الشاشة.",  // sLongTip3
     "مدّد جسمك كله: ذراعيك وظهرك وساقيك.",  // sLongTip4
@@ -508,8 +508,8 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "تعذّر فتح الشاشة: لم يُعثر على جلسة سطح مكتب (لا يشير DISPLAY ولا WAYLAND_DISPLAY إلى "
     "شاشة تستجيب). Lullwick برنامج لسطح المكتب: شغّله من قائمة التطبيقات في سطح المكتب، أو من "
     "طرفية داخل جلسة سطح المكتب. يعرض الأمر \"%s --help\" خياراته.",  // sNoDisplay
-    "بعيد — العدّ التنازلي ينتظر عودتك",  // sAwayWaits
-    "بعيد — العدّ التنازلي ينتظر عودتك (متبقٍ %s)",  // sTrayAway
+    "غائب — العدّ التنازلي ينتظر عودتك",  // sAwayWaits
+    "غائب — العدّ التنازلي ينتظر عودتك (يتبقى %s)",  // sTrayAway
     "الاستراحة معلّقة: الميكروفون قيد الاستخدام",  // sHeldMicrophone
     "الاستراحة معلّقة: %s يستخدم الميكروفون",  // sHeldMicrophoneBy
     "الاستراحة معلّقة: الكاميرا قيد الاستخدام",  // sHeldCamera
@@ -518,7 +518,7 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "الاستراحة معلّقة: برنامج يُبقي الشاشة نشطة",  // sHeldKeptAwake
     "الاستراحة معلّقة: %s يُبقي الشاشة نشطة",  // sHeldKeptAwakeBy
     "الاستراحة معلّقة منذ ساعتين",  // sLongHoldTitle
-    "%s. لكي تعود الاستراحات، أوقف «%s» من قائمة منطقة الإشعارات.",  // sLongHoldText
+    "%s. لكي تعود الاستراحات، ألغِ تفعيل «%s» في قائمة منطقة الإشعارات.",  // sLongHoldText
 };
 
 // Row per language, ten tips each.

@@ -324,6 +324,21 @@ class NativeSession(lw.Session):
         """The _NET_WM_STATE names without their prefix (e.g. {"FULLSCREEN", "ABOVE"})."""
         return set(re.findall(r"_NET_WM_STATE_(\w+)", self._xprop(xid, "_NET_WM_STATE")))
 
+    def frame_extents(self, xid):
+        """(left, right, top, bottom) of the frame the window manager put around the window."""
+        m = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self._xprop(xid, "_NET_FRAME_EXTENTS"))
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+
+    def work_area(self):
+        """The primary monitor's work area (left, top, width, height): the window manager's
+        _NET_WORKAREA of the current desktop within the primary monitor's bounds."""
+        r = lw._run(["xprop", "-root", "-notype", "_NET_WORKAREA"], env=self.env(), timeout=10)
+        l, t, w, h = (int(v) for v in re.findall(r"\d+", r.stdout.decode().split("=", 1)[1])[:4])
+        mw, mh, mx, my = self.monitors[0]
+        left, top = max(l, mx), max(t, my)
+        right, bottom = min(l + w, mx + mw), min(t + h, my + mh)
+        return left, top, right - left, bottom - top
+
     def open_menus(self):
         """Ids of the menus on the screen (any program's popup or drop-down menu)."""
         found = []

@@ -268,13 +268,16 @@ int TGtkWindow::CoveredMonitor() const {
 }
 
 void TGtkWindow::Show(TWindowState state) {
-  const int s = Gtk().Scale();
   if (!shownOnce_ && style_.Position == poScreenCenter) {
-    const TRect b = Bounds();
-    if (const std::optional<TPoint> at = ScreenCentre(Gtk().Monitors(), {b.Width(), b.Height()})) {
-      requested_ = ui::Bounds(at->X, at->Y, b.Width(), b.Height());
-      gtk_window_move(window_, ToLogical(at->X, s), ToLogical(at->Y, s));
-    }
+    // The window manager's frame goes around the client area; with the default gravity a
+    // move places the frame's corner.
+    const TSize client = ClientSize();
+    const TFrameExtents f = gtk_window_get_decorated(window_) ? Gtk().Frame(style_) : TFrameExtents{};
+    Centre(client, f);
+    // The frame asked for beforehand is the window manager's estimate for a window in
+    // general: once this one's own is seen and differs, it is centred again (see ReportBounds).
+    centredWith_ = f;
+    recentre_ = gtk_window_get_decorated(window_);
   }
   if (!shownOnce_ && style_.BorderStyle == bsNone && style_.Topmost()) {
     // A cover of a whole monitor is a full-screen window there: a window manager then keeps
@@ -325,6 +328,15 @@ bool TGtkWindow::CancelIconicShow() {
   g_source_remove(iconicShow_);
   iconicShow_ = 0;
   return true;
+}
+
+void TGtkWindow::Centre(TSize client, const TFrameExtents& f) {
+  const int s = Gtk().Scale();
+  if (const std::optional<TPoint> at = ScreenCentre(Gtk().Monitors(), client, f)) {
+    requested_ = ui::Bounds(at->X - f.Left, at->Y - f.Top, client.Width + f.Left + f.Right,
+                            client.Height + f.Top + f.Bottom);
+    gtk_window_move(window_, ToLogical(requested_.Left, s), ToLogical(requested_.Top, s));
+  }
 }
 
 void TGtkWindow::Hide() {
@@ -440,8 +452,25 @@ void TGtkWindow::ReportBounds() {
   const TRect b = Bounds();
   const TSize client = ClientSize();
   requested_ = b;
-  if (gtk_window_get_decorated(window_))
-    Gtk().FrameSeen({b.Width() - client.Width, b.Height() - client.Height});
+  if (gtk_window_get_decorated(window_)) {
+    // The window manager's own word on each side; else the client area's corner inside the
+    // frame GDK found.
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window_)), &x, &y);
+    const int s = Gtk().Scale();
+    const int left = std::max(0, x * s - b.Left), top = std::max(0, y * s - b.Top);
+    const std::optional<TFrameExtents> own = TGtkWindowSystem::FrameOf(window_);
+    const TFrameExtents seen = own ? *own
+                                   : TFrameExtents{left, top, std::max(0, b.Width() - client.Width - left),
+                                                   std::max(0, b.Height() - client.Height - top)};
+    Gtk().FrameSeen(seen);
+    if (recentre_ && own && seen.Top > 0) {  // framed by now
+      recentre_ = false;
+      const TFrameExtents& was = centredWith_;
+      if (seen.Left != was.Left || seen.Top != was.Top || seen.Right != was.Right || seen.Bottom != was.Bottom)
+        Centre(client, seen);
+    }
+  }
   form_.HandleNativeBoundsChanged(b, client);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/BackendWindows.h"
+#include "ui/Display.h"
 #include "ui/gtk/GtkCanvas.h"
 #include "ui/gtk/GtkPresent.h"
 
@@ -81,6 +82,8 @@ class TGtkWindow : public INativeWindow {
   void QueueDraw(const TRect& r);
   void ApplyFrame();  // border, icons, z-order band and task bar from style_
   void ReportBounds();
+  // Moves the window, with this frame around its client area, to the work area's middle.
+  void Centre(TSize client, const TFrameExtents& frame);
   void UpdatePointer(TPoint client);
   TPoint ClientPoint(double x, double y) const;
   // The monitor whose bounds this window covers exactly, or -1.
@@ -96,6 +99,8 @@ class TGtkWindow : public INativeWindow {
   guint iconicShow_ = 0;           // an iconic show waiting for the handler's end
   TRect requested_{};              // the outer bounds last asked for (device pixels)
   bool shownOnce_ = false;
+  bool recentre_ = false;          // centred with an estimated frame: again with its own
+  TFrameExtents centredWith_{};
   bool iconifyOnMap_ = false;      // minimized once on the screen (Wayland)
   guint iconifySource_ = 0;        // that minimize, after the first frame
   bool cover_ = false;             // covers a monitor above everything (GtkCovers.h)

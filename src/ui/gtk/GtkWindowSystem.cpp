@@ -36,7 +36,24 @@ TGtkWindowSystem* gWindowSystem = nullptr;  // not owned: the toolkit's TBackend
 // on the screen (_NET_REQUEST_FRAME_EXTENTS on a throw-away window, the answer read back from
 // its _NET_FRAME_EXTENTS); nothing when the window manager does not offer the estimate or
 // does not answer within a fifth of a second. X pixels are device pixels.
-std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
+// A window's _NET_FRAME_EXTENTS as its window manager set it (left, right, top, bottom).
+std::optional<TFrameExtents> ReadFrameExtents(Display* x, Window w) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<TFrameExtents> frame;
+  if (XGetWindowProperty(x, w, XInternAtom(x, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 4) {
+    const long* v = reinterpret_cast<const long*>(data);
+    frame = TFrameExtents{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+  }
+  const TXMemory<unsigned char> owned{data};
+  return frame;
+}
+
+std::optional<TFrameExtents> AskFrameExtents(GdkDisplay* display) {
   if (!display || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
   GdkScreen* screen = gdk_display_get_default_screen(display);
   if (!gdk_x11_screen_supports_net_wm_hint(screen,
@@ -46,27 +63,16 @@ std::optional<TSize> AskFrameExtents(GdkDisplay* display) {
   const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(screen));
   const Window probe = XCreateSimpleWindow(x, root, 0, 0, 100, 100, 0, 0, 0);
   const Atom request = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
-  const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = probe;
   e.xclient.message_type = request;
   e.xclient.format = 32;
   XSendEvent(x, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  std::optional<TSize> frame;
+  std::optional<TFrameExtents> frame;
   for (int wait = 0; wait < 20 && !frame; ++wait) {
     XSync(x, False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 4) {
-      const long* v = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-      frame = TSize{int(v[0] + v[1]), int(v[2] + v[3])};
-    }
-    const TXMemory<unsigned char> owned{data};
+    frame = ReadFrameExtents(x, probe);
     if (!frame) g_usleep(10000);
   }
   XDestroyWindow(x, probe);
@@ -293,7 +299,16 @@ bool TGtkWindowSystem::Confirm(const std::string& message, const std::string& ye
   return answer == GTK_RESPONSE_YES;
 }
 
-TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
+std::optional<TFrameExtents> TGtkWindowSystem::FrameOf(GtkWindow* window) {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
+  if (w && GDK_IS_X11_WINDOW(w)) return ReadFrameExtents(GDK_WINDOW_XDISPLAY(w), GDK_WINDOW_XID(w));
+#endif
+  (void)window;
+  return std::nullopt;
+}
+
+TFrameExtents TGtkWindowSystem::Frame(const TWindowStyle& style) {
   if (style.BorderStyle == bsNone) return {};
 #ifdef GDK_WINDOWING_X11
   if (!frame_ && !frameAsked_) {
@@ -301,7 +316,12 @@ TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
     frame_ = AskFrameExtents(gdk_display_get_default());
   }
 #endif
-  return frame_.value_or(TSize{});
+  return frame_.value_or(TFrameExtents{});
+}
+
+TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
+  const TFrameExtents f = Frame(style);
+  return {f.Left + f.Right, f.Top + f.Bottom};
 }
 
 std::vector<TMonitor> TGtkWindowSystem::Monitors() {

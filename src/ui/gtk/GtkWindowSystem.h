@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/BackendWindows.h"
+#include "ui/Display.h"
 #include "ui/gtk/GtkOwners.h"
 #include "ui/gtk/GtkText.h"
 
@@ -48,6 +49,10 @@ class TGtkWindowSystem : public IWindowSystem {
   // The window manager draws the frame: the frame of the last framed window seen on the
   // screen; before the first, the window manager's estimate where it gives one; else none.
   TSize FrameSize(const TWindowStyle& style) override;
+  // The same frame side by side (device pixels), for placing a window before it is shown.
+  TFrameExtents Frame(const TWindowStyle& style);
+  // The frame the window manager says it put around this window of ours (X11), if any.
+  static std::optional<TFrameExtents> FrameOf(GtkWindow* window);
   std::vector<TMonitor> Monitors() override;
   // High contrast from the GTK theme or the desktop's switch (GtkDisplay.h).
   TDisplaySettings DisplaySettings() override;
@@ -74,7 +79,7 @@ class TGtkWindowSystem : public IWindowSystem {
   TGtkWindow* FrontWindow() const { return front_; }
   void SetFrontWindow(TGtkWindow* w) { front_ = w; }
   // A framed window on the screen reports what its frame adds (outer minus client).
-  void FrameSeen(TSize frame) { frame_ = frame; }
+  void FrameSeen(TFrameExtents frame) { frame_ = frame; }
   // The machine woke up: every running timer ticks at once, so the scheduler sees the gap
   // without waiting for its next interval.
   void Resumed();
@@ -100,7 +105,7 @@ class TGtkWindowSystem : public IWindowSystem {
   std::set<TGtkWindow*> windows_;   // not owned
   std::vector<TGtkTimer*> timers_;  // not owned, in creation order
   TGtkWindow* front_ = nullptr;     // not owned
-  std::optional<TSize> frame_;      // of the last framed window on the screen
+  std::optional<TFrameExtents> frame_;  // of the last framed window on the screen
   bool frameAsked_ = false;         // the window manager's estimate was asked for
   guint releasesSource_ = 0;
   gulong monitorsChanged_ = 0;  // the screen's "monitors-changed" handler

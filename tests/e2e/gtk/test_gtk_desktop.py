@@ -2,8 +2,8 @@
 (xfwm4) with its panel, whose status tray hosts the tray item, and its notification daemon;
 Openbox as a second window manager where they differ. The tray menu as the panel shows it,
 chosen with the keyboard; a middle click on the icon; the heads-up as the daemon shows,
-replaces and expires it; the window minimized by the window manager and brought back by
-every route; a break that stays above the panel, above programs started during it and
+replaces and expires it; the window centred on the work area with its frame, minimized by
+the window manager and brought back by every route; a break that stays above the panel, above programs started during it and
 above a menu that was open when it began, with the focus and the keyboard.
 """
 
@@ -90,6 +90,24 @@ class DesktopTest(unittest.TestCase):
                         lw.wait_until(lambda: shown(s, window.xid), 10, "the window back")
                         s.screenshot(f"back-{what[:12]}")
                 self.assertTrue(program.running())
+
+    def test_window_centred_on_the_work_area_with_its_frame(self):
+        for desktop in ("xfce", "openbox"):
+            with self.subTest(desktop), gh.NativeSession(f"gtk-desktop-centre-{desktop}",
+                                                         desktop=desktop) as s:
+                s.start_program(EXE)
+                window = s.wait_window(TITLE, timeout=30)
+                lw.wait_until(lambda: s.wm_state(window.xid) == "Normal", 10, "the window managed")
+                time.sleep(1)
+                left, top, width, height = window.geometry()
+                fl, fr, ft, fb = s.frame_extents(window.xid)
+                self.assertGreater(ft, 0, "the window manager framed the window")
+                wl, wt, ww, wh = s.work_area()
+                self.assertLess(wt, 100, "the panel's strut is in the work area")
+                outer = (left - fl, top - ft, width + fl + fr, height + ft + fb)
+                s.screenshot("centred")
+                self.assertAlmostEqual(outer[0] - wl, wl + ww - (outer[0] + outer[2]), delta=1)
+                self.assertAlmostEqual(outer[1] - wt, wt + wh - (outer[1] + outer[3]), delta=1)
 
     def test_heads_up_through_the_daemon(self):
         s = gh.session_for(self, "gtk-desktop-notices", desktop="xfce")

@@ -147,7 +147,7 @@ TEST_F(HistoryChartTest, AScreenReaderReadsEveryDayAsASentence) {
 
   CurrentLanguage = lgAlbanian;
   EXPECT_EQ(SpokenDay(days.Day(kMonday + 2), false),
-            "E mërkurë: bërë 3, kapërcyer 0, shtyrë 0, mbajtur 0 \xC2\xB7 2 orë 0 min para ekranit, 09:00\xE2\x80\x93" "11:10");
+            "E mërkurë: bërë 3, kapërcyer 0, shtyrë 0, në pritje 0 \xC2\xB7 2 orë 0 min para ekranit, 09:00\xE2\x80\x93" "11:10");
 }
 
 TEST_F(HistoryChartTest, FiveWeeksEndWithTodaysWeekAndShadeDaysByBreaksTaken) {

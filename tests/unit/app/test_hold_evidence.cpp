@@ -123,7 +123,7 @@ TEST(HoldEvidence, TheLineNamesTheProgramWhereItIsKnown) {
   // A program name is put in as it stands, also one with a percent sign.
   EXPECT_EQ(HoldCardLine({hrMicrophone, "100%s"}), "Break held: 100%s is using the microphone");
   CurrentLanguage = lgAlbanian;
-  EXPECT_EQ(HoldCardLine({hrMicrophone, "Firefox"}), "Pushimi pret: Firefox po përdor mikrofonin");
+  EXPECT_EQ(HoldCardLine({hrMicrophone, "Firefox"}), "Pushimi në pritje: Firefox po përdor mikrofonin");
   CurrentLanguage = lgArabic;
   EXPECT_EQ(HoldCardLine({hrMicrophone, "Firefox"}), "الاستراحة معلّقة: Firefox يستخدم الميكروفون");
   CurrentLanguage = lgEnglish;

@@ -40,8 +40,8 @@ TEST_F(Away, TheCountdownStandsStillAfterTwoMinutesWithoutInput) {
 TEST_F(Away, TheWaitIsToldInEveryLanguage) {
   const struct { TLang Lang; const char* Card; const char* Hint; } cases[] = {
       {lgEnglish, "Away — the countdown waits for you", "Lullwick: away — the countdown waits for you (%s left)"},
-      {lgAlbanian, "Larg — numërimi pret kthimin tënd", "Larg — numërimi pret kthimin tënd (mbeten %s)"},
-      {lgArabic, "بعيد — العدّ التنازلي ينتظر عودتك", "بعيد — العدّ التنازلي ينتظر عودتك (متبقٍ %s)"},
+      {lgAlbanian, "Larg — kohëmatësi të pret", "Larg — kohëmatësi të pret (mbeten %s)"},
+      {lgArabic, "غائب — العدّ التنازلي ينتظر عودتك", "غائب — العدّ التنازلي ينتظر عودتك (يتبقى %s)"},
   };
   StartAway(10, 5);
   for (const auto& c : cases) {
