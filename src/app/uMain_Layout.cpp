@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/uMain.h"
+#include "app/uMirror.h"
 #include "draw/uPalette.h"
 #include "draw/uScheme.h"
 #include "lang/uLang.h"
@@ -90,16 +91,12 @@ TFlatButton* TMainForm::MakeButton(TFlatButtonStyle Style, ui::TNotifyEvent OnCl
 }
 
 void TMainForm::PlaceControl(ui::TControl* Control, int X, int Y, int W, int H) {
-  // Mirrored from the scaled values, so the right margin equals the scaled left margin.
-  const int left = RtlLayout_ ? ClientWidth() - Scale(X) - Scale(W) : Scale(X);
-  Control->SetBounds(left, Scale(Y), Scale(W), Scale(H));
+  PlaceMirrored(Control, Scale(X), Scale(Y), Scale(W), Scale(H), ClientWidth(), RtlLayout_);
 }
 
 void TMainForm::PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H) {
   PlaceControl(Label, X, Y, W, H);
-  Label->BiDiMode = RtlLayout_ ? ui::bdRightToLeftReadingOnly : ui::bdLeftToRight;
-  Label->Alignment = RtlLayout_ ? ui::taRightJustify : ui::taLeftJustify;
-  Label->Invalidate();
+  SetLabelDirection(Label, RtlLayout_);
 }
 
 void TMainForm::BuildControls() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/uMain.h"
+#include "app/uMirror.h"
 #include "draw/uPalette.h"
 #include "draw/uScheme.h"
 #include "lang/uLang.h"
@@ -126,15 +127,12 @@ void TRhythmForm::ApplyColours() {
 }
 
 void TRhythmForm::PlaceControl(ui::TControl* Control, int X, int Y, int W, int H) {
-  const int left = Rtl_ ? ClientWidth() - Scale(X) - Scale(W) : Scale(X);
-  Control->SetBounds(left, Scale(Y), Scale(W), Scale(H));
+  PlaceMirrored(Control, Scale(X), Scale(Y), Scale(W), Scale(H), ClientWidth(), Rtl_);
 }
 
 void TRhythmForm::PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H) {
   PlaceControl(Label, X, Y, W, H);
-  Label->BiDiMode = Rtl_ ? ui::bdRightToLeftReadingOnly : ui::bdLeftToRight;
-  Label->Alignment = Rtl_ ? ui::taRightJustify : ui::taLeftJustify;
-  Label->Invalidate();
+  SetLabelDirection(Label, Rtl_);
 }
 
 void TRhythmForm::SetDirection(ui::TControl* c) {
