@@ -20,7 +20,7 @@ TITLE = "Lullwick"
 NAVY = lw.hex_rgb(0x0F172A)  # the program's own ground
 # GTK's built-in high-contrast themes: a window's base and the selection's colour.
 HC_BASE, HC_SELECTED = lw.hex_rgb(0xFFFFFF), lw.hex_rgb(0x1B6ACB)
-HCI_BASE = lw.hex_rgb(0x2D2D2D)
+HCI_BASE, HCI_TEXT = lw.hex_rgb(0x2D2D2D), lw.hex_rgb(0xFFFFFF)
 TEAL = lw.hex_rgb(0x5EEAD4)  # the ring's own colour
 
 
@@ -119,8 +119,10 @@ class HighContrastTest(unittest.TestCase):
         # A change while the settings window is covered shows once the break has ended.
         theme("HighContrastInverse")
         lw.wait_until(lambda: not s.find_windows("Break time"), 90, "the break to end")
-        lw.wait_until(lambda: self.ground_and_button(s, window, "inverse")[0] == HCI_BASE, 10,
-                      "the inverse theme's ground")
+        # Its selection (dark blue on dark grey) would not stand out from the ground: the
+        # accents take the theme's text colour.
+        lw.wait_until(lambda: self.ground_and_button(s, window, "inverse") == (HCI_BASE, HCI_TEXT), 10,
+                      "the inverse theme's ground and accent")
 
 
 if __name__ == "__main__":
