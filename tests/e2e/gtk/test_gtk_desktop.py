@@ -183,7 +183,7 @@ class DesktopTest(unittest.TestCase):
                     lw.wait_until(lambda: s.find_windows(f"late-{x}", visible_only=False), 15,
                                   "the terminal mapped")
                     if len(places) == 2:  # a program that asks for the focus
-                        s.xdotool("windowactivate", "--sync",
+                        s.xdotool("windowactivate",
                                   s.find_windows(f"late-{x}", visible_only=False)[0], check=False)
                     time.sleep(2)  # the raise-back follows the window manager's change
             if at > 23:

@@ -8,6 +8,8 @@ settings window and by a break on the screen; the break screen's ground, texts a
 the theme's colours, the ring the selection's (the highlight).
 """
 
+import ctypes
+import ctypes.util
 import subprocess
 import time
 import unittest
@@ -31,6 +33,25 @@ XSETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
   </property>
 </channel>
 """
+
+
+def xsettings_manager(display):
+    """Whether a settings manager owns the screen's XSETTINGS selection. GTK reads the
+    settings of the manager there when it starts (as in a desktop session, where the
+    settings daemon comes first) and does not take up one that starts later."""
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XGetSelectionOwner.restype = ctypes.c_ulong
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = x.XOpenDisplay(display.encode())
+    try:
+        return x.XGetSelectionOwner(d, x.XInternAtom(d, b"_XSETTINGS_S0", 0)) != 0
+    finally:
+        x.XCloseDisplay(d)
 
 
 class HighContrastTest(unittest.TestCase):
@@ -88,6 +109,7 @@ class HighContrastTest(unittest.TestCase):
         lw.wait_until(lambda: subprocess.run(
             ["xfconf-query", "-c", "xsettings", "-p", "/Net/ThemeName"], env=s.env(),
             capture_output=True, timeout=30).stdout == b"Adwaita\n", 30, "xfconf's settings")
+        lw.wait_until(lambda: xsettings_manager(s.display.display), 30, "xfsettingsd on the screen")
         s.write_config("lullwick/Lullwick.cfg", "[Timer]\r\nBreakMinutes=60\r\n")
         s.start_program(EXE, ["--demo"])  # a break of 60 seconds
         window = s.wait_window(TITLE, timeout=30)
