@@ -89,9 +89,13 @@ class TRingRenderer {
   template <class Fn>
   void ForOutsideSegments(const ui::TRect& box, Fn fn) const;
   void ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j, const TCapFrame& f) const;
-  // The free end's cap within box, two pixels at a time where the processor allows.
+  // The free end's cap within box, several pixels at a time where the processor allows:
+  // along row runs of band pixels outside the sweep, or, with the fixed cap within reach,
+  // testing which cap each pixel is nearer.
   void DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
                    const TCapFrame& f) const;
+  void DrawFreeCapNearFixed(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
+                            const TCapFrame& f) const;
   // A pixel within the free cap's reach, unless it lies off the band or clearly nearer
   // the fixed cap.
   void ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
@@ -101,6 +105,7 @@ class TRingRenderer {
   ring::TBand Band_{};
   palette::TGradient Arc_ = palette::kBreakArc;
   double R_ = 0, G_ = 0, Reach_ = 0;
+  double CoverReach_ = 0;  // from a cap's centre: beyond it the cap covers nothing it draws
   int S_ = 0;
   // Every band pixel shaded as inside the sweep: the band columns of each half-row
   // (BandCols_), one half-row after another from SweptAt_ on.
