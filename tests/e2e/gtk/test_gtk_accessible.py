@@ -130,15 +130,13 @@ def orca_says(s, window, keys):
             s.xdotool("key", k)
             time.sleep(1.0)  # Orca reads each change before the next key
         # On a loaded machine Orca may still be working through the events: until its
-        # record has stopped growing for a while. The record is written in blocks, and Orca
-        # has been seen to wait on a call of its own for many seconds right after its start
-        # (a D-Bus call times out after 25): the while is long enough to outlast that.
+        # record has stopped growing for a while.
         sizes = []
 
         def settled():
             sizes.append(record.stat().st_size if record.is_file() else 0)
-            return len(sizes) > 24 and len(set(sizes[-24:])) == 1
-        lw.wait_until(settled, 120, "Orca to finish reading", interval=0.5)
+            return len(sizes) > 6 and len(set(sizes[-6:])) == 1
+        lw.wait_until(settled, 90, "Orca to finish reading", interval=0.5)
     finally:
         subprocess.run(["orca", "--quit"], env=s.env(), timeout=30, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
