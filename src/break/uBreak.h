@@ -172,5 +172,5 @@ class TBreakForm : public ui::TForm {
   TBreakFace Face_;
   TBreakColours CacheColours_{};
   std::unique_ptr<TRingRenderer> FastRing_;  // caches of the fast renderer, per tile size
-  std::vector<uint8_t> Band_;  // owned: the rows of one paint being composed
+  std::vector<uint8_t> Band_;  // owned: the rows of one paint being composed, where the canvas has no pixels of its own
 };

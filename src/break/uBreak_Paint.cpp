@@ -303,17 +303,24 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
     if (!whole) Invalidate();
   }
 
-  const int rows = std::min(kBandRows, clip.Height());
-  const ptrdiff_t stride = static_cast<ptrdiff_t>(clip.Width()) * 4;
-  Band_.resize(static_cast<size_t>(stride) * rows);
-  for (int top = clip.Top; top < clip.Bottom; top += rows) {
-    const ui::TRect band{clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom)};
-    ComposeBackground(band, Band_.data(), stride);
-    canvas.DrawPixels(band.Left, band.Top, band.Width(), band.Height(), Band_.data(),
-                      static_cast<int>(stride));
+  // Composed straight into the target's pixels where it has some (a block of the paint's
+  // own memory); otherwise a band of rows at a time, each drawn as a copy.
+  ptrdiff_t own = 0;
+  if (uint8_t* pixels = canvas.Pixels(clip, own)) {
+    ComposeBackground(clip, pixels, own);
+  } else {
+    const int rows = std::min(kBandRows, clip.Height());
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(clip.Width()) * 4;
+    Band_.resize(static_cast<size_t>(stride) * rows);
+    for (int top = clip.Top; top < clip.Bottom; top += rows) {
+      const ui::TRect band{clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom)};
+      ComposeBackground(band, Band_.data(), stride);
+      canvas.DrawPixels(band.Left, band.Top, band.Width(), band.Height(), Band_.data(),
+                        static_cast<int>(stride));
+    }
+    // The rows of a frame's small parts are kept for the next frame; those of a whole paint
+    // (a screen-wide band) go back to the system.
+    if (Band_.capacity() > kKeptBandBytes) std::vector<uint8_t>().swap(Band_);
   }
-  // The rows of a frame's small parts are kept for the next frame; those of a whole paint
-  // (a screen-wide band) go back to the system.
-  if (Band_.capacity() > kKeptBandBytes) std::vector<uint8_t>().swap(Band_);
   DrawTexts(canvas, Face_, clip);
 }

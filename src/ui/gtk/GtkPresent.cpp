@@ -255,14 +255,20 @@ bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
       a.height != gdk_window_get_height(w))
     return false;
   // Four bytes a pixel on the wire (the server's format for depth 24, known since it was
-  // connected to: no request).
-  int count = 0;
-  bool wide = false;
-  if (const TXMemory<XPixmapFormatValues> f{XListPixmapFormats(GDK_WINDOW_XDISPLAY(w), &count)}) {
-    for (int i = 0; i < count; ++i)
-      if (f.get()[i].depth == 24) wide = f.get()[i].bits_per_pixel == 32;
+  // connected to: no request, but a copy of the list each time; looked at once a display).
+  TX11Presenter& self = Shared();
+  Display* x = GDK_WINDOW_XDISPLAY(w);
+  if (self.formatDisplay_ != x) {
+    int count = 0;
+    bool wide = false;
+    if (const TXMemory<XPixmapFormatValues> f{XListPixmapFormats(x, &count)}) {
+      for (int i = 0; i < count; ++i)
+        if (f.get()[i].depth == 24) wide = f.get()[i].bits_per_pixel == 32;
+    }
+    self.formatDisplay_ = x;
+    self.wideFormat_ = wide;
   }
-  return wide;
+  return self.wideFormat_;
 #else
   (void)toplevel;
   (void)area;

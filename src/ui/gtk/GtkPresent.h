@@ -106,6 +106,8 @@ class TX11Presenter {
   int shmId_ = -1;
   size_t used_ = 0;           // bytes of the arena handed out since the last Settle
   bool unread_ = false;       // blocks were put that the server may not have read yet
+  void* formatDisplay_ = nullptr;  // not owned: the display wideFormat_ was read for
+  bool wideFormat_ = false;        // its depth-24 pixels take four bytes in an image
   static inline uint64_t partsPut_ = 0;  // only the GTK thread puts
 };
 
