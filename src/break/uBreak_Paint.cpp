@@ -134,7 +134,8 @@ void TBreakForm::PrepareCaches() {
   RingRect = g.RingRect;
 
   RingBase.reset();
-  RingBase = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
+  // The left half is enough: the renderer reads the right half as its mirror image.
+  RingBase = std::make_unique<TAAImage>(g.S, 2 * g.S);
   FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, colours.Backdrop(), colours.Ring);
   if (!FastRing_) FastRing_ = std::make_unique<TRingRenderer>();
   FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S, colours.Ring.Arc);
@@ -216,7 +217,7 @@ std::vector<ui::TRect> TBreakForm::Damage(const TBreakFace& From, const TBreakFa
   if (From.Fraction != To.Fraction) {
     const ui::TRect tile = FastRing_ && FastRing_->Prepared()
                                ? FastRing_->Damage(From.Fraction, To.Fraction)
-                               : ui::TRect{0, 0, RingBase->Width(), RingBase->Height()};
+                               : ui::TRect{0, 0, RingBase->Height(), RingBase->Height()};
     add(tile.Offset(RingRect.Left, RingRect.Top));
   }
   const bool digits = From.Countdown != To.Countdown;

@@ -63,7 +63,42 @@ TColor SweptColour(const palette::TGradient& Arc, double A, double DX, double DY
   return ui::RGBToColor(channel[0], channel[1], channel[2]);
 }
 
+// The whole tile from Base, whole or its left half (for the plain rendering).
+const TAAImage& WholeTile(const TAAImage& Base, std::unique_ptr<TAAImage>& Made) {
+  if (Base.Width() * 2 != Base.Height()) return Base;
+  const int half = Base.Width(), side = Base.Height();
+  Made = std::make_unique<TAAImage>(side, side);
+  for (int i = 0; i < side; ++i) {
+    const uint8_t* from = Base.Pixels() + static_cast<size_t>(i) * half * 4;
+    uint8_t* to = Made->Pixels() + static_cast<size_t>(i) * side * 4;
+    std::memcpy(to, from, static_cast<size_t>(half) * 4);
+    for (int j = half; j < side; ++j) std::memcpy(to + j * 4, from + (side - 1 - j) * 4, 4);
+  }
+  return *Made;
+}
+
 }  // namespace
+
+void TRingRenderer::CopyBaseRow(const TAAImage& Base, int I, int From, int To, uint8_t* Out) const {
+  const int W = Base.Width();
+  const uint8_t* row = Base.Pixels() + static_cast<size_t>(I) * W * 4;
+  if (From < W) {
+    const int n = std::min(To, W) - From;
+    if (n > 0) std::memcpy(Out, row + From * 4, static_cast<size_t>(n) * 4);
+    Out += std::max(n, 0) * 4;
+    From = W;
+  }
+  // The mirrored half, read backwards from column 2S - 1 - j.
+  int j = From;
+  const uint8_t* back = row + (2 * S_ - 1 - j) * 4;
+#if defined(__SSE2__)
+  for (; j + 4 <= To; j += 4, back -= 16, Out += 16) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back - 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+#endif
+  for (; j < To; ++j, back -= 4, Out += 4) std::memcpy(Out, back, 4);
+}
 
 void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S,
                             const palette::TGradient& Arc) {
@@ -81,7 +116,7 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   Cap0_.reset();
   BandCols_.assign(static_cast<size_t>(side) * 2, TSpan{});
   Spans_.assign(static_cast<size_t>(side) * 2, TSpan{});
-  if (Base.Width() != side || Base.Height() != side || side <= 0) return;
+  if ((Base.Width() != side && Base.Width() != S) || Base.Height() != side || side <= 0) return;
 
   // The band's columns on each half-row (the same on the four mirrored half-rows).
   for (int i = 0; i < S; ++i) {
@@ -112,9 +147,7 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   for (int i = 0; i < side; ++i)
     for (int h = 0; h < 2; ++h) {
       const TSpan& b = BandCols_[static_cast<size_t>(i) * 2 + h];
-      if (b.Hi > b.Lo)
-        std::memcpy(SweptAt(b.Lo, i), Base.Pixels() + (static_cast<size_t>(i) * side + b.Lo) * 4,
-                    static_cast<size_t>(b.Hi - b.Lo) * 4);
+      if (b.Hi > b.Lo) CopyBaseRow(Base, i, b.Lo, b.Hi, SweptAt(b.Lo, i));
     }
   // The band and the stroke's coverage are the same in all four quadrants, and the angles of
   // the four mirrored pixels follow from one: each pixel of the top-left quadrant stands
@@ -146,12 +179,11 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   Cap0Box_ = CapBox(0, -R);
   Cap0_ = std::make_unique<TAAImage>(std::max(Cap0Box_.Width(), 1), std::max(Cap0Box_.Height(), 1));
   const TColor colour0 = ring::ArcColour(Arc_, 0);
-  const uint8_t* base = Base.Pixels();
   uint8_t* cap = Cap0_->Pixels();
   for (int i = Cap0Box_.Top; i < Cap0Box_.Bottom; ++i) {
     for (int j = Cap0Box_.Left; j < Cap0Box_.Right; ++j) {
       uint8_t* to = cap + (static_cast<size_t>(i - Cap0Box_.Top) * Cap0_->Width() + (j - Cap0Box_.Left)) * 4;
-      const uint8_t* from = base + (static_cast<size_t>(i) * side + j) * 4;
+      const uint8_t* from = BaseAt(Base, j, i);
       const double DX = Offset(j), DY = Offset(i);
       if (!Band_.Holds(DX * DX + DY * DY)) {
         std::memcpy(to, from, 4);
@@ -209,9 +241,8 @@ void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, dou
 
 void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
                                const TCapFrame& f) const {
-  const int side = 2 * S_;
   const double DX = Offset(j), DY = Offset(i);
-  const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
+  const uint8_t* base = BaseAt(Base, j, i);
   uint8_t* out = Out.At(j, i);
   const double d0 = DX * DX + (DY + R_) * (DY + R_);
   const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
@@ -283,7 +314,6 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
                                 const TCapFrame& f) const {
 #if defined(__SSE2__)
   const bool pairs = ui::SimdPath() >= ui::spSse2;
-  const int side = 2 * S_;
 #endif
   for (int i = box.Top; i < box.Bottom; ++i) {
     const double DY = Offset(i);
@@ -319,7 +349,15 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
             for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
             continue;
           }
-          const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
+          // The two background pixels side by side (gathered where the tile's mirrored half
+          // holds them).
+          uint8_t gathered[8];
+          const uint8_t* base = BaseAt(Base, j, i);
+          if (j + 1 >= Base.Width()) {
+            std::memcpy(gathered, base, 4);
+            std::memcpy(gathered + 4, BaseAt(Base, j + 1, i), 4);
+            base = gathered;
+          }
           ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), f.Colour1, Band_.Half, G_);
         }
 #endif
@@ -361,7 +399,7 @@ TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
 
 bool TRingRenderer::Fits(const TAAImage& Base) const {
   const int side = 2 * S_;
-  return !Swept_.empty() && Base.Width() == side && Base.Height() == side;
+  return !Swept_.empty() && (Base.Width() == side || Base.Width() == S_) && Base.Height() == side;
 }
 
 TTileView TileView(TAAImage& Image) {
@@ -370,21 +408,24 @@ TTileView TileView(TAAImage& Image) {
 }
 
 void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
-  if (!Fits(Base) || Out.Width() != Base.Width() || Out.Height() != Base.Height()) {
-    RenderRingReference(Base, Out, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
+  if (!Fits(Base) || Out.Width() != Base.Height() || Out.Height() != Base.Height()) {
+    std::unique_ptr<TAAImage> made;
+    RenderRingReference(WholeTile(Base, made), Out, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
     return;
   }
   RenderRect(Base, TileView(Out), Fraction);
 }
 
 void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, double Fraction) {
-  const ui::TRect area = Out.Area.Intersect({0, 0, Base.Width(), Base.Height()});
+  const ui::TRect area = Out.Area.Intersect({0, 0, Base.Height(), Base.Height()});
   if (area.IsEmpty()) return;
   const TTileView view{Out.At(area.Left, area.Top), Out.Stride, area};
   if (!Fits(Base)) {
     // Not prepared for this tile: the plain rendering of the whole tile, cut to the area.
-    TAAImage whole(Base.Width(), Base.Height());
-    RenderRingReference(Base, whole, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
+    std::unique_ptr<TAAImage> made;
+    const TAAImage& tile = WholeTile(Base, made);
+    TAAImage whole(tile.Width(), tile.Height());
+    RenderRingReference(tile, whole, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
     for (int i = area.Top; i < area.Bottom; ++i)
       std::memcpy(view.At(area.Left, i), whole.Pixels() + (static_cast<size_t>(i) * whole.Width() + area.Left) * 4,
                   static_cast<size_t>(area.Width()) * 4);
@@ -392,7 +433,6 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
   }
   ComputeSpans(Fraction, area.Top, area.Bottom);
   const int side = 2 * S_;
-  const uint8_t* base = Base.Pixels();
   for (int i = area.Top; i < area.Bottom; ++i) {
     // The row's pieces left to right, each from the background or the swept ring: the band
     // pixels inside the sweep from the swept ring, everything else from the background
@@ -413,8 +453,8 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
     for (int p = 0; p + 1 < n; ++p) {
       const int from = std::max(cuts[p], area.Left), to = std::min(cuts[p + 1], area.Right);
       if (to <= from) continue;
-      const uint8_t* src = p % 2 == 1 ? SweptAt(from, i) : base + (static_cast<size_t>(i) * side + from) * 4;
-      std::memcpy(view.At(from, i), src, static_cast<size_t>(to - from) * 4);
+      if (p % 2 == 1) std::memcpy(view.At(from, i), SweptAt(from, i), static_cast<size_t>(to - from) * 4);
+      else CopyBaseRow(Base, i, from, to, view.At(from, i));
     }
   }
   const TCapFrame f = CapFrame(Fraction);

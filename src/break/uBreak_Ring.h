@@ -2,7 +2,9 @@
 // width G over a background tile Base (2S x 2S: the backdrop, glow and track) into Out, of
 // the same size, for Fraction, the remaining share 0..1 of the turn from 12 o'clock.
 // The plain one (uBreak_RingReference.cpp) is the definition; the fast one keeps caches
-// per tile size and must match it byte for byte.
+// per tile size and must match it byte for byte. The fast one also takes the tile as its
+// left half alone (S x 2S): the tile is its own mirror image about the middle column, so
+// tile column j >= S holds column 2S - 1 - j.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +44,8 @@ TTileView TileView(TAAImage& Image);
 // a frame is drawn from the caches alone, into any buffer.
 class TRingRenderer {
  public:
-  // Builds the caches from Base (the background tile, 2S x 2S) for this geometry and the
-  // arc's colours. Call again whenever Base has been rebuilt; the renders read the Base
+  // Builds the caches from Base (the background tile, 2S x 2S, or its left half, S x 2S)
+  // for this geometry and the arc's colours. Call again whenever Base has been rebuilt; the renders read the Base
   // given to them.
   void Prepare(const TAAImage& Base, double R, double T, double G, int S,
                const palette::TGradient& Arc = palette::kBreakArc);
@@ -72,6 +74,13 @@ class TRingRenderer {
   };
 
   bool Fits(const TAAImage& Base) const;
+  // Base's pixel for tile pixel (J, I), Base being the whole tile or its left half.
+  const uint8_t* BaseAt(const TAAImage& Base, int J, int I) const {
+    const int Column = J < Base.Width() ? J : 2 * S_ - 1 - J;
+    return Base.Pixels() + (static_cast<size_t>(I) * Base.Width() + Column) * 4;
+  }
+  // Tile pixels [From, To) of row I of Base into Out, left to right.
+  void CopyBaseRow(const TAAImage& Base, int I, int From, int To, uint8_t* Out) const;
   // The centre of tile column or row k, from the ring's centre.
   double Offset(int k) const { return k + 0.5 - S_; }
   void SplitHalfRow(int row, int first, int last, double theta, double cosT, double sinT,
