@@ -3,7 +3,7 @@ WAYLAND_DISPLAY set, or both naming displays that do not answer): --help prints 
 standard output and ends with 0; any other start says on standard error that it cannot open
 the display and what to do, and ends with 1. Both speak the language chosen in the settings
 file, else the locale's; neither writes a file. A switch the program does not know is
-ignored, as any other command line's extra word.
+ignored, as any other word on the command line, with or without a display.
 """
 
 import os
@@ -14,6 +14,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
+import gtkharness as gh
 import lwharness as lw
 
 EXE = None
@@ -103,6 +104,12 @@ class ConsoleTest(unittest.TestCase):
                 for part in WHAT_TO_DO[want]:
                     self.assertIn(part, err)
                 self.assertEqual(err.count("\n"), 1, "one line, and nothing else said")
+
+    def test_on_a_display_unknown_words_are_ignored(self):
+        s = gh.session_for(self, "gtk-console-unknown")
+        program = s.start_program(EXE, ["--bogus", "-x", "word"])
+        s.wait_window("Lullwick", timeout=30)
+        self.assertTrue(program.running())
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@ settings window and by a break on the screen; the break screen's ground, texts a
 the theme's colours, the ring the selection's (the highlight).
 """
 
+import ctypes
+import ctypes.util
 import subprocess
 import time
 import unittest
@@ -20,7 +22,7 @@ TITLE = "Lullwick"
 NAVY = lw.hex_rgb(0x0F172A)  # the program's own ground
 # GTK's built-in high-contrast themes: a window's base and the selection's colour.
 HC_BASE, HC_SELECTED = lw.hex_rgb(0xFFFFFF), lw.hex_rgb(0x1B6ACB)
-HCI_BASE = lw.hex_rgb(0x2D2D2D)
+HCI_BASE, HCI_TEXT = lw.hex_rgb(0x2D2D2D), lw.hex_rgb(0xFFFFFF)
 TEAL = lw.hex_rgb(0x5EEAD4)  # the ring's own colour
 
 
@@ -31,6 +33,25 @@ XSETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
   </property>
 </channel>
 """
+
+
+def xsettings_manager(display):
+    """Whether a settings manager owns the screen's XSETTINGS selection. GTK reads the
+    settings of the manager there when it starts (as in a desktop session, where the
+    settings daemon comes first) and does not take up one that starts later."""
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XGetSelectionOwner.restype = ctypes.c_ulong
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = x.XOpenDisplay(display.encode())
+    try:
+        return x.XGetSelectionOwner(d, x.XInternAtom(d, b"_XSETTINGS_S0", 0)) != 0
+    finally:
+        x.XCloseDisplay(d)
 
 
 class HighContrastTest(unittest.TestCase):
@@ -88,6 +109,7 @@ class HighContrastTest(unittest.TestCase):
         lw.wait_until(lambda: subprocess.run(
             ["xfconf-query", "-c", "xsettings", "-p", "/Net/ThemeName"], env=s.env(),
             capture_output=True, timeout=30).stdout == b"Adwaita\n", 30, "xfconf's settings")
+        lw.wait_until(lambda: xsettings_manager(s.display.display), 30, "xfsettingsd on the screen")
         s.write_config("lullwick/Lullwick.cfg", "[Timer]\r\nBreakMinutes=60\r\n")
         s.start_program(EXE, ["--demo"])  # a break of 60 seconds
         window = s.wait_window(TITLE, timeout=30)
@@ -119,8 +141,10 @@ class HighContrastTest(unittest.TestCase):
         # A change while the settings window is covered shows once the break has ended.
         theme("HighContrastInverse")
         lw.wait_until(lambda: not s.find_windows("Break time"), 90, "the break to end")
-        lw.wait_until(lambda: self.ground_and_button(s, window, "inverse")[0] == HCI_BASE, 10,
-                      "the inverse theme's ground")
+        # Its selection (dark blue on dark grey) would not stand out from the ground: the
+        # accents take the theme's text colour.
+        lw.wait_until(lambda: self.ground_and_button(s, window, "inverse") == (HCI_BASE, HCI_TEXT), 10,
+                      "the inverse theme's ground and accent")
 
 
 if __name__ == "__main__":
