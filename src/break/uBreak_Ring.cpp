@@ -67,20 +67,6 @@ TColor SweptColour(const palette::TGradient& Arc, double A, double DX, double DY
   return ui::RGBToColor(channel[0], channel[1], channel[2]);
 }
 
-// The whole tile from Base, whole or its left half (for the plain rendering).
-const TAAImage& WholeTile(const TAAImage& Base, std::unique_ptr<TAAImage>& Made) {
-  if (Base.Width() * 2 != Base.Height()) return Base;
-  const int half = Base.Width(), side = Base.Height();
-  Made = std::make_unique<TAAImage>(side, side);
-  for (int i = 0; i < side; ++i) {
-    const uint8_t* from = Base.Pixels() + static_cast<size_t>(i) * half * 4;
-    uint8_t* to = Made->Pixels() + static_cast<size_t>(i) * side * 4;
-    std::memcpy(to, from, static_cast<size_t>(half) * 4);
-    for (int j = half; j < side; ++j) std::memcpy(to + j * 4, from + (side - 1 - j) * 4, 4);
-  }
-  return *Made;
-}
-
 // The free end's cap along one run of a row where every pixel lies on the band, outside the
 // sweep and nearer the free end than the fixed one: each pixel is ShadePixel at its distance
 // from the cap's centre (P1x, the row's P1y), in the cap's colour. The kernels below run the
@@ -126,9 +112,7 @@ int ShadeCapRunSse2(uint8_t* out, const uint8_t* base, int n, double DX0, const 
 }
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-// GCC cannot keep 32-byte values it spills aligned on the Windows stack, so there the
-// SSE2 kernel serves the AVX2 path too.
+#if defined(__x86_64__) && defined(__GNUC__)
 #define LW_RING_AVX2 1
 // BlendChannel for four lanes.
 __attribute__((target("avx2"), always_inline)) inline __m256d BlendAvx2(__m256d Old, __m256d Target,
@@ -197,6 +181,20 @@ void ShadeCapRun(uint8_t* out, const uint8_t* base, int n, double DX0, const TCa
   ShadeCapRunScalar(out, base, n, DX0, run);
 }
 
+// The whole tile from Base, whole or its left half (for the plain rendering).
+const TAAImage& WholeTile(const TAAImage& Base, std::unique_ptr<TAAImage>& Made) {
+  if (Base.Width() * 2 != Base.Height()) return Base;
+  const int half = Base.Width(), side = Base.Height();
+  Made = std::make_unique<TAAImage>(side, side);
+  for (int i = 0; i < side; ++i) {
+    const uint8_t* from = Base.Pixels() + static_cast<size_t>(i) * half * 4;
+    uint8_t* to = Made->Pixels() + static_cast<size_t>(i) * side * 4;
+    std::memcpy(to, from, static_cast<size_t>(half) * 4);
+    for (int j = half; j < side; ++j) std::memcpy(to + j * 4, from + (side - 1 - j) * 4, 4);
+  }
+  return *Made;
+}
+
 }  // namespace
 
 void TRingRenderer::CopyBaseRow(const TAAImage& Base, int I, int From, int To, uint8_t* Out) const {
@@ -227,12 +225,10 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   R_ = R;
   G_ = G;
   S_ = S;
-  // From 0.92 G beyond the stroke's edge the glow is below 0.0018 (K <= 0.08), under the
-  // 0.002 that is ever drawn; one pixel more covers the rounding of the reach's bounds.
-  Reach_ = Band_.Half + 0.92 * G_ + 1;
-  // Exactly: a stroke reaches less than half a pixel beyond its edge, and a glow over 0.002
-  // (K above 0.0845) less than 0.91549 G; a hundredth of a pixel more covers the rounding.
-  CoverReach_ = Band_.Half + std::max(0.5, 0.9156 * G_) + 0.01;
+  // The reach of a cap or of the ring's centre line: the stroke covers less than half a
+  // pixel beyond its edge, and a glow over the 0.002 that is ever drawn (K above 0.0845)
+  // lies less than 0.91549 G beyond it; a hundredth of a pixel more covers the rounding.
+  Reach_ = Band_.Half + std::max(0.5, 0.9156 * G_) + 0.01;
   const int side = 2 * S;
   Swept_.clear();
   SweptAt_.clear();
@@ -388,16 +384,6 @@ void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i
   ring::ShadePixel(out, base, std::sqrt(d1), f.Colour1, Band_.Half, G_);
 }
 
-void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
-                                   const TCapFrame& f) const {
-  const double DX = Offset(j), DY = Offset(i);
-  if (!Band_.Holds(DX * DX + DY * DY)) return;
-  const double d0 = DX * DX + (DY + R_) * (DY + R_);
-  const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
-  if (d1 > d0 * kClearlyFarther) return;  // the fixed cap's cached pixel is already there
-  ShadeCapAt(Base, Out, i, j, f);
-}
-
 template <class Fn>
 void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
   const int side = 2 * S_;
@@ -438,10 +424,7 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
   // With the two ends more than twice the reach apart, every pixel the free cap reaches is
   // nearer to it than to the fixed cap by two pixels at least: no pixel needs the test.
   const double gap = 2 * Reach_ + 2;
-  if (!(f.P1x * f.P1x + (f.P1y + R_) * (f.P1y + R_) > gap * gap)) {
-    DrawFreeCapNearFixed(Base, Out, box, f);
-    return;
-  }
+  const bool apart = f.P1x * f.P1x + (f.P1y + R_) * (f.P1y + R_) > gap * gap;
   const int side = 2 * S_;
   TCapRun run;
   run.P1x = f.P1x;
@@ -451,14 +434,32 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
   for (int i = box.Top; i < box.Bottom; ++i) {
     const double DY = Offset(i);
     const double dy = DY - f.P1y;
-    const double w2 = CoverReach_ * CoverReach_ - dy * dy;
+    const double w2 = Reach_ * Reach_ - dy * dy;
     if (w2 < 0) continue;
     run.Dy2 = dy * dy;
-    // The columns whose centres lie within the covered disc.
+    const double dy0 = DY + R_, fixedDy2 = dy0 * dy0;
+    // The columns whose centres lie within the covered disc. Beyond it the free cap covers
+    // nothing, and where the fixed cap is the nearer its cached pixels are already in place.
     const double w = std::sqrt(w2);
     const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + S_ - 0.5), 0.0)), box.Left);
     const int colEnd = std::min(
         static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), side - 1.0)) + 1, box.Right);
+    auto shade = [&](int from, int to) {
+      if (to <= from) return;
+      if (to <= Base.Width()) {
+        ShadeCapRun(Out.At(from, i), BaseAt(Base, from, i), to - from, Offset(from), run);
+        return;
+      }
+      // On the tile's mirrored half the background's pixels run backwards: put in order
+      // first, a stretch at a time.
+      constexpr int kStretch = 64;
+      uint8_t gathered[kStretch * 4];
+      for (int at = from; at < to; at += kStretch) {
+        const int end = std::min(at + kStretch, to);
+        CopyBaseRow(Base, i, at, end, gathered);
+        ShadeCapRun(Out.At(at, i), gathered, end - at, Offset(at), run);
+      }
+    };
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
       const TSpan& in = Spans_[at];
@@ -468,77 +469,24 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
       const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
                                 {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
       for (const auto& piece : pieces) {
-        if (piece[1] <= piece[0]) continue;
-        if (piece[1] <= Base.Width()) {
-          ShadeCapRun(Out.At(piece[0], i), BaseAt(Base, piece[0], i), piece[1] - piece[0], Offset(piece[0]), run);
+        if (apart) {
+          shade(piece[0], piece[1]);
           continue;
         }
-        // On the tile's mirrored half the background's pixels run backwards: put in order
-        // first, a stretch at a time.
-        constexpr int kStretch = 64;
-        uint8_t gathered[kStretch * 4];
-        for (int from = piece[0]; from < piece[1]; from += kStretch) {
-          const int to = std::min(from + kStretch, piece[1]);
-          CopyBaseRow(Base, i, from, to, gathered);
-          ShadeCapRun(Out.At(from, i), gathered, to - from, Offset(from), run);
+        // The runs of pixels clearly nearer the free end go to the kernels; a pixel about as
+        // near to both ends is decided by ShadeCapAt, and one clearly nearer the fixed end
+        // keeps the fixed cap's pixel.
+        int from = piece[0];
+        for (int j = piece[0]; j < piece[1]; ++j) {
+          const double DX = Offset(j);
+          const double d0 = DX * DX + fixedDy2;
+          const double d1 = (DX - f.P1x) * (DX - f.P1x) + run.Dy2;
+          if (!(d1 > d0 * kClearlyFarther) && d0 > d1 * kClearlyFarther) continue;
+          shade(from, j);
+          from = j + 1;
+          if (!(d1 > d0 * kClearlyFarther)) ShadeCapAt(Base, Out, i, j, f);
         }
-      }
-    }
-  }
-}
-
-void TRingRenderer::DrawFreeCapNearFixed(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
-                                const TCapFrame& f) const {
-#if defined(__SSE2__)
-  const bool pairs = ui::SimdPath() >= ui::spSse2;
-#endif
-  for (int i = box.Top; i < box.Bottom; ++i) {
-    const double DY = Offset(i);
-    const double dy = DY - f.P1y;
-    const double w2 = Reach_ * Reach_ - dy * dy;
-    if (w2 < 0) continue;
-    const double w = std::sqrt(w2);
-    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + S_ - 0.5), 0.0)), box.Left);
-    const int colEnd = std::min(
-        static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), 2.0 * S_ - 1.0)) + 1, box.Right);
-    for (int h = 0; h < 2; ++h) {
-      const TSpan& in = Spans_[static_cast<size_t>(i) * 2 + h];
-      const int first = std::max(h == 0 ? 0 : S_, colFirst), last = std::min(h == 0 ? S_ : 2 * S_, colEnd);
-      // The row's outside pieces within the disc: before and after the inside span.
-      const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
-                                {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
-      for (const auto& piece : pieces) {
-        int j = piece[0];
-#if defined(__SSE2__)
-        // The scalar tests and shading below, two pixels at a time.
-        const double dyP1 = DY - f.P1y, dyP0 = DY + R_;
-        for (; j + 1 < piece[1] && pairs; j += 2) {
-          const ring::TPair DX(Offset(j), Offset(j + 1));
-          const ring::TPair Q = DX * DX + ring::TPair(DY * DY);
-          const ring::TPair dx1 = DX - ring::TPair(f.P1x);
-          const ring::TPair d1 = dx1 * dx1 + ring::TPair(dyP1 * dyP1);
-          const ring::TPair d0 = DX * DX + ring::TPair(dyP0 * dyP0);
-          const ring::TPairMask band = (Q >= ring::TPair(Band_.Inner2)) & (Q <= ring::TPair(Band_.Outer2));
-          // Both clearly nearer the fixed cap: its cached pixels are already in place.
-          if ((band & (d1 > d0 * ring::TPair(kClearlyFarther))).Bits() == 3) continue;
-          if ((band & (d0 > d1 * ring::TPair(kClearlyFarther))).Bits() != 3) {
-            // A pixel off the band or not clearly nearer the free end: one at a time.
-            for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
-            continue;
-          }
-          // The two background pixels side by side (gathered where the tile's mirrored half
-          // holds them).
-          uint8_t gathered[8];
-          const uint8_t* base = BaseAt(Base, j, i);
-          if (j + 1 >= Base.Width()) {
-            std::memcpy(gathered, base, 4);
-            std::memcpy(gathered + 4, BaseAt(Base, j + 1, i), 4);
-            base = gathered;
-          }
-          ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), f.Colour1, Band_.Half, G_);
-        }
-#endif
-        for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, f);
+        shade(from, piece[1]);
       }
     }
   }

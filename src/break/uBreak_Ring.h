@@ -98,23 +98,16 @@ class TRingRenderer {
   template <class Fn>
   void ForOutsideSegments(const ui::TRect& box, Fn fn) const;
   void ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j, const TCapFrame& f) const;
-  // The free end's cap within box, several pixels at a time where the processor allows:
-  // along row runs of band pixels outside the sweep, or, with the fixed cap within reach,
-  // testing which cap each pixel is nearer.
+  // The free end's cap within box: along each row's runs of band pixels outside the sweep
+  // and nearer the free end, several pixels at a time where the processor allows.
   void DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
                    const TCapFrame& f) const;
-  void DrawFreeCapNearFixed(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
-                            const TCapFrame& f) const;
-  // A pixel within the free cap's reach, unless it lies off the band or clearly nearer
-  // the fixed cap.
-  void ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
-                      const TCapFrame& f) const;
   void DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const;
 
   ring::TBand Band_{};
   palette::TGradient Arc_ = palette::kBreakArc;
-  double R_ = 0, G_ = 0, Reach_ = 0;
-  double CoverReach_ = 0;  // from a cap's centre: beyond it the cap covers nothing it draws
+  double R_ = 0, G_ = 0;
+  double Reach_ = 0;  // from a cap's centre or the centre line: beyond it nothing is drawn
   int S_ = 0;
   // Every band pixel shaded as inside the sweep: the band columns of each half-row
   // (BandCols_), one half-row after another from SweptAt_ on.
