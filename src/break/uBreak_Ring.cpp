@@ -112,9 +112,7 @@ int ShadeCapRunSse2(uint8_t* out, const uint8_t* base, int n, double DX0, const 
 }
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-// GCC cannot keep 32-byte values it spills aligned on the Windows stack, so there the
-// SSE2 kernel serves the AVX2 path too.
+#if defined(__x86_64__) && defined(__GNUC__)
 #define LW_RING_AVX2 1
 // BlendChannel for four lanes.
 __attribute__((target("avx2"), always_inline)) inline __m256d BlendAvx2(__m256d Old, __m256d Target,
@@ -183,7 +181,42 @@ void ShadeCapRun(uint8_t* out, const uint8_t* base, int n, double DX0, const TCa
   ShadeCapRunScalar(out, base, n, DX0, run);
 }
 
+// The whole tile from Base, whole or its left half (for the plain rendering).
+const TAAImage& WholeTile(const TAAImage& Base, std::unique_ptr<TAAImage>& Made) {
+  if (Base.Width() * 2 != Base.Height()) return Base;
+  const int half = Base.Width(), side = Base.Height();
+  Made = std::make_unique<TAAImage>(side, side);
+  for (int i = 0; i < side; ++i) {
+    const uint8_t* from = Base.Pixels() + static_cast<size_t>(i) * half * 4;
+    uint8_t* to = Made->Pixels() + static_cast<size_t>(i) * side * 4;
+    std::memcpy(to, from, static_cast<size_t>(half) * 4);
+    for (int j = half; j < side; ++j) std::memcpy(to + j * 4, from + (side - 1 - j) * 4, 4);
+  }
+  return *Made;
+}
+
 }  // namespace
+
+void TRingRenderer::CopyBaseRow(const TAAImage& Base, int I, int From, int To, uint8_t* Out) const {
+  const int W = Base.Width();
+  const uint8_t* row = Base.Pixels() + static_cast<size_t>(I) * W * 4;
+  if (From < W) {
+    const int n = std::min(To, W) - From;
+    if (n > 0) std::memcpy(Out, row + From * 4, static_cast<size_t>(n) * 4);
+    Out += std::max(n, 0) * 4;
+    From = W;
+  }
+  // The mirrored half, read backwards from column 2S - 1 - j.
+  int j = From;
+  const uint8_t* back = row + (2 * S_ - 1 - j) * 4;
+#if defined(__SSE2__)
+  for (; j + 4 <= To; j += 4, back -= 16, Out += 16) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back - 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+#endif
+  for (; j < To; ++j, back -= 4, Out += 4) std::memcpy(Out, back, 4);
+}
 
 void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S,
                             const palette::TGradient& Arc) {
@@ -192,19 +225,17 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   R_ = R;
   G_ = G;
   S_ = S;
-  // From 0.92 G beyond the stroke's edge the glow is below 0.0018 (K <= 0.08), under the
-  // 0.002 that is ever drawn; one pixel more covers the rounding of the reach's bounds.
-  Reach_ = Band_.Half + 0.92 * G_ + 1;
-  // Exactly: a stroke reaches less than half a pixel beyond its edge, and a glow over 0.002
-  // (K above 0.0845) less than 0.91549 G; a hundredth of a pixel more covers the rounding.
-  CoverReach_ = Band_.Half + std::max(0.5, 0.9156 * G_) + 0.01;
+  // The reach of a cap or of the ring's centre line: the stroke covers less than half a
+  // pixel beyond its edge, and a glow over the 0.002 that is ever drawn (K above 0.0845)
+  // lies less than 0.91549 G beyond it; a hundredth of a pixel more covers the rounding.
+  Reach_ = Band_.Half + std::max(0.5, 0.9156 * G_) + 0.01;
   const int side = 2 * S;
   Swept_.clear();
   SweptAt_.clear();
   Cap0_.reset();
   BandCols_.assign(static_cast<size_t>(side) * 2, TSpan{});
   Spans_.assign(static_cast<size_t>(side) * 2, TSpan{});
-  if (Base.Width() != side || Base.Height() != side || side <= 0) return;
+  if ((Base.Width() != side && Base.Width() != S) || Base.Height() != side || side <= 0) return;
 
   // The band's columns on each half-row (the same on the four mirrored half-rows).
   for (int i = 0; i < S; ++i) {
@@ -235,9 +266,7 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   for (int i = 0; i < side; ++i)
     for (int h = 0; h < 2; ++h) {
       const TSpan& b = BandCols_[static_cast<size_t>(i) * 2 + h];
-      if (b.Hi > b.Lo)
-        std::memcpy(SweptAt(b.Lo, i), Base.Pixels() + (static_cast<size_t>(i) * side + b.Lo) * 4,
-                    static_cast<size_t>(b.Hi - b.Lo) * 4);
+      if (b.Hi > b.Lo) CopyBaseRow(Base, i, b.Lo, b.Hi, SweptAt(b.Lo, i));
     }
   // The band and the stroke's coverage are the same in all four quadrants, and the angles of
   // the four mirrored pixels follow from one: each pixel of the top-left quadrant stands
@@ -269,12 +298,11 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   Cap0Box_ = CapBox(0, -R);
   Cap0_ = std::make_unique<TAAImage>(std::max(Cap0Box_.Width(), 1), std::max(Cap0Box_.Height(), 1));
   const TColor colour0 = ring::ArcColour(Arc_, 0);
-  const uint8_t* base = Base.Pixels();
   uint8_t* cap = Cap0_->Pixels();
   for (int i = Cap0Box_.Top; i < Cap0Box_.Bottom; ++i) {
     for (int j = Cap0Box_.Left; j < Cap0Box_.Right; ++j) {
       uint8_t* to = cap + (static_cast<size_t>(i - Cap0Box_.Top) * Cap0_->Width() + (j - Cap0Box_.Left)) * 4;
-      const uint8_t* from = base + (static_cast<size_t>(i) * side + j) * 4;
+      const uint8_t* from = BaseAt(Base, j, i);
       const double DX = Offset(j), DY = Offset(i);
       if (!Band_.Holds(DX * DX + DY * DY)) {
         std::memcpy(to, from, 4);
@@ -332,9 +360,8 @@ void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, dou
 
 void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
                                const TCapFrame& f) const {
-  const int side = 2 * S_;
   const double DX = Offset(j), DY = Offset(i);
-  const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
+  const uint8_t* base = BaseAt(Base, j, i);
   uint8_t* out = Out.At(j, i);
   const double d0 = DX * DX + (DY + R_) * (DY + R_);
   const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
@@ -355,16 +382,6 @@ void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i
     return;
   }
   ring::ShadePixel(out, base, std::sqrt(d1), f.Colour1, Band_.Half, G_);
-}
-
-void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
-                                   const TCapFrame& f) const {
-  const double DX = Offset(j), DY = Offset(i);
-  if (!Band_.Holds(DX * DX + DY * DY)) return;
-  const double d0 = DX * DX + (DY + R_) * (DY + R_);
-  const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
-  if (d1 > d0 * kClearlyFarther) return;  // the fixed cap's cached pixel is already there
-  ShadeCapAt(Base, Out, i, j, f);
 }
 
 template <class Fn>
@@ -407,10 +424,7 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
   // With the two ends more than twice the reach apart, every pixel the free cap reaches is
   // nearer to it than to the fixed cap by two pixels at least: no pixel needs the test.
   const double gap = 2 * Reach_ + 2;
-  if (!(f.P1x * f.P1x + (f.P1y + R_) * (f.P1y + R_) > gap * gap)) {
-    DrawFreeCapNearFixed(Base, Out, box, f);
-    return;
-  }
+  const bool apart = f.P1x * f.P1x + (f.P1y + R_) * (f.P1y + R_) > gap * gap;
   const int side = 2 * S_;
   TCapRun run;
   run.P1x = f.P1x;
@@ -420,14 +434,32 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
   for (int i = box.Top; i < box.Bottom; ++i) {
     const double DY = Offset(i);
     const double dy = DY - f.P1y;
-    const double w2 = CoverReach_ * CoverReach_ - dy * dy;
+    const double w2 = Reach_ * Reach_ - dy * dy;
     if (w2 < 0) continue;
     run.Dy2 = dy * dy;
-    // The columns whose centres lie within the covered disc.
+    const double dy0 = DY + R_, fixedDy2 = dy0 * dy0;
+    // The columns whose centres lie within the covered disc. Beyond it the free cap covers
+    // nothing, and where the fixed cap is the nearer its cached pixels are already in place.
     const double w = std::sqrt(w2);
     const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + S_ - 0.5), 0.0)), box.Left);
     const int colEnd = std::min(
         static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), side - 1.0)) + 1, box.Right);
+    auto shade = [&](int from, int to) {
+      if (to <= from) return;
+      if (to <= Base.Width()) {
+        ShadeCapRun(Out.At(from, i), BaseAt(Base, from, i), to - from, Offset(from), run);
+        return;
+      }
+      // On the tile's mirrored half the background's pixels run backwards: put in order
+      // first, a stretch at a time.
+      constexpr int kStretch = 64;
+      uint8_t gathered[kStretch * 4];
+      for (int at = from; at < to; at += kStretch) {
+        const int end = std::min(at + kStretch, to);
+        CopyBaseRow(Base, i, at, end, gathered);
+        ShadeCapRun(Out.At(at, i), gathered, end - at, Offset(at), run);
+      }
+    };
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
       const TSpan& in = Spans_[at];
@@ -437,59 +469,24 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
       const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
                                 {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
       for (const auto& piece : pieces) {
-        if (piece[1] <= piece[0]) continue;
-        ShadeCapRun(Out.At(piece[0], i), Base.Pixels() + (static_cast<size_t>(i) * side + piece[0]) * 4,
-                    piece[1] - piece[0], Offset(piece[0]), run);
-      }
-    }
-  }
-}
-
-void TRingRenderer::DrawFreeCapNearFixed(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
-                                const TCapFrame& f) const {
-#if defined(__SSE2__)
-  const bool pairs = ui::SimdPath() >= ui::spSse2;
-  const int side = 2 * S_;
-#endif
-  for (int i = box.Top; i < box.Bottom; ++i) {
-    const double DY = Offset(i);
-    const double dy = DY - f.P1y;
-    const double w2 = Reach_ * Reach_ - dy * dy;
-    if (w2 < 0) continue;
-    const double w = std::sqrt(w2);
-    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + S_ - 0.5), 0.0)), box.Left);
-    const int colEnd = std::min(
-        static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), 2.0 * S_ - 1.0)) + 1, box.Right);
-    for (int h = 0; h < 2; ++h) {
-      const TSpan& in = Spans_[static_cast<size_t>(i) * 2 + h];
-      const int first = std::max(h == 0 ? 0 : S_, colFirst), last = std::min(h == 0 ? S_ : 2 * S_, colEnd);
-      // The row's outside pieces within the disc: before and after the inside span.
-      const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
-                                {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
-      for (const auto& piece : pieces) {
-        int j = piece[0];
-#if defined(__SSE2__)
-        // The scalar tests and shading below, two pixels at a time.
-        const double dyP1 = DY - f.P1y, dyP0 = DY + R_;
-        for (; j + 1 < piece[1] && pairs; j += 2) {
-          const ring::TPair DX(Offset(j), Offset(j + 1));
-          const ring::TPair Q = DX * DX + ring::TPair(DY * DY);
-          const ring::TPair dx1 = DX - ring::TPair(f.P1x);
-          const ring::TPair d1 = dx1 * dx1 + ring::TPair(dyP1 * dyP1);
-          const ring::TPair d0 = DX * DX + ring::TPair(dyP0 * dyP0);
-          const ring::TPairMask band = (Q >= ring::TPair(Band_.Inner2)) & (Q <= ring::TPair(Band_.Outer2));
-          // Both clearly nearer the fixed cap: its cached pixels are already in place.
-          if ((band & (d1 > d0 * ring::TPair(kClearlyFarther))).Bits() == 3) continue;
-          if ((band & (d0 > d1 * ring::TPair(kClearlyFarther))).Bits() != 3) {
-            // A pixel off the band or not clearly nearer the free end: one at a time.
-            for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
-            continue;
-          }
-          const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
-          ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), f.Colour1, Band_.Half, G_);
+        if (apart) {
+          shade(piece[0], piece[1]);
+          continue;
         }
-#endif
-        for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, f);
+        // The runs of pixels clearly nearer the free end go to the kernels; a pixel about as
+        // near to both ends is decided by ShadeCapAt, and one clearly nearer the fixed end
+        // keeps the fixed cap's pixel.
+        int from = piece[0];
+        for (int j = piece[0]; j < piece[1]; ++j) {
+          const double DX = Offset(j);
+          const double d0 = DX * DX + fixedDy2;
+          const double d1 = (DX - f.P1x) * (DX - f.P1x) + run.Dy2;
+          if (!(d1 > d0 * kClearlyFarther) && d0 > d1 * kClearlyFarther) continue;
+          shade(from, j);
+          from = j + 1;
+          if (!(d1 > d0 * kClearlyFarther)) ShadeCapAt(Base, Out, i, j, f);
+        }
+        shade(from, piece[1]);
       }
     }
   }
@@ -527,7 +524,7 @@ TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
 
 bool TRingRenderer::Fits(const TAAImage& Base) const {
   const int side = 2 * S_;
-  return !Swept_.empty() && Base.Width() == side && Base.Height() == side;
+  return !Swept_.empty() && (Base.Width() == side || Base.Width() == S_) && Base.Height() == side;
 }
 
 TTileView TileView(TAAImage& Image) {
@@ -536,21 +533,24 @@ TTileView TileView(TAAImage& Image) {
 }
 
 void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
-  if (!Fits(Base) || Out.Width() != Base.Width() || Out.Height() != Base.Height()) {
-    RenderRingReference(Base, Out, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
+  if (!Fits(Base) || Out.Width() != Base.Height() || Out.Height() != Base.Height()) {
+    std::unique_ptr<TAAImage> made;
+    RenderRingReference(WholeTile(Base, made), Out, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
     return;
   }
   RenderRect(Base, TileView(Out), Fraction);
 }
 
 void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, double Fraction) {
-  const ui::TRect area = Out.Area.Intersect({0, 0, Base.Width(), Base.Height()});
+  const ui::TRect area = Out.Area.Intersect({0, 0, Base.Height(), Base.Height()});
   if (area.IsEmpty()) return;
   const TTileView view{Out.At(area.Left, area.Top), Out.Stride, area};
   if (!Fits(Base)) {
     // Not prepared for this tile: the plain rendering of the whole tile, cut to the area.
-    TAAImage whole(Base.Width(), Base.Height());
-    RenderRingReference(Base, whole, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
+    std::unique_ptr<TAAImage> made;
+    const TAAImage& tile = WholeTile(Base, made);
+    TAAImage whole(tile.Width(), tile.Height());
+    RenderRingReference(tile, whole, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
     for (int i = area.Top; i < area.Bottom; ++i)
       std::memcpy(view.At(area.Left, i), whole.Pixels() + (static_cast<size_t>(i) * whole.Width() + area.Left) * 4,
                   static_cast<size_t>(area.Width()) * 4);
@@ -558,7 +558,6 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
   }
   ComputeSpans(Fraction, area.Top, area.Bottom);
   const int side = 2 * S_;
-  const uint8_t* base = Base.Pixels();
   for (int i = area.Top; i < area.Bottom; ++i) {
     // The row's pieces left to right, each from the background or the swept ring: the band
     // pixels inside the sweep from the swept ring, everything else from the background
@@ -579,8 +578,8 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
     for (int p = 0; p + 1 < n; ++p) {
       const int from = std::max(cuts[p], area.Left), to = std::min(cuts[p + 1], area.Right);
       if (to <= from) continue;
-      const uint8_t* src = p % 2 == 1 ? SweptAt(from, i) : base + (static_cast<size_t>(i) * side + from) * 4;
-      std::memcpy(view.At(from, i), src, static_cast<size_t>(to - from) * 4);
+      if (p % 2 == 1) std::memcpy(view.At(from, i), SweptAt(from, i), static_cast<size_t>(to - from) * 4);
+      else CopyBaseRow(Base, i, from, to, view.At(from, i));
     }
   }
   const TCapFrame f = CapFrame(Fraction);

@@ -1,6 +1,7 @@
 // The backend's drawing surface: what a paint draws on (ICanvasTarget), and the software
 // rasterizer over a BGRX buffer that bitmaps and the headless backend draw with.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,15 @@ class ICanvasTarget {
   // prefix processing, reading direction).
   virtual void TextRect(const TRect& box, const std::string& text, const TFont& font,
                         const TTextStyle& style) = 0;
+  // The target's own BGRX pixels for Area (target coordinates), for a paint that composes
+  // them in place rather than blitting a copy: the first byte is Area's top-left pixel, rows
+  // Stride bytes apart, the fourth byte of each pixel free. Null where the target keeps no
+  // pixels a paint may write (a device context) or Area is not wholly inside the clip.
+  virtual uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) {
+    (void)Area;
+    Stride = 0;
+    return nullptr;
+  }
 };
 
 // The software rasterizer behind memory targets (and the headless backend's windows):
@@ -44,6 +54,7 @@ class TMemoryCanvasTarget : public ICanvasTarget {
   void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
   void TextRect(const TRect& box, const std::string& text, const TFont& font,
                 const TTextStyle& style) override;
+  uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) override;
 
  protected:
   // The buffer's byte for target pixel (x, y), which must lie inside the buffer.

@@ -72,6 +72,13 @@ void TCanvas::DrawPixels(int x, int y, int width, int height, const uint8_t* bgr
   Target_->Blit(x + Origin_.X, y + Origin_.Y, width, height, bgrx, strideBytes);
 }
 
+uint8_t* TCanvas::Pixels(const TRect& Area, ptrdiff_t& Stride) {
+  Stride = 0;
+  if (!Target_) return nullptr;
+  Target_->SetClip(Clip_);
+  return Target_->PixelsFor(Area.Offset(Origin_.X, Origin_.Y), Stride);
+}
+
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!Target_) return;
   Target_->SetClip(Clip_);

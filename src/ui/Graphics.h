@@ -1,6 +1,7 @@
 // The canvas every paint draws on and an in-memory bitmap (fonts, pens, brushes and images,
 // the values they draw with, are in GraphicsTypes.h).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ class TCanvas {
   // Opaque, unscaled copy of a BGRX buffer (4 bytes a pixel: blue, green, red, ignored),
   // its top-left pixel at (x, y). strideBytes is the distance between two rows.
   void DrawPixels(int x, int y, int width, int height, const uint8_t* bgrx, int strideBytes);
+  // The target's own BGRX pixels for Area (this canvas's coordinates, wholly inside the
+  // clip), for a paint that composes them in place: Area's top-left pixel first, rows
+  // Stride bytes apart, the fourth byte free. Null where the target has none to offer;
+  // the paint then draws a copy with DrawPixels.
+  uint8_t* Pixels(const TRect& Area, ptrdiff_t& Stride);
 
   void TextOut(int x, int y, const std::string& text);  // text's top-left corner at (x, y)
   int TextWidth(const std::string& text);

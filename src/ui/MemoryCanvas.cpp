@@ -150,6 +150,13 @@ void TMemoryCanvasTarget::Blit(int x, int y, int width, int height, const uint8_
                     bgrx + size_t(row - y) * size_t(strideBytes) + size_t(f.Left - x) * 4, f.Width());
 }
 
+uint8_t* TMemoryCanvasTarget::PixelsFor(const TRect& Area, ptrdiff_t& Stride) {
+  Stride = 0;
+  if (Area.IsEmpty() || Clip_.Intersect(Area) != Area) return nullptr;
+  Stride = ptrdiff_t(Width_) * 4;
+  return PixelAt(Area.Left, Area.Top);
+}
+
 TSize TMemoryCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
   const int h = PixelHeight(font);
   return {detail::CodePointCount(text) * h / 2, h};

@@ -41,6 +41,12 @@ void TGtkCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* 
   TMemoryCanvasTarget::Blit(x, y, width, height, bgrx, strideBytes);
 }
 
+uint8_t* TGtkCanvasTarget::PixelsFor(const TRect& Area, ptrdiff_t& Stride) {
+  uint8_t* pixels = TMemoryCanvasTarget::PixelsFor(Area, Stride);
+  if (pixels) BeforeRasterizer();  // the caller writes the bytes as the rasterizer would
+  return pixels;
+}
+
 TSize TGtkCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
   return text_.Extent(text, font);
 }

@@ -24,6 +24,7 @@ class TGtkCanvasTarget : public TMemoryCanvasTarget {
   void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
   void TextRect(const TRect& box, const std::string& text, const TFont& font,
                 const TTextStyle& style) override;
+  uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) override;
 
  private:
   // Cairo may keep state about the surface's pixels: it is told when the rasterizer wrote

@@ -231,6 +231,20 @@ void TX11Presenter::Flush(GtkWidget* toplevel) {
   if (w) gdk_display_flush(gdk_window_get_display(w));
 }
 
+void TX11Presenter::FlushSoon() {
+  if (flushSource_) return;
+  // After every repaint at GTK's repaint priority has run (GDK's own event source usually
+  // sends the requests first, when it next looks for events).
+  flushSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW + 1, +[](gpointer) -> gboolean {
+    TX11Presenter& self = Shared();
+    self.flushSource_ = 0;
+#ifdef GDK_WINDOWING_X11
+    if (self.display_) XFlush(static_cast<Display*>(self.display_));
+#endif
+    return G_SOURCE_REMOVE;
+  }, nullptr, nullptr);
+}
+
 bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
 #ifdef GDK_WINDOWING_X11
   if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) return false;
@@ -255,14 +269,20 @@ bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
       a.height != gdk_window_get_height(w))
     return false;
   // Four bytes a pixel on the wire (the server's format for depth 24, known since it was
-  // connected to: no request).
-  int count = 0;
-  bool wide = false;
-  if (const TXMemory<XPixmapFormatValues> f{XListPixmapFormats(GDK_WINDOW_XDISPLAY(w), &count)}) {
-    for (int i = 0; i < count; ++i)
-      if (f.get()[i].depth == 24) wide = f.get()[i].bits_per_pixel == 32;
+  // connected to: no request, but a copy of the list each time; looked at once a display).
+  TX11Presenter& self = Shared();
+  Display* x = GDK_WINDOW_XDISPLAY(w);
+  if (self.formatDisplay_ != x) {
+    int count = 0;
+    bool wide = false;
+    if (const TXMemory<XPixmapFormatValues> f{XListPixmapFormats(x, &count)}) {
+      for (int i = 0; i < count; ++i)
+        if (f.get()[i].depth == 24) wide = f.get()[i].bits_per_pixel == 32;
+    }
+    self.formatDisplay_ = x;
+    self.wideFormat_ = wide;
   }
-  return wide;
+  return self.wideFormat_;
 #else
   (void)toplevel;
   (void)area;

@@ -29,6 +29,10 @@ void TRecordingTarget::Blit(int x, int y, int width, int height, const uint8_t* 
   TMemoryCanvasTarget::Blit(x - shift_.X, y - shift_.Y, width, height, bgrx, strideBytes);
 }
 
+uint8_t* TRecordingTarget::PixelsFor(const TRect& Area, ptrdiff_t& Stride) {
+  return TMemoryCanvasTarget::PixelsFor(Area.Offset(-shift_.X, -shift_.Y), Stride);
+}
+
 void TRecordingTarget::Record(TTextRecord rec, const TSize& extent) {
   // Only text that can show (meets the clip) is recorded.
   const TRect drawn = Bounds(rec.Pos.X, rec.Pos.Y, std::max(extent.Width, 1), std::max(extent.Height, 1));

@@ -18,6 +18,7 @@ class TRecordingTarget : public TMemoryCanvasTarget {
   void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
   void TextRect(const TRect& box, const std::string& text, const TFont& font,
                 const TTextStyle& style) override;
+  uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) override;
   std::vector<TTextRecord> TakeTexts() { return std::move(texts_); }
 
  private:
