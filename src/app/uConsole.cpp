@@ -8,37 +8,37 @@
 namespace {
 
 // The table's text in a language, leaving the program's own language as it was.
-std::string InLanguage(TLang language, TStr id, std::string_view program) {
+std::string InLanguage(TLang Language, TStr Id, std::string_view Program) {
   const TLang kept = CurrentLanguage;
-  CurrentLanguage = language;
-  std::string text = FormatText(Tr(id), {std::string(program)});
+  CurrentLanguage = Language;
+  std::string text = FormatText(Tr(Id), {std::string(Program)});
   CurrentLanguage = kept;
   return text;
 }
 
 }  // namespace
 
-TLang ConsoleLanguage(std::string_view locale) {
-  const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+TLang ConsoleLanguage(std::string_view Locale) {
+  const std::string_view code = Locale.substr(0, Locale.find_first_of("_.@"));
   if (code == "sq") return lgAlbanian;
   if (code == "ar") return lgArabic;
   return lgEnglish;
 }
 
-std::string UsageText(const std::vector<std::string>& args, std::string_view locale,
-                      std::string_view program) {
-  if (!HasSwitch(args, "help") && !HasSwitch(args, "h")) return {};
-  const TLang l = ConsoleLanguage(locale);
-  std::string text = InLanguage(l, sUsage, program) + "\n\n" + InLanguage(l, sUsageAbout, program) + "\n\n";
+std::string UsageText(const std::vector<std::string>& Args, std::string_view Locale,
+                      std::string_view Program) {
+  if (!HasSwitch(Args, "help") && !HasSwitch(Args, "h")) return {};
+  const TLang l = ConsoleLanguage(Locale);
+  std::string text = InLanguage(l, sUsage, Program) + "\n\n" + InLanguage(l, sUsageAbout, Program) + "\n\n";
   for (const auto& [name, about] : {std::pair{"--minimized", sSwitchMinimized}, std::pair{"--demo", sSwitchDemo},
                                     std::pair{"--help", sSwitchHelp}}) {
     std::string line = "  " + std::string(name);
     line.resize(15, ' ');
-    text += line + InLanguage(l, about, program) + "\n";
+    text += line + InLanguage(l, about, Program) + "\n";
   }
   return text;
 }
 
-std::string NoDisplayText(std::string_view locale, std::string_view program) {
-  return InLanguage(ConsoleLanguage(locale), sNoDisplay, program);
+std::string NoDisplayText(std::string_view Locale, std::string_view Program) {
+  return InLanguage(ConsoleLanguage(Locale), sNoDisplay, Program);
 }

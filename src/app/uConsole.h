@@ -9,8 +9,8 @@
 
 #include "lang/uLang.h"
 
-TLang ConsoleLanguage(std::string_view locale);
+TLang ConsoleLanguage(std::string_view Locale);
 // The usage when the arguments ask for it, else empty; program: the command's name.
-std::string UsageText(const std::vector<std::string>& args, std::string_view locale,
-                      std::string_view program);
-std::string NoDisplayText(std::string_view locale, std::string_view program);
+std::string UsageText(const std::vector<std::string>& Args, std::string_view Locale,
+                      std::string_view Program);
+std::string NoDisplayText(std::string_view Locale, std::string_view Program);

@@ -28,9 +28,9 @@ constexpr double kClearlyFarther = 1 + 1e-9;
 // atan2(ay, ax) for a pixel's offsets on the first quadrant (both above 0), from a series:
 // atan of the ratio of the smaller to the larger, taken below tan(pi / 8) by atan t = pi/4 +
 // atan((t - 1) / (t + 1)), summed to the 15th power: within 2e-8 radians.
-double FirstQuadrantAngle(double ax, double ay) {
-  const bool steep = ay > ax;
-  double t = steep ? ax / ay : ay / ax;
+double FirstQuadrantAngle(double Ax, double Ay) {
+  const bool steep = Ay > Ax;
+  double t = steep ? Ax / Ay : Ay / Ax;
   double base = 0;
   if (t > 0.41421356237309503) {
     t = (t - 1) / (t + 1);
@@ -119,9 +119,9 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   // The band and the stroke's coverage are the same in all four quadrants, and the angles of
   // the four mirrored pixels follow from one: each pixel of the top-left quadrant stands
   // for its mirror images too.
-  auto shade = [&](int j, int i, double A, double DX, double DY, const ring::TCoverage<double>& c) {
-    uint8_t* p = SweptAt(j, i);
-    ring::ShadeCovered(p, p, c, SweptColour(Arc_, A, DX, DY));
+  auto shade = [&](int J, int I, double A, double DX, double DY, const ring::TCoverage<double>& C) {
+    uint8_t* p = SweptAt(J, I);
+    ring::ShadeCovered(p, p, C, SweptColour(Arc_, A, DX, DY));
   };
   for (int i = 0; i < S; ++i) {
     const int mi = side - 1 - i;
@@ -162,99 +162,99 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   }
 }
 
-ui::TRect TRingRenderer::CapBox(double capX, double capY) const {
+ui::TRect TRingRenderer::CapBox(double CapX, double CapY) const {
   const double side = 2.0 * S_;
-  auto lo = [&](double c) { return std::clamp(std::ceil(c - Reach_ + S_ - 0.5), 0.0, side); };
-  auto hi = [&](double c) { return std::clamp(std::floor(c + Reach_ + S_ - 0.5) + 1, 0.0, side); };
-  return {static_cast<int>(lo(capX)), static_cast<int>(lo(capY)), static_cast<int>(hi(capX)),
-          static_cast<int>(hi(capY))};
+  auto lo = [&](double C) { return std::clamp(std::ceil(C - Reach_ + S_ - 0.5), 0.0, side); };
+  auto hi = [&](double C) { return std::clamp(std::floor(C + Reach_ + S_ - 0.5) + 1, 0.0, side); };
+  return {static_cast<int>(lo(CapX)), static_cast<int>(lo(CapY)), static_cast<int>(hi(CapX)),
+          static_cast<int>(hi(CapY))};
 }
 
-void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, double cosT,
-                                 double sinT, TSpan& span) const {
-  const bool rightHalf = first >= S_;
+void TRingRenderer::SplitHalfRow(int Row, int First, int Last, double Theta, double CosT,
+                                 double SinT, TSpan& Span) const {
+  const bool rightHalf = First >= S_;
   // Right of 12 o'clock every angle is below pi, left of it above pi.
-  if (theta >= kTwoPi || (rightHalf && theta >= kPi)) {
-    span = {first, last};
+  if (Theta >= kTwoPi || (rightHalf && Theta >= kPi)) {
+    Span = {First, Last};
     return;
   }
-  if (!rightHalf && theta <= kPi) {
-    span = {first, first};
+  if (!rightHalf && Theta <= kPi) {
+    Span = {First, First};
     return;
   }
   // Here the pixel's angle and theta lie in the same half turn, so the pixel is inside
   // exactly when its cross product with the end ray, |P| sin(angle - theta), is below 0.
-  const double DY = Offset(row);
-  auto inside = [&](int j) {
-    const double DX = Offset(j);
-    const double c = DX * cosT + DY * sinT;
+  const double DY = Offset(Row);
+  auto inside = [&](int J) {
+    const double DX = Offset(J);
+    const double c = DX * CosT + DY * SinT;
     if (c < -kSideMargin) return true;
     if (c > kSideMargin) return false;
-    return ring::SweepAngle(DX, DY) <= theta;
+    return ring::SweepAngle(DX, DY) <= Theta;
   };
-  const bool atFirst = inside(first);
-  if (atFirst == inside(last - 1)) {
-    span = atFirst ? TSpan{first, last} : TSpan{first, first};
+  const bool atFirst = inside(First);
+  if (atFirst == inside(Last - 1)) {
+    Span = atFirst ? TSpan{First, Last} : TSpan{First, First};
     return;
   }
   // The side test is linear along the row, so the change is where the ray crosses it.
-  double jc = -DY * sinT / cosT + S_ - 0.5;
-  if (!(jc >= first + 1)) jc = first + 1;
-  if (jc > last - 1) jc = last - 1;
+  double jc = -DY * SinT / CosT + S_ - 0.5;
+  if (!(jc >= First + 1)) jc = First + 1;
+  if (jc > Last - 1) jc = Last - 1;
   int k = static_cast<int>(std::ceil(jc));
-  while (k > first + 1 && inside(k - 1) != atFirst) --k;
-  while (k < last - 1 && inside(k) == atFirst) ++k;
-  span = atFirst ? TSpan{first, k} : TSpan{k, last};
+  while (k > First + 1 && inside(k - 1) != atFirst) --k;
+  while (k < Last - 1 && inside(k) == atFirst) ++k;
+  Span = atFirst ? TSpan{First, k} : TSpan{k, Last};
 }
 
-void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
-                               const TCapFrame& f) const {
+void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int I, int J,
+                               const TCapFrame& F) const {
   const int side = 2 * S_;
-  const double DX = Offset(j), DY = Offset(i);
-  const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
-  uint8_t* out = Out.At(j, i);
+  const double DX = Offset(J), DY = Offset(I);
+  const uint8_t* base = Base.Pixels() + (static_cast<size_t>(I) * side + J) * 4;
+  uint8_t* out = Out.At(J, I);
   const double d0 = DX * DX + (DY + R_) * (DY + R_);
-  const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
+  const double d1 = (DX - F.P1x) * (DX - F.P1x) + (DY - F.P1y) * (DY - F.P1y);
   bool first;
   if (d1 > d0 * kClearlyFarther) first = true;
   else if (d0 > d1 * kClearlyFarther) first = false;
   else first = std::sqrt(d1) > std::sqrt(d0);
   if (first) {
     // The 12 o'clock cap is the nearer, so this pixel lies within its reach and its box.
-    if (j >= Cap0Box_.Left && j < Cap0Box_.Right && i >= Cap0Box_.Top && i < Cap0Box_.Bottom) {
+    if (J >= Cap0Box_.Left && J < Cap0Box_.Right && I >= Cap0Box_.Top && I < Cap0Box_.Bottom) {
       std::memcpy(out,
-                  Cap0_->Pixels() + (static_cast<size_t>(i - Cap0Box_.Top) * Cap0_->Width() +
-                                     (j - Cap0Box_.Left)) * 4,
+                  Cap0_->Pixels() + (static_cast<size_t>(I - Cap0Box_.Top) * Cap0_->Width() +
+                                     (J - Cap0Box_.Left)) * 4,
                   4);
     } else {
-      ring::ShadePixel(out, base, std::sqrt(d0), f.Colour0, Band_.Half, G_);
+      ring::ShadePixel(out, base, std::sqrt(d0), F.Colour0, Band_.Half, G_);
     }
     return;
   }
-  ring::ShadePixel(out, base, std::sqrt(d1), f.Colour1, Band_.Half, G_);
+  ring::ShadePixel(out, base, std::sqrt(d1), F.Colour1, Band_.Half, G_);
 }
 
-void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
-                                   const TCapFrame& f) const {
-  const double DX = Offset(j), DY = Offset(i);
+void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int I, int J,
+                                   const TCapFrame& F) const {
+  const double DX = Offset(J), DY = Offset(I);
   if (!Band_.Holds(DX * DX + DY * DY)) return;
   const double d0 = DX * DX + (DY + R_) * (DY + R_);
-  const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
+  const double d1 = (DX - F.P1x) * (DX - F.P1x) + (DY - F.P1y) * (DY - F.P1y);
   if (d1 > d0 * kClearlyFarther) return;  // the fixed cap's cached pixel is already there
-  ShadeCapAt(Base, Out, i, j, f);
+  ShadeCapAt(Base, Out, I, J, F);
 }
 
 template <class Fn>
-void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
+void TRingRenderer::ForOutsideSegments(const ui::TRect& Box, Fn Visit) const {
   const int side = 2 * S_;
-  for (int i = std::max(box.Top, 0); i < std::min(box.Bottom, side); ++i) {
+  for (int i = std::max(Box.Top, 0); i < std::min(Box.Bottom, side); ++i) {
     for (int h = 0; h < 2; ++h) {
       const TSpan& in = Spans_[static_cast<size_t>(i) * 2 + h];
       const int first = h == 0 ? 0 : S_, last = h == 0 ? S_ : side;
-      auto piece = [&](int from, int to) {
-        from = std::max(from, box.Left);
-        to = std::min(to, box.Right);
-        if (to > from) fn(i, from, to);
+      auto piece = [&](int From, int To) {
+        From = std::max(From, Box.Left);
+        To = std::min(To, Box.Right);
+        if (To > From) Visit(i, From, To);
       };
       if (in.Lo >= in.Hi) {
         piece(first, last);
@@ -266,34 +266,34 @@ void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
   }
 }
 
-void TRingRenderer::DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const {
+void TRingRenderer::DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& F) const {
   // Every pixel around 12 o'clock first as if that cap were the nearer (the cached cap);
   // the free end's cap then overwrites the pixels that are nearer to it. A pixel nearer to
   // the fixed cap but within the free cap's reach lies within the fixed cap's box too.
   const int cw = Cap0_->Width();
-  ForOutsideSegments(Cap0Box_.Intersect(Out.Area), [&](int i, int from, int to) {
-    std::memcpy(Out.At(from, i),
-                Cap0_->Pixels() + (static_cast<size_t>(i - Cap0Box_.Top) * cw + (from - Cap0Box_.Left)) * 4,
-                static_cast<size_t>(to - from) * 4);
+  ForOutsideSegments(Cap0Box_.Intersect(Out.Area), [&](int I, int From, int To) {
+    std::memcpy(Out.At(From, I),
+                Cap0_->Pixels() + (static_cast<size_t>(I - Cap0Box_.Top) * cw + (From - Cap0Box_.Left)) * 4,
+                static_cast<size_t>(To - From) * 4);
   });
-  DrawFreeCap(Base, Out, CapBox(f.P1x, f.P1y).Intersect(Out.Area), f);
+  DrawFreeCap(Base, Out, CapBox(F.P1x, F.P1y).Intersect(Out.Area), F);
 }
 
-void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
-                                const TCapFrame& f) const {
+void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& Box,
+                                const TCapFrame& F) const {
 #if defined(__SSE2__)
   const bool pairs = ui::SimdPath() >= ui::spSse2;
   const int side = 2 * S_;
 #endif
-  for (int i = box.Top; i < box.Bottom; ++i) {
+  for (int i = Box.Top; i < Box.Bottom; ++i) {
     const double DY = Offset(i);
-    const double dy = DY - f.P1y;
+    const double dy = DY - F.P1y;
     const double w2 = Reach_ * Reach_ - dy * dy;
     if (w2 < 0) continue;
     const double w = std::sqrt(w2);
-    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + S_ - 0.5), 0.0)), box.Left);
+    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(F.P1x - w + S_ - 0.5), 0.0)), Box.Left);
     const int colEnd = std::min(
-        static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), 2.0 * S_ - 1.0)) + 1, box.Right);
+        static_cast<int>(std::min(std::floor(F.P1x + w + S_ - 0.5), 2.0 * S_ - 1.0)) + 1, Box.Right);
     for (int h = 0; h < 2; ++h) {
       const TSpan& in = Spans_[static_cast<size_t>(i) * 2 + h];
       const int first = std::max(h == 0 ? 0 : S_, colFirst), last = std::min(h == 0 ? S_ : 2 * S_, colEnd);
@@ -304,11 +304,11 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
         int j = piece[0];
 #if defined(__SSE2__)
         // The scalar tests and shading below, two pixels at a time.
-        const double dyP1 = DY - f.P1y, dyP0 = DY + R_;
+        const double dyP1 = DY - F.P1y, dyP0 = DY + R_;
         for (; j + 1 < piece[1] && pairs; j += 2) {
           const ring::TPair DX(Offset(j), Offset(j + 1));
           const ring::TPair Q = DX * DX + ring::TPair(DY * DY);
-          const ring::TPair dx1 = DX - ring::TPair(f.P1x);
+          const ring::TPair dx1 = DX - ring::TPair(F.P1x);
           const ring::TPair d1 = dx1 * dx1 + ring::TPair(dyP1 * dyP1);
           const ring::TPair d0 = DX * DX + ring::TPair(dyP0 * dyP0);
           const ring::TPairMask band = (Q >= ring::TPair(Band_.Inner2)) & (Q <= ring::TPair(Band_.Outer2));
@@ -316,24 +316,24 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
           if ((band & (d1 > d0 * ring::TPair(kClearlyFarther))).Bits() == 3) continue;
           if ((band & (d0 > d1 * ring::TPair(kClearlyFarther))).Bits() != 3) {
             // A pixel off the band or not clearly nearer the free end: one at a time.
-            for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
+            for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, F);
             continue;
           }
           const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
-          ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), f.Colour1, Band_.Half, G_);
+          ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), F.Colour1, Band_.Half, G_);
         }
 #endif
-        for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, f);
+        for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, F);
       }
     }
   }
 }
 
-void TRingRenderer::ComputeSpans(double Fraction, int top, int bottom) {
+void TRingRenderer::ComputeSpans(double Fraction, int Top, int Bottom) {
   const int side = 2 * S_;
   const double theta = Fraction * kTwoPi;
   const double cosT = std::cos(theta), sinT = std::sin(theta);
-  for (int i = std::max(top, 0); i < std::min(bottom, side); ++i) {
+  for (int i = std::max(Top, 0); i < std::min(Bottom, side); ++i) {
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
       TSpan& in = Spans_[at];
@@ -425,15 +425,15 @@ ui::TRect TRingRenderer::Damage(double From, double To) const {
   if (From == To || (!(From > 0) && !(To > 0))) return {};
   const int side = 2 * S_;
   // Nothing drawn and the closed ring count as the sweep ending at 12 o'clock.
-  auto angle = [](double f) { return f > 0 ? std::min(f, 1.0) * kTwoPi : 0.0; };
+  auto angle = [](double F) { return F > 0 ? std::min(F, 1.0) * kTwoPi : 0.0; };
   const double a = std::min(angle(From), angle(To)), b = std::max(angle(From), angle(To));
   // Every point that can change lies within reach of the ring's centre line: in the band
   // between the two angles (pixels that change sides of the sweep) or around either free
   // end (the caps). Beyond the reach neither the stroke nor a drawn glow arrives.
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  auto add = [&](double x, double y) {
-    minX = std::min(minX, x), maxX = std::max(maxX, x);
-    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  auto add = [&](double X, double Y) {
+    minX = std::min(minX, X), maxX = std::max(maxX, X);
+    minY = std::min(minY, Y), maxY = std::max(maxY, Y);
   };
   const double inner = std::max(R_ - Reach_, 0.0), outer = R_ + Reach_;
   for (double t : {a, b}) {
@@ -448,7 +448,7 @@ ui::TRect TRingRenderer::Damage(double From, double To) const {
     if (t > a && t < b) add(outer * std::sin(t), -outer * std::cos(t));
   }
   // Pixels whose centres lie in the box, with one pixel to spare for rounding.
-  auto lo = [&](double c) { return std::clamp(static_cast<int>(std::floor(c + S_ - 0.5)), 0, side); };
-  auto hi = [&](double c) { return std::clamp(static_cast<int>(std::ceil(c + S_ - 0.5)) + 1, 0, side); };
+  auto lo = [&](double C) { return std::clamp(static_cast<int>(std::floor(C + S_ - 0.5)), 0, side); };
+  auto hi = [&](double C) { return std::clamp(static_cast<int>(std::ceil(C + S_ - 0.5)) + 1, 0, side); };
   return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
 }

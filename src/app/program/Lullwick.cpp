@@ -19,11 +19,11 @@ int ProgramMain() {
   return 0;
 }
 
-std::string ProgramConsoleText(const std::vector<std::string>& args, const std::string& locale,
-                               const std::string& program) {
-  return UsageText(args, locale, program);
+std::string ProgramConsoleText(const std::vector<std::string>& Args, const std::string& Locale,
+                               const std::string& Program) {
+  return UsageText(Args, Locale, Program);
 }
 
-std::string ProgramNoDisplayText(const std::string& locale, const std::string& program) {
-  return NoDisplayText(locale, program);
+std::string ProgramNoDisplayText(const std::string& Locale, const std::string& Program) {
+  return NoDisplayText(Locale, Program);
 }

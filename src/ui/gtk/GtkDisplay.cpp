@@ -13,20 +13,20 @@ namespace {
 constexpr const char* kDesktopSchema = "org.gnome.desktop.a11y.interface";
 constexpr const char* kDesktopKey = "high-contrast";
 
-TColor ColourOf(const GdkRGBA& c) {
-  auto channel = [](double v) { return int(v < 0 ? 0 : v > 1 ? 255 : v * 255 + 0.5); };
-  return RGBToColor(channel(c.red), channel(c.green), channel(c.blue));
+TColor ColourOf(const GdkRGBA& C) {
+  auto channel = [](double V) { return int(V < 0 ? 0 : V > 1 ? 255 : V * 255 + 0.5); };
+  return RGBToColor(channel(C.red), channel(C.green), channel(C.blue));
 }
 
 // The theme in force: GTK_THEME wins over the desktop's setting, as in GTK itself; a
 // variant (":dark") is left off.
-std::string ThemeName(GtkSettings* settings) {
+std::string ThemeName(GtkSettings* Settings) {
   std::string name;
   if (const char* env = std::getenv("GTK_THEME"); env && *env) {
     name = env;
-  } else if (settings) {
+  } else if (Settings) {
     TGChars value;
-    g_object_get(settings, "gtk-theme-name", value.Out(), nullptr);
+    g_object_get(Settings, "gtk-theme-name", value.Out(), nullptr);
     if (value) name = value.get();
   }
   return name.substr(0, name.find(':'));
@@ -44,7 +44,7 @@ GSettings* DesktopSettings() {
 
 }  // namespace
 
-TGtkDisplayWatch::TGtkDisplayWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+TGtkDisplayWatch::TGtkDisplayWatch(std::function<void()> Changed) : changed_(std::move(Changed)) {
   settings_ = gtk_settings_get_default();
   if (settings_)
     themeHandler_ = g_signal_connect_swapped(settings_, "notify::gtk-theme-name", G_CALLBACK(Guarded<&TGtkDisplayWatch::OnChange>), this);
@@ -60,8 +60,8 @@ TGtkDisplayWatch::~TGtkDisplayWatch() {
   if (desktop_ && desktopHandler_) g_signal_handler_disconnect(desktop_.get(), desktopHandler_);
 }
 
-void TGtkDisplayWatch::OnChange(gpointer data) {
-  auto* self = static_cast<TGtkDisplayWatch*>(data);
+void TGtkDisplayWatch::OnChange(gpointer Data) {
+  auto* self = static_cast<TGtkDisplayWatch*>(Data);
   const TDisplaySettings now = self->Read();
   if (now.HighContrast == self->current_.HighContrast && now.Colors == self->current_.Colors) return;
   self->current_ = now;
@@ -88,9 +88,9 @@ TDisplaySettings TGtkDisplayWatch::Read() const {
   if (!themed)
     if (GtkCssProvider* own = gtk_css_provider_get_named("HighContrast", nullptr))  // not owned
       gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(own), GTK_STYLE_PROVIDER_PRIORITY_SETTINGS + 1);
-  auto named = [&](const char* name, TColor& out) {
+  auto named = [&](const char* Name, TColor& Out) {
     GdkRGBA c{};
-    if (gtk_style_context_lookup_color(context, name, &c)) out = ColourOf(c);
+    if (gtk_style_context_lookup_color(context, Name, &c)) Out = ColourOf(c);
   };
   TSystemColors& s = d.Colors;
   named("theme_base_color", s.Window);
