@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "draw/uPalette.h"
 #include "ui/Simd.h"
 
@@ -63,6 +67,122 @@ TColor SweptColour(const palette::TGradient& Arc, double A, double DX, double DY
   return ui::RGBToColor(channel[0], channel[1], channel[2]);
 }
 
+// The free end's cap along one run of a row where every pixel lies on the band, outside the
+// sweep and nearer the free end than the fixed one: each pixel is ShadePixel at its distance
+// from the cap's centre (P1x, the row's P1y), in the cap's colour. The kernels below run the
+// same steps several pixels at a time; a pixel no coverage reaches gets its background
+// bytes, as ShadePixel gives it.
+struct TCapRun {
+  double P1x = 0;
+  double Dy2 = 0;  // the row's squared offset from the cap's centre
+  double Half = 0, G = 0;
+  TColor Colour = 0;
+};
+
+void ShadeCapRunScalar(uint8_t* Out, const uint8_t* Base, int N, double DX0, const TCapRun& Run) {
+  for (int k = 0; k < N; ++k) {
+    const double dx = (DX0 + k) - Run.P1x;
+    ring::ShadePixel(Out + k * 4, Base + k * 4, std::sqrt(dx * dx + Run.Dy2), Run.Colour, Run.Half, Run.G);
+  }
+}
+
+#if defined(__SSE2__)
+// Two pixels at a time; returns how many it did.
+int ShadeCapRunSse2(uint8_t* Out, const uint8_t* Base, int N, double DX0, const TCapRun& Run) {
+  using ring::TPair;
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  const TPair colour[3] = {TPair(double(ui::BlueOf(Run.Colour))), TPair(double(ui::GreenOf(Run.Colour))),
+                           TPair(double(ui::RedOf(Run.Colour)))};
+  int k = 0;
+  for (; k + 2 <= N; k += 2) {
+    const TPair dx = TPair(DX0 + k, DX0 + k + 1) - TPair(Run.P1x);
+    const ring::TCoverage<TPair> c = ring::CoverageAt(ring::Sqrt(dx * dx + TPair(Run.Dy2)), Run.Half, Run.G);
+    const bool stroke = (c.Stroke > TPair(0.0)).Bits() != 0;
+    const __m128i px = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Base + k * 4));
+    __m128i result = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), px);  // the fourth bytes
+    for (int ch = 0; ch < 3; ++ch) {
+      const TPair old(_mm_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 8 * ch), byte)));
+      // Without stroke in either pixel its blend keeps every channel: the glow's alone.
+      const TPair v = stroke ? ring::ShadeChannel(old, colour[ch], c) : BlendChannel(old, colour[ch], c.Glow);
+      result = _mm_or_si128(result, _mm_slli_epi32(_mm_cvttpd_epi32(v.v), 8 * ch));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + k * 4), result);
+  }
+  return k;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+// GCC cannot keep 32-byte values it spills aligned on the Windows stack, so there the
+// SSE2 kernel serves the AVX2 path too.
+#define LW_RING_AVX2 1
+// BlendChannel for four lanes.
+__attribute__((target("avx2"), always_inline)) inline __m256d BlendAvx2(__m256d Old, __m256d Target,
+                                                                       __m256d Alpha, __m256d Shift) {
+  const __m256d v = _mm256_add_pd(Old, _mm256_mul_pd(_mm256_sub_pd(Target, Old), Alpha));
+  return _mm256_sub_pd(_mm256_add_pd(v, Shift), Shift);
+}
+
+// Four pixels at a time, each step as CoverageAt, ShadeChannel and BlendChannel take it (the
+// same operations in the same order, so each lane rounds as the scalar code does); returns
+// how many it did.
+__attribute__((target("avx2"))) int ShadeCapRunAvx2(uint8_t* Out, const uint8_t* Base, int N,
+                                                    double DX0, const TCapRun& Run) {
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+  const __m256d H = _mm256_set1_pd(Run.Half), G = _mm256_set1_pd(Run.G);
+  const __m256d glowScale = _mm256_set1_pd(0.28), glowFloor = _mm256_set1_pd(0.002);
+  const __m256d shift = _mm256_set1_pd(4503599627370496.0);  // 2^52, as RoundChannel
+  const __m256d p1x = _mm256_set1_pd(Run.P1x), dy2 = _mm256_set1_pd(Run.Dy2);
+  const __m256d steps = _mm256_set_pd(3, 2, 1, 0);
+  const __m256d colour[3] = {_mm256_set1_pd(ui::BlueOf(Run.Colour)), _mm256_set1_pd(ui::GreenOf(Run.Colour)),
+                             _mm256_set1_pd(ui::RedOf(Run.Colour))};
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  int k = 0;
+  for (; k + 4 <= N; k += 4) {
+    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(DX0 + k), steps), p1x);
+    const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
+    const __m256d E = _mm256_min_pd(_mm256_max_pd(_mm256_add_pd(_mm256_sub_pd(H, dist), half), zero), one);
+    const __m256d F = _mm256_max_pd(_mm256_sub_pd(dist, H), zero);
+    const __m256d K = _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(one, _mm256_div_pd(F, G)), zero), one);
+    const __m256d glow = _mm256_mul_pd(_mm256_mul_pd(K, K), glowScale);
+    const __m256d drawn = _mm256_or_pd(_mm256_cmp_pd(E, zero, _CMP_GT_OQ), _mm256_cmp_pd(glow, glowFloor, _CMP_GT_OQ));
+    const __m256d glowCover = _mm256_and_pd(drawn, _mm256_mul_pd(_mm256_sub_pd(one, E), glow));
+    const bool stroke = _mm256_movemask_pd(_mm256_cmp_pd(E, zero, _CMP_GT_OQ)) != 0;
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Base + k * 4));
+    __m128i result = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), px);  // the fourth bytes
+    for (int ch = 0; ch < 3; ++ch) {
+      const __m256d old = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 8 * ch), byte));
+      __m256d v = BlendAvx2(old, colour[ch], glowCover, shift);
+      if (stroke) v = BlendAvx2(v, colour[ch], E, shift);
+      result = _mm_or_si128(result, _mm_slli_epi32(_mm256_cvttpd_epi32(v), 8 * ch));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k * 4), result);
+  }
+  return k;
+}
+#endif
+
+// A run's last few pixels, fewer than a kernel takes, are its last pixels of a whole
+// kernel's width drawn again: the same bytes again, as out and base are apart.
+void ShadeCapRun(uint8_t* Out, const uint8_t* Base, int N, double DX0, const TCapRun& Run) {
+#if defined(__SSE2__)
+  const ui::TSimdPath path = ui::SimdPath();
+#if defined(LW_RING_AVX2)
+  if (path >= ui::spAvx2 && N >= 4) {
+    if (ShadeCapRunAvx2(Out, Base, N, DX0, Run) < N)
+      ShadeCapRunAvx2(Out + (N - 4) * 4, Base + (N - 4) * 4, 4, DX0 + (N - 4), Run);
+    return;
+  }
+#endif
+  if (path >= ui::spSse2 && N >= 2) {
+    if (ShadeCapRunSse2(Out, Base, N, DX0, Run) < N)
+      ShadeCapRunSse2(Out + (N - 2) * 4, Base + (N - 2) * 4, 2, DX0 + (N - 2), Run);
+    return;
+  }
+#endif
+  ShadeCapRunScalar(Out, Base, N, DX0, Run);
+}
+
 }  // namespace
 
 void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S,
@@ -75,6 +195,9 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   // From 0.92 G beyond the stroke's edge the glow is below 0.0018 (K <= 0.08), under the
   // 0.002 that is ever drawn; one pixel more covers the rounding of the reach's bounds.
   Reach_ = Band_.Half + 0.92 * G_ + 1;
+  // Exactly: a stroke reaches less than half a pixel beyond its edge, and a glow over 0.002
+  // (K above 0.0845) less than 0.91549 G; a hundredth of a pixel more covers the rounding.
+  CoverReach_ = Band_.Half + std::max(0.5, 0.9156 * G_) + 0.01;
   const int side = 2 * S;
   Swept_.clear();
   SweptAt_.clear();
@@ -280,6 +403,49 @@ void TRingRenderer::DrawCaps(const TAAImage& Base, const TTileView& Out, const T
 }
 
 void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& Box,
+                                const TCapFrame& F) const {
+  // With the two ends more than twice the reach apart, every pixel the free cap reaches is
+  // nearer to it than to the fixed cap by two pixels at least: no pixel needs the test.
+  const double gap = 2 * Reach_ + 2;
+  if (!(F.P1x * F.P1x + (F.P1y + R_) * (F.P1y + R_) > gap * gap)) {
+    DrawFreeCapNearFixed(Base, Out, Box, F);
+    return;
+  }
+  const int side = 2 * S_;
+  TCapRun run;
+  run.P1x = F.P1x;
+  run.Half = Band_.Half;
+  run.G = G_;
+  run.Colour = F.Colour1;
+  for (int i = Box.Top; i < Box.Bottom; ++i) {
+    const double DY = Offset(i);
+    const double dy = DY - F.P1y;
+    const double w2 = CoverReach_ * CoverReach_ - dy * dy;
+    if (w2 < 0) continue;
+    run.Dy2 = dy * dy;
+    // The columns whose centres lie within the covered disc.
+    const double w = std::sqrt(w2);
+    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(F.P1x - w + S_ - 0.5), 0.0)), Box.Left);
+    const int colEnd = std::min(
+        static_cast<int>(std::min(std::floor(F.P1x + w + S_ - 0.5), side - 1.0)) + 1, Box.Right);
+    for (int h = 0; h < 2; ++h) {
+      const size_t at = static_cast<size_t>(i) * 2 + h;
+      const TSpan& in = Spans_[at];
+      const TSpan& band = BandCols_[at];
+      const int first = std::max(band.Lo, colFirst), last = std::min(band.Hi, colEnd);
+      // The row's band pixels within the disc before and after the inside span.
+      const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
+                                {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
+      for (const auto& piece : pieces) {
+        if (piece[1] <= piece[0]) continue;
+        ShadeCapRun(Out.At(piece[0], i), Base.Pixels() + (static_cast<size_t>(i) * side + piece[0]) * 4,
+                    piece[1] - piece[0], Offset(piece[0]), run);
+      }
+    }
+  }
+}
+
+void TRingRenderer::DrawFreeCapNearFixed(const TAAImage& Base, const TTileView& Out, const ui::TRect& Box,
                                 const TCapFrame& F) const {
 #if defined(__SSE2__)
   const bool pairs = ui::SimdPath() >= ui::spSse2;

@@ -38,19 +38,20 @@ void DropSeatlessKeyboardCritical(const gchar* Domain, GLogLevelFlags Level, con
 int main(int Argc, char** Argv) {
   g_log_set_handler("Gdk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL), DropSeatlessKeyboardCritical, nullptr);
   // The usage and the no-display message need no display: a terminal without one (a
-  // remote shell, a service) still gets them, in the locale's language.
+  // remote shell, a service) still gets them, in the user's language.
   const char* const* languages = g_get_language_names();
   const std::string locale = languages && languages[0] ? languages[0] : "";
   const std::string program =
       ui::gtk::TGChars{g_path_get_basename(Argc > 0 && Argv[0] ? Argv[0] : "lullwick")}.get();
+  const std::string config = ui::gtk::NewEnvironment({})->UserConfigFolder();
   const std::string usage = ProgramConsoleText(
-      std::vector<std::string>(Argv + (Argc > 0 ? 1 : 0), Argv + Argc), locale, program);
+      std::vector<std::string>(Argv + (Argc > 0 ? 1 : 0), Argv + Argc), locale, program, config);
   if (!usage.empty()) {
     std::fputs(usage.c_str(), stdout);
     return 0;
   }
   if (!gtk_init_check(&Argc, &Argv)) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), ProgramNoDisplayText(locale, program).c_str());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), ProgramNoDisplayText(locale, program, config).c_str());
     return 1;
   }
   std::vector<std::string> args(Argv + (Argc > 0 ? 1 : 0), Argv + Argc);

@@ -3,6 +3,8 @@
 #include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkOwners.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +18,16 @@ constexpr const char* kDesktopKey = "high-contrast";
 TColor ColourOf(const GdkRGBA& C) {
   auto channel = [](double V) { return int(V < 0 ? 0 : V > 1 ? 255 : V * 255 + 0.5); };
   return RGBToColor(channel(C.red), channel(C.green), channel(C.blue));
+}
+
+// The contrast ratio of two colours (1 to 21), from their relative luminance in sRGB.
+double Contrast(const GdkRGBA& A, const GdkRGBA& B) {
+  auto luminance = [](const GdkRGBA& C) {
+    auto linear = [](double V) { return V <= 0.04045 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(C.red) + 0.7152 * linear(C.green) + 0.0722 * linear(C.blue);
+  };
+  const double la = luminance(A), lb = luminance(B);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The theme in force: GTK_THEME wins over the desktop's setting, as in GTK itself; a
@@ -90,13 +102,24 @@ TDisplaySettings TGtkDisplayWatch::Read() const {
       gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(own), GTK_STYLE_PROVIDER_PRIORITY_SETTINGS + 1);
   auto named = [&](const char* Name, TColor& Out) {
     GdkRGBA c{};
-    if (gtk_style_context_lookup_color(context, Name, &c)) Out = ColourOf(c);
+    const bool found = gtk_style_context_lookup_color(context, Name, &c);
+    if (found) Out = ColourOf(c);
+    return std::make_pair(found, c);
   };
   TSystemColors& s = d.Colors;
-  named("theme_base_color", s.Window);
+  const auto [hasBase, base] = named("theme_base_color", s.Window);
   named("theme_text_color", s.WindowText);
-  named("theme_selected_bg_color", s.Highlight);
+  const auto [hasSelected, selected] = named("theme_selected_bg_color", s.Highlight);
   named("theme_selected_fg_color", s.HighlightText);
+  // The highlight is drawn on the window's ground too (the ring, the card's heading, a
+  // switch that is on), not only behind its own text. A theme whose selection barely stands
+  // out from its ground (HighContrastInverse's dark blue on dark grey, 1.2 to 1) has it
+  // drawn as the window's text on the window's ground instead: seen as a mark (3 to 1 at
+  // least, as for any graphics) and readable as a fill.
+  if (hasBase && hasSelected && Contrast(selected, base) < 3.0) {
+    s.Highlight = s.WindowText;
+    s.HighlightText = s.Window;
+  }
   named("theme_bg_color", s.ButtonFace);
   named("theme_fg_color", s.ButtonText);
   named("insensitive_fg_color", s.GrayText);
