@@ -134,7 +134,8 @@ void TBreakForm::PrepareCaches() {
   RingRect = g.RingRect;
 
   RingBase.reset();
-  RingBase = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
+  // The left half is enough: the renderer reads the right half as its mirror image.
+  RingBase = std::make_unique<TAAImage>(g.S, 2 * g.S);
   FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, colours.Backdrop(), colours.Ring);
   if (!FastRing_) FastRing_ = std::make_unique<TRingRenderer>();
   FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S, colours.Ring.Arc);
@@ -216,7 +217,7 @@ std::vector<ui::TRect> TBreakForm::Damage(const TBreakFace& From, const TBreakFa
   if (From.Fraction != To.Fraction) {
     const ui::TRect tile = FastRing_ && FastRing_->Prepared()
                                ? FastRing_->Damage(From.Fraction, To.Fraction)
-                               : ui::TRect{0, 0, RingBase->Width(), RingBase->Height()};
+                               : ui::TRect{0, 0, RingBase->Height(), RingBase->Height()};
     add(tile.Offset(RingRect.Left, RingRect.Top));
   }
   const bool digits = From.Countdown != To.Countdown;
@@ -303,17 +304,24 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
     if (!whole) Invalidate();
   }
 
-  const int rows = std::min(kBandRows, clip.Height());
-  const ptrdiff_t stride = static_cast<ptrdiff_t>(clip.Width()) * 4;
-  Band_.resize(static_cast<size_t>(stride) * rows);
-  for (int top = clip.Top; top < clip.Bottom; top += rows) {
-    const ui::TRect band{clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom)};
-    ComposeBackground(band, Band_.data(), stride);
-    canvas.DrawPixels(band.Left, band.Top, band.Width(), band.Height(), Band_.data(),
-                      static_cast<int>(stride));
+  // Composed straight into the target's pixels where it has some (a block of the paint's
+  // own memory); otherwise a band of rows at a time, each drawn as a copy.
+  ptrdiff_t own = 0;
+  if (uint8_t* pixels = canvas.Pixels(clip, own)) {
+    ComposeBackground(clip, pixels, own);
+  } else {
+    const int rows = std::min(kBandRows, clip.Height());
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(clip.Width()) * 4;
+    Band_.resize(static_cast<size_t>(stride) * rows);
+    for (int top = clip.Top; top < clip.Bottom; top += rows) {
+      const ui::TRect band{clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom)};
+      ComposeBackground(band, Band_.data(), stride);
+      canvas.DrawPixels(band.Left, band.Top, band.Width(), band.Height(), Band_.data(),
+                        static_cast<int>(stride));
+    }
+    // The rows of a frame's small parts are kept for the next frame; those of a whole paint
+    // (a screen-wide band) go back to the system.
+    if (Band_.capacity() > kKeptBandBytes) std::vector<uint8_t>().swap(Band_);
   }
-  // The rows of a frame's small parts are kept for the next frame; those of a whole paint
-  // (a screen-wide band) go back to the system.
-  if (Band_.capacity() > kKeptBandBytes) std::vector<uint8_t>().swap(Band_);
   DrawTexts(canvas, Face_, clip);
 }

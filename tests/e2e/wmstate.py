@@ -15,13 +15,13 @@ import ctypes
 import ctypes.util
 import sys
 
-MapNotify, UnmapNotify = 19, 18
+DestroyNotify, UnmapNotify, MapNotify = 17, 18, 19
 SubstructureNotifyMask, PropModeReplace = 1 << 19, 0
 WithdrawnState, NormalState = 0, 1
 
 
 class XMapEvent(ctypes.Structure):
-    # XUnmapEvent has the same layout up to the window; its last field is from_configure.
+    # XUnmapEvent and XDestroyWindowEvent have the same layout up to the window.
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
                 ("override_redirect", ctypes.c_int)]
@@ -61,6 +61,9 @@ def main():
     while True:
         x.XNextEvent(display, ctypes.byref(event))
         e = event.xmap
+        if e.type == DestroyNotify:
+            override.discard(e.window)
+            continue
         if e.type == MapNotify and e.event == root:
             if e.override_redirect:
                 override.add(e.window)

@@ -433,7 +433,7 @@ void TGtkWindow::PresentPending() {
       top += block.Rows;
     }
   }
-  presenter.Flush(GTK_WIDGET(window_));
+  presenter.FlushSoon();
 }
 
 void TGtkWindow::QueueDraw(const TRect& R) {
