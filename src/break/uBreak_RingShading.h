@@ -152,20 +152,6 @@ inline TPair RoundChannel(TPair a) {
   const __m128d shift = _mm_set1_pd(4503599627370496.0);  // 2^52, as the scalar RoundChannel
   return TPair(_mm_sub_pd(_mm_add_pd(a.v, shift), shift));
 }
-
-// ShadePixel for two neighbouring pixels of one row, both reached by the ring (the caller
-// has made sure), at distances Dist with one colour.
-inline void ShadePixelPair(uint8_t* out, const uint8_t* base, TPair Dist, ui::TColor colour,
-                           double Half, double G) {
-  const TCoverage<TPair> c = CoverageAt(Dist, Half, G);
-  const int bgr[3] = {ui::BlueOf(colour), ui::GreenOf(colour), ui::RedOf(colour)};
-  uint8_t px[8];
-  std::memcpy(px, base, 8);
-  for (int k = 0; k < 3; ++k) {
-    ShadeChannel(TPair(px[k], px[4 + k]), TPair(bgr[k]), c).ToBytes(px[k], px[4 + k]);
-  }
-  std::memcpy(out, px, 8);
-}
 #endif
 
 }  // namespace ring
