@@ -125,10 +125,13 @@ def _start_server(args, env, what):
 
 class Display:
     """Xvfb with a nested Xephyr that shows Wine two monitors side by side, and the stand-in
-    that sets the windows' ICCCM state on it (wmstate.py)."""
+    that sets the windows' ICCCM state on it (wmstate.py); or, with wm="openbox", a real
+    window manager in its place (it frames, places and focuses windows, so only the cases
+    written for it use it)."""
 
-    def __init__(self, monitors=MONITORS):
+    def __init__(self, monitors=MONITORS, wm=None):
         self.monitors = monitors
+        self.wm = wm
         self.outer = self.inner = None
         self._xvfb = self._xephyr = self._wmstate = None
 
@@ -145,7 +148,10 @@ class Display:
         try:
             self._xephyr, self.inner = _start_server(
                 ["Xephyr", "+xinerama"] + screens + ["-nolisten", "tcp"], env, "Xephyr")
-            self._start_wmstate(dict(env, DISPLAY=self.inner))
+            if self.wm == "openbox":
+                self._start_openbox(dict(env, DISPLAY=self.inner))
+            else:
+                self._start_wmstate(dict(env, DISPLAY=self.inner))
         except BaseException:
             self.stop()
             raise
@@ -165,6 +171,18 @@ class Display:
             said += self._wmstate.stdout.read() or b""
             return b"ready" in said
         wait_until(ready, 20, "the window-state stand-in", interval=0.05)
+
+    def _start_openbox(self, env):
+        self._wmstate = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                         start_new_session=True)
+        def running():
+            if self._wmstate.poll() is not None:
+                raise HarnessError(f"openbox exited at start ({self._wmstate.returncode})")
+            r = _run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, timeout=10,
+                     check=False)
+            return b"window id" in r.stdout
+        wait_until(running, 20, "openbox", interval=0.05)
 
     def stop(self):
         _stop_process(self._wmstate)
@@ -434,10 +452,10 @@ class Session:
     run (the prefix's LogPixels), None for Wine's default of 96.
     """
 
-    def __init__(self, name, ppi=None, monitors=MONITORS):
+    def __init__(self, name, ppi=None, monitors=MONITORS, wm=None):
         self.name = re.sub(r"[^A-Za-z0-9_.-]", "_", name)
         self.ppi = ppi
-        self.display = Display(monitors)
+        self.display = Display(monitors, wm)
         self.prefix = E2E_DIR / "prefixes" / self.name
         self.shots = SHOTS_DIR / self.name
         self.programs = []

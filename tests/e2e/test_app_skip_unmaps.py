@@ -1,5 +1,7 @@
 """Lullwick.exe, in demo mode: a break skipped with Esc twice takes both of its windows off
-the screen at once, not seconds later while the next work period already runs.
+the screen at once, not seconds later while the next work period already runs. Once on the
+suite's display (the window-state stand-in) and once under a real window manager (openbox),
+which the stand-in must match.
 """
 
 import re
@@ -23,7 +25,12 @@ def viewable(s, xid):
 
 class SkipUnmapsTest(unittest.TestCase):
     def test_skipped_break_leaves_both_monitors_at_once(self):
-        with lw.Session("app-skip-unmaps") as s:
+        for wm in (None, "openbox"):
+            with self.subTest(wm=wm or "stand-in"):
+                self.skip_and_measure(wm)
+
+    def skip_and_measure(self, wm):
+        with lw.Session("app-skip-unmaps" + (f"-{wm}" if wm else ""), wm=wm) as s:
             # Five-second work periods and a long break, so that only the skip ends it.
             s.write_local("Lullwick\\Lullwick.cfg",
                           "[Timer]\r\nWorkMinutes=5\r\nBreakMinutes=60\r\nAllowSkip=1\r\n")
@@ -34,6 +41,7 @@ class SkipUnmapsTest(unittest.TestCase):
                 return found if len(found) == 2 else None
             shown = lw.wait_until(both, 30, "two break windows")
             windows = [lw.Window(s, x, BREAK) for x in shown]
+            s.screenshot("break")
             target = next((w for w in windows if w.has_focus()), windows[-1])
             target.focus()
             s.xdotool("key", "Escape")
