@@ -231,20 +231,6 @@ void TX11Presenter::Flush(GtkWidget* toplevel) {
   if (w) gdk_display_flush(gdk_window_get_display(w));
 }
 
-void TX11Presenter::FlushSoon() {
-  if (flushSource_) return;
-  // After every repaint at GTK's repaint priority has run (GDK's own event source usually
-  // sends the requests first, when it next looks for events).
-  flushSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW + 1, +[](gpointer) -> gboolean {
-    TX11Presenter& self = Shared();
-    self.flushSource_ = 0;
-#ifdef GDK_WINDOWING_X11
-    if (self.display_) XFlush(static_cast<Display*>(self.display_));
-#endif
-    return G_SOURCE_REMOVE;
-  }, nullptr, nullptr);
-}
-
 bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
 #ifdef GDK_WINDOWING_X11
   if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) return false;

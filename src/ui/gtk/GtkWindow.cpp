@@ -433,7 +433,9 @@ void TGtkWindow::PresentPending() {
       top += block.Rows;
     }
   }
-  presenter.FlushSoon();
+  // No flush here: GDK's event source sends what is queued when the main loop next looks
+  // for events, before it sleeps, so the parts every window put at this moment go to the
+  // server in one write (which wakes it once), not one write a window.
 }
 
 void TGtkWindow::QueueDraw(const TRect& r) {
