@@ -25,9 +25,9 @@ extern int32_t TipSeed;
 // ends it, whatever the skip setting).
 enum TBreakLook : int32_t { blRegular = 0, blLong = 1, blEye = 2 };
 TStr BreakTitleOf(TBreakLook Look);
-// The tip of number n for the look: the ten tips of a regular break, the longer break's
+// The tip of number N for the look: the ten tips of a regular break, the longer break's
 // four (in turn), the eye break's one.
-std::string BreakTipText(TBreakLook Look, int32_t n);
+std::string BreakTipText(TBreakLook Look, int32_t N);
 
 // "%d:%.2d" of minutes and seconds; negative counts as 0 (300 -> "5:00", 7200 -> "120:00").
 std::string FormatCountdown(int32_t Seconds);

@@ -16,12 +16,12 @@ using ui::TColor;
 
 namespace {
 
-void FillRow(uint8_t* row, int width, TColor c) {
-  for (int j = 0; j < width; ++j) {
-    row[j * 4 + 0] = static_cast<uint8_t>(ui::BlueOf(c));
-    row[j * 4 + 1] = static_cast<uint8_t>(ui::GreenOf(c));
-    row[j * 4 + 2] = static_cast<uint8_t>(ui::RedOf(c));
-    row[j * 4 + 3] = 255;
+void FillRow(uint8_t* Row, int Width, TColor C) {
+  for (int j = 0; j < Width; ++j) {
+    Row[j * 4 + 0] = static_cast<uint8_t>(ui::BlueOf(C));
+    Row[j * 4 + 1] = static_cast<uint8_t>(ui::GreenOf(C));
+    Row[j * 4 + 2] = static_cast<uint8_t>(ui::RedOf(C));
+    Row[j * 4 + 3] = 255;
   }
 }
 
@@ -66,11 +66,11 @@ void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
     uint8_t* row = px + static_cast<size_t>(o) * width * 4;
     const double DY = o + 0.5 - S, DY2 = DY * DY;
     // The blends of BlendPixel for alphas below 1: an alpha of 0 keeps the channel.
-    auto put = [&](int j, const uint8_t bgr[3]) {
-      uint8_t* left = row + j * 4;
-      for (int k = 0; k < 3; ++k) left[k] = bgr[k];
+    auto put = [&](int J, const uint8_t Bgr[3]) {
+      uint8_t* left = row + J * 4;
+      for (int k = 0; k < 3; ++k) left[k] = Bgr[k];
       left[3] = 255;
-      if (whole) std::memcpy(row + (side - 1 - j) * 4, left, 4);
+      if (whole) std::memcpy(row + (side - 1 - J) * 4, left, 4);
     };
     int j = 0;
 #if defined(__SSE2__)
