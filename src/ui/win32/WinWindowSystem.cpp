@@ -243,6 +243,14 @@ void TWin32WindowSystem::ServeTimers() {
     if (it != timers_.end()) it->second->HandleTick();
   }
   ArmQueueTimer();
+  // The frames every break window asked for in this wake-up.
+  FlushInvalidations();
+}
+
+void TWin32WindowSystem::FlushInvalidations() {
+  if (!invalidationsPending_) return;
+  invalidationsPending_ = false;
+  for (TWin32Window* w : windows_) w->FlushInvalidation();
 }
 
 UINT TWin32WindowSystem::AddTray(TWin32Tray* tray) {
@@ -263,6 +271,7 @@ void TWin32WindowSystem::RunMessageLoop() {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+    FlushInvalidations();  // whatever a message of another window (the tray's) asked for
   }
 }
 
