@@ -27,8 +27,9 @@ monitor: its growth is the platform's own cost of covering the screens (Wine's w
 surfaces), the floor under a break's memory. Last, Wine's server calls during a break are
 counted (WINEDEBUG=+server) and given per frame.
 
-Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--no-peers]
-Build the windows preset first (scripts/run or cmake --build --preset windows).
+Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--no-peers] [--build DIR]
+Build the windows preset first (scripts/run or cmake --build --preset windows); --build
+measures the Lullwick.exe and DoNothing.exe of another folder (an earlier build kept aside).
 """
 
 import argparse
@@ -352,13 +353,17 @@ def run_safeeyes(s, idle, on_break):
 # --- the report -----------------------------------------------------------------------------
 
 def main():
+    global WINDOWS_BUILD
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--idle", type=float, default=120, help="seconds of hidden idle")
     parser.add_argument("--shown", type=float, default=60, help="seconds of shown idle")
     parser.add_argument("--break", dest="on_break", type=float, default=60, help="seconds of break")
     parser.add_argument("--count", type=float, default=10, help="seconds of a break whose server calls are counted (0: none)")
     parser.add_argument("--no-peers", action="store_true", help="Lullwick and DoNothing only")
+    parser.add_argument("--build", type=Path, default=WINDOWS_BUILD,
+                        help="folder holding Lullwick.exe and DoNothing.exe (default: the windows preset's)")
     args = parser.parse_args()
+    WINDOWS_BUILD = args.build.resolve()
     for exe in ("Lullwick.exe", "DoNothing.exe"):
         if not (WINDOWS_BUILD / exe).is_file():
             sys.exit(f"{WINDOWS_BUILD / exe} is missing: build the windows preset first")
