@@ -22,10 +22,11 @@ they run), then that break (Lullwick's own; Workrave's rest break; Safe Eyes' "t
 break"); shown idle (the settings window open) and the first frame of a break from its Break
 now button, as the time from the click to both break windows painted. A peer's break counts
 only where its windows covered both monitors and a screenshot was taken; otherwise its row
-says not measured. The do-nothing program then opens a plain full-screen window on each
-monitor: its growth is the platform's own cost of covering the screens (Wine's window
-surfaces), the floor under a break's memory. Last, Wine's server calls during a break are
-counted (WINEDEBUG=+server) and given per frame.
+says not measured, beside a screenshot of what it showed instead. The do-nothing program
+then opens a plain full-screen window on each monitor: its growth is the platform's own
+cost of covering the screens (Wine's window surfaces), the floor under a break's memory.
+Last, Wine's server calls during a break are counted (WINEDEBUG=+server) and given per
+frame: the program's own, and those of the prefix's other processes.
 
 Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--no-peers] [--build DIR]
 Build the windows preset first (scripts/run or cmake --build --preset windows); --build
@@ -364,7 +365,9 @@ def run_peer(s, name, command, pid_of, take_break, idle, on_break, prepare=None)
             take_break(env, pid)
             lw.wait_until(lambda: covers_every_monitor(s), 30, f"{name}'s break on both monitors", 0.5)
         except (lw.HarnessError, subprocess.TimeoutExpired):
-            return hidden, None, None
+            # What it showed instead, for the report: the row says not measured.
+            s.screenshot(f"{name}-no-cover")
+            return hidden, None, sorted(s.shots.glob(f"*-{name}-no-cover.png"))[-1]
         wait_settled(5)
         s.screenshot(f"{name}-break")
         shot = sorted(s.shots.glob(f"*-{name}-break.png"))[-1]
@@ -497,7 +500,11 @@ def main():
                   f"{total / args.count / fps:.1f} per frame at {fps:g} frames a second); most: "
                   + ", ".join(f"{k} {v}" for k, v in counted.most_common(8)))
     for name, shot in shots.items():
-        print(f"{name}'s break on screen: {shot if shot else 'not seen'}")
+        if rows[name].get("no break"):
+            print(f"{name}'s break: no window covered both monitors within 30 s of asking for it; "
+                  f"the screen then: {shot}")
+        else:
+            print(f"{name}'s break on screen: {shot}")
 
 
 if __name__ == "__main__":
