@@ -133,6 +133,62 @@ void BM_RenderRingDamage(benchmark::State& state) {
   state.SetLabel(Label(W, H, f));
 }
 
+// The moving end's cap, the part of a tick's frame that changes most: the rectangle that
+// differs from the frame one tick (0.1 s of a 300 s break) before, drawn from the caches into
+// a tile-sized buffer, beside the plain per-pixel rendering of the same rectangle measured in
+// the same run (counter "x_reference": the fast frame's time over the plain one's). Sizes:
+// the monitors 1920 x 1080 and 1280 x 1024 at 100 % and at 150 %; fractions: the end far
+// from 12 o'clock, and near it, where the fixed cap is within reach.
+const int kCapSizes[][2] = {{1920, 1080}, {1280, 1024}, {2880, 1620}, {1920, 1536}};
+const double kCapFractions[] = {0.5, 0.3, 0.97};
+
+void BM_RingFreeCap(benchmark::State& state) {
+  std::unique_ptr<ui::TSimdPathLimit> limit;
+  if (!UsePathArgument(state, limit)) return;
+  const int W = kCapSizes[state.range(0)][0], H = kCapSizes[state.range(0)][1];
+  const double f = kCapFractions[state.range(1)];
+  TTile t = MakeTile(W, H);
+  TRingRenderer fast;
+  fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
+  const double step = 0.1 / 300;
+  const ui::TRect area = fast.Damage(f - step, f);
+  TTileView view = TileView(*t.Out);
+  view.Area = area;
+  view.Pixels = t.Out->Pixels() + (size_t(area.Top) * t.Out->Width() + area.Left) * 4;
+  int k = 0;
+  auto frame = [&](bool plain) {
+    const double to = (k++ & 1) ? f - step : f;
+    if (plain) RenderRingReferenceRect(*t.Base, view, t.G.R, t.G.T, t.G.G, t.G.S, to);
+    else fast.RenderRect(*t.Base, view, to);
+    benchmark::ClobberMemory();
+  };
+  // The plain rendering: the best of a few batches, as the memcpy beside the other cases.
+  frame(true);
+  double plain = 1e9;
+  for (int batch = 0; batch < 5; ++batch) {
+    const auto t0 = TClock::now();
+    for (int n = 0; n < 20; ++n) frame(true);
+    plain = std::min(plain, std::chrono::duration<double>(TClock::now() - t0).count() / 20);
+  }
+  frame(false);
+  const auto t0 = TClock::now();
+  for (auto _ : state) frame(false);
+  const double per = std::chrono::duration<double>(TClock::now() - t0).count() /
+                     std::max<double>(1, static_cast<double>(state.iterations()));
+  state.counters["frame_us"] = per * 1e6;
+  state.counters["reference_us"] = plain * 1e6;
+  state.counters["x_reference"] = per / plain;
+  state.counters["pixels"] = double(area.Width()) * area.Height();
+  state.SetLabel(Label(W, H, f));
+}
+
+void CapCases(benchmark::internal::Benchmark* b) {
+  for (int path : {ui::spAvx2, ui::spSse2, ui::spScalar})
+    for (int s = 0; s < 4; ++s)
+      for (int f = 0; f < 3; ++f) b->Args({s, f, path});
+  b->Unit(benchmark::kMicrosecond);
+}
+
 // A break window on a W x H monitor with its caches built, and one clock tick's repaint of
 // its ring rectangle, back and forth around the fraction so every frame draws a moved ring.
 // paint(session, window, ring) runs one repaint.
@@ -331,6 +387,7 @@ void CasesPerPath(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RenderRingReference)->Apply(Cases);
 BENCHMARK(BM_RenderRingFast)->Apply(Cases);
 BENCHMARK(BM_RenderRingDamage)->Apply(CasesPerPath);
+BENCHMARK(BM_RingFreeCap)->Apply(CapCases);
 BENCHMARK(BM_BreakPaintRingRect)->Apply(Cases);
 BENCHMARK(BM_BreakPaintIntoBackBuffer)->Apply(CasesPerPath);
 BENCHMARK(BM_BreakTickIntoWindowBuffer)->Apply(Cases);

@@ -51,11 +51,15 @@ _lullwick_x_server() {
   LULLWICK_X_DISPLAY=":$n"
 }
 
+_lullwick_wmstate="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e" && pwd)/wmstate.py"
+
 # lullwick_start_display: an Xvfb with a nested two-monitor Xephyr (1920x1080 and 1280x1024
-# side by side); exports DISPLAY to the Xephyr display and sets LULLWICK_DISPLAY_PIDS to the
-# two servers' process ids (for lullwick_stop_display).
+# side by side) and the stand-in that sets each window's ICCCM state there (without it Wine
+# waits two seconds for a window manager at each hide of a captioned or full-screen window);
+# exports DISPLAY to the Xephyr display and sets LULLWICK_DISPLAY_PIDS to the process ids of
+# the three (for lullwick_stop_display).
 lullwick_start_display() {
-  local fd_file rc=0
+  local fd_file rc=0 i
   fd_file="$(mktemp)"
   LULLWICK_DISPLAY_PIDS=""
   if _lullwick_x_server "$fd_file" Xvfb -screen 0 3200x1080x24 -nolisten tcp; then
@@ -64,6 +68,12 @@ lullwick_start_display() {
         -screen 1920x1080+0+0 -screen 1280x1024+1920+0 -nolisten tcp; then
       LULLWICK_DISPLAY_PIDS="$LULLWICK_X_PID $LULLWICK_DISPLAY_PIDS"
       export DISPLAY="$LULLWICK_X_DISPLAY"
+      python3 "$_lullwick_wmstate" >"$fd_file" 2>/dev/null &
+      LULLWICK_DISPLAY_PIDS="$! $LULLWICK_DISPLAY_PIDS"
+      for i in $(seq 100); do
+        grep -q ready "$fd_file" 2>/dev/null && break
+        sleep 0.1
+      done
     else
       lullwick_stop_display
       rc=1

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/uSettingsFile.h"
 #include "app/uSwitches.h"
 
 namespace {
@@ -18,27 +19,35 @@ std::string InLanguage(TLang language, TStr id, std::string_view program) {
 
 }  // namespace
 
-TLang ConsoleLanguage(std::string_view locale) {
-  const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+TLang ConsoleLanguage(std::string_view Locale, std::string_view SettingsText) {
+  // A language stored in the file is the one the windows will speak, by the same rule.
+  if (!SettingsText.empty()) {
+    if (const auto chosen = TSettingsFile(SettingsText).ReadString("Window", "Language"))
+      return TLang(LanguageFromCode(*chosen));
+  }
+  const std::string_view code = Locale.substr(0, Locale.find_first_of("_.@"));
   if (code == "sq") return lgAlbanian;
   if (code == "ar") return lgArabic;
   return lgEnglish;
 }
 
-std::string UsageText(const std::vector<std::string>& args, std::string_view locale,
-                      std::string_view program) {
-  if (!HasSwitch(args, "help") && !HasSwitch(args, "h")) return {};
-  const TLang l = ConsoleLanguage(locale);
-  std::string text = InLanguage(l, sUsage, program) + "\n\n" + InLanguage(l, sUsageAbout, program) + "\n\n";
+bool IsHelpAsked(const std::vector<std::string>& Args) {
+  return HasSwitch(Args, "help") || HasSwitch(Args, "h");
+}
+
+std::string UsageText(const std::vector<std::string>& Args, TLang Language, std::string_view Program) {
+  if (!IsHelpAsked(Args)) return {};
+  std::string text = InLanguage(Language, sUsage, Program) + "\n\n" +
+                     InLanguage(Language, sUsageAbout, Program) + "\n\n";
   for (const auto& [name, about] : {std::pair{"--minimized", sSwitchMinimized}, std::pair{"--demo", sSwitchDemo},
                                     std::pair{"--help", sSwitchHelp}}) {
     std::string line = "  " + std::string(name);
     line.resize(15, ' ');
-    text += line + InLanguage(l, about, program) + "\n";
+    text += line + InLanguage(Language, about, Program) + "\n";
   }
   return text;
 }
 
-std::string NoDisplayText(std::string_view locale, std::string_view program) {
-  return InLanguage(ConsoleLanguage(locale), sNoDisplay, program);
+std::string NoDisplayText(TLang Language, std::string_view Program) {
+  return InLanguage(Language, sNoDisplay, Program);
 }

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "draw/uPalette.h"
 #include "ui/Simd.h"
 
@@ -63,6 +67,120 @@ TColor SweptColour(const palette::TGradient& Arc, double A, double DX, double DY
   return ui::RGBToColor(channel[0], channel[1], channel[2]);
 }
 
+// The free end's cap along one run of a row where every pixel lies on the band, outside the
+// sweep and nearer the free end than the fixed one: each pixel is ShadePixel at its distance
+// from the cap's centre (P1x, the row's P1y), in the cap's colour. The kernels below run the
+// same steps several pixels at a time; a pixel no coverage reaches gets its background
+// bytes, as ShadePixel gives it.
+struct TCapRun {
+  double P1x = 0;
+  double Dy2 = 0;  // the row's squared offset from the cap's centre
+  double Half = 0, G = 0;
+  TColor Colour = 0;
+};
+
+void ShadeCapRunScalar(uint8_t* out, const uint8_t* base, int n, double DX0, const TCapRun& run) {
+  for (int k = 0; k < n; ++k) {
+    const double dx = (DX0 + k) - run.P1x;
+    ring::ShadePixel(out + k * 4, base + k * 4, std::sqrt(dx * dx + run.Dy2), run.Colour, run.Half, run.G);
+  }
+}
+
+#if defined(__SSE2__)
+// Two pixels at a time; returns how many it did.
+int ShadeCapRunSse2(uint8_t* out, const uint8_t* base, int n, double DX0, const TCapRun& run) {
+  using ring::TPair;
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  const TPair colour[3] = {TPair(double(ui::BlueOf(run.Colour))), TPair(double(ui::GreenOf(run.Colour))),
+                           TPair(double(ui::RedOf(run.Colour)))};
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const TPair dx = TPair(DX0 + k, DX0 + k + 1) - TPair(run.P1x);
+    const ring::TCoverage<TPair> c = ring::CoverageAt(ring::Sqrt(dx * dx + TPair(run.Dy2)), run.Half, run.G);
+    const bool stroke = (c.Stroke > TPair(0.0)).Bits() != 0;
+    const __m128i px = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + k * 4));
+    __m128i result = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), px);  // the fourth bytes
+    for (int ch = 0; ch < 3; ++ch) {
+      const TPair old(_mm_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 8 * ch), byte)));
+      // Without stroke in either pixel its blend keeps every channel: the glow's alone.
+      const TPair v = stroke ? ring::ShadeChannel(old, colour[ch], c) : BlendChannel(old, colour[ch], c.Glow);
+      result = _mm_or_si128(result, _mm_slli_epi32(_mm_cvttpd_epi32(v.v), 8 * ch));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k * 4), result);
+  }
+  return k;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LW_RING_AVX2 1
+// BlendChannel for four lanes.
+__attribute__((target("avx2"), always_inline)) inline __m256d BlendAvx2(__m256d Old, __m256d Target,
+                                                                       __m256d Alpha, __m256d Shift) {
+  const __m256d v = _mm256_add_pd(Old, _mm256_mul_pd(_mm256_sub_pd(Target, Old), Alpha));
+  return _mm256_sub_pd(_mm256_add_pd(v, Shift), Shift);
+}
+
+// Four pixels at a time, each step as CoverageAt, ShadeChannel and BlendChannel take it (the
+// same operations in the same order, so each lane rounds as the scalar code does); returns
+// how many it did.
+__attribute__((target("avx2"))) int ShadeCapRunAvx2(uint8_t* out, const uint8_t* base, int n,
+                                                    double DX0, const TCapRun& run) {
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+  const __m256d H = _mm256_set1_pd(run.Half), G = _mm256_set1_pd(run.G);
+  const __m256d glowScale = _mm256_set1_pd(0.28), glowFloor = _mm256_set1_pd(0.002);
+  const __m256d shift = _mm256_set1_pd(4503599627370496.0);  // 2^52, as RoundChannel
+  const __m256d p1x = _mm256_set1_pd(run.P1x), dy2 = _mm256_set1_pd(run.Dy2);
+  const __m256d steps = _mm256_set_pd(3, 2, 1, 0);
+  const __m256d colour[3] = {_mm256_set1_pd(ui::BlueOf(run.Colour)), _mm256_set1_pd(ui::GreenOf(run.Colour)),
+                             _mm256_set1_pd(ui::RedOf(run.Colour))};
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(DX0 + k), steps), p1x);
+    const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
+    const __m256d E = _mm256_min_pd(_mm256_max_pd(_mm256_add_pd(_mm256_sub_pd(H, dist), half), zero), one);
+    const __m256d F = _mm256_max_pd(_mm256_sub_pd(dist, H), zero);
+    const __m256d K = _mm256_min_pd(_mm256_max_pd(_mm256_sub_pd(one, _mm256_div_pd(F, G)), zero), one);
+    const __m256d glow = _mm256_mul_pd(_mm256_mul_pd(K, K), glowScale);
+    const __m256d drawn = _mm256_or_pd(_mm256_cmp_pd(E, zero, _CMP_GT_OQ), _mm256_cmp_pd(glow, glowFloor, _CMP_GT_OQ));
+    const __m256d glowCover = _mm256_and_pd(drawn, _mm256_mul_pd(_mm256_sub_pd(one, E), glow));
+    const bool stroke = _mm256_movemask_pd(_mm256_cmp_pd(E, zero, _CMP_GT_OQ)) != 0;
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k * 4));
+    __m128i result = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), px);  // the fourth bytes
+    for (int ch = 0; ch < 3; ++ch) {
+      const __m256d old = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 8 * ch), byte));
+      __m256d v = BlendAvx2(old, colour[ch], glowCover, shift);
+      if (stroke) v = BlendAvx2(v, colour[ch], E, shift);
+      result = _mm_or_si128(result, _mm_slli_epi32(_mm256_cvttpd_epi32(v), 8 * ch));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * 4), result);
+  }
+  return k;
+}
+#endif
+
+// A run's last few pixels, fewer than a kernel takes, are its last pixels of a whole
+// kernel's width drawn again: the same bytes again, as out and base are apart.
+void ShadeCapRun(uint8_t* out, const uint8_t* base, int n, double DX0, const TCapRun& run) {
+#if defined(__SSE2__)
+  const ui::TSimdPath path = ui::SimdPath();
+#if defined(LW_RING_AVX2)
+  if (path >= ui::spAvx2 && n >= 4) {
+    if (ShadeCapRunAvx2(out, base, n, DX0, run) < n)
+      ShadeCapRunAvx2(out + (n - 4) * 4, base + (n - 4) * 4, 4, DX0 + (n - 4), run);
+    return;
+  }
+#endif
+  if (path >= ui::spSse2 && n >= 2) {
+    if (ShadeCapRunSse2(out, base, n, DX0, run) < n)
+      ShadeCapRunSse2(out + (n - 2) * 4, base + (n - 2) * 4, 2, DX0 + (n - 2), run);
+    return;
+  }
+#endif
+  ShadeCapRunScalar(out, base, n, DX0, run);
+}
+
 }  // namespace
 
 void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S,
@@ -72,9 +190,10 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   R_ = R;
   G_ = G;
   S_ = S;
-  // From 0.92 G beyond the stroke's edge the glow is below 0.0018 (K <= 0.08), under the
-  // 0.002 that is ever drawn; one pixel more covers the rounding of the reach's bounds.
-  Reach_ = Band_.Half + 0.92 * G_ + 1;
+  // The reach of a cap or of the ring's centre line: the stroke covers less than half a
+  // pixel beyond its edge, and a glow over the 0.002 that is ever drawn (K above 0.0845)
+  // lies less than 0.91549 G beyond it; a hundredth of a pixel more covers the rounding.
+  Reach_ = Band_.Half + std::max(0.5, 0.9156 * G_) + 0.01;
   const int side = 2 * S;
   Swept_.clear();
   SweptAt_.clear();
@@ -234,16 +353,6 @@ void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i
   ring::ShadePixel(out, base, std::sqrt(d1), f.Colour1, Band_.Half, G_);
 }
 
-void TRingRenderer::ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
-                                   const TCapFrame& f) const {
-  const double DX = Offset(j), DY = Offset(i);
-  if (!Band_.Holds(DX * DX + DY * DY)) return;
-  const double d0 = DX * DX + (DY + R_) * (DY + R_);
-  const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
-  if (d1 > d0 * kClearlyFarther) return;  // the fixed cap's cached pixel is already there
-  ShadeCapAt(Base, Out, i, j, f);
-}
-
 template <class Fn>
 void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
   const int side = 2 * S_;
@@ -281,49 +390,61 @@ void TRingRenderer::DrawCaps(const TAAImage& Base, const TTileView& Out, const T
 
 void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
                                 const TCapFrame& f) const {
-#if defined(__SSE2__)
-  const bool pairs = ui::SimdPath() >= ui::spSse2;
+  // With the two ends more than twice the reach apart, every pixel the free cap reaches is
+  // nearer to it than to the fixed cap by two pixels at least: no pixel needs the test.
+  const double gap = 2 * Reach_ + 2;
+  const bool apart = f.P1x * f.P1x + (f.P1y + R_) * (f.P1y + R_) > gap * gap;
   const int side = 2 * S_;
-#endif
+  TCapRun run;
+  run.P1x = f.P1x;
+  run.Half = Band_.Half;
+  run.G = G_;
+  run.Colour = f.Colour1;
   for (int i = box.Top; i < box.Bottom; ++i) {
     const double DY = Offset(i);
     const double dy = DY - f.P1y;
     const double w2 = Reach_ * Reach_ - dy * dy;
     if (w2 < 0) continue;
+    run.Dy2 = dy * dy;
+    const double dy0 = DY + R_, fixedDy2 = dy0 * dy0;
+    // The columns whose centres lie within the covered disc. Beyond it the free cap covers
+    // nothing, and where the fixed cap is the nearer its cached pixels are already in place.
     const double w = std::sqrt(w2);
     const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + S_ - 0.5), 0.0)), box.Left);
     const int colEnd = std::min(
-        static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), 2.0 * S_ - 1.0)) + 1, box.Right);
+        static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), side - 1.0)) + 1, box.Right);
+    auto shade = [&](int from, int to) {
+      if (to > from)
+        ShadeCapRun(Out.At(from, i), Base.Pixels() + (static_cast<size_t>(i) * side + from) * 4, to - from,
+                    Offset(from), run);
+    };
     for (int h = 0; h < 2; ++h) {
-      const TSpan& in = Spans_[static_cast<size_t>(i) * 2 + h];
-      const int first = std::max(h == 0 ? 0 : S_, colFirst), last = std::min(h == 0 ? S_ : 2 * S_, colEnd);
-      // The row's outside pieces within the disc: before and after the inside span.
+      const size_t at = static_cast<size_t>(i) * 2 + h;
+      const TSpan& in = Spans_[at];
+      const TSpan& band = BandCols_[at];
+      const int first = std::max(band.Lo, colFirst), last = std::min(band.Hi, colEnd);
+      // The row's band pixels within the disc before and after the inside span.
       const int pieces[2][2] = {{first, in.Lo < in.Hi ? std::min(last, in.Lo) : last},
                                 {in.Lo < in.Hi ? std::max(first, in.Hi) : last, last}};
       for (const auto& piece : pieces) {
-        int j = piece[0];
-#if defined(__SSE2__)
-        // The scalar tests and shading below, two pixels at a time.
-        const double dyP1 = DY - f.P1y, dyP0 = DY + R_;
-        for (; j + 1 < piece[1] && pairs; j += 2) {
-          const ring::TPair DX(Offset(j), Offset(j + 1));
-          const ring::TPair Q = DX * DX + ring::TPair(DY * DY);
-          const ring::TPair dx1 = DX - ring::TPair(f.P1x);
-          const ring::TPair d1 = dx1 * dx1 + ring::TPair(dyP1 * dyP1);
-          const ring::TPair d0 = DX * DX + ring::TPair(dyP0 * dyP0);
-          const ring::TPairMask band = (Q >= ring::TPair(Band_.Inner2)) & (Q <= ring::TPair(Band_.Outer2));
-          // Both clearly nearer the fixed cap: its cached pixels are already in place.
-          if ((band & (d1 > d0 * ring::TPair(kClearlyFarther))).Bits() == 3) continue;
-          if ((band & (d0 > d1 * ring::TPair(kClearlyFarther))).Bits() != 3) {
-            // A pixel off the band or not clearly nearer the free end: one at a time.
-            for (int k = j; k < j + 2; ++k) ShadeFreeCapAt(Base, Out, i, k, f);
-            continue;
-          }
-          const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
-          ring::ShadePixelPair(Out.At(j, i), base, ring::Sqrt(d1), f.Colour1, Band_.Half, G_);
+        if (apart) {
+          shade(piece[0], piece[1]);
+          continue;
         }
-#endif
-        for (; j < piece[1]; ++j) ShadeFreeCapAt(Base, Out, i, j, f);
+        // The runs of pixels clearly nearer the free end go to the kernels; a pixel about as
+        // near to both ends is decided by ShadeCapAt, and one clearly nearer the fixed end
+        // keeps the fixed cap's pixel.
+        int from = piece[0];
+        for (int j = piece[0]; j < piece[1]; ++j) {
+          const double DX = Offset(j);
+          const double d0 = DX * DX + fixedDy2;
+          const double d1 = (DX - f.P1x) * (DX - f.P1x) + run.Dy2;
+          if (!(d1 > d0 * kClearlyFarther) && d0 > d1 * kClearlyFarther) continue;
+          shade(from, j);
+          from = j + 1;
+          if (!(d1 > d0 * kClearlyFarther)) ShadeCapAt(Base, Out, i, j, f);
+        }
+        shade(from, piece[1]);
       }
     }
   }

@@ -14,15 +14,6 @@
 #include "draw/uDraw.h"
 #include "draw/uPalette.h"
 
-// Arc: the arc's colours from 12 o'clock round the turn.
-void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
-                         int S, double Fraction, const palette::TGradient& Arc = palette::kBreakArc);
-// The background tile (FillRingBase, uBreak.h) pixel by pixel: the definition the fast fill
-// must match byte for byte.
-void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H,
-                           const palette::TGradient& Gradient = palette::kBreakBackdrop,
-                           const TRingColours& Ring = {});
-
 // Pixels of the tile seen through a caller's buffer: tile pixel (j, i), for (j, i) inside
 // Area (tile coordinates), is the BGRX pixel at Pixels + (i - Area.Top) * Stride +
 // (j - Area.Left) * 4. A whole TAAImage of the tile's size is the view of TileView.
@@ -35,6 +26,19 @@ struct TTileView {
   }
 };
 TTileView TileView(TAAImage& Image);
+
+// Arc: the arc's colours from 12 o'clock round the turn.
+void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
+                         int S, double Fraction, const palette::TGradient& Arc = palette::kBreakArc);
+// The same pixels for the part of the tile inside Out.Area (clipped to the tile) only.
+void RenderRingReferenceRect(const TAAImage& Base, const TTileView& Out, double R, double T,
+                             double G, int S, double Fraction,
+                             const palette::TGradient& Arc = palette::kBreakArc);
+// The background tile (FillRingBase, uBreak.h) pixel by pixel: the definition the fast fill
+// must match byte for byte.
+void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, int H,
+                           const palette::TGradient& Gradient = palette::kBreakBackdrop,
+                           const TRingColours& Ring = {});
 
 // The fast renderer: per tile size it keeps the fully swept ring and the fixed end cap
 // beside the background tile, so a frame is row spans taken from one or the other plus the
@@ -85,18 +89,16 @@ class TRingRenderer {
   template <class Fn>
   void ForOutsideSegments(const ui::TRect& box, Fn fn) const;
   void ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j, const TCapFrame& f) const;
-  // The free end's cap within box, two pixels at a time where the processor allows.
+  // The free end's cap within box: along each row's runs of band pixels outside the sweep
+  // and nearer the free end, several pixels at a time where the processor allows.
   void DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
                    const TCapFrame& f) const;
-  // A pixel within the free cap's reach, unless it lies off the band or clearly nearer
-  // the fixed cap.
-  void ShadeFreeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
-                      const TCapFrame& f) const;
   void DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const;
 
   ring::TBand Band_{};
   palette::TGradient Arc_ = palette::kBreakArc;
-  double R_ = 0, G_ = 0, Reach_ = 0;
+  double R_ = 0, G_ = 0;
+  double Reach_ = 0;  // from a cap's centre or the centre line: beyond it nothing is drawn
   int S_ = 0;
   // Every band pixel shaded as inside the sweep: the band columns of each half-row
   // (BandCols_), one half-row after another from SweptAt_ on.

@@ -1,7 +1,9 @@
 // The progress ring drawn the plain way, pixel by pixel from its definition: the reference
 // the fast renderer (uBreak_Ring.cpp) must match byte for byte, and what a tile gets when
 // no fast renderer is prepared for it.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "break/uBreak_Ring.h"
 #include "break/uBreak_RingShading.h"
@@ -26,13 +28,23 @@ void CapDistance(double DX, double DY, double R, double p1x, double p1y, double 
 
 void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T, double G,
                          int S, double Fraction, const palette::TGradient& Arc) {
-  Out.CopyFrom(Base);
+  if (Out.Width() != Base.Width() || Out.Height() != Base.Height()) return;
+  RenderRingReferenceRect(Base, TileView(Out), R, T, G, S, Fraction, Arc);
+}
+
+void RenderRingReferenceRect(const TAAImage& Base, const TTileView& Out, double R, double T,
+                             double G, int S, double Fraction, const palette::TGradient& Arc) {
+  const ui::TRect area = Out.Area.Intersect({0, 0, Base.Width(), Base.Height()});
+  for (int i = area.Top; i < area.Bottom; ++i)
+    std::memcpy(Out.At(area.Left, i),
+                Base.Pixels() + (static_cast<size_t>(i) * Base.Width() + area.Left) * 4,
+                static_cast<size_t>(std::max(area.Width(), 0)) * 4);
   if (!(Fraction > 0)) return;
   const ring::TBand band = ring::BandOf(R, T, G);
   const double theta = Fraction * ring::kTwoPi;
   const double p1x = R * std::sin(theta), p1y = -R * std::cos(theta);
-  for (int i = 0; i < 2 * S; ++i) {
-    for (int j = 0; j < 2 * S; ++j) {
+  for (int i = area.Top; i < area.Bottom; ++i) {
+    for (int j = area.Left; j < area.Right; ++j) {
       const double DX = j + 0.5 - S, DY = i + 0.5 - S;
       const double Q = DX * DX + DY * DY;
       if (!band.Holds(Q)) continue;
@@ -47,8 +59,9 @@ void RenderRingReference(const TAAImage& Base, TAAImage& Out, double R, double T
       const ring::TCoverage<double> c = ring::CoverageAt(Dist, band.Half, G);
       if (!(c.Glow > 0 || c.Stroke > 0)) continue;
       const ui::TColor colour = ring::ArcColour(Arc, Pos);
-      Out.BlendPixel(j, i, colour, c.Glow);
-      Out.BlendPixel(j, i, colour, c.Stroke);
+      uint8_t* p = Out.At(j, i);
+      BlendPixelBytes(p, colour, c.Glow);
+      BlendPixelBytes(p, colour, c.Stroke);
     }
   }
 }

@@ -8,9 +8,11 @@
 int ProgramMain();
 
 // Asked by a backend's entry point before it opens the display (Linux), with the command
-// line's arguments, the locale's name (e.g. "sq_AL.UTF-8") and the command's name: the text
-// to print and end with when the arguments ask only for it (the usage), else empty.
-std::string ProgramConsoleText(const std::vector<std::string>& args, const std::string& locale,
-                               const std::string& program);
+// line's arguments, the locale's name (e.g. "sq_AL.UTF-8"), the command's name and the
+// per-user config folder (where the program keeps its settings): the text to print and end
+// with when the arguments ask only for it (the usage), else empty.
+std::string ProgramConsoleText(const std::vector<std::string>& Args, const std::string& Locale,
+                               const std::string& Program, const std::string& ConfigFolder);
 // What to tell the user when no display can be opened: why, and what to do.
-std::string ProgramNoDisplayText(const std::string& locale, const std::string& program);
+std::string ProgramNoDisplayText(const std::string& Locale, const std::string& Program,
+                                 const std::string& ConfigFolder);

@@ -74,6 +74,10 @@ def _layout_screens(sock_path, monitors):
         s.close()
 
 
+class WestonUnavailable(lw.HarnessError):
+    """Weston is missing here or ends at once: the Wayland tests skip with this message."""
+
+
 class _Display:
     def __init__(self):
         self.display = None
@@ -169,12 +173,15 @@ class NativeSession(lw.Session):
     def _start_weston(self):
         """Weston with its desktop shell and the pixman renderer (so that its screenshooter,
         allowed by --debug, can read the outputs back): headless with one output, or as
-        windows on the X display with two. Raises lw.HarnessError("weston cannot start: ...")
-        where it cannot."""
-        if not shutil.which("weston"):
-            raise lw.HarnessError("weston cannot start: it is not installed")
-        args = ["weston", f"--socket={self.WAYLAND_SOCKET}", "--use-pixman", "--debug",
-                "--no-config", "--idle-time=0", f"--log={self.shots / 'weston-own.log'}"]
+        windows on the X display with two. LULLWICK_WESTON names another weston to run.
+        Raises WestonUnavailable where Weston is missing or ends at once (a machine without
+        what it needs); a Weston that runs but never gets ready is the harness's failure."""
+        weston = os.environ.get("LULLWICK_WESTON", "weston")
+        if not shutil.which(weston):
+            raise WestonUnavailable(f"Weston cannot start here: {weston!r} is not installed")
+        own_log = self.shots / "weston-own.log"
+        args = [weston, f"--socket={self.WAYLAND_SOCKET}", "--use-pixman", "--debug",
+                "--no-config", "--idle-time=0", f"--log={own_log}"]
         if self.wayland == "headless":
             w, h = self.WAYLAND_OUTPUT
             args += ["--backend=headless-backend.so", f"--width={w}", f"--height={h}"]
@@ -183,16 +190,30 @@ class NativeSession(lw.Session):
             args += ["--backend=x11-backend.so", f"--output-count={count}", f"--width={w}",
                      f"--height={h}"]
         self._spawn(args, "weston")
+        proc = self._servers[-1]
         socket_path = self.root / "runtime" / self.WAYLAND_SOCKET
-        try:
-            lw.wait_until(socket_path.exists, 20, "weston's socket")
-            lw.wait_until(lambda: self._weston_says("launching '/usr/lib/x86_64-linux-gnu/weston-desktop-shell'"),
-                          20, "weston's desktop shell")
-        except lw.HarnessError as e:
-            log = (self.shots / "weston-own.log")
-            tail = log.read_text(errors="replace")[-600:] if log.exists() else ""
-            raise lw.HarnessError(f"weston cannot start: {e}\n{tail}") from e
+
+        def ready():
+            if proc.poll() is not None:
+                raise WestonUnavailable(
+                    f"Weston cannot start here: {self._weston_error(proc.returncode)}")
+            return socket_path.exists() and self._weston_says(
+                "launching '/usr/lib/x86_64-linux-gnu/weston-desktop-shell'")
+        lw.wait_until(ready, 60, "weston and its desktop shell")
         time.sleep(1)  # the shell's first frame
+
+    def _weston_error(self, code):
+        """The first line of Weston's logs that says what went wrong, else its exit code."""
+        lines = []
+        for name in ("weston-own.log", "weston.log"):
+            log = self.shots / name
+            if log.exists():
+                lines += [line.strip() for line in log.read_text(errors="replace").splitlines()
+                          if line.strip()]
+        for line in lines:
+            if re.search(r"fatal|error|failed|cannot|could not|unable", line, re.IGNORECASE):
+                return re.sub(r"^\[[0-9:.]+\]\s*", "", line)
+        return f"it ended at once with exit code {code}" + (f" ({lines[-1]})" if lines else "")
 
     def _weston_says(self, text):
         log = self.shots / "weston-own.log"

@@ -11,7 +11,9 @@ Wine limits the tests design around: keys from xdotool reach a low-level keyboar
 while a Wine window has the X input focus (Window.key focuses first); the hook's flags do
 not carry the Alt bit; there is no real per-monitor pixel-density change; the foreground
 lock is not simulated. Without a window manager a Wine window's X window is its client area,
-so client coordinates are X-window coordinates.
+so client coordinates are X-window coordinates. The one thing of a window manager's that
+Wine waits for, each window's ICCCM state, comes from a stand-in (wmstate.py): without it
+every hide of a captioned or full-screen window would stall the program for two seconds.
 
 Python 3 standard library only.
 """
@@ -122,12 +124,16 @@ def _start_server(args, env, what):
 
 
 class Display:
-    """Xvfb with a nested Xephyr that shows Wine two monitors side by side."""
+    """Xvfb with a nested Xephyr that shows Wine two monitors side by side, and the stand-in
+    that sets the windows' ICCCM state on it (wmstate.py); or, with wm="openbox", a real
+    window manager in its place (it frames, places and focuses windows, so only the cases
+    written for it use it)."""
 
-    def __init__(self, monitors=MONITORS):
+    def __init__(self, monitors=MONITORS, wm=None):
         self.monitors = monitors
+        self.wm = wm
         self.outer = self.inner = None
-        self._xvfb = self._xephyr = None
+        self._xvfb = self._xephyr = self._wmstate = None
 
     def start(self):
         width = max(m[2] + m[0] for m in self.monitors)
@@ -142,15 +148,49 @@ class Display:
         try:
             self._xephyr, self.inner = _start_server(
                 ["Xephyr", "+xinerama"] + screens + ["-nolisten", "tcp"], env, "Xephyr")
+            if self.wm == "openbox":
+                self._start_openbox(dict(env, DISPLAY=self.inner))
+            else:
+                self._start_wmstate(dict(env, DISPLAY=self.inner))
         except BaseException:
             self.stop()
             raise
         return self
 
+    def _start_wmstate(self, env):
+        script = Path(__file__).with_name("wmstate.py")
+        self._wmstate = subprocess.Popen([sys.executable, str(script)], env=env,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                         start_new_session=True)
+        os.set_blocking(self._wmstate.stdout.fileno(), False)
+        said = b""
+        def ready():
+            nonlocal said
+            if self._wmstate.poll() is not None:
+                raise HarnessError(f"wmstate.py exited at start ({self._wmstate.returncode})")
+            said += self._wmstate.stdout.read() or b""
+            return b"ready" in said
+        wait_until(ready, 20, "the window-state stand-in", interval=0.05)
+
+    def _start_openbox(self, env):
+        self._wmstate = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                         start_new_session=True)
+        def running():
+            if self._wmstate.poll() is not None:
+                raise HarnessError(f"openbox exited at start ({self._wmstate.returncode})")
+            r = _run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, timeout=10,
+                     check=False)
+            return b"window id" in r.stdout
+        wait_until(running, 20, "openbox", interval=0.05)
+
     def stop(self):
+        _stop_process(self._wmstate)
+        if self._wmstate is not None:
+            self._wmstate.stdout.close()
         _stop_process(self._xephyr)
         _stop_process(self._xvfb)
-        self._xephyr = self._xvfb = None
+        self._wmstate = self._xephyr = self._xvfb = None
 
     @property
     def display(self):
@@ -412,10 +452,10 @@ class Session:
     run (the prefix's LogPixels), None for Wine's default of 96.
     """
 
-    def __init__(self, name, ppi=None, monitors=MONITORS):
+    def __init__(self, name, ppi=None, monitors=MONITORS, wm=None):
         self.name = re.sub(r"[^A-Za-z0-9_.-]", "_", name)
         self.ppi = ppi
-        self.display = Display(monitors)
+        self.display = Display(monitors, wm)
         self.prefix = E2E_DIR / "prefixes" / self.name
         self.shots = SHOTS_DIR / self.name
         self.programs = []

@@ -65,20 +65,9 @@ class BreakTest(unittest.TestCase):
             self.assertLess(time.monotonic() - skipped_at, 9)
             s.screenshot("skipped")
 
-            # Between breaks now: Quit ends the program. Under Wine the skipped break's windows can
-            # linger for seconds after the skip, so the next five-second period may be nearly
-            # over when they go: a Quit that lands on the next break's cover is refused, and is
-            # tried again once that break has ended.
-            code = None
-            for _ in range(3):
-                lw.wait_until(lambda: not s.find_windows(BREAK), 25, "no break on screen")
-                s.wait_window(TITLE).click(210, 614)
-                try:
-                    code = program.wait_exit(4)
-                    break
-                except lw.HarnessError:
-                    self.assertTrue(s.find_windows(BREAK), "Quit refused with no break on")
-            self.assertEqual(code, 0)
+            # Between breaks now: Quit ends the program.
+            s.wait_window(TITLE).click(210, 614)
+            self.assertEqual(program.wait_exit(20), 0)
 
 
 if __name__ == "__main__":

@@ -2,9 +2,13 @@
 // windows carry the name), makes sure it is the only copy of the session, makes the
 // settings window its main form and runs the message loop until Quit. The application owns
 // and finally destroys the main form.
+#include <fstream>
+#include <iterator>
+
 #include "app/uConsole.h"
 #include "app/uInstance.h"
 #include "app/uMain.h"
+#include "app/uSettingsFile.h"
 #include "ui/Forms.h"
 #include "ui/Program.h"
 #include "ui/Services.h"
@@ -19,11 +23,29 @@ int ProgramMain() {
   return 0;
 }
 
-std::string ProgramConsoleText(const std::vector<std::string>& args, const std::string& locale,
-                               const std::string& program) {
-  return UsageText(args, locale, program);
+namespace {
+
+// The console speaks the language chosen in the settings file. No backend is installed this
+// early (there may be no display to install it on), so the file is read with the standard
+// library; a file that cannot be read counts as none.
+TLang ConsoleLanguageFor(const std::string& Locale, const std::string& ConfigFolder) {
+  std::string text;
+  if (!ConfigFolder.empty()) {
+    std::ifstream file(ConfigSettingsFilePath(ConfigFolder), std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return ConsoleLanguage(Locale, text);
 }
 
-std::string ProgramNoDisplayText(const std::string& locale, const std::string& program) {
-  return NoDisplayText(locale, program);
+}  // namespace
+
+std::string ProgramConsoleText(const std::vector<std::string>& Args, const std::string& Locale,
+                               const std::string& Program, const std::string& ConfigFolder) {
+  if (!IsHelpAsked(Args)) return {};
+  return UsageText(Args, ConsoleLanguageFor(Locale, ConfigFolder), Program);
+}
+
+std::string ProgramNoDisplayText(const std::string& Locale, const std::string& Program,
+                                 const std::string& ConfigFolder) {
+  return NoDisplayText(ConsoleLanguageFor(Locale, ConfigFolder), Program);
 }

@@ -38,19 +38,20 @@ void DropSeatlessKeyboardCritical(const gchar* domain, GLogLevelFlags level, con
 int main(int argc, char** argv) {
   g_log_set_handler("Gdk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL), DropSeatlessKeyboardCritical, nullptr);
   // The usage and the no-display message need no display: a terminal without one (a
-  // remote shell, a service) still gets them, in the locale's language.
+  // remote shell, a service) still gets them, in the user's language.
   const char* const* languages = g_get_language_names();
   const std::string locale = languages && languages[0] ? languages[0] : "";
   const std::string program =
       ui::gtk::TGChars{g_path_get_basename(argc > 0 && argv[0] ? argv[0] : "lullwick")}.get();
+  const std::string config = ui::gtk::NewEnvironment({})->UserConfigFolder();
   const std::string usage = ProgramConsoleText(
-      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), locale, program);
+      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), locale, program, config);
   if (!usage.empty()) {
     std::fputs(usage.c_str(), stdout);
     return 0;
   }
   if (!gtk_init_check(&argc, &argv)) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), ProgramNoDisplayText(locale, program).c_str());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), ProgramNoDisplayText(locale, program, config).c_str());
     return 1;
   }
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -3,6 +3,8 @@
 #include "ui/gtk/GtkGuard.h"
 #include "ui/gtk/GtkOwners.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +18,16 @@ constexpr const char* kDesktopKey = "high-contrast";
 TColor ColourOf(const GdkRGBA& c) {
   auto channel = [](double v) { return int(v < 0 ? 0 : v > 1 ? 255 : v * 255 + 0.5); };
   return RGBToColor(channel(c.red), channel(c.green), channel(c.blue));
+}
+
+// The contrast ratio of two colours (1 to 21), from their relative luminance in sRGB.
+double Contrast(const GdkRGBA& a, const GdkRGBA& b) {
+  auto luminance = [](const GdkRGBA& c) {
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The theme in force: GTK_THEME wins over the desktop's setting, as in GTK itself; a
@@ -90,13 +102,24 @@ TDisplaySettings TGtkDisplayWatch::Read() const {
       gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(own), GTK_STYLE_PROVIDER_PRIORITY_SETTINGS + 1);
   auto named = [&](const char* name, TColor& out) {
     GdkRGBA c{};
-    if (gtk_style_context_lookup_color(context, name, &c)) out = ColourOf(c);
+    const bool found = gtk_style_context_lookup_color(context, name, &c);
+    if (found) out = ColourOf(c);
+    return std::make_pair(found, c);
   };
   TSystemColors& s = d.Colors;
-  named("theme_base_color", s.Window);
+  const auto [hasBase, base] = named("theme_base_color", s.Window);
   named("theme_text_color", s.WindowText);
-  named("theme_selected_bg_color", s.Highlight);
+  const auto [hasSelected, selected] = named("theme_selected_bg_color", s.Highlight);
   named("theme_selected_fg_color", s.HighlightText);
+  // The highlight is drawn on the window's ground too (the ring, the card's heading, a
+  // switch that is on), not only behind its own text. A theme whose selection barely stands
+  // out from its ground (HighContrastInverse's dark blue on dark grey, 1.2 to 1) has it
+  // drawn as the window's text on the window's ground instead: seen as a mark (3 to 1 at
+  // least, as for any graphics) and readable as a fill.
+  if (hasBase && hasSelected && Contrast(selected, base) < 3.0) {
+    s.Highlight = s.WindowText;
+    s.HighlightText = s.Window;
+  }
   named("theme_bg_color", s.ButtonFace);
   named("theme_fg_color", s.ButtonText);
   named("insensitive_fg_color", s.GrayText);

@@ -6,9 +6,11 @@
     atspiwalk.py do <application> <name>
         the first action of the first object of that name (as a screen reader's user
         activates it); exit code 3 when there is none
-    atspiwalk.py events <application> <seconds>
-        "ready", then for that many seconds one line per event an object of the application
-        raises: {"type", "role", "name", "detail1", "data", "value"}
+    atspiwalk.py events <application>
+        "ready" once listening (start it before the application: a program asks the
+        registry at its start which events anyone listens to), then one line per event an
+        object of the application raises, until standard input closes:
+        {"t" (time.monotonic() when heard), "type", "role", "name", "detail1", "data", "value"}
 
 Run with the session's environment (its display and session bus, where the accessibility
 bus is registered). Exit code 0 when it worked, 2 when the application is not on the bus.
@@ -102,24 +104,25 @@ EVENTS = ["object:state-changed", "object:property-change:accessible-name",
           "object:text-changed", "object:children-changed", "focus:"]
 
 
-def events(name, seconds):
-    app = application(name)
-    if app is None:
-        return 2
-
+def events(name):
     def heard(event):
         try:
-            if event.source.getApplication() != app:
+            if event.source.getApplication().name != name:
                 return
-            row = {"type": event.type, "role": event.source.getRoleName(), "name": event.source.name,
-                   "detail1": event.detail1, "data": event.any_data if isinstance(event.any_data, (str, int))
-                   else None, "value": (value_of(event.source) or {}).get("text")}
+            row = {"t": time.monotonic(), "type": event.type, "role": event.source.getRoleName(),
+                   "name": event.source.name, "detail1": event.detail1,
+                   "data": event.any_data if isinstance(event.any_data, (str, int)) else None,
+                   "value": (value_of(event.source) or {}).get("text")}
         except Exception as e:  # noqa: BLE001 - an object gone meanwhile
-            row = {"type": event.type, "error": str(e)}
+            row = {"t": time.monotonic(), "type": event.type, "error": str(e)}
         print(json.dumps(row, ensure_ascii=False), flush=True)
 
+    def stdin_closed(*_):
+        pyatspi.Registry.stop()
+        return False
+
     pyatspi.Registry.registerEventListener(heard, *EVENTS)
-    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, stdin_closed)
     print("ready", flush=True)
     pyatspi.Registry.start()
     return 0
@@ -152,4 +155,4 @@ if __name__ == "__main__":
         sys.exit(tree(sys.argv[2]))
     if sys.argv[1] == "do":
         sys.exit(do(sys.argv[2], sys.argv[3]))
-    sys.exit(events(sys.argv[2], float(sys.argv[3])))
+    sys.exit(events(sys.argv[2]))

@@ -63,19 +63,50 @@ class AccessibleSession(gh.NativeSession):
             raise lw.HarnessError(f"the walk ended with {r.returncode}: {r.stderr.decode()[-800:]}")
         return [json.loads(line) for line in r.stdout.decode().splitlines()]
 
-    def watch(self, label, seconds):
-        """Starts listening; the events heard are read with heard() once it has ended."""
-        path = self.shots / f"{label}.jsonl"
+    def listen(self, label):
+        """Starts hearing the program's events; call it before the program starts, which then
+        knows of the listener from its first moment (a listener that comes later is told to
+        the program asynchronously, and what it does meanwhile goes unheard)."""
+        return Listener(self, self.shots / f"{label}.jsonl")
+
+
+class Listener:
+    """The accessibility events the program raises, as a screen reader hears them."""
+
+    def __init__(self, s, path):
+        self.path = path
         log = open(path, "wb")
-        proc = subprocess.Popen([PYTHON, str(WALK), "events", "lullwick", str(seconds)],
-                                env=self.env(), stdout=log, stderr=subprocess.DEVNULL)
+        self.proc = subprocess.Popen([PYTHON, str(WALK), "events", "lullwick"], env=s.env(),
+                                     stdin=subprocess.PIPE, stdout=log, stderr=subprocess.DEVNULL)
         log.close()
+        s.programs.append(self)  # stopped with the session
         lw.wait_until(lambda: path.read_bytes().startswith(b"ready\n"), 30, "the event watch")
 
-        def heard():
-            proc.wait(timeout=seconds + 30)
-            return [json.loads(line) for line in path.read_text("utf-8").splitlines()[1:]]
-        return heard
+    def events(self, since):
+        lines = self.path.read_text("utf-8").splitlines()[1:]
+        if lines and not self.path.read_text("utf-8").endswith("\n"):
+            lines = lines[:-1]  # a line still being written
+        return [e for e in map(json.loads, lines) if e["t"] >= since]
+
+    def heard(self, since, until, what, settle=2.0):
+        """The events since a time.monotonic() moment, once until(events) holds and nothing
+        more has come for settle seconds (so that a second, unwanted event is heard too)."""
+        lw.wait_until(lambda: until(self.events(since)), 30, what, interval=0.2)
+        counts = []
+
+        def settled():
+            counts.append(len(self.events(since)))
+            return len(counts) > settle / 0.25 and len(set(counts[-int(settle / 0.25):])) == 1
+        lw.wait_until(settled, 30, "the events to settle", interval=0.25)
+        return self.events(since)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.stdin.close()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                lw._stop_process(self.proc)
 
 
 def orca_says(s, window, keys):
@@ -129,12 +160,13 @@ def focus_gains(events):
 
 
 class AccessibleTest(unittest.TestCase):
-    def start(self, name, language=None):
+    def start(self, name, language=None, listen=False):
         s = AccessibleSession(name)
         s.__enter__()
         self.addCleanup(s.__exit__, None, None, None)
         if language:
             s.write_config(CFG, f"[Window]\r\nLanguage={language}\r\n")
+        self.listener = s.listen("events") if listen else None
         s.start_program(EXE)
         window = s.wait_window(TITLE, timeout=30)
         time.sleep(1.5)
@@ -186,19 +218,23 @@ class AccessibleTest(unittest.TestCase):
         return rows
 
     def test_english(self):
-        s, window = self.start("gtk-accessible-en")
+        s, window = self.start("gtk-accessible-en", listen=True)
         self.check_tree(s, window, {
             "card": r"^Next break in (39:5\d|40:00)$", "focus": "Focus time", "forty": "40 min",
             "skip": "Allow skipping (press Esc twice)", "check": "Check",
             "sound": "Beep when a break starts and ends", "language": "Language",
             "chosen": [True, False, False], "now": "Break now"}, rtl=False)
 
-        heard = s.watch("events", 12)
+        window.focus()
+        since = time.monotonic()
         # To the focus-time stepper and up a step, on to the first switch and on, on to Pause
         # and pause.
         window.key("Tab", "Up", "Tab", "Tab", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "Tab", "space")
         lw.wait_until(lambda: b"AllowSkip=1" in (s.read_config(CFG) or b""), 10, "the switch saved")
-        events = heard()
+        events = self.listener.heard(
+            since, lambda ev: "Pause" in focus_gains(ev) and any(
+                e["type"] == "object:state-changed:showing" and e["role"] == "notification" for e in ev),
+            "the pause heard")
         self.assertEqual(focus_gains(events), [
             "Focus time", "Break length", "Heads-up", "Allow skipping (press Esc twice)",
             "Beep when a break starts and ends", "Start with the system", "Minimize to the tray",
@@ -219,16 +255,19 @@ class AccessibleTest(unittest.TestCase):
         self.assertEqual(shown, inserted)
 
     def test_arabic(self):
-        s, window = self.start("gtk-accessible-ar", "ar")
+        s, window = self.start("gtk-accessible-ar", "ar", listen=True)
         self.check_tree(s, window, {
             "card": r"^الاستراحة التالية بعد (39:5\d|40:00)$", "focus": "وقت التركيز",
             "forty": "40 دقيقة", "skip": "السماح بالتخطي (اضغط Esc مرتين)", "check": "تفعيل",
             "sound": "صوت عند بدء الاستراحة وانتهائها", "language": "اللغة",
             "chosen": [False, False, True], "now": "استراحة الآن"}, rtl=True)
-        heard = s.watch("events", 6)
+        window.focus()
+        since = time.monotonic()
         window.key("Tab", "Up")
         lw.wait_until(lambda: b"WorkMinutes=45" in (s.read_config(CFG) or b""), 10, "the stepper saved")
-        events = heard()
+        events = self.listener.heard(
+            since, lambda ev: any(e["type"] == "object:property-change:accessible-value" for e in ev),
+            "the new value heard")
         self.assertEqual(focus_gains(events), ["وقت التركيز"], events)
         values = [e["value"] for e in events if e["type"] == "object:property-change:accessible-value"]
         self.assertEqual(values, ["45 دقيقة"])

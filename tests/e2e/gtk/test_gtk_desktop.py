@@ -157,6 +157,49 @@ class DesktopTest(unittest.TestCase):
                 skip_break(s)  # the keys reach the break window
                 self.assertTrue(program.running())
 
+    def test_under_xfwm4_the_break_stays_on_top_to_its_end(self):
+        # Xfce's window manager drops ABOVE from a full-screen window whatever the order of
+        # the requests, and keeps it in its top layer only while it has the focus: what keeps
+        # the break on top is the program raising it back. Watched for a whole break: programs
+        # started early, midway and late in it, one of them asking for the focus, the panel.
+        s = gh.session_for(self, "gtk-desktop-above-to-the-end", desktop="xfce")
+        s.write_config(CFG, "[Timer]\r\nWorkMinutes=60\r\nBreakMinutes=24\r\nWarnSeconds=0\r\n")
+        s.start_program(EXE, ["--demo", "--minimized"])
+        s.tray_item()
+        panel = s.panel_window().geometry()
+        started = time.monotonic()
+        primary, secondary = start_break(s)
+        ours = {primary.xid, secondary.xid}
+        for w in (primary, secondary):
+            self.assertIn("FULLSCREEN", s.net_wm_state(w.xid))
+        terminals = ((3, (100, 100)), (10, (2000, 300)), (18, (700, 500)))
+        places, samples = [], 0
+        while s.find_windows(BREAK):
+            at = time.monotonic() - started
+            for when, (x, y) in terminals:
+                if at >= when and (x, y) not in places:
+                    places.append((x, y))
+                    s.start_program("/usr/bin/xterm", ["-T", f"late-{x}", "-geometry", f"80x24+{x}+{y}"])
+                    lw.wait_until(lambda: s.find_windows(f"late-{x}", visible_only=False), 15,
+                                  "the terminal mapped")
+                    if len(places) == 2:  # a program that asks for the focus
+                        s.xdotool("windowactivate",
+                                  s.find_windows(f"late-{x}", visible_only=False)[0], check=False)
+                    time.sleep(2)  # the raise-back follows the window manager's change
+            if at > 23:
+                break
+            shot = s.screenshot("during")
+            if not s.find_windows(BREAK):
+                break
+            samples += 1
+            for where, rect in [("the panel", panel)] + [(f"the terminal at {p}", p + (400, 300)) for p in places]:
+                self.assertTrue(covered(s, shot, *rect), f"{where} shows over the break at {at:.0f} s")
+            self.assertIn(s.active_window(), ours, f"the focus left the break at {at:.0f} s")
+            time.sleep(0.5)
+        self.assertEqual(len(places), 3, "all three programs started during the break")
+        self.assertGreater(samples, 10)
+        lw.wait_until(lambda: not s.find_windows(BREAK), 15, "the break to end by itself")
+
     def test_a_menu_open_when_the_break_starts_closes(self):
         s = gh.session_for(self, "gtk-desktop-menu", desktop="xfce")
         s.write_config(CFG, LONG_BREAKS)

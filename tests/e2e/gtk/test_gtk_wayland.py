@@ -19,12 +19,12 @@ BACKGROUND = lw.PALETTE["Background"]
 
 
 def wayland_session(test, name, **kwargs):
+    """The session, or the test skipped where Weston cannot start at all; anything that goes
+    wrong once it runs (the program's start included) fails the test."""
     try:
         return gh.session_for(test, name, **kwargs)
-    except lw.HarnessError as e:
-        if str(e).startswith("weston cannot start"):
-            test.skipTest(str(e).splitlines()[0])
-        raise
+    except gh.WestonUnavailable as e:
+        test.skipTest(str(e))
 
 
 def backdrop_at(shot, x, y):

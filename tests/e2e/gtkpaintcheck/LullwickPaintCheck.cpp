@@ -69,8 +69,11 @@ int ProgramMain() {
   return paintcheck::Run(args[0], screen, {0.8, 1.0, 4.6, 5.0});
 }
 
-std::string ProgramConsoleText(const std::vector<std::string>&, const std::string&, const std::string&) {
+std::string ProgramConsoleText(const std::vector<std::string>&, const std::string&, const std::string&,
+                               const std::string&) {
   return {};
 }
 
-std::string ProgramNoDisplayText(const std::string&, const std::string&) { return "cannot open the display"; }
+std::string ProgramNoDisplayText(const std::string&, const std::string&, const std::string&) {
+  return "cannot open the display";
+}

@@ -119,6 +119,66 @@ TEST_P(RingRender, FastMatchesReferenceOnAVeryLargeTile) {
   for (double f : {0.5, std::nextafter(0.25, 1.0), 0.8321}) ExpectSameRing(t, fast, f, 7680, 4320);
 }
 
+// The moving end's cap, where most of a frame's work is, against the plain rendering of the
+// square around it: on the monitors 1920 x 1080 and 1280 x 1024 at 100, 150 and 200 %, in
+// the program's colours and two high-contrast sets, at a fraction in every octant and on
+// each axis and either side of it, densely near 0 and 1 where the fixed cap is within
+// reach, next to 0 and 1, and a fixed random sample.
+TEST_P(RingRender, FreeCapMatchesReferenceAroundTheMovingEnd) {
+  using ui::HexColor;
+  struct TSet {
+    palette::TGradient Ground;
+    TRingColours Ring;
+  };
+  const TSet sets[] = {
+      {palette::kBreakBackdrop, {}},
+      {{HexColor(0xFFFFFF), HexColor(0xFFFFFF)},
+       {{HexColor(0x37006E), HexColor(0x37006E)}, HexColor(0x37006E), HexColor(0x000000)}},
+      {{HexColor(0x000000), HexColor(0x000000)},
+       {{HexColor(0x1AEBFF), HexColor(0x1AEBFF)}, HexColor(0x1AEBFF), HexColor(0xFFFFFF)}},
+  };
+  const int sizes[][2] = {{1920, 1080}, {2880, 1620}, {3840, 2160}, {1280, 1024}, {1920, 1536}, {2560, 2048}};
+  std::vector<double> fractions = EdgeFractions();
+  for (int k = 1; k < 8; ++k) fractions.push_back(k / 8.0 + 1.0 / 16);  // inside each octant
+  for (int k = 1; k <= 120; ++k) {
+    fractions.push_back(k * 0.001);
+    fractions.push_back(1 - k * 0.001);
+  }
+  for (double f : {1e-300, 1e-15, 1e-9, 1e-4}) {
+    fractions.push_back(f);
+    fractions.push_back(1 - f);
+  }
+  std::mt19937_64 rng(20261221);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  for (int k = 0; k < 24; ++k) fractions.push_back(uniform(rng));
+
+  for (size_t set = 0; set < std::size(sets); ++set) {
+    for (const auto& size : sizes) {
+      if (set > 0 && size[0] != 1920) continue;  // the other colour sets on one monitor at two scales
+      const TTile t = MakeTile(size[0], size[1], sets[set].Ground, sets[set].Ring);
+      const palette::TGradient& arc = sets[set].Ring.Arc;
+      TRingRenderer fast;
+      fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S, arc);
+      const int side = 2 * t.G.S, reach = int(std::ceil(t.G.T / 2 + t.G.G)) + 2;
+      for (double f : fractions) {
+        const double a = f * 2 * 3.14159265358979323846;
+        const int cx = t.G.S + int(std::lround(t.G.R * std::sin(a))), cy = t.G.S - int(std::lround(t.G.R * std::cos(a)));
+        const ui::TRect r = ui::TRect{cx - reach, cy - reach, cx + reach, cy + reach}.Intersect({0, 0, side, side});
+        std::vector<uint8_t> ref(size_t(r.Width()) * r.Height() * 4), out(ref.size());
+        RenderRingReferenceRect(*t.Base, {ref.data(), ptrdiff_t(r.Width()) * 4, r}, t.G.R, t.G.T, t.G.G, t.G.S, f, arc);
+        fast.RenderRect(*t.Base, {out.data(), ptrdiff_t(r.Width()) * 4, r}, f);
+        if (ref == out) continue;
+        size_t i = 0;
+        while (ref[i] == out[i]) ++i;
+        ADD_FAILURE() << "colour set " << set << ", window " << size[0] << " x " << size[1] << ", fraction "
+                      << std::hexfloat << f << std::defaultfloat << " (" << f << "): first difference at tile pixel ("
+                      << r.Left + int(i / 4) % r.Width() << ", " << r.Top + int(i / 4) / r.Width() << "), byte "
+                      << i % 4 << ": reference " << int(ref[i]) << ", fast " << int(out[i]);
+      }
+    }
+  }
+}
+
 // The window's way: only the rectangles being repainted, into a buffer of their own with
 // wider rows. Every rectangle gets the reference's pixels, and nothing around it is touched.
 TEST_P(RingRender, AnyRectangleMatchesTheReference) {
