@@ -161,15 +161,8 @@ inline void ShadePixelPair(uint8_t* out, const uint8_t* base, TPair Dist, ui::TC
   const int bgr[3] = {ui::BlueOf(colour), ui::GreenOf(colour), ui::RedOf(colour)};
   uint8_t px[8];
   std::memcpy(px, base, 8);
-  // Beyond the stroke's edge on both pixels (most of a cap's glow) the stroke's coverage is
-  // 0, and its blend keeps every channel exactly (a whole number plus nothing, rounded): it
-  // is left out, as ShadeCovered leaves it out of a single pixel.
-  if ((c.Stroke > TPair(0.0)).Bits() == 0) {
-    for (int k = 0; k < 3; ++k)
-      BlendChannel(TPair(px[k], px[4 + k]), TPair(bgr[k]), c.Glow).ToBytes(px[k], px[4 + k]);
-  } else {
-    for (int k = 0; k < 3; ++k)
-      ShadeChannel(TPair(px[k], px[4 + k]), TPair(bgr[k]), c).ToBytes(px[k], px[4 + k]);
+  for (int k = 0; k < 3; ++k) {
+    ShadeChannel(TPair(px[k], px[4 + k]), TPair(bgr[k]), c).ToBytes(px[k], px[4 + k]);
   }
   std::memcpy(out, px, 8);
 }
