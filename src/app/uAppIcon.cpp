@@ -11,7 +11,7 @@
 namespace {
 constexpr ui::TColor kDisc = palette::kTeal;
 constexpr ui::TColor kHands = palette::kWhite;
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double Clamp01(double V) { return std::clamp(V, 0.0, 1.0); }
 }  // namespace
 
 double SegmentDistance(double Px, double Py, double X1, double Y1, double X2, double Y2) {

@@ -9,10 +9,10 @@
 namespace {
 
 // The table's text in a language, leaving the program's own language as it was.
-std::string InLanguage(TLang language, TStr id, std::string_view program) {
+std::string InLanguage(TLang Language, TStr Id, std::string_view Program) {
   const TLang kept = CurrentLanguage;
-  CurrentLanguage = language;
-  std::string text = FormatText(Tr(id), {std::string(program)});
+  CurrentLanguage = Language;
+  std::string text = FormatText(Tr(Id), {std::string(Program)});
   CurrentLanguage = kept;
   return text;
 }

@@ -20,67 +20,67 @@ constexpr std::array<std::string_view, kHistoryBreakCount> kKindNames = {"", "br
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard Hinnant's
 // algorithms).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = unsigned(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+int64_t DaysFromCivil(int64_t Y, unsigned M, unsigned D) {
+  Y -= M <= 2;
+  const int64_t era = (Y >= 0 ? Y : Y - 399) / 400;
+  const unsigned yoe = unsigned(Y - era * 400);
+  const unsigned doy = (153 * (M + (M > 2 ? -3 : 9)) + 2) / 5 + D - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + int64_t(doe) - 719468;
 }
-void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = unsigned(z - era * 146097);
+void CivilFromDays(int64_t Z, int64_t& Y, unsigned& M, unsigned& D) {
+  Z += 719468;
+  const int64_t era = (Z >= 0 ? Z : Z - 146096) / 146097;
+  const unsigned doe = unsigned(Z - era * 146097);
   const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = int64_t(yoe) + era * 400;
+  Y = int64_t(yoe) + era * 400;
   const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
   const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
+  D = doy - (153 * mp + 2) / 5 + 1;
+  M = mp < 10 ? mp + 3 : mp - 9;
+  Y += M <= 2;
 }
 
-bool Digits(std::string_view s, size_t at, size_t n, int& out) {
-  if (at + n > s.size()) return false;
-  out = 0;
-  for (size_t i = at; i < at + n; ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    out = out * 10 + (s[i] - '0');
+bool Digits(std::string_view S, size_t At, size_t N, int& Out) {
+  if (At + N > S.size()) return false;
+  Out = 0;
+  for (size_t i = At; i < At + N; ++i) {
+    if (S[i] < '0' || S[i] > '9') return false;
+    Out = Out * 10 + (S[i] - '0');
   }
   return true;
 }
 
 // One CSV field, quoted where a spreadsheet needs it.
-void AppendField(std::string& out, std::string_view field) {
-  bool quote = !field.empty() && (field.front() == ' ' || field.back() == ' ');
-  for (char c : field)
+void AppendField(std::string& Out, std::string_view Field) {
+  bool quote = !Field.empty() && (Field.front() == ' ' || Field.back() == ' ');
+  for (char c : Field)
     if (c == ',' || c == '"') quote = true;
   if (!quote) {
-    out += field;
+    Out += Field;
     return;
   }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
+  Out += '"';
+  for (char c : Field) {
+    if (c == '"') Out += '"';
+    Out += c;
   }
-  out += '"';
+  Out += '"';
 }
 
 // Splits a line into its CSV fields; false when a quote is left open or text follows a
 // closing quote.
-bool SplitFields(std::string_view line, std::array<std::string, 5>& fields, size_t& count) {
-  count = 0;
+bool SplitFields(std::string_view Line, std::array<std::string, 5>& Fields, size_t& Count) {
+  Count = 0;
   size_t at = 0;
   for (;;) {
     std::string field;
-    if (at < line.size() && line[at] == '"') {
+    if (at < Line.size() && Line[at] == '"') {
       ++at;
       for (;;) {
-        if (at >= line.size()) return false;  // open quote: a torn or broken row
-        if (line[at] == '"') {
-          if (at + 1 < line.size() && line[at + 1] == '"') {
+        if (at >= Line.size()) return false;  // open quote: a torn or broken row
+        if (Line[at] == '"') {
+          if (at + 1 < Line.size() && Line[at + 1] == '"') {
             field += '"';
             at += 2;
             continue;
@@ -88,42 +88,42 @@ bool SplitFields(std::string_view line, std::array<std::string, 5>& fields, size
           ++at;
           break;
         }
-        field += line[at++];
+        field += Line[at++];
       }
-      if (at < line.size() && line[at] != ',') return false;
+      if (at < Line.size() && Line[at] != ',') return false;
     } else {
-      const size_t end = std::min(line.find(',', at), line.size());
-      field.assign(line.substr(at, end - at));
+      const size_t end = std::min(Line.find(',', at), Line.size());
+      field.assign(Line.substr(at, end - at));
       at = end;
     }
-    if (count < fields.size()) fields[count] = std::move(field);
-    ++count;
-    if (at >= line.size()) return true;
+    if (Count < Fields.size()) Fields[Count] = std::move(field);
+    ++Count;
+    if (at >= Line.size()) return true;
     ++at;  // the comma
   }
 }
 
 }  // namespace
 
-void CivilDateOf(THistoryDay day, int& year, int& month, int& dayOfMonth) {
+void CivilDateOf(THistoryDay Day, int& Year, int& Month, int& DayOfMonth) {
   int64_t y;
   unsigned m, d;
-  CivilFromDays(day, y, m, d);
-  year = int(y);
-  month = int(m);
-  dayOfMonth = int(d);
+  CivilFromDays(Day, y, m, d);
+  Year = int(y);
+  Month = int(m);
+  DayOfMonth = int(d);
 }
 
-std::string_view HistoryEventName(THistoryEvent event) {
-  return event >= 0 && event < kHistoryEventCount ? kEventNames[size_t(event)] : "";
+std::string_view HistoryEventName(THistoryEvent Event) {
+  return Event >= 0 && Event < kHistoryEventCount ? kEventNames[size_t(Event)] : "";
 }
-std::string_view HistoryBreakName(THistoryBreak kind) {
-  return kind >= 0 && kind < kHistoryBreakCount ? kKindNames[size_t(kind)] : "";
+std::string_view HistoryBreakName(THistoryBreak Kind) {
+  return Kind >= 0 && Kind < kHistoryBreakCount ? kKindNames[size_t(Kind)] : "";
 }
 
-std::string FormatHistoryTime(int64_t utc, int32_t offset) {
-  const int32_t minutes = int32_t(ui::RoundHalfEven(offset / 60.0));
-  const int64_t local = utc + int64_t(minutes) * 60;
+std::string FormatHistoryTime(int64_t Utc, int32_t Offset) {
+  const int32_t minutes = int32_t(ui::RoundHalfEven(Offset / 60.0));
+  const int64_t local = Utc + int64_t(minutes) * 60;
   const int64_t day = HistoryDayOf(local);
   const int64_t sec = local - day * 86400;
   int64_t y;
@@ -137,67 +137,67 @@ std::string FormatHistoryTime(int64_t utc, int32_t offset) {
   return buf;
 }
 
-bool ParseHistoryTime(std::string_view s, int64_t& utc, int32_t& offset) {
+bool ParseHistoryTime(std::string_view S, int64_t& Utc, int32_t& Offset) {
   int y, mo, d, h, mi, se;
-  if (!Digits(s, 0, 4, y) || s.size() < 19 || s[4] != '-' || !Digits(s, 5, 2, mo) || s[7] != '-' ||
-      !Digits(s, 8, 2, d) || s[10] != 'T' || !Digits(s, 11, 2, h) || s[13] != ':' ||
-      !Digits(s, 14, 2, mi) || s[16] != ':' || !Digits(s, 17, 2, se))
+  if (!Digits(S, 0, 4, y) || S.size() < 19 || S[4] != '-' || !Digits(S, 5, 2, mo) || S[7] != '-' ||
+      !Digits(S, 8, 2, d) || S[10] != 'T' || !Digits(S, 11, 2, h) || S[13] != ':' ||
+      !Digits(S, 14, 2, mi) || S[16] != ':' || !Digits(S, 17, 2, se))
     return false;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60) return false;
   size_t at = 19;
-  if (at < s.size() && (s[at] == '.' || s[at] == ',')) {
+  if (at < S.size() && (S[at] == '.' || S[at] == ',')) {
     ++at;
     const size_t digits = at;
-    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+    while (at < S.size() && S[at] >= '0' && S[at] <= '9') ++at;
     if (at == digits) return false;
   }
   int32_t off = 0;
-  if (at < s.size() && s[at] == 'Z') {
+  if (at < S.size() && S[at] == 'Z') {
     ++at;
   } else {
     int oh, om;
-    if (at >= s.size() || (s[at] != '+' && s[at] != '-') || !Digits(s, at + 1, 2, oh) ||
-        at + 3 >= s.size() || s[at + 3] != ':' || !Digits(s, at + 4, 2, om) || oh > 23 || om > 59)
+    if (at >= S.size() || (S[at] != '+' && S[at] != '-') || !Digits(S, at + 1, 2, oh) ||
+        at + 3 >= S.size() || S[at + 3] != ':' || !Digits(S, at + 4, 2, om) || oh > 23 || om > 59)
       return false;
-    off = (oh * 3600 + om * 60) * (s[at] == '-' ? -1 : 1);
+    off = (oh * 3600 + om * 60) * (S[at] == '-' ? -1 : 1);
     at += 6;
   }
-  if (at != s.size()) return false;
+  if (at != S.size()) return false;
   const int64_t local = DaysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + se;
-  utc = local - off;
-  offset = off;
+  Utc = local - off;
+  Offset = off;
   return true;
 }
 
-int64_t UnixSecondsOf(double utcDays) {
-  return ui::RoundHalfEven((utcDays - 25569.0) * 86400.0);
+int64_t UnixSecondsOf(double UtcDays) {
+  return ui::RoundHalfEven((UtcDays - 25569.0) * 86400.0);
 }
 
 std::string_view HistoryHeader() { return "time,event,kind,seconds,detail\r\n"; }
 
-std::string FormatHistoryRow(const THistoryRow& row) {
-  std::string detail = row.Detail;
+std::string FormatHistoryRow(const THistoryRow& Row) {
+  std::string detail = Row.Detail;
   for (char& c : detail)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   std::string out;
   out.reserve(64 + detail.size());
-  out += FormatHistoryTime(row.Utc, row.Offset);
+  out += FormatHistoryTime(Row.Utc, Row.Offset);
   out += ',';
-  AppendField(out, HistoryEventName(row.Event));
+  AppendField(out, HistoryEventName(Row.Event));
   out += ',';
-  AppendField(out, HistoryBreakName(row.Kind));
+  AppendField(out, HistoryBreakName(Row.Kind));
   out += ',';
-  out += std::to_string(row.Seconds < 0 ? 0 : row.Seconds);
+  out += std::to_string(Row.Seconds < 0 ? 0 : Row.Seconds);
   out += ',';
   AppendField(out, detail);
   out += "\r\n";
   return out;
 }
 
-bool ParseHistoryLine(std::string_view line, THistoryRow& row) {
+bool ParseHistoryLine(std::string_view Line, THistoryRow& Row) {
   std::array<std::string, 5> f;
   size_t count = 0;
-  if (!SplitFields(line, f, count) || count < 5) return false;
+  if (!SplitFields(Line, f, count) || count < 5) return false;
   int64_t utc;
   int32_t offset;
   if (!ParseHistoryTime(f[0], utc, offset)) return false;
@@ -212,32 +212,32 @@ bool ParseHistoryLine(std::string_view line, THistoryRow& row) {
   const char* last = first + f[3].size();
   const auto [end, ec] = std::from_chars(first, last, seconds);
   if (ec != std::errc() || end != last || seconds < 0) return false;
-  row.Utc = utc;
-  row.Offset = offset;
-  row.Event = THistoryEvent(event);
-  row.Kind = THistoryBreak(kind);
-  row.Seconds = seconds;
-  row.Detail = std::move(f[4]);
+  Row.Utc = utc;
+  Row.Offset = offset;
+  Row.Event = THistoryEvent(event);
+  Row.Kind = THistoryBreak(kind);
+  Row.Seconds = seconds;
+  Row.Detail = std::move(f[4]);
   return true;
 }
 
-std::vector<THistoryRow> ParseHistory(std::string_view bytes) {
+std::vector<THistoryRow> ParseHistory(std::string_view Bytes) {
   std::vector<THistoryRow> rows;
-  ForEachHistoryRow(bytes, [&](const THistoryRow& r) { rows.push_back(r); });
+  ForEachHistoryRow(Bytes, [&](const THistoryRow& R) { rows.push_back(R); });
   return rows;
 }
 
-std::string HistoryFilePathFor(const std::string& settingsPath) {
-  const std::string folder = FolderOf(settingsPath);
+std::string HistoryFilePathFor(const std::string& SettingsPath) {
+  const std::string folder = FolderOf(SettingsPath);
   if (folder.empty()) return "history.csv";
   // The settings path's own separator.
-  const size_t cut = settingsPath.find_last_of("\\/");
-  return folder + settingsPath[cut] + "history.csv";
+  const size_t cut = SettingsPath.find_last_of("\\/");
+  return folder + SettingsPath[cut] + "history.csv";
 }
 
 // --- the journal of a run ---
 
-THistoryJournal::THistoryJournal(std::string path) : Path_(std::move(path)) {}
+THistoryJournal::THistoryJournal(std::string Path) : Path_(std::move(Path)) {}
 
 void THistoryJournal::Load() {
   Days_.Clear();
@@ -252,17 +252,17 @@ void THistoryJournal::Load() {
   }
   HeaderDue_ = !bytes || bytes->empty();
   LineOpen_ = bytes && !bytes->empty() && bytes->back() != '\n';
-  if (bytes) ForEachHistoryRow(*bytes, [&](const THistoryRow& r) { Days_.Add(r); });
+  if (bytes) ForEachHistoryRow(*bytes, [&](const THistoryRow& R) { Days_.Add(R); });
 }
 
-bool THistoryJournal::Append(const THistoryRow& row) {
+bool THistoryJournal::Append(const THistoryRow& Row) {
   std::string bytes;
   // A torn last line gets its own line end, so that it stays one skipped line and the new
   // row starts clean.
   if (LineOpen_) bytes += "\r\n";
   if (HeaderDue_) bytes += HistoryHeader();
-  bytes += FormatHistoryRow(row);
-  Days_.Add(row);  // the totals show what happened, written or not
+  bytes += FormatHistoryRow(Row);
+  Days_.Add(Row);  // the totals show what happened, written or not
   try {
     ui::ForceDirectories(FolderOf(Path_).empty() ? "." : FolderOf(Path_));
     ui::AppendFileBytes(Path_, bytes);

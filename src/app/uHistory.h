@@ -36,8 +36,8 @@ enum THistoryBreak : int32_t { hbNone, hbBreak, hbLongBreak, hbEyeBreak, kHistor
 
 // The words of the file: stable, in English whatever the interface language, so that a
 // spreadsheet or a script reads every user's file the same way.
-std::string_view HistoryEventName(THistoryEvent event);
-std::string_view HistoryBreakName(THistoryBreak kind);  // "" for hbNone
+std::string_view HistoryEventName(THistoryEvent Event);
+std::string_view HistoryBreakName(THistoryBreak Kind);  // "" for hbNone
 // How a break ended, and whether time away counted as a break (the Detail of those rows).
 inline constexpr std::string_view kEndCompleted = "completed", kEndSkipped = "skipped",
                                   kEndSleep = "sleep", kEndQuit = "quit";
@@ -55,29 +55,29 @@ struct THistoryRow {
 
 // "2026-01-05T09:00:00+01:00": the local time with its offset (ISO 8601), which names the
 // moment in UTC and the day the user lived it. Offsets are written to the minute.
-std::string FormatHistoryTime(int64_t utc, int32_t offset);
+std::string FormatHistoryTime(int64_t Utc, int32_t Offset);
 // The same form read back (also "Z" for UTC, and a fraction of a second, dropped).
-bool ParseHistoryTime(std::string_view text, int64_t& utc, int32_t& offset);
+bool ParseHistoryTime(std::string_view Text, int64_t& Utc, int32_t& Offset);
 // A date-time in UTC (days since 1899-12-30) as seconds since 1970, rounded to the second.
-int64_t UnixSecondsOf(double utcDays);
+int64_t UnixSecondsOf(double UtcDays);
 
 // The file's first line, and one row as a line of it (CRLF at its end). A field with a
 // comma, a quote or a blank at either end is quoted, quotes doubled, as spreadsheets read
 // them; line breaks and other control characters in Detail become blanks.
 std::string_view HistoryHeader();  // "time,event,kind,seconds,detail\r\n"
-std::string FormatHistoryRow(const THistoryRow& row);
+std::string FormatHistoryRow(const THistoryRow& Row);
 // Every whole row of a journal's bytes, in file order. A line is skipped when it is not a
 // row: the header, a line without its line end (torn by a crash), a quote left open, an
 // unknown event or kind, a time or a number that does not read. A line with more fields
 // than five keeps its first five (a later version may add columns).
-std::vector<THistoryRow> ParseHistory(std::string_view bytes);
-// The same, handing each row to fn as it is read (no vector of rows is kept).
+std::vector<THistoryRow> ParseHistory(std::string_view Bytes);
+// The same, handing each row to Visit as it is read (no vector of rows is kept).
 template <class Fn>
-void ForEachHistoryRow(std::string_view bytes, Fn&& fn);
-bool ParseHistoryLine(std::string_view line, THistoryRow& row);
+void ForEachHistoryRow(std::string_view Bytes, Fn&& Visit);
+bool ParseHistoryLine(std::string_view Line, THistoryRow& Row);
 
 // "history.csv" in the settings file's folder.
-std::string HistoryFilePathFor(const std::string& settingsPath);
+std::string HistoryFilePathFor(const std::string& SettingsPath);
 
 // The journal of one run: read once at start into daily totals, then appended to as events
 // happen, each row flushed to the disk before Append returns. A row that cannot be written
@@ -85,7 +85,7 @@ std::string HistoryFilePathFor(const std::string& settingsPath);
 // reported (TakeFailure), later ones are not.
 class THistoryJournal {
  public:
-  explicit THistoryJournal(std::string path);
+  explicit THistoryJournal(std::string Path);
   const std::string& Path() const { return Path_; }
 
   // Reads the file into the totals (once, at start; again after Clear). A file that cannot
@@ -93,7 +93,7 @@ class THistoryJournal {
   void Load();
   // Writes the row (with the header first into a new or emptied file) and counts it in the
   // totals. False when it could not be written.
-  bool Append(const THistoryRow& row);
+  bool Append(const THistoryRow& Row);
   // Removes the file and forgets the totals; false when the file could not be removed.
   bool Clear();
   // The reason of the first failure to write in this run, once; nothing afterwards.
@@ -113,16 +113,16 @@ class THistoryJournal {
 
 // --- implementation of the template ---
 template <class Fn>
-void ForEachHistoryRow(std::string_view bytes, Fn&& fn) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+void ForEachHistoryRow(std::string_view Bytes, Fn&& Visit) {
+  if (Bytes.substr(0, 3) == "\xEF\xBB\xBF") Bytes.remove_prefix(3);
   THistoryRow row;
   size_t at = 0;
-  while (at < bytes.size()) {
-    const size_t end = bytes.find('\n', at);
+  while (at < Bytes.size()) {
+    const size_t end = Bytes.find('\n', at);
     if (end == std::string_view::npos) break;  // torn: no line end
-    std::string_view line = bytes.substr(at, end - at);
+    std::string_view line = Bytes.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (ParseHistoryLine(line, row)) fn(row);
+    if (ParseHistoryLine(line, row)) Visit(row);
     at = end + 1;
   }
 }

@@ -14,53 +14,53 @@
 
 namespace {
 
-TStr DayName(int weekday) { return TStr(sMonday + (weekday - 1)); }
-TStr DayShort(int weekday) { return TStr(sMonShort + (weekday - 1)); }
+TStr DayName(int Weekday) { return TStr(sMonday + (Weekday - 1)); }
+TStr DayShort(int Weekday) { return TStr(sMonShort + (Weekday - 1)); }
 
 // The share of the day's breaks that were taken; days without breaks but with time at the
 // screen get a faint tint, so that they do not read as days away.
-double TakenShare(const TDayTotals& d) {
-  if (d.Breaks() > 0) return double(d.Taken) / double(d.Breaks());
-  return d.ScreenSeconds > 0 ? 0.15 : 0.0;
+double TakenShare(const TDayTotals& D) {
+  if (D.Breaks() > 0) return double(D.Taken) / double(D.Breaks());
+  return D.ScreenSeconds > 0 ? 0.15 : 0.0;
 }
 
 }  // namespace
 
-std::string FormatScreenTime(int64_t seconds) {
-  const int64_t minutes = std::max<int64_t>(seconds, 0) / 60;
+std::string FormatScreenTime(int64_t Seconds) {
+  const int64_t minutes = std::max<int64_t>(Seconds, 0) / 60;
   if (minutes < 60) return FormatText(Tr(sMinutesOnly), {minutes});
   return FormatText(Tr(sHoursMinutes), {minutes / 60, minutes % 60});
 }
 
-std::string SpokenDay(const TDayTotals& d, bool withDate) {
-  std::string name = Tr(DayName(IsoWeekdayOf(d.Day)));
-  if (withDate) {
+std::string SpokenDay(const TDayTotals& D, bool WithDate) {
+  std::string name = Tr(DayName(IsoWeekdayOf(D.Day)));
+  if (WithDate) {
     int y, m, dd;
-    CivilDateOf(d.Day, y, m, dd);
+    CivilDateOf(D.Day, y, m, dd);
     name.push_back(' ');
     name.append(std::to_string(dd));
   }
-  if (d.Breaks() == 0 && d.Postponed == 0 && d.Held == 0 && d.ScreenSeconds == 0)
+  if (D.Breaks() == 0 && D.Postponed == 0 && D.Held == 0 && D.ScreenSeconds == 0)
     return FormatText(Tr(sDayNone), {name});
-  std::string text = name + ": " + DayCountsText(d);
-  if (d.ScreenSeconds > 0) text += " \u00B7 " + DayScreenText(d);
+  std::string text = name + ": " + DayCountsText(D);
+  if (D.ScreenSeconds > 0) text += " \u00B7 " + DayScreenText(D);
   return text;
 }
 
-std::string DayCountsText(const TDayTotals& d) {
-  return FormatText(Tr(sDayCounts), {d.Taken, d.Skipped, d.Postponed, d.Held});
+std::string DayCountsText(const TDayTotals& D) {
+  return FormatText(Tr(sDayCounts), {D.Taken, D.Skipped, D.Postponed, D.Held});
 }
 
-std::string DayScreenText(const TDayTotals& d) {
-  if (d.ScreenSeconds <= 0) return {};
+std::string DayScreenText(const TDayTotals& D) {
+  if (D.ScreenSeconds <= 0) return {};
   // In right-to-left text a time after Arabic letters would read as an Arabic number and
   // have its parts reordered ("PM 6:51"): each time is embedded left to right.
   const bool rtl = IsRightToLeft();
-  auto time = [&](int32_t s) {
-    const std::string t = ui::FormatTimeOfDay(s / 86400.0);
+  auto time = [&](int32_t S) {
+    const std::string t = ui::FormatTimeOfDay(S / 86400.0);
     return rtl ? "\u202A" + t + "\u202C" : t;
   };
-  return FormatText(Tr(sDayScreen), {FormatScreenTime(d.ScreenSeconds), time(d.First), time(d.Last)});
+  return FormatText(Tr(sDayScreen), {FormatScreenTime(D.ScreenSeconds), time(D.First), time(D.Last)});
 }
 
 THistoryChart::THistoryChart(ui::TComponent* AOwner) : ui::TGraphicControl(AOwner) {
@@ -68,33 +68,33 @@ THistoryChart::THistoryChart(ui::TComponent* AOwner) : ui::TGraphicControl(AOwne
   AccessibleRole = ui::arGrouping;
 }
 
-int THistoryChart::S(int v) const { return int(ui::MulDivRound(v, Ppi_, 96)); }
+int THistoryChart::S(int V) const { return int(ui::MulDivRound(V, Ppi_, 96)); }
 
-void THistoryChart::SetDays(const THistoryDays* days) {
-  Days_ = days;
+void THistoryChart::SetDays(const THistoryDays* Days) {
+  Days_ = Days;
   Refresh();
 }
-void THistoryChart::SetToday(THistoryDay today) {
-  if (Today_ == today) return;
-  Today_ = today;
+void THistoryChart::SetToday(THistoryDay Today) {
+  if (Today_ == Today) return;
+  Today_ = Today;
   Refresh();
 }
-void THistoryChart::SetView(THistoryView view) {
-  if (View_ == view) return;
-  View_ = view;
+void THistoryChart::SetView(THistoryView View) {
+  if (View_ == View) return;
+  View_ = View;
   Hover_ = Selected_ = -1;
   Refresh();
 }
-void THistoryChart::SetKeeping(bool keeping) {
-  Keeping_ = keeping;
+void THistoryChart::SetKeeping(bool Keeping) {
+  Keeping_ = Keeping;
   Refresh();
 }
-void THistoryChart::SetRightToLeft(bool rtl) {
-  Rtl_ = rtl;
+void THistoryChart::SetRightToLeft(bool Rtl) {
+  Rtl_ = Rtl;
   Refresh();
 }
-void THistoryChart::SetPixelsPerInch(int ppi) {
-  Ppi_ = ppi > 0 ? ppi : 96;
+void THistoryChart::SetPixelsPerInch(int Ppi) {
+  Ppi_ = Ppi > 0 ? Ppi : 96;
   Refresh();
 }
 
@@ -337,12 +337,12 @@ void THistoryChart::MouseLeave() {
   Refresh();
 }
 
-void THistoryChart::Select(int index) {
-  index = std::clamp(index, 0, LastShown());
-  if (index == Selected_) return;
-  Selected_ = index;
+void THistoryChart::Select(int Index) {
+  Index = std::clamp(Index, 0, LastShown());
+  if (Index == Selected_) return;
+  Selected_ = Index;
   Refresh();
-  NotifyAccessible(ui::aeFocus, index);
+  NotifyAccessible(ui::aeFocus, Index);
 }
 
 bool THistoryChart::KeyDown(ui::TKey Key, ui::TShiftState Shift) {

@@ -47,26 +47,26 @@ struct THistoryChartFace {
 };
 
 // "6 h 40 min", "25 min" in the interface's language.
-std::string FormatScreenTime(int64_t seconds);
+std::string FormatScreenTime(int64_t Seconds);
 // "Tuesday: 8 taken, 1 skipped, 0 postponed, 0 held · 6 h 40 min at the screen, 08:55–17:30",
 // or "Tuesday: nothing recorded"; the month view puts the date after the name.
-std::string SpokenDay(const TDayTotals& day, bool withDate);
+std::string SpokenDay(const TDayTotals& Day, bool WithDate);
 // Its parts: "8 taken, 1 skipped, 0 postponed, 0 held"; "6 h 40 min at the screen,
 // 08:55–17:30" ("" without time at the screen).
-std::string DayCountsText(const TDayTotals& day);
-std::string DayScreenText(const TDayTotals& day);
+std::string DayCountsText(const TDayTotals& Day);
+std::string DayScreenText(const TDayTotals& Day);
 
 class THistoryChart : public ui::TGraphicControl {
  public:
   explicit THistoryChart(ui::TComponent* AOwner);
 
   // What it shows; each call repaints when the chart changes.
-  void SetDays(const THistoryDays* days);  // not owned; nullptr: nothing recorded
-  void SetToday(THistoryDay today);
-  void SetView(THistoryView view);
-  void SetKeeping(bool keeping);           // off: the chart says how to switch it on
-  void SetRightToLeft(bool rtl);
-  void SetPixelsPerInch(int ppi);
+  void SetDays(const THistoryDays* Days);  // not owned; nullptr: nothing recorded
+  void SetToday(THistoryDay Today);
+  void SetView(THistoryView View);
+  void SetKeeping(bool Keeping);           // off: the chart says how to switch it on
+  void SetRightToLeft(bool Rtl);
+  void SetPixelsPerInch(int Ppi);
   // After the days, the language or the colours changed.
   void Refresh();
 
@@ -90,12 +90,12 @@ class THistoryChart : public ui::TGraphicControl {
   int FocusedItem() const override;
 
  private:
-  int S(int v) const;  // a design length in device pixels
+  int S(int V) const;  // a design length in device pixels
   int DayCount() const { return View_ == hvWeek ? 7 : 35; }
   THistoryDay FirstDay() const;  // the oldest day shown
   int LastShown() const;         // the index of today
   int DayAt(int X, int Y) const;  // -1 outside every day
-  void Select(int index);
+  void Select(int Index);
 
   const THistoryDays* Days_ = nullptr;  // not owned
   THistoryDay Today_ = 0;

@@ -6,22 +6,22 @@
 
 #include "app/uHistory.h"
 
-TDayTotals& THistoryDays::At(THistoryDay day) {
-  if (!Days_.empty() && Days_.back().Day == day) return Days_.back();
-  auto it = std::lower_bound(Days_.begin(), Days_.end(), day,
-                             [](const TDayTotals& d, THistoryDay v) { return d.Day < v; });
-  if (it != Days_.end() && it->Day == day) return *it;
+TDayTotals& THistoryDays::At(THistoryDay Day) {
+  if (!Days_.empty() && Days_.back().Day == Day) return Days_.back();
+  auto it = std::lower_bound(Days_.begin(), Days_.end(), Day,
+                             [](const TDayTotals& D, THistoryDay V) { return D.Day < V; });
+  if (it != Days_.end() && it->Day == Day) return *it;
   TDayTotals fresh;
-  fresh.Day = day;
+  fresh.Day = Day;
   return *Days_.insert(it, fresh);
 }
 
-TDayTotals THistoryDays::Day(THistoryDay day) const {
-  auto it = std::lower_bound(Days_.begin(), Days_.end(), day,
-                             [](const TDayTotals& d, THistoryDay v) { return d.Day < v; });
-  if (it != Days_.end() && it->Day == day) return *it;
+TDayTotals THistoryDays::Day(THistoryDay Day) const {
+  auto it = std::lower_bound(Days_.begin(), Days_.end(), Day,
+                             [](const TDayTotals& D, THistoryDay V) { return D.Day < V; });
+  if (it != Days_.end() && it->Day == Day) return *it;
   TDayTotals none;
-  none.Day = day;
+  none.Day = Day;
   return none;
 }
 
@@ -32,9 +32,9 @@ void THistoryDays::Clear() {
   SinceOffset_ = 0;
 }
 
-void THistoryDays::AddScreen(int64_t from, int64_t to, int32_t offset) {
-  int64_t a = from + offset;
-  const int64_t b = to + offset;
+void THistoryDays::AddScreen(int64_t From, int64_t To, int32_t Offset) {
+  int64_t a = From + Offset;
+  const int64_t b = To + Offset;
   while (a < b) {
     const THistoryDay day = HistoryDayOf(a);
     const int64_t midnight = int64_t(day) * 86400;
@@ -48,20 +48,20 @@ void THistoryDays::AddScreen(int64_t from, int64_t to, int32_t offset) {
   }
 }
 
-void THistoryDays::Add(const THistoryRow& row) {
-  const int64_t t = row.Utc;
+void THistoryDays::Add(const THistoryRow& Row) {
+  const int64_t t = Row.Utc;
   // The stretch since the last row: up to this row's time (for time away and sleep, their
   // start), and after a run that ended unrecorded, no further than its planned end.
   if (Present_) {
     int64_t end = t;
-    if (row.Event == heStarted) end = std::min(end, std::max(PlanEnd_, Since_));
+    if (Row.Event == heStarted) end = std::min(end, std::max(PlanEnd_, Since_));
     if (end > Since_) AddScreen(Since_, end, SinceOffset_);
   }
-  TDayTotals& d = At(HistoryDayOf(t + row.Offset));
-  const bool eye = row.Kind == hbEyeBreak;
+  TDayTotals& d = At(HistoryDayOf(t + Row.Offset));
+  const bool eye = Row.Kind == hbEyeBreak;
   bool present = Present_;
   int64_t resume = t;  // where the next stretch begins
-  switch (row.Event) {
+  switch (Row.Event) {
     case heStarted:
     case heStopped:
     case heBreakStarted:
@@ -71,7 +71,7 @@ void THistoryDays::Add(const THistoryRow& row) {
       break;
     case heWorkStarted:
       present = true;
-      PlanEnd_ = t + row.Seconds;
+      PlanEnd_ = t + Row.Seconds;
       break;
     case heResumed:
     case heOffHoursEnded:
@@ -80,12 +80,12 @@ void THistoryDays::Add(const THistoryRow& row) {
       break;
     case heHeadsUp:
       present = true;
-      PlanEnd_ = std::max(PlanEnd_, t + row.Seconds);
+      PlanEnd_ = std::max(PlanEnd_, t + Row.Seconds);
       break;
     case hePostponed:
       present = true;
       ++d.Postponed;
-      PlanEnd_ = std::max(PlanEnd_, t) + row.Seconds;
+      PlanEnd_ = std::max(PlanEnd_, t) + Row.Seconds;
       break;
     case heHeld:
       present = true;
@@ -98,24 +98,24 @@ void THistoryDays::Add(const THistoryRow& row) {
       break;
     case heBreakEnded:
       present = true;
-      if (row.Detail == kEndSkipped)
+      if (Row.Detail == kEndSkipped)
         ++(eye ? d.EyeSkipped : d.Skipped);
-      else if (row.Detail == kEndQuit)
+      else if (Row.Detail == kEndQuit)
         ++d.Ended;
       else
         ++(eye ? d.EyeTaken : d.Taken);
       break;
     case heAway:
-      if (row.Detail == kAwayCounted) ++d.Taken;
+      if (Row.Detail == kAwayCounted) ++d.Taken;
       [[fallthrough]];
     case heSlept:
       present = true;
-      resume = t + row.Seconds;
+      resume = t + Row.Seconds;
       PlanEnd_ = std::max(PlanEnd_, resume);
       break;
     default: break;
   }
   Present_ = present;
   Since_ = resume;
-  SinceOffset_ = row.Offset;
+  SinceOffset_ = Row.Offset;
 }

@@ -10,17 +10,17 @@ struct THistoryRow;
 
 // A local calendar day: days since 1970-01-01 (a Thursday).
 using THistoryDay = int32_t;
-constexpr THistoryDay HistoryDayOf(int64_t localSeconds) {
-  return THistoryDay(localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400);
+constexpr THistoryDay HistoryDayOf(int64_t LocalSeconds) {
+  return THistoryDay(LocalSeconds >= 0 ? LocalSeconds / 86400 : (LocalSeconds - 86399) / 86400);
 }
 // 1 (Monday) to 7 (Sunday).
-constexpr int IsoWeekdayOf(THistoryDay day) {
-  const int r = int(((int64_t(day) + 3) % 7 + 7) % 7);  // 1970-01-01 was a Thursday (3 from Monday)
+constexpr int IsoWeekdayOf(THistoryDay Day) {
+  const int r = int(((int64_t(Day) + 3) % 7 + 7) % 7);  // 1970-01-01 was a Thursday (3 from Monday)
   return r + 1;
 }
 
 // The calendar date of a day (proleptic Gregorian).
-void CivilDateOf(THistoryDay day, int& year, int& month, int& dayOfMonth);
+void CivilDateOf(THistoryDay Day, int& Year, int& Month, int& DayOfMonth);
 
 struct TDayTotals {
   THistoryDay Day = 0;
@@ -48,19 +48,19 @@ struct TDayTotals {
 // the local days it covers, at the local offset of the row that began it.
 class THistoryDays {
  public:
-  void Add(const THistoryRow& row);
+  void Add(const THistoryRow& Row);
   void Clear();
 
   // The day's totals; zeros (with First and Last -1) for a day without a record.
-  TDayTotals Day(THistoryDay day) const;
+  TDayTotals Day(THistoryDay Day) const;
   // Every day with a record, oldest first.
   const std::vector<TDayTotals>& All() const { return Days_; }
   bool Empty() const { return Days_.empty(); }
 
  private:
-  TDayTotals& At(THistoryDay day);
+  TDayTotals& At(THistoryDay Day);
   // Counts the stretch [from, to) (UTC seconds) at the screen, at the local offset given.
-  void AddScreen(int64_t from, int64_t to, int32_t offset);
+  void AddScreen(int64_t From, int64_t To, int32_t Offset);
 
   std::vector<TDayTotals> Days_;  // sorted by day; rows come mostly in order, so the last
                                   // day is found at once

@@ -81,6 +81,6 @@ void THistoryPage::Refresh() {
   OpenButton->SetEnabled(keep);
 }
 
-void THistoryPage::Shown(bool shown) {
-  if (shown) Refresh();
+void THistoryPage::Shown(bool Shown) {
+  if (Shown) Refresh();
 }

@@ -14,7 +14,7 @@ class THistoryPage : public TWindowPage {
   void Layout(const ui::TRect& Area) override;
   std::vector<ui::TControl*> Controls() const override;
   void Refresh() override;
-  void Shown(bool shown) override;
+  void Shown(bool Shown) override;
 
   // The page's controls; owned by the form as components.
   TToggle* KeepToggle = nullptr;

@@ -24,23 +24,23 @@ struct THistoryNow {
 class THistoryRecorder {
  public:
   // Recording on (a journal at path, read now) or off (nothing is read or written).
-  void Start(bool keep, const std::string& path, THistoryNow now);
-  void SetKeeping(bool keep, const std::string& path, THistoryNow now);
+  void Start(bool Keep, const std::string& Path, THistoryNow Now);
+  void SetKeeping(bool Keep, const std::string& Path, THistoryNow Now);
   bool Keeping() const { return Journal_ != nullptr; }
   THistoryJournal* Journal() { return Journal_.get(); }
   const THistoryJournal* Journal() const { return Journal_.get(); }
 
   // A decision of the cycle, with the record after its whole transition.
-  void Hear(const TDecision& decision, const TCycle& cycle, THistoryNow now);
+  void Hear(const TDecision& Decision, const TCycle& Cycle, THistoryNow Now);
   // The program ends (a break still on is ended by it).
-  void Stop(const TCycle& cycle, THistoryNow now);
+  void Stop(const TCycle& Cycle, THistoryNow Now);
 
   // The reason of the run's first failure to write, once.
   std::optional<std::string> TakeFailure();
 
  private:
-  void Add(THistoryNow at, THistoryEvent event, THistoryBreak kind, int64_t seconds,
-           std::string detail);
+  void Add(THistoryNow At, THistoryEvent Event, THistoryBreak Kind, int64_t Seconds,
+           std::string Detail);
   void Flush();
 
   std::unique_ptr<THistoryJournal> Journal_;  // owned; null while not keeping
@@ -60,4 +60,4 @@ class THistoryRecorder {
 };
 
 // A cycle's date-time (UTC days) as the journal's seconds.
-int64_t HistorySecondsOf(ui::TDateTime utc);
+int64_t HistorySecondsOf(ui::TDateTime Utc);

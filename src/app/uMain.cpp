@@ -20,28 +20,28 @@ TMainForm::TMainForm(ui::TComponent* AOwner) : ui::TForm(AOwner) {
   ApplyLanguage();
   // The journal hears the cycle from its first work period on.
   History_.Start(Settings_.KeepHistory, HistoryFilePath(), HistoryNow());
-  AddCycleListener([this](const TDecision& d, const TCycle& c) { HistoryHeard(d, c); });
+  AddCycleListener([this](const TDecision& D, const TCycle& C) { HistoryHeard(D, C); });
   Apply(CycleBegin(CycleInput()));  // presence counts from now: someone started the program
-  ui::Application->OnMinimize = [this](ui::TObject* s) { AppMinimized(s); };
-  ui::Application->OnInstanceRequest = [this](ui::TObject* s) { InstanceRequest(s); };
+  ui::Application->OnMinimize = [this](ui::TObject* S) { AppMinimized(S); };
+  ui::Application->OnInstanceRequest = [this](ui::TObject* S) { InstanceRequest(S); };
   if (HasSwitch(args, "minimized")) {
     if (Settings_.MinimizeToTray && TrayIcon->HostPresent())
       ui::Application->ShowMainForm = false;
     else
       SetWindowState(ui::wsMinimized);
   }
-  OnKeyDown = [this](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) { MainKeyDown(s, k, sh); };
-  OnSystemMenuCommand = [this](ui::TObject* s) { RhythmClick(s); };
-  ui::Application->OnTimeChange = [this](ui::TObject* s) { TimeChanged(s); };
+  OnKeyDown = [this](ui::TObject* S, ui::TKey& K, ui::TShiftState Sh) { MainKeyDown(S, K, Sh); };
+  OnSystemMenuCommand = [this](ui::TObject* S) { RhythmClick(S); };
+  ui::Application->OnTimeChange = [this](ui::TObject* S) { TimeChanged(S); };
   // A break's windows follow the monitors at the next beat.
   ui::Application->OnMonitorsChange = [this](ui::TObject*) { TickSoon(); };
-  TrayIcon->OnMouseMove = [this](ui::TObject* s) { TrayHovered(s); };
+  TrayIcon->OnMouseMove = [this](ui::TObject* S) { TrayHovered(S); };
   // Last, so that the first tick finds everything it reads in place. Its beats fall every
   // 250 ms from here on; it takes those that can change something (ScheduleTick).
   Ticker = new ui::TTimer(this);
   Ticker->SetInterval(kTickMs);
   TickBase_ = ui::GetTickCount64() + kTickMs;
-  Ticker->OnTimer = [this](ui::TObject* s) { Tick(s); };
+  Ticker->OnTimer = [this](ui::TObject* S) { Tick(S); };
   Ticker->SetEnabled(true);
 }
 

@@ -256,7 +256,7 @@ class TMainForm : public ui::TForm {
   TFlatButton* MakeButton(TFlatButtonStyle Style, ui::TNotifyEvent OnClick);
   // A font size in points at the layout's density (the platform's own conversion when that
   // is the screen's).
-  void SetFontPoints(ui::TFont& Font, int SizePt) const;
+  void SetFontPoints(ui::TFont& Target, int SizePt) const;
   void PlaceControl(ui::TControl* Control, int X, int Y, int W, int H);
   void PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H);
   void BuildControls();

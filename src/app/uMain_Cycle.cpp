@@ -163,7 +163,7 @@ TBreakForm* TMainForm::MakeBreakForm(const ui::TMonitor& Monitor) {
   auto* f = new TBreakForm(this, Monitor, Monitor.Primary);
   f->SetLook(Cycle_.BreakKind == bkLong ? blLong : blRegular);
   f->AllowSkip = Cycle_.BreakAllowSkip;
-  f->OnSkip = [this](ui::TObject* s) { BreakSkipped(s); };
+  f->OnSkip = [this](ui::TObject* S) { BreakSkipped(S); };
   // The focus may have gone to another program: the next beat brings the window back.
   f->OnDeactivate = [this](ui::TObject*) { TickSoon(); };
   f->StartCountdown(Cycle_.BreakTotal, LocalOf(Cycle_.BreakEnd));

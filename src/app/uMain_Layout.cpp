@@ -22,13 +22,13 @@ constexpr ui::TColor kDivider = palette::kSurface;
 namespace {
 constexpr ui::TSize kDesignClient{420, 668};  // the client area at 96 dpi
 
-int ScaleAt(int v, int ppi) { return ppi == 96 ? v : int(ui::MulDivRound(v, ppi, 96)); }
+int ScaleAt(int V, int Ppi) { return Ppi == 96 ? V : int(ui::MulDivRound(V, Ppi, 96)); }
 }  // namespace
 
 int FittingPixelsPerInch(int ScreenPpi, ui::TSize Design, ui::TSize Frame, const ui::TRect& WorkArea) {
-  auto fits = [&](int ppi) {
-    return ScaleAt(Design.Width, ppi) + Frame.Width <= WorkArea.Width() &&
-           ScaleAt(Design.Height, ppi) + Frame.Height <= WorkArea.Height();
+  auto fits = [&](int Ppi) {
+    return ScaleAt(Design.Width, Ppi) + Frame.Width <= WorkArea.Width() &&
+           ScaleAt(Design.Height, Ppi) + Frame.Height <= WorkArea.Height();
   };
   if (ScreenPpi <= 96 || fits(ScreenPpi)) return ScreenPpi;
   int ppi = ScreenPpi - 1;
@@ -38,11 +38,11 @@ int FittingPixelsPerInch(int ScreenPpi, ui::TSize Design, ui::TSize Frame, const
 
 int TMainForm::Scale(int V) const { return ScaleAt(V, ScalePpi_); }
 
-void TMainForm::SetFontPoints(ui::TFont& Font, int SizePt) const {
-  Font.Size = SizePt;
+void TMainForm::SetFontPoints(ui::TFont& Target, int SizePt) const {
+  Target.Size = SizePt;
   // At the screen's own density the platform converts points itself; scaled down to fit,
   // the height follows the layout instead, or the texts would outgrow their boxes.
-  Font.Height = ScalePpi_ == ui::Screen->PixelsPerInch() ? 0 : int(ui::MulDivRound(SizePt, ScalePpi_, 72));
+  Target.Height = ScalePpi_ == ui::Screen->PixelsPerInch() ? 0 : int(ui::MulDivRound(SizePt, ScalePpi_, 72));
 }
 
 ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
@@ -51,15 +51,15 @@ ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
   return l;
 }
 
-void TMainForm::SetUpLabel(ui::TLabel* l, ui::TColor Color, int SizePt, bool Bold) {
-  l->SetParent(this);
-  l->Layout = ui::tlCenter;
-  l->WordWrap = false;
-  l->ParentFont = false;
-  l->Font = Font;
-  SetFontPoints(l->Font, SizePt);
-  l->Font.Color = Color;
-  l->Font.Style = Bold ? ui::fsBold : 0;
+void TMainForm::SetUpLabel(ui::TLabel* L, ui::TColor Color, int SizePt, bool Bold) {
+  L->SetParent(this);
+  L->Layout = ui::tlCenter;
+  L->WordWrap = false;
+  L->ParentFont = false;
+  L->Font = Font;
+  SetFontPoints(L->Font, SizePt);
+  L->Font.Color = Color;
+  L->Font.Style = Bold ? ui::fsBold : 0;
 }
 
 TStepper* TMainForm::MakeStepper(int32_t TSettings::*Field) {
@@ -108,7 +108,7 @@ void TMainForm::BuildControls() {
   // Too tall or wide for the work area of the monitor it opens on (the primary one, where
   // poScreenCenter puts it), the window is laid out at the largest density that fits.
   const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
-  auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& m) { return m.Primary; });
+  auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& M) { return M.Primary; });
   if (home == monitors.end()) home = monitors.begin();
   const int screenPpi = ui::Screen->PixelsPerInch();
   ScalePpi_ = home == monitors.end()
@@ -117,18 +117,18 @@ void TMainForm::BuildControls() {
   SetFontPoints(Font, 10);
   Font.Color = kText;
   SetClientSize(Scale(kDesignClient.Width), Scale(kDesignClient.Height));
-  OnCloseQuery = [this](ui::TObject* s, bool& can) { MainCloseQuery(s, can); };
+  OnCloseQuery = [this](ui::TObject* S, bool& Can) { MainCloseQuery(S, Can); };
   EscapeCloses = true;  // Esc hides the window as its close button does
 
   StatusCard = new ui::TPaintBox(this);
   StatusCard->SetParent(this);
   StatusCard->SetBounds(0, 0, ClientWidth(), Scale(150));
   StatusCard->SetAlign(ui::alTop);
-  StatusCard->OnPaint = [this](ui::TObject* s) { PaintStatusCard(s); };
+  StatusCard->OnPaint = [this](ui::TObject* S) { PaintStatusCard(S); };
   StatusCard->AccessibleRole = ui::arStaticText;
-  StatusCard->OnDescribe = [this](ui::TAccessibleInfo& info) {
-    info.Name = StatusText();
-    info.State |= ui::asReadOnly | ui::asLive;
+  StatusCard->OnDescribe = [this](ui::TAccessibleInfo& Info) {
+    Info.Name = StatusText();
+    Info.State |= ui::asReadOnly | ui::asLive;
   };
 
   ScheduleHeading = MakeLabel(kMuted, 8, true);
@@ -160,24 +160,24 @@ void TMainForm::BuildControls() {
   LanguageSelector->BackColor = kWindowBack;
   LanguageSelector->SetItems({LanguageNames[0], LanguageNames[1], LanguageNames[2]});
 
-  PauseButton = MakeButton(fbOutline, [this](ui::TObject* s) { PauseClick(s); });
-  BreakNowButton = MakeButton(fbAccent, [this](ui::TObject* s) { BreakNowClick(s); });
-  RestartButton = MakeButton(fbOutline, [this](ui::TObject* s) { RestartClick(s); });
-  QuitButton = MakeButton(fbQuiet, [this](ui::TObject* s) { QuitClick(s); });
+  PauseButton = MakeButton(fbOutline, [this](ui::TObject* S) { PauseClick(S); });
+  BreakNowButton = MakeButton(fbAccent, [this](ui::TObject* S) { BreakNowClick(S); });
+  RestartButton = MakeButton(fbOutline, [this](ui::TObject* S) { RestartClick(S); });
+  QuitButton = MakeButton(fbQuiet, [this](ui::TObject* S) { QuitClick(S); });
 
   BylineLabel = new TLinkLabel(this);
   SetUpLabel(BylineLabel, kMuted, 9, false);
   BylineLabel->BackColor = kWindowBack;
   BylineLabel->Url = MakerSiteUrl;
-  BylineLabel->OnClick = [this](ui::TObject* s) { OpenMakerSite(s); };
-  BylineLabel->OnMouseEnter = [this](ui::TObject* s) { BylineEnter(s); };
-  BylineLabel->OnMouseLeave = [this](ui::TObject* s) { BylineLeave(s); };
+  BylineLabel->OnClick = [this](ui::TObject* S) { OpenMakerSite(S); };
+  BylineLabel->OnMouseEnter = [this](ui::TObject* S) { BylineEnter(S); };
+  BylineLabel->OnMouseLeave = [this](ui::TObject* S) { BylineLeave(S); };
 
   RhythmLink = new TLinkLabel(this);
   SetUpLabel(RhythmLink, kMuted, 9, false);
   RhythmLink->BackColor = kWindowBack;
   RhythmLink->SetVisible(false);
-  RhythmLink->OnClick = [this](ui::TObject* s) { RhythmClick(s); };
+  RhythmLink->OnClick = [this](ui::TObject* S) { RhythmClick(S); };
   RhythmLink->OnMouseEnter = [this](ui::TObject*) {
     const TInks ink = TInks::Current();
     RhythmLink->Font.Color = ink.HighContrast() ? ink.System().HotLight : kLinkHover;
@@ -193,7 +193,7 @@ void TMainForm::BuildControls() {
   // The labels beside the steppers and the selector name them (ApplyLanguage): read as a
   // text of their own as well, each name would be read twice.
   for (ui::TLabel* l : {FocusLabel, BreakLabel, HeadsUpLabel, LanguageLabel})
-    l->OnDescribe = [](ui::TAccessibleInfo& info) { info.Role = ui::arNone; };
+    l->OnDescribe = [](ui::TAccessibleInfo& Info) { Info.Role = ui::arNone; };
   OnDisplayChange = [this](ui::TObject*) { ApplyColours(); };
   ApplyColours();
 }

@@ -35,11 +35,11 @@ void TMainForm::LoadSettings() {
   // Points the entry at the executable running now (the program may have been moved).
   if (AutostartToggle->Checked()) (void)SetAutostart(true);
 
-  auto changed = [this](ui::TObject* s) { SettingChanged(s); };
+  auto changed = [this](ui::TObject* S) { SettingChanged(S); };
   for (const TStepperField& b : StepperFields_) b.Control->OnChange = changed;
   for (const TToggleField& b : ToggleFields_) b.Control->OnChange = changed;
-  AutostartToggle->OnChange = [this](ui::TObject* s) { AutostartChanged(s); };
-  LanguageSelector->OnChange = [this](ui::TObject* s) { LanguageChanged(s); };
+  AutostartToggle->OnChange = [this](ui::TObject* S) { AutostartChanged(S); };
+  LanguageSelector->OnChange = [this](ui::TObject* S) { LanguageChanged(S); };
   Loading_ = false;
 }
 

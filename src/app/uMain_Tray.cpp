@@ -3,34 +3,34 @@
 
 void TMainForm::BuildTray() {
   TrayMenu = new ui::TPopupMenu(this);
-  auto item = [this](ui::TNotifyEvent onClick) {
+  auto item = [this](ui::TNotifyEvent OnClick) {
     auto* m = new ui::TMenuItem(TrayMenu);
-    if (onClick)
-      m->OnClick = std::move(onClick);
+    if (OnClick)
+      m->OnClick = std::move(OnClick);
     else
       m->Caption.push_back('-');  // a separator
     TrayMenu->Add(m);
     return m;
   };
-  ShowItem = item([this](ui::TObject* s) { ShowClick(s); });
-  RhythmItem = item([this](ui::TObject* s) { RhythmClick(s); });
-  PauseItem = item([this](ui::TObject* s) { PauseClick(s); });
-  PauseHourItem = item([this](ui::TObject* s) { PauseHourClick(s); });
-  PauseMorningItem = item([this](ui::TObject* s) { PauseMorningClick(s); });
-  BreakNowItem = item([this](ui::TObject* s) { BreakNowClick(s); });
-  PostponeItem = item([this](ui::TObject* s) { PostponeClick(s); });
-  RestartItem = item([this](ui::TObject* s) { RestartClick(s); });
+  ShowItem = item([this](ui::TObject* S) { ShowClick(S); });
+  RhythmItem = item([this](ui::TObject* S) { RhythmClick(S); });
+  PauseItem = item([this](ui::TObject* S) { PauseClick(S); });
+  PauseHourItem = item([this](ui::TObject* S) { PauseHourClick(S); });
+  PauseMorningItem = item([this](ui::TObject* S) { PauseMorningClick(S); });
+  BreakNowItem = item([this](ui::TObject* S) { BreakNowClick(S); });
+  PostponeItem = item([this](ui::TObject* S) { PostponeClick(S); });
+  RestartItem = item([this](ui::TObject* S) { RestartClick(S); });
   item(nullptr);
-  HoldItem = item([this](ui::TObject* s) { HoldOptionClick(s); });
-  AwayItem = item([this](ui::TObject* s) { AwayOptionClick(s); });
+  HoldItem = item([this](ui::TObject* S) { HoldOptionClick(S); });
+  AwayItem = item([this](ui::TObject* S) { AwayOptionClick(S); });
   HoldItem->Checkable = AwayItem->Checkable = true;
   item(nullptr);
-  SiteItem = item([this](ui::TObject* s) { OpenMakerSite(s); });
+  SiteItem = item([this](ui::TObject* S) { OpenMakerSite(S); });
   item(nullptr);
-  QuitItem = item([this](ui::TObject* s) { QuitClick(s); });
+  QuitItem = item([this](ui::TObject* S) { QuitClick(S); });
 
   TrayIcon = new ui::TTrayIcon(this);
   TrayIcon->PopUpMenu = TrayMenu;
-  TrayIcon->OnClick = [this](ui::TObject* s) { ShowClick(s); };
+  TrayIcon->OnClick = [this](ui::TObject* S) { ShowClick(S); };
   TrayIcon->SetHint("Lullwick");
 }

@@ -17,13 +17,13 @@
 // --- long breaks ---
 // Whether the coming break is a long one: long breaks are on (every >= 2) and every - 1
 // breaks have been taken since the last long one.
-bool LongBreakNext(int32_t every, int32_t breaksSinceLong);
+bool LongBreakNext(int32_t Every, int32_t BreaksSinceLong);
 // The count after a break that ended, or what stands for one. A break taken or skipped,
 // a Restart and a sleep count as the break that was next: a long one starts the count
 // again, a regular one adds to it. Time away counts as the long break only when it lasted
-// the long break's length (longFulfilled false): a shorter absence counts as a regular break
+// the long break's length (LongFulfilled false): a shorter absence counts as a regular break
 // and the long one stays next.
-int32_t BreaksSinceLongAfter(int32_t every, int32_t breaksSinceLong, bool longFulfilled = true);
+int32_t BreaksSinceLongAfter(int32_t Every, int32_t BreaksSinceLong, bool LongFulfilled = true);
 
 // --- eye breaks ---
 // What a tick does about the eye break.
@@ -42,10 +42,10 @@ struct TEyeCheck {
   bool Away = false;       // the user is away from the computer
   bool OffHours = false;   // outside the working hours
 };
-TEyeAction EyeBreakAction(const TEyeCheck& check);
+TEyeAction EyeBreakAction(const TEyeCheck& Check);
 // The clearance before a regular break: two minutes of the scheduler's minutes (two
 // seconds in demo mode, so that a demo cycle shows eye breaks too).
-constexpr double EyeClearanceSeconds(int32_t secondsPerMinute) { return 2.0 * secondsPerMinute; }
+constexpr double EyeClearanceSeconds(int32_t SecondsPerMinute) { return 2.0 * SecondsPerMinute; }
 
 // --- working hours ---
 // The days and the time of day when breaks are due. Days is a bit set, bit 0 Monday to bit
@@ -59,10 +59,10 @@ struct TWorkHours {
   friend bool operator==(const TWorkHours&, const TWorkHours&) = default;
 };
 // ISO weekday of a local date-time: 1 Monday .. 7 Sunday. (Day 0, 1899-12-30, was a Saturday.)
-int IsoWeekday(ui::TDateTime local);
-bool WithinWorkHours(const TWorkHours& hours, ui::TDateTime local);
+int IsoWeekday(ui::TDateTime Local);
+bool WithinWorkHours(const TWorkHours& Hours, ui::TDateTime Local);
 // The start of the first shift strictly after local; nothing when no day is chosen.
-std::optional<ui::TDateTime> NextShiftStart(const TWorkHours& hours, ui::TDateTime local);
+std::optional<ui::TDateTime> NextShiftStart(const TWorkHours& Hours, ui::TDateTime Local);
 
 // Whether now is within the hours, as the scheduler keeps it from tick to tick: a phase
 // (in or out of the hours) with the local moments it began and ends. It is kept until its
@@ -74,17 +74,17 @@ struct TWorkPhase {
   ui::TDateTime Since = 0, Until = 0;  // local; Until may be far away (no day chosen)
   friend bool operator==(const TWorkPhase&, const TWorkPhase&) = default;
 };
-TWorkPhase WorkPhaseAt(const TWorkHours& hours, const TWorkPhase& previous, ui::TDateTime local);
+TWorkPhase WorkPhaseAt(const TWorkHours& Hours, const TWorkPhase& Previous, ui::TDateTime Local);
 
 // --- the settings' text forms ---
 // "12345" <-> the bit set; any character other than the digits 1 to 7, a repeated digit or
 // an empty text cannot be read. Written in weekday order.
-std::optional<uint8_t> ParseWorkDays(std::string_view text);
-std::string WorkDaysText(uint8_t days);
+std::optional<uint8_t> ParseWorkDays(std::string_view Text);
+std::string WorkDaysText(uint8_t Days);
 // "HH:MM" on the 24-hour clock <-> minutes after midnight; "9:00" reads too, "24:00" and
 // "12:60" do not.
-std::optional<int32_t> ParseTimeOfDay(std::string_view text);
-std::string TimeOfDayText(int32_t minutes);
+std::optional<int32_t> ParseTimeOfDay(std::string_view Text);
+std::string TimeOfDayText(int32_t Minutes);
 
 // The short name of an ISO weekday in the current language ("Mon").
-std::string WeekdayShortName(int isoWeekday);
+std::string WeekdayShortName(int IsoWeekday);

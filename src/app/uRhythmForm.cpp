@@ -17,10 +17,10 @@ constexpr ui::TColor kText = palette::kText;
 constexpr ui::TColor kDivider = palette::kSurface;
 constexpr int kSelectorTop = 16, kSelectorHeight = 34;
 // The page area's top: below the selector, or at the top margin with one page alone.
-int PageTop(size_t pages) { return pages > 1 ? kSelectorTop + kSelectorHeight + 18 : 16; }
-ui::TSize DesignClient(size_t pages) {
+int PageTop(size_t Pages) { return Pages > 1 ? kSelectorTop + kSelectorHeight + 18 : 16; }
+ui::TSize DesignClient(size_t Pages) {
   return {TRhythmForm::kPageWidth + 2 * TRhythmForm::kMargin,
-          PageTop(pages) + TRhythmForm::kPageHeight + 8};
+          PageTop(Pages) + TRhythmForm::kPageHeight + 8};
 }
 }  // namespace
 
@@ -34,7 +34,7 @@ TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), Main_(Main) {
   // Laid out like the settings window: at the screen's density, or the largest that fits
   // the work area of the monitor it opens on.
   const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
-  auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& m) { return m.Primary; });
+  auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& M) { return M.Primary; });
   if (home == monitors.end()) home = monitors.begin();
   const int screenPpi = ui::Screen->PixelsPerInch();
   const ui::TSize design = DesignClient(Pages_.size());
@@ -45,7 +45,7 @@ TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), Main_(Main) {
   Font.Color = kText;
   SetClientSize(Scale(design.Width), Scale(design.Height));
   EscapeCloses = true;  // a close hides a form that is not the main one
-  OnKeyDown = [this](ui::TObject* s, ui::TKey& k, ui::TShiftState sh) { FormKeyDown(s, k, sh); };
+  OnKeyDown = [this](ui::TObject* S, ui::TKey& K, ui::TShiftState Sh) { FormKeyDown(S, K, Sh); };
 
   PageSelector = new TSegmented(this);
   PageSelector->SetParent(this);
@@ -63,8 +63,8 @@ TRhythmForm::~TRhythmForm() {
   DestroyComponents();
 }
 
-int TRhythmForm::Scale(int v) const {
-  return ScalePpi_ == 96 ? v : int(ui::MulDivRound(v, ScalePpi_, 96));
+int TRhythmForm::Scale(int V) const {
+  return ScalePpi_ == 96 ? V : int(ui::MulDivRound(V, ScalePpi_, 96));
 }
 
 void TRhythmForm::SetFontPoints(ui::TFont& F, int SizePt) const {
@@ -135,12 +135,12 @@ void TRhythmForm::PlaceLabel(ui::TLabel* Label, int X, int Y, int W, int H) {
   SetLabelDirection(Label, Rtl_);
 }
 
-void TRhythmForm::SetDirection(ui::TControl* c) {
-  if (auto* s = dynamic_cast<TStepper*>(c)) s->RightToLeft = Rtl_;
-  else if (auto* t = dynamic_cast<TToggle*>(c)) t->RightToLeft = Rtl_;
-  else if (auto* b = dynamic_cast<TFlatButton*>(c)) b->RightToLeft = Rtl_;
-  else if (auto* d = dynamic_cast<TDayRow*>(c)) d->RightToLeft = Rtl_;
-  c->Invalidate();
+void TRhythmForm::SetDirection(ui::TControl* C) {
+  if (auto* s = dynamic_cast<TStepper*>(C)) s->RightToLeft = Rtl_;
+  else if (auto* t = dynamic_cast<TToggle*>(C)) t->RightToLeft = Rtl_;
+  else if (auto* b = dynamic_cast<TFlatButton*>(C)) b->RightToLeft = Rtl_;
+  else if (auto* d = dynamic_cast<TDayRow*>(C)) d->RightToLeft = Rtl_;
+  C->Invalidate();
 }
 
 void TRhythmForm::ChangeSettings(const TSettings& Next) { Main_.ChangeSettings(Next); }

@@ -39,7 +39,7 @@ class TRhythmForm : public ui::TForm {
   void ShowInFront();
 
   // --- helpers for pages: lengths are design pixels at 96 dpi ---
-  int Scale(int v) const;
+  int Scale(int V) const;
   bool RtlLayout() const { return Rtl_; }
   ui::TLabel* MakeLabel(ui::TColor Color, int SizePt, bool Bold);
   // A stepper with the field's range (from its least "on" value) and step.
@@ -53,7 +53,7 @@ class TRhythmForm : public ui::TForm {
   // The settings with one change made, saved and applied as the settings window's are.
   void ChangeSettings(const TSettings& Next);
   // A font size in points at the layout's density.
-  void SetFontPoints(ui::TFont& Font, int SizePt) const;
+  void SetFontPoints(ui::TFont& Target, int SizePt) const;
 
  private:
   void LayoutPages();

@@ -53,14 +53,14 @@ void TRhythmPage::Build(TRhythmForm& Form) {
     // The day's clock, round midnight in quarter hours, shown in the user's format.
     s->MinValue = 0;
     s->MaxValue = 1440 - 15;
-    s->FormatNumber = [](int32_t minutes) { return ui::FormatTimeOfDay(minutes / 1440.0); };
+    s->FormatNumber = [](int32_t Minutes) { return ui::FormatTimeOfDay(Minutes / 1440.0); };
   }
   // The labels beside the steppers name them (ApplyLanguage): read as texts of their own as
   // well, each name would be read twice.
   for (ui::TLabel* l : {LongEveryLabel, LongLengthLabel, EyeEveryLabel, EyeLengthLabel, FromLabel, ToLabel})
-    l->OnDescribe = [](ui::TAccessibleInfo& info) { info.Role = ui::arNone; };
+    l->OnDescribe = [](ui::TAccessibleInfo& Info) { Info.Role = ui::arNone; };
   Refresh();  // the values first, then the handlers: showing them changes nothing
-  auto changed = [this](ui::TObject* s) { Changed(s); };
+  auto changed = [this](ui::TObject* S) { Changed(S); };
   for (TToggle* t : {LongToggle, EyeToggle, HoursToggle}) t->OnChange = changed;
   for (TStepper* s : {LongEveryStepper, LongLengthStepper, EyeEveryStepper, EyeLengthStepper,
                       FromStepper, ToStepper})

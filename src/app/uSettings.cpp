@@ -35,49 +35,49 @@ const std::array<TSettingRow, 19> kRows = {
 };
 
 template <typename T>
-const TSettingRow& RowOf(T TSettings::*field) {
+const TSettingRow& RowOf(T TSettings::*Field) {
   for (const TSettingRow& row : kRows) {
     const auto* f = std::get_if<T TSettings::*>(&row.Field);
-    if (f && *f == field) return row;
+    if (f && *f == Field) return row;
   }
   // Every field has a row (a test walks them all); reaching here is a programming error.
   std::abort();
 }
 
-std::string ValueText(const TSettingRow& row, int32_t value) {
-  switch (row.Kind()) {
+std::string ValueText(const TSettingRow& Row, int32_t Value) {
+  switch (Row.Kind()) {
     case skInteger:
-      switch (row.Form) {
-        case sfWeekdays: return WorkDaysText(uint8_t(value));
-        case sfTimeOfDay: return TimeOfDayText(value);
+      switch (Row.Form) {
+        case sfWeekdays: return WorkDaysText(uint8_t(Value));
+        case sfTimeOfDay: return TimeOfDayText(Value);
         case sfNumber: break;
       }
-      return std::to_string(value);
-    case skBoolean: return value != 0 ? "1" : "0";
-    case skLanguage: return LanguageCodes[value >= 0 && value < kLanguageCount ? value : 0];
+      return std::to_string(Value);
+    case skBoolean: return Value != 0 ? "1" : "0";
+    case skLanguage: return LanguageCodes[Value >= 0 && Value < kLanguageCount ? Value : 0];
   }
   return {};
 }
 
-int32_t ReadValue(const TSettingRow& row, const std::optional<std::string>& text) {
-  switch (row.Kind()) {
+int32_t ReadValue(const TSettingRow& Row, const std::optional<std::string>& Text) {
+  switch (Row.Kind()) {
     case skInteger:
-      switch (row.Form) {
+      switch (Row.Form) {
         case sfWeekdays: {
-          const auto days = text ? ParseWorkDays(*text) : std::nullopt;
-          return days ? int32_t(*days) : row.Default;
+          const auto days = Text ? ParseWorkDays(*Text) : std::nullopt;
+          return days ? int32_t(*days) : Row.Default;
         }
         case sfTimeOfDay: {
-          const auto t = text ? ParseTimeOfDay(*text) : std::nullopt;
-          return t ? *t : row.Default;
+          const auto t = Text ? ParseTimeOfDay(*Text) : std::nullopt;
+          return t ? *t : Row.Default;
         }
         case sfNumber: break;
       }
-      return ClampToRow(row, ReadIntegerSetting(text, row.Default));
-    case skBoolean: return ReadBoolSetting(text, row.Default != 0) ? 1 : 0;
-    case skLanguage: return text ? LanguageFromCode(*text) : row.Default;
+      return ClampToRow(Row, ReadIntegerSetting(Text, Row.Default));
+    case skBoolean: return ReadBoolSetting(Text, Row.Default != 0) ? 1 : 0;
+    case skLanguage: return Text ? LanguageFromCode(*Text) : Row.Default;
   }
-  return row.Default;
+  return Row.Default;
 }
 
 }  // namespace
@@ -88,57 +88,57 @@ TSettings::TSettings() {
 
 std::span<const TSettingRow> SettingRows() { return kRows; }
 
-const TSettingRow& SettingRowOf(int32_t TSettings::*field) { return RowOf(field); }
-const TSettingRow& SettingRowOf(bool TSettings::*field) { return RowOf(field); }
-const TSettingRow& SettingRowOf(TLang TSettings::*field) { return RowOf(field); }
+const TSettingRow& SettingRowOf(int32_t TSettings::*Field) { return RowOf(Field); }
+const TSettingRow& SettingRowOf(bool TSettings::*Field) { return RowOf(Field); }
+const TSettingRow& SettingRowOf(TLang TSettings::*Field) { return RowOf(Field); }
 
-int32_t SettingValue(const TSettingRow& row, const TSettings& settings) {
+int32_t SettingValue(const TSettingRow& Row, const TSettings& Settings) {
   return std::visit(
-      [&](auto field) -> int32_t {
-        using T = std::remove_cvref_t<decltype(settings.*field)>;
+      [&](auto Field) -> int32_t {
+        using T = std::remove_cvref_t<decltype(Settings.*Field)>;
         if constexpr (std::is_same_v<T, bool>)
-          return settings.*field ? 1 : 0;
+          return Settings.*Field ? 1 : 0;
         else
-          return int32_t(settings.*field);
+          return int32_t(Settings.*Field);
       },
-      row.Field);
+      Row.Field);
 }
 
-void SetSettingValue(const TSettingRow& row, TSettings& settings, int32_t value) {
+void SetSettingValue(const TSettingRow& Row, TSettings& Settings, int32_t Value) {
   std::visit(
-      [&](auto field) {
-        using T = std::remove_cvref_t<decltype(settings.*field)>;
+      [&](auto Field) {
+        using T = std::remove_cvref_t<decltype(Settings.*Field)>;
         if constexpr (std::is_same_v<T, bool>)
-          settings.*field = value != 0;
+          Settings.*Field = Value != 0;
         else
-          settings.*field = T(value);
+          Settings.*Field = T(Value);
       },
-      row.Field);
+      Row.Field);
 }
 
-int32_t ClampToRow(const TSettingRow& row, int32_t value) {
-  if (value < row.Min) value = row.Min;
-  if (value > row.Max) value = row.Max;  // checked after Min, as the stepper does
-  if (value > 0 && value < row.OnMin) value = row.OnMin;
-  return value;
+int32_t ClampToRow(const TSettingRow& Row, int32_t Value) {
+  if (Value < Row.Min) Value = Row.Min;
+  if (Value > Row.Max) Value = Row.Max;  // checked after Min, as the stepper does
+  if (Value > 0 && Value < Row.OnMin) Value = Row.OnMin;
+  return Value;
 }
 
-TSettings ReadSettings(const TSettingsFile& ini, std::span<const TSettingRow> rows) {
+TSettings ReadSettings(const TSettingsFile& Ini, std::span<const TSettingRow> Rows) {
   TSettings settings;
-  for (const TSettingRow& row : rows)
-    SetSettingValue(row, settings, ReadValue(row, ini.ReadString(row.Section, row.Key)));
+  for (const TSettingRow& row : Rows)
+    SetSettingValue(row, settings, ReadValue(row, Ini.ReadString(row.Section, row.Key)));
   return settings;
 }
 
-void WriteSettings(TSettingsFile& ini, const TSettings& settings,
-                   std::span<const TSettingRow> rows) {
-  for (const TSettingRow& row : rows) {
-    const int32_t value = SettingValue(row, settings);
+void WriteSettings(TSettingsFile& Ini, const TSettings& Settings,
+                   std::span<const TSettingRow> Rows) {
+  for (const TSettingRow& row : Rows) {
+    const int32_t value = SettingValue(row, Settings);
     // A key the file already holds is always brought up to date, so a value set back to its
     // default does not leave the old one behind to be read at the next start.
     if (row.Write == swUnlessDefault && value == row.Default &&
-        !ini.ReadString(row.Section, row.Key))
+        !Ini.ReadString(row.Section, row.Key))
       continue;
-    ini.WriteString(row.Section, row.Key, ValueText(row, value));
+    Ini.WriteString(row.Section, row.Key, ValueText(row, value));
   }
 }

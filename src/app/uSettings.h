@@ -71,51 +71,51 @@ struct TSettingRow {
   TSettingKind Kind() const { return TSettingKind(Field.index()); }
 };
 
-constexpr TSettingRow IntegerRow(std::string_view section, std::string_view key,
-                                 int32_t TSettings::*field, int32_t def, int32_t min,
-                                 int32_t max, int32_t step, TSettingWrite write = swAlways) {
-  return {section, key, field, def, min, max, step, write};
+constexpr TSettingRow IntegerRow(std::string_view Section, std::string_view Key,
+                                 int32_t TSettings::*Field, int32_t Def, int32_t Min,
+                                 int32_t Max, int32_t Step, TSettingWrite Write = swAlways) {
+  return {Section, Key, Field, Def, Min, Max, Step, Write};
 }
-// An integer that 0 switches off, on from onMin to max.
-constexpr TSettingRow OffOrRangeRow(std::string_view section, std::string_view key,
-                                    int32_t TSettings::*field, int32_t def, int32_t onMin,
-                                    int32_t max, int32_t step) {
-  return {section, key, field, def, 0, max, step, swUnlessDefault, sfNumber, onMin};
+// An integer that 0 switches off, on from OnMin to max.
+constexpr TSettingRow OffOrRangeRow(std::string_view Section, std::string_view Key,
+                                    int32_t TSettings::*Field, int32_t Def, int32_t OnMin,
+                                    int32_t Max, int32_t Step) {
+  return {Section, Key, Field, Def, 0, Max, Step, swUnlessDefault, sfNumber, OnMin};
 }
-constexpr TSettingRow FormRow(std::string_view section, std::string_view key,
-                              int32_t TSettings::*field, int32_t def, int32_t min, int32_t max,
-                              int32_t step, TSettingForm form) {
-  return {section, key, field, def, min, max, step, swUnlessDefault, form};
+constexpr TSettingRow FormRow(std::string_view Section, std::string_view Key,
+                              int32_t TSettings::*Field, int32_t Def, int32_t Min, int32_t Max,
+                              int32_t Step, TSettingForm Form) {
+  return {Section, Key, Field, Def, Min, Max, Step, swUnlessDefault, Form};
 }
-constexpr TSettingRow BooleanRow(std::string_view section, std::string_view key,
-                                 bool TSettings::*field, bool def, TSettingWrite write = swAlways) {
-  return {section, key, field, def ? 1 : 0, 0, 1, 1, write};
+constexpr TSettingRow BooleanRow(std::string_view Section, std::string_view Key,
+                                 bool TSettings::*Field, bool Def, TSettingWrite Write = swAlways) {
+  return {Section, Key, Field, Def ? 1 : 0, 0, 1, 1, Write};
 }
-constexpr TSettingRow LanguageRow(std::string_view section, std::string_view key,
-                                  TLang TSettings::*field, TLang def,
-                                  TSettingWrite write = swAlways) {
-  return {section, key, field, int32_t(def), 0, kLanguageCount - 1, 1, write};
+constexpr TSettingRow LanguageRow(std::string_view Section, std::string_view Key,
+                                  TLang TSettings::*Field, TLang Def,
+                                  TSettingWrite Write = swAlways) {
+  return {Section, Key, Field, int32_t(Def), 0, kLanguageCount - 1, 1, Write};
 }
 
 // The program's rows, in the order a new file lists them.
 std::span<const TSettingRow> SettingRows();
 // The row of a field; every field has exactly one.
-const TSettingRow& SettingRowOf(int32_t TSettings::*field);
-const TSettingRow& SettingRowOf(bool TSettings::*field);
-const TSettingRow& SettingRowOf(TLang TSettings::*field);
+const TSettingRow& SettingRowOf(int32_t TSettings::*Field);
+const TSettingRow& SettingRowOf(bool TSettings::*Field);
+const TSettingRow& SettingRowOf(TLang TSettings::*Field);
 
 // The field's value as an integer (booleans 0 or 1, a language its TLang), and back.
-int32_t SettingValue(const TSettingRow& row, const TSettings& settings);
-void SetSettingValue(const TSettingRow& row, TSettings& settings, int32_t value);
+int32_t SettingValue(const TSettingRow& Row, const TSettings& Settings);
+void SetSettingValue(const TSettingRow& Row, TSettings& Settings, int32_t Value);
 // An integer brought into the row's range: below Min gives Min, then above Max gives Max,
 // then one between 0 and OnMin gives OnMin. A value inside the range that is not on a step
 // stays as it is.
-int32_t ClampToRow(const TSettingRow& row, int32_t value);
+int32_t ClampToRow(const TSettingRow& Row, int32_t Value);
 
 // The record a settings document holds: each key read by its row's kind; a missing key or a
 // value that cannot be read gives the row's default. Fields without a row keep the default.
-TSettings ReadSettings(const TSettingsFile& ini, std::span<const TSettingRow> rows = SettingRows());
+TSettings ReadSettings(const TSettingsFile& Ini, std::span<const TSettingRow> Rows = SettingRows());
 // Puts every row's value into the document (see TSettingWrite), in row order; everything
 // else the document holds stays as it is.
-void WriteSettings(TSettingsFile& ini, const TSettings& settings,
-                   std::span<const TSettingRow> rows = SettingRows());
+void WriteSettings(TSettingsFile& Ini, const TSettings& Settings,
+                   std::span<const TSettingRow> Rows = SettingRows());

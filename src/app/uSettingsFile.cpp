@@ -9,62 +9,62 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kBomUtf16Le = "\xFF\xFE";
 constexpr std::string_view kBomUtf16Be = "\xFE\xFF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 
-std::string_view Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
+std::string_view Trim(std::string_view S) {
+  size_t b = 0, e = S.size();
+  while (b < e && IsBlank(S[b])) ++b;
+  while (e > b && IsBlank(S[e - 1])) --e;
+  return S.substr(b, e - b);
 }
 
 // Concatenation by appends: GCC 12 misreports operator+ chains on strings (-Wrestrict).
-std::string Join(std::string_view a, std::string_view b, std::string_view c) {
+std::string Join(std::string_view A, std::string_view B, std::string_view C) {
   std::string out;
-  out.reserve(a.size() + b.size() + c.size());
-  out.append(a).append(b).append(c);
+  out.reserve(A.size() + B.size() + C.size());
+  out.append(A).append(B).append(C);
   return out;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? char(C - 'A' + 'a') : C; }
 
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+bool SameText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (LowerAscii(A[i]) != LowerAscii(B[i])) return false;
   return true;
 }
 
 // UTF-16 code units to UTF-8. A surrogate without its partner is kept as its own
 // three-byte sequence, so the text converts back to the very same code units.
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
+void AppendUtf8(std::string& Out, uint32_t Cp) {
+  if (Cp < 0x80) {
+    Out += char(Cp);
+  } else if (Cp < 0x800) {
+    Out += char(0xC0 | (Cp >> 6));
+    Out += char(0x80 | (Cp & 0x3F));
+  } else if (Cp < 0x10000) {
+    Out += char(0xE0 | (Cp >> 12));
+    Out += char(0x80 | ((Cp >> 6) & 0x3F));
+    Out += char(0x80 | (Cp & 0x3F));
   } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
+    Out += char(0xF0 | (Cp >> 18));
+    Out += char(0x80 | ((Cp >> 12) & 0x3F));
+    Out += char(0x80 | ((Cp >> 6) & 0x3F));
+    Out += char(0x80 | (Cp & 0x3F));
   }
 }
 
-std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  auto unit = [&](size_t i) {
-    const uint32_t a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
-    return bigEndian ? (a << 8) | b : (b << 8) | a;
+std::string DecodeUtf16(std::string_view Bytes, bool BigEndian) {
+  auto unit = [&](size_t I) {
+    const uint32_t a = uint8_t(Bytes[I]), b = uint8_t(Bytes[I + 1]);
+    return BigEndian ? (a << 8) | b : (b << 8) | a;
   };
   std::string out;
-  out.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+  out.reserve(Bytes.size() / 2);
+  for (size_t i = 0; i + 1 < Bytes.size(); i += 2) {
     uint32_t cp = unit(i);
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < Bytes.size()) {
       const uint32_t low = unit(i + 2);
       if (low >= 0xDC00 && low <= 0xDFFF) {
         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
@@ -78,21 +78,21 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 
 // UTF-8 (with kept lone surrogates, see above) back to UTF-16 code units. A byte that
 // starts no valid sequence becomes U+FFFD; text read from UTF-16 never has one.
-std::string EncodeUtf16(std::string_view text, bool bigEndian) {
+std::string EncodeUtf16(std::string_view Text, bool BigEndian) {
   std::string out;
-  out.reserve(text.size() * 2);
-  auto put = [&](uint32_t u) {
-    const char hi = char(u >> 8), lo = char(u & 0xFF);
-    out += bigEndian ? hi : lo;
-    out += bigEndian ? lo : hi;
+  out.reserve(Text.size() * 2);
+  auto put = [&](uint32_t U) {
+    const char hi = char(U >> 8), lo = char(U & 0xFF);
+    out += BigEndian ? hi : lo;
+    out += BigEndian ? lo : hi;
   };
-  for (size_t i = 0; i < text.size();) {
-    const uint8_t b = uint8_t(text[i]);
+  for (size_t i = 0; i < Text.size();) {
+    const uint8_t b = uint8_t(Text[i]);
     const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
     uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool valid = len != 0 && i + len <= text.size();
+    bool valid = len != 0 && i + len <= Text.size();
     for (size_t k = 1; valid && k < len; ++k) {
-      const uint8_t c = uint8_t(text[i + k]);
+      const uint8_t c = uint8_t(Text[i + k]);
       valid = (c >> 6) == 2;
       cp = (cp << 6) | (c & 0x3F);
     }
@@ -252,10 +252,10 @@ bool ReadBoolSetting(const std::optional<std::string>& Value, bool Def) {
 
 std::string SettingsFilePathFor(const std::string& LocalAppData, const std::string& ShellFolder,
                                 const std::string& ExePath, const std::string& AppName) {
-  auto join = [](const std::string& folder, const std::string& tail) {
-    if (folder.empty()) return tail;
-    char last = folder.back();
-    return Join(folder, (last == '\\' || last == '/') ? "" : "\\", tail);
+  auto join = [](const std::string& Folder, const std::string& Tail) {
+    if (Folder.empty()) return Tail;
+    char last = Folder.back();
+    return Join(Folder, (last == '\\' || last == '/') ? "" : "\\", Tail);
   };
   const std::string file = Join(AppName, ".cfg", "");
   if (!LocalAppData.empty()) return join(LocalAppData, "Lullwick\\Lullwick.cfg");

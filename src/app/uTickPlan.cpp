@@ -11,44 +11,44 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr double kBeatSeconds = kTickMs / 1000.0;
 }  // namespace
 
-double SecondsToNextEvent(const TTickNeeds& n) {
+double SecondsToNextEvent(const TTickNeeds& N) {
   // SecondsLeft rounds halves to even: a countdown at Left shows a whole second less once
   // it is below that second less a half.
-  auto until = [&](double left) { return std::max(n.Left - left, 0.0); };
+  auto until = [&](double Left) { return std::max(N.Left - Left, 0.0); };
   // A rule waiting on a context reading looks again at the next second of the countdown
   // (or a second on, when the countdown is at 0), so what it shows still comes on the second.
-  const double poll = n.ShownLeft > 0 ? std::min(until(n.ShownLeft - 0.5), kPollSeconds) : kPollSeconds;
-  switch (n.State) {
+  const double poll = N.ShownLeft > 0 ? std::min(until(N.ShownLeft - 0.5), kPollSeconds) : kPollSeconds;
+  switch (N.State) {
     case tsPaused: {
       // The countdown stands still: only a timed pause's end can come due, or the hours'.
-      double t = n.PauseLeft >= 0 ? n.PauseLeft : kNever;
-      if (n.HoursIn >= 0) t = std::min(t, n.HoursIn);
+      double t = N.PauseLeft >= 0 ? N.PauseLeft : kNever;
+      if (N.HoursIn >= 0) t = std::min(t, N.HoursIn);
       return t;
     }
     case tsOnBreak:
       // Until its guard is in place and one of its windows has the focus, every beat.
-      return n.BreakSettled ? until(0.5) : 0;
+      return N.BreakSettled ? until(0.5) : 0;
     default: {
       // Off hours nothing comes due but their end.
-      if (n.OffHours) return n.HoursIn >= 0 ? n.HoursIn : kNever;
+      if (N.OffHours) return N.HoursIn >= 0 ? N.HoursIn : kNever;
       // The break starts, unless it is due already and waits on the context sources.
-      const bool waiting = n.ShownLeft == 0 && (n.Polling || n.EveryBeat);
+      const bool waiting = N.ShownLeft == 0 && (N.Polling || N.EveryBeat);
       double t = waiting ? kNever : until(0.5);
-      if (n.HeadsUp > 0) t = std::min(t, until(n.HeadsUp + 0.5));
-      if (n.Watched && n.ShownLeft > 0) t = std::min(t, until(n.ShownLeft - 0.5));
-      if (n.Polling) t = std::min(t, poll);
-      if (n.AwayIn >= 0) t = std::min(t, n.AwayIn);
-      if (n.EyeIn >= 0) t = std::min(t, n.EyeIn);
-      if (n.HoursIn >= 0) t = std::min(t, n.HoursIn);
-      if (n.EveryBeat) t = 0;
+      if (N.HeadsUp > 0) t = std::min(t, until(N.HeadsUp + 0.5));
+      if (N.Watched && N.ShownLeft > 0) t = std::min(t, until(N.ShownLeft - 0.5));
+      if (N.Polling) t = std::min(t, poll);
+      if (N.AwayIn >= 0) t = std::min(t, N.AwayIn);
+      if (N.EyeIn >= 0) t = std::min(t, N.EyeIn);
+      if (N.HoursIn >= 0) t = std::min(t, N.HoursIn);
+      if (N.EveryBeat) t = 0;
       return t;
     }
   }
 }
 
-double SecondsToNextTick(const TTickNeeds& n) {
-  const double event = SecondsToNextEvent(n);
-  if (n.State == tsOnBreak) return n.BreakSettled ? std::min(event, kBreakLookSeconds) : 0;
+double SecondsToNextTick(const TTickNeeds& N) {
+  const double event = SecondsToNextEvent(N);
+  if (N.State == tsOnBreak) return N.BreakSettled ? std::min(event, kBreakLookSeconds) : 0;
   return std::min(event, kIdleLookSeconds);
 }
 
@@ -62,34 +62,34 @@ uint32_t TickIntervalMs(double Seconds, uint64_t Now, uint64_t Base) {
 
 namespace {
 
-TTickNeeds NeedsOf(const TCycle& c, const TCycleSettings& settings, const TCycleClock& clock,
-                   const TTickView& view) {
-  const TSettings& v = settings.Values;
+TTickNeeds NeedsOf(const TCycle& C, const TCycleSettings& Settings, const TCycleClock& Clock,
+                   const TTickView& View) {
+  const TSettings& v = Settings.Values;
   TTickNeeds n;
-  n.State = c.State;
-  n.Left = ui::DaysToSeconds((c.State == tsOnBreak ? c.BreakEnd : c.WorkEnd) - clock.Utc);
-  n.ShownLeft = CycleSecondsLeft(c, clock.Utc);
-  n.HeadsUp = c.WarnShown ? 0 : v.WarnSeconds;
-  n.Watched = view.Watched;
-  n.BreakSettled = c.State == tsOnBreak && view.GuardInstalled && view.BreakWindowActive;
-  if (c.State == tsPaused && c.TimedPause.Active)
+  n.State = C.State;
+  n.Left = ui::DaysToSeconds((C.State == tsOnBreak ? C.BreakEnd : C.WorkEnd) - Clock.Utc);
+  n.ShownLeft = CycleSecondsLeft(C, Clock.Utc);
+  n.HeadsUp = C.WarnShown ? 0 : v.WarnSeconds;
+  n.Watched = View.Watched;
+  n.BreakSettled = C.State == tsOnBreak && View.GuardInstalled && View.BreakWindowActive;
+  if (C.State == tsPaused && C.TimedPause.Active)
     n.PauseLeft = std::max(
-        0.0, ui::DaysToSeconds(c.TimedPause.Until - (c.TimedPause.WallClock ? clock.Local : clock.Utc)));
+        0.0, ui::DaysToSeconds(C.TimedPause.Until - (C.TimedPause.WallClock ? Clock.Local : Clock.Utc)));
   // The hours' next boundary on the wall clock, at the present local offset (a
   // daylight-saving change in between is caught by the next look at the clock).
-  if (c.Phase.Known && v.WorkHours && c.Phase.Until < 1e300)
-    n.HoursIn = std::max(ui::DaysToSeconds(c.Phase.Until - clock.Local), 0.0);
-  n.OffHours = c.OffHours();
-  if (c.State != tsWorking) return n;
-  if (c.EyeEnd != 0)
-    n.EyeIn = std::max(ui::DaysToSeconds(c.EyeEnd - clock.Utc), 0.0);
-  else if (c.EyeDue != 0)
-    n.EyeIn = std::max(ui::DaysToSeconds(c.EyeDue - clock.Utc), 0.0);
+  if (C.Phase.Known && v.WorkHours && C.Phase.Until < 1e300)
+    n.HoursIn = std::max(ui::DaysToSeconds(C.Phase.Until - Clock.Local), 0.0);
+  n.OffHours = C.OffHours();
+  if (C.State != tsWorking) return n;
+  if (C.EyeEnd != 0)
+    n.EyeIn = std::max(ui::DaysToSeconds(C.EyeEnd - Clock.Utc), 0.0);
+  else if (C.EyeDue != 0)
+    n.EyeIn = std::max(ui::DaysToSeconds(C.EyeDue - Clock.Utc), 0.0);
   if (n.OffHours) return n;
   // The context readings matter only while a rule can come out differently with them: a
   // held break waits for its hold to end, and a heads-up due while a hold condition lasts
   // waits the same way.
-  if (c.Held.Reason != hrNone) n.EveryBeat = true;
+  if (C.Held.Reason != hrNone) n.EveryBeat = true;
   if (v.HoldWhenBusy && n.HeadsUp > 0 && n.ShownLeft <= n.HeadsUp) n.Polling = true;
   if (v.CountTimeAway) {
     // Without input the time away grows with the clock: the tick that would see it pass
@@ -98,8 +98,8 @@ TTickNeeds NeedsOf(const TCycle& c, const TCycleSettings& settings, const TCycle
     // break, at once), and the presence a full-screen program or a call stands for, once
     // input has stopped that long, every second.
     // (The time away never exceeds the input idle time, which reaches the mark first.)
-    const double away = double(c.LastAwayMs) / 1000.0, idle = double(c.LastIdleMs) / 1000.0;
-    const double since = double(clock.Ticks - c.ContextTick) / 1000.0;
+    const double away = double(C.LastAwayMs) / 1000.0, idle = double(C.LastIdleMs) / 1000.0;
+    const double since = double(Clock.Ticks - C.ContextTick) / 1000.0;
     if (IsAway(away))
       n.EveryBeat = true;
     else if (v.HoldWhenBusy && idle >= kAwayFreezeSeconds)

@@ -38,7 +38,7 @@ class TWindowPage {
   // TMainForm::Settings()). Called while the window exists, shown or not.
   virtual void Refresh() {}
   // The page was chosen (true) or left (false).
-  virtual void Shown(bool /*shown*/) {}
+  virtual void Shown(bool /*Shown*/) {}
 };
 
 // Every page of the window, in the order of the selector (uRhythmPages.cpp).

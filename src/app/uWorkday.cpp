@@ -8,15 +8,15 @@
 
 namespace {
 
-bool Seen(const ui::TActivity& a) { return a.Active && !a.Failed; }
+bool Seen(const ui::TActivity& A) { return A.Active && !A.Failed; }
 
-THold StoreHold(const std::vector<ui::TCaptureRecord>& uses, const char* device, THoldReason reason) {
-  for (const ui::TCaptureRecord& use : uses)
-    if (use.Device == device) return {reason, ShortProgramName(StoreProgramName(use.Program))};
+THold StoreHold(const std::vector<ui::TCaptureRecord>& Uses, const char* Device, THoldReason Reason) {
+  for (const ui::TCaptureRecord& use : Uses)
+    if (use.Device == Device) return {Reason, ShortProgramName(StoreProgramName(use.Program))};
   return {};
 }
 
-bool IsMicrophoneUse(const ui::TCaptureRecord& use) { return use.Device == "microphone"; }
+bool IsMicrophoneUse(const ui::TCaptureRecord& Use) { return Use.Device == "microphone"; }
 
 }  // namespace
 
@@ -221,9 +221,9 @@ ui::TDateTime TimedPauseEndLocal(const TTimedPause& Pause, ui::TDateTime LocalNo
 
 bool SameMonitors(const std::vector<ui::TMonitor>& A, const std::vector<ui::TMonitor>& B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(),
-                    [](const ui::TMonitor& x, const ui::TMonitor& y) {
-                      return x.BoundsRect == y.BoundsRect && x.Primary == y.Primary &&
-                             x.PixelsPerInch == y.PixelsPerInch;
+                    [](const ui::TMonitor& X, const ui::TMonitor& Y) {
+                      return X.BoundsRect == Y.BoundsRect && X.Primary == Y.Primary &&
+                             X.PixelsPerInch == Y.PixelsPerInch;
                     });
 }
 

@@ -30,11 +30,11 @@ TStr BreakTitleOf(TBreakLook Look) {
   }
 }
 
-std::string BreakTipText(TBreakLook Look, int32_t n) {
+std::string BreakTipText(TBreakLook Look, int32_t N) {
   switch (Look) {
-    case blLong: return Tr(TStr(sLongTip1 + ((n % 4) + 4) % 4));
+    case blLong: return Tr(TStr(sLongTip1 + ((N % 4) + 4) % 4));
     case blEye: return Tr(sEyeTip);
-    default: return TipText(n);
+    default: return TipText(N);
   }
 }
 

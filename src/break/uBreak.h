@@ -25,9 +25,9 @@ extern int32_t TipSeed;
 // ends it, whatever the skip setting).
 enum TBreakLook : int32_t { blRegular = 0, blLong = 1, blEye = 2 };
 TStr BreakTitleOf(TBreakLook Look);
-// The tip of number n for the look: the ten tips of a regular break, the longer break's
+// The tip of number N for the look: the ten tips of a regular break, the longer break's
 // four (in turn), the eye break's one.
-std::string BreakTipText(TBreakLook Look, int32_t n);
+std::string BreakTipText(TBreakLook Look, int32_t N);
 
 // "%d:%.2d" of minutes and seconds; negative counts as 0 (300 -> "5:00", 7200 -> "120:00").
 std::string FormatCountdown(int32_t Seconds);
@@ -48,7 +48,8 @@ ui::TColor BackdropColor(int Y, int H, const palette::TGradient& Gradient = pale
 
 // The ring's background tile (2S x 2S): the backdrop of client rows Top.. of a window H
 // rows high, the faint glow and the track of width T on radius R (teal and white, unless
-// Ring says otherwise).
+// Ring says otherwise). Base may also be the tile's left half alone (S x 2S), which is all
+// of it the fast renderer needs (the right half is its mirror image).
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
                   const palette::TGradient& Gradient = palette::kBreakBackdrop,
                   const TRingColours& Ring = {});
@@ -114,7 +115,7 @@ class TBreakForm : public ui::TForm {
   TBreakLook Look = blRegular;  // set with SetLook, before StartCountdown
   ui::TTimer* Clock = nullptr;  // owned by the window (component ownership)
   int32_t CacheWidth = 0, CacheHeight = 0;
-  std::unique_ptr<TAAImage> RingBase;
+  std::unique_ptr<TAAImage> RingBase;  // the ring's background tile, its left half (S x 2S)
   ui::TRect RingRect;
   double RingRadius = 0, RingThickness = 0, GlowWidth = 0;
   int32_t RingHalf = 0;
@@ -172,5 +173,5 @@ class TBreakForm : public ui::TForm {
   TBreakFace Face_;
   TBreakColours CacheColours_{};
   std::unique_ptr<TRingRenderer> FastRing_;  // caches of the fast renderer, per tile size
-  std::vector<uint8_t> Band_;  // owned: the rows of one paint being composed
+  std::vector<uint8_t> Band_;  // owned: the rows of one paint being composed, where the canvas has no pixels of its own
 };

@@ -21,38 +21,38 @@ namespace {
 constexpr int kBandRows = 64;
 constexpr size_t kKeptBandBytes = 128 * 1024;
 
-uint32_t Bgrx(TColor c) {
-  return static_cast<uint32_t>(ui::BlueOf(c)) | static_cast<uint32_t>(ui::GreenOf(c)) << 8 |
-         static_cast<uint32_t>(ui::RedOf(c)) << 16 | 0xFF000000u;
+uint32_t Bgrx(TColor C) {
+  return static_cast<uint32_t>(ui::BlueOf(C)) | static_cast<uint32_t>(ui::GreenOf(C)) << 8 |
+         static_cast<uint32_t>(ui::RedOf(C)) << 16 | 0xFF000000u;
 }
 
-ui::TRect Inflate(const ui::TRect& r, int dx, int dy) {
-  return {r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy};
+ui::TRect Inflate(const ui::TRect& R, int Dx, int Dy) {
+  return {R.Left - Dx, R.Top - Dy, R.Right + Dx, R.Bottom + Dy};
 }
 
 // The break screen's fonts, by the text they are for.
 enum TBreakText { btTitle, btDigits, btRemaining, btTip, btHint, btAddress };
 
-void SetFont(ui::TCanvas& c, TBreakText text, int H, double R, const TBreakColours& ink) {
+void SetFont(ui::TCanvas& C, TBreakText Text, int H, double R, const TBreakColours& Ink) {
   // Measured as drawn: in the same antialiased font.
-  c.Font.Quality = ui::fqAntialiased;
-  c.Font.Style = text == btDigits ? ui::fsBold : 0;
-  switch (text) {
-    case btTitle: c.Font.Height = std::max(H / 26, 16), c.Font.Color = ink.Title; break;
+  C.Font.Quality = ui::fqAntialiased;
+  C.Font.Style = Text == btDigits ? ui::fsBold : 0;
+  switch (Text) {
+    case btTitle: C.Font.Height = std::max(H / 26, 16), C.Font.Color = Ink.Title; break;
     case btDigits:
-      c.Font.Height = static_cast<int>(ui::RoundHalfEven(R * 0.42)), c.Font.Color = ink.Digits;
+      C.Font.Height = static_cast<int>(ui::RoundHalfEven(R * 0.42)), C.Font.Color = Ink.Digits;
       break;
     case btRemaining:
-      c.Font.Height = static_cast<int>(std::max<int64_t>(ui::RoundHalfEven(R / 9), 12));
-      c.Font.Color = ink.Remaining;
+      C.Font.Height = static_cast<int>(std::max<int64_t>(ui::RoundHalfEven(R / 9), 12));
+      C.Font.Color = Ink.Remaining;
       break;
-    case btTip: c.Font.Height = std::max(H / 34, 16), c.Font.Color = ink.Tip; break;
-    case btHint: c.Font.Height = std::max(H / 60, 12), c.Font.Color = ink.Hint; break;
-    case btAddress: c.Font.Height = std::max(H / 80, 11), c.Font.Color = ink.Address; break;
+    case btTip: C.Font.Height = std::max(H / 34, 16), C.Font.Color = Ink.Tip; break;
+    case btHint: C.Font.Height = std::max(H / 60, 12), C.Font.Color = Ink.Hint; break;
+    case btAddress: C.Font.Height = std::max(H / 80, 11), C.Font.Color = Ink.Address; break;
   }
 }
 
-std::string HintText(const TBreakFace& face) { return Tr(face.Hint); }
+std::string HintText(const TBreakFace& Face) { return Tr(Face.Hint); }
 
 }  // namespace
 
@@ -134,7 +134,8 @@ void TBreakForm::PrepareCaches() {
   RingRect = g.RingRect;
 
   RingBase.reset();
-  RingBase = std::make_unique<TAAImage>(2 * g.S, 2 * g.S);
+  // The left half is enough: the renderer reads the right half as its mirror image.
+  RingBase = std::make_unique<TAAImage>(g.S, 2 * g.S);
   FillRingBase(*RingBase, g.R, g.T, g.S, RingRect.Top, H, colours.Backdrop(), colours.Ring);
   if (!FastRing_) FastRing_ = std::make_unique<TRingRenderer>();
   FastRing_->Prepare(*RingBase, g.R, g.T, g.G, g.S, colours.Ring.Arc);
@@ -148,7 +149,7 @@ TBreakTextBoxes TBreakForm::TextBoxes(const TBreakFace& Face) {
   return boxes;
 }
 
-TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) {
+TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& C, const TBreakFace& Face) {
   const int W = ClientWidth(), H = ClientHeight();
   const int CX = (RingRect.Left + RingRect.Right) / 2;
   const int CY = (RingRect.Top + RingRect.Bottom) / 2;
@@ -158,17 +159,17 @@ TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) 
     TBreakTextBoxes& b = Lines_.Boxes;
     // A line's box spans the whole width and is as high as the font's "Ag"; its glyphs may
     // reach a third of that above and below (accents, descenders, antialiased edges).
-    auto line = [&](TBreakText text, int top, ui::TRect& box, ui::TRect& ink) {
-      SetFont(c, text, H, R, Face.Colours);
-      const int V = c.TextHeight("Ag");
-      box = {0, top, W, top + V};
-      ink = Inflate(box, 0, V / 3 + 2);
+    auto line = [&](TBreakText Text, int Top, ui::TRect& Box, ui::TRect& Ink) {
+      SetFont(C, Text, H, R, Face.Colours);
+      const int V = C.TextHeight("Ag");
+      Box = {0, Top, W, Top + V};
+      Ink = Inflate(Box, 0, V / 3 + 2);
     };
-    SetFont(c, btTitle, H, R, Face.Colours);
-    const int V = c.TextHeight("Ag");
+    SetFont(C, btTitle, H, R, Face.Colours);
+    const int V = C.TextHeight("Ag");
     line(btTitle, static_cast<int>(CY - R - T - 2 * V), b.Title, b.TitleInk);
-    SetFont(c, btDigits, H, R, Face.Colours);
-    const int Hd = c.TextHeight(digits);  // the same for every countdown in one font
+    SetFont(C, btDigits, H, R, Face.Colours);
+    const int Hd = C.TextHeight(digits);  // the same for every countdown in one font
     line(btRemaining, CY + Hd / 2 - Hd / 10, b.Remaining, b.RemainingInk);
     line(btTip, static_cast<int>(ui::RoundHalfEven(CY + R + T + H * 0.0625)), b.Tip, b.TipInk);
     line(btHint, H - H / 10, b.Hint, b.HintInk);
@@ -184,8 +185,8 @@ TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& c, const TBreakFace& Face) 
   for (const TPlacedDigits& d : Digits_)
     if (d.Countdown == Face.Countdown) placed = &d;
   if (!placed) {
-    SetFont(c, btDigits, H, R, Face.Colours);
-    const int Hd = Lines_.DigitsHeight, Wd = c.TextWidth(digits);
+    SetFont(C, btDigits, H, R, Face.Colours);
+    const int Hd = Lines_.DigitsHeight, Wd = C.TextWidth(digits);
     TPlacedDigits d;
     d.Countdown = Face.Countdown;
     d.Box = ui::Bounds(CX - Wd / 2, CY - Hd / 2 - Hd / 10, Wd, Hd);
@@ -206,8 +207,8 @@ std::vector<ui::TRect> TBreakForm::Damage(const TBreakFace& From, const TBreakFa
   PrepareCaches();
   if (!RingBase || From.Language != To.Language || !(From.Colours == To.Colours)) return {client};
   std::vector<ui::TRect> out;
-  auto add = [&](const ui::TRect& r) {
-    const ui::TRect c = r.Intersect(client);
+  auto add = [&](const ui::TRect& R) {
+    const ui::TRect c = R.Intersect(client);
     if (c.IsEmpty()) return;
     for (const ui::TRect& o : out)
       if (o.Intersect(c) == c) return;  // already asked for (the digits' box, say)
@@ -216,7 +217,7 @@ std::vector<ui::TRect> TBreakForm::Damage(const TBreakFace& From, const TBreakFa
   if (From.Fraction != To.Fraction) {
     const ui::TRect tile = FastRing_ && FastRing_->Prepared()
                                ? FastRing_->Damage(From.Fraction, To.Fraction)
-                               : ui::TRect{0, 0, RingBase->Width(), RingBase->Height()};
+                               : ui::TRect{0, 0, RingBase->Height(), RingBase->Height()};
     add(tile.Offset(RingRect.Left, RingRect.Top));
   }
   const bool digits = From.Countdown != To.Countdown;
@@ -253,32 +254,32 @@ void TBreakForm::ComposeBackground(const ui::TRect& Area, uint8_t* Pixels, ptrdi
   FastRing_->RenderRect(*RingBase, view, Face_.Fraction);
 }
 
-void TBreakForm::DrawTexts(ui::TCanvas& canvas, const TBreakFace& Face, const ui::TRect& Clip) {
+void TBreakForm::DrawTexts(ui::TCanvas& Canvas, const TBreakFace& Face, const ui::TRect& Clip) {
   const int H = ClientHeight();
   const double R = RingRadius;
   const bool rtl = IsRightToLeft();
-  const TBreakTextBoxes b = TextBoxesOn(canvas, Face);
-  canvas.Brush.Style = ui::bsClear;
-  canvas.Font.Quality = ui::fqAntialiased;
+  const TBreakTextBoxes b = TextBoxesOn(Canvas, Face);
+  Canvas.Brush.Style = ui::bsClear;
+  Canvas.Font.Quality = ui::fqAntialiased;
   // Only the lines whose glyphs can reach the part being repainted.
-  auto centred = [&](TBreakText text, const std::string& s, const ui::TRect& box, const ui::TRect& ink) {
-    if (ink.Intersect(Clip).IsEmpty()) return;
-    SetFont(canvas, text, H, R, Face.Colours);
-    DrawTextInRect(canvas, box, s, ui::taCenter, rtl);
+  auto centred = [&](TBreakText Text, const std::string& S, const ui::TRect& Box, const ui::TRect& Ink) {
+    if (Ink.Intersect(Clip).IsEmpty()) return;
+    SetFont(Canvas, Text, H, R, Face.Colours);
+    DrawTextInRect(Canvas, Box, S, ui::taCenter, rtl);
   };
   centred(btTitle, Tr(BreakTitleOf(Face.Look)), b.Title, b.TitleInk);
   if (!b.DigitsInk.Intersect(Clip).IsEmpty()) {
-    SetFont(canvas, btDigits, H, R, Face.Colours);
+    SetFont(Canvas, btDigits, H, R, Face.Colours);
     // The digits read left to right in every language.
-    canvas.TextStyle.RightToLeft = false;
-    canvas.TextOut(b.Digits.Left, b.Digits.Top, FormatCountdown(Face.Countdown));
+    Canvas.TextStyle.RightToLeft = false;
+    Canvas.TextOut(b.Digits.Left, b.Digits.Top, FormatCountdown(Face.Countdown));
   }
   centred(btRemaining, Tr(sRemaining), b.Remaining, b.RemainingInk);
   centred(btTip, BreakTipText(Face.Look, Face.Tip), b.Tip, b.TipInk);
   if (!b.HintInk.Intersect(Clip).IsEmpty()) {
-    SetFont(canvas, btHint, H, R, Face.Colours);
-    if (Face.Hint == sEscAgain) canvas.Font.Color = Face.Colours.HintAmber;
-    DrawTextInRect(canvas, b.Hint, HintText(Face), ui::taCenter, rtl);
+    SetFont(Canvas, btHint, H, R, Face.Colours);
+    if (Face.Hint == sEscAgain) Canvas.Font.Color = Face.Colours.HintAmber;
+    DrawTextInRect(Canvas, b.Hint, HintText(Face), ui::taCenter, rtl);
   }
   centred(btAddress, MakerSiteHost, b.Address, b.AddressInk);
 }
@@ -303,17 +304,24 @@ void TBreakForm::BreakPaint(ui::TObject* /*Sender*/) {
     if (!whole) Invalidate();
   }
 
-  const int rows = std::min(kBandRows, clip.Height());
-  const ptrdiff_t stride = static_cast<ptrdiff_t>(clip.Width()) * 4;
-  Band_.resize(static_cast<size_t>(stride) * rows);
-  for (int top = clip.Top; top < clip.Bottom; top += rows) {
-    const ui::TRect band{clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom)};
-    ComposeBackground(band, Band_.data(), stride);
-    canvas.DrawPixels(band.Left, band.Top, band.Width(), band.Height(), Band_.data(),
-                      static_cast<int>(stride));
+  // Composed straight into the target's pixels where it has some (a block of the paint's
+  // own memory); otherwise a band of rows at a time, each drawn as a copy.
+  ptrdiff_t own = 0;
+  if (uint8_t* pixels = canvas.Pixels(clip, own)) {
+    ComposeBackground(clip, pixels, own);
+  } else {
+    const int rows = std::min(kBandRows, clip.Height());
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(clip.Width()) * 4;
+    Band_.resize(static_cast<size_t>(stride) * rows);
+    for (int top = clip.Top; top < clip.Bottom; top += rows) {
+      const ui::TRect band{clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom)};
+      ComposeBackground(band, Band_.data(), stride);
+      canvas.DrawPixels(band.Left, band.Top, band.Width(), band.Height(), Band_.data(),
+                        static_cast<int>(stride));
+    }
+    // The rows of a frame's small parts are kept for the next frame; those of a whole paint
+    // (a screen-wide band) go back to the system.
+    if (Band_.capacity() > kKeptBandBytes) std::vector<uint8_t>().swap(Band_);
   }
-  // The rows of a frame's small parts are kept for the next frame; those of a whole paint
-  // (a screen-wide band) go back to the system.
-  if (Band_.capacity() > kKeptBandBytes) std::vector<uint8_t>().swap(Band_);
   DrawTexts(canvas, Face_, clip);
 }

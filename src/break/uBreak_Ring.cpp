@@ -32,9 +32,9 @@ constexpr double kClearlyFarther = 1 + 1e-9;
 // atan2(ay, ax) for a pixel's offsets on the first quadrant (both above 0), from a series:
 // atan of the ratio of the smaller to the larger, taken below tan(pi / 8) by atan t = pi/4 +
 // atan((t - 1) / (t + 1)), summed to the 15th power: within 2e-8 radians.
-double FirstQuadrantAngle(double ax, double ay) {
-  const bool steep = ay > ax;
-  double t = steep ? ax / ay : ay / ax;
+double FirstQuadrantAngle(double Ax, double Ay) {
+  const bool steep = Ay > Ax;
+  double t = steep ? Ax / Ay : Ay / Ax;
   double base = 0;
   if (t > 0.41421356237309503) {
     t = (t - 1) / (t + 1);
@@ -79,26 +79,26 @@ struct TCapRun {
   TColor Colour = 0;
 };
 
-void ShadeCapRunScalar(uint8_t* out, const uint8_t* base, int n, double DX0, const TCapRun& run) {
-  for (int k = 0; k < n; ++k) {
-    const double dx = (DX0 + k) - run.P1x;
-    ring::ShadePixel(out + k * 4, base + k * 4, std::sqrt(dx * dx + run.Dy2), run.Colour, run.Half, run.G);
+void ShadeCapRunScalar(uint8_t* Out, const uint8_t* Base, int N, double DX0, const TCapRun& Run) {
+  for (int k = 0; k < N; ++k) {
+    const double dx = (DX0 + k) - Run.P1x;
+    ring::ShadePixel(Out + k * 4, Base + k * 4, std::sqrt(dx * dx + Run.Dy2), Run.Colour, Run.Half, Run.G);
   }
 }
 
 #if defined(__SSE2__)
 // Two pixels at a time; returns how many it did.
-int ShadeCapRunSse2(uint8_t* out, const uint8_t* base, int n, double DX0, const TCapRun& run) {
+int ShadeCapRunSse2(uint8_t* Out, const uint8_t* Base, int N, double DX0, const TCapRun& Run) {
   using ring::TPair;
   const __m128i byte = _mm_set1_epi32(0xFF);
-  const TPair colour[3] = {TPair(double(ui::BlueOf(run.Colour))), TPair(double(ui::GreenOf(run.Colour))),
-                           TPair(double(ui::RedOf(run.Colour)))};
+  const TPair colour[3] = {TPair(double(ui::BlueOf(Run.Colour))), TPair(double(ui::GreenOf(Run.Colour))),
+                           TPair(double(ui::RedOf(Run.Colour)))};
   int k = 0;
-  for (; k + 2 <= n; k += 2) {
-    const TPair dx = TPair(DX0 + k, DX0 + k + 1) - TPair(run.P1x);
-    const ring::TCoverage<TPair> c = ring::CoverageAt(ring::Sqrt(dx * dx + TPair(run.Dy2)), run.Half, run.G);
+  for (; k + 2 <= N; k += 2) {
+    const TPair dx = TPair(DX0 + k, DX0 + k + 1) - TPair(Run.P1x);
+    const ring::TCoverage<TPair> c = ring::CoverageAt(ring::Sqrt(dx * dx + TPair(Run.Dy2)), Run.Half, Run.G);
     const bool stroke = (c.Stroke > TPair(0.0)).Bits() != 0;
-    const __m128i px = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + k * 4));
+    const __m128i px = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Base + k * 4));
     __m128i result = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), px);  // the fourth bytes
     for (int ch = 0; ch < 3; ++ch) {
       const TPair old(_mm_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 8 * ch), byte)));
@@ -106,7 +106,7 @@ int ShadeCapRunSse2(uint8_t* out, const uint8_t* base, int n, double DX0, const 
       const TPair v = stroke ? ring::ShadeChannel(old, colour[ch], c) : BlendChannel(old, colour[ch], c.Glow);
       result = _mm_or_si128(result, _mm_slli_epi32(_mm_cvttpd_epi32(v.v), 8 * ch));
     }
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k * 4), result);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + k * 4), result);
   }
   return k;
 }
@@ -124,19 +124,19 @@ __attribute__((target("avx2"), always_inline)) inline __m256d BlendAvx2(__m256d 
 // Four pixels at a time, each step as CoverageAt, ShadeChannel and BlendChannel take it (the
 // same operations in the same order, so each lane rounds as the scalar code does); returns
 // how many it did.
-__attribute__((target("avx2"))) int ShadeCapRunAvx2(uint8_t* out, const uint8_t* base, int n,
-                                                    double DX0, const TCapRun& run) {
+__attribute__((target("avx2"))) int ShadeCapRunAvx2(uint8_t* Out, const uint8_t* Base, int N,
+                                                    double DX0, const TCapRun& Run) {
   const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
-  const __m256d H = _mm256_set1_pd(run.Half), G = _mm256_set1_pd(run.G);
+  const __m256d H = _mm256_set1_pd(Run.Half), G = _mm256_set1_pd(Run.G);
   const __m256d glowScale = _mm256_set1_pd(0.28), glowFloor = _mm256_set1_pd(0.002);
   const __m256d shift = _mm256_set1_pd(4503599627370496.0);  // 2^52, as RoundChannel
-  const __m256d p1x = _mm256_set1_pd(run.P1x), dy2 = _mm256_set1_pd(run.Dy2);
+  const __m256d p1x = _mm256_set1_pd(Run.P1x), dy2 = _mm256_set1_pd(Run.Dy2);
   const __m256d steps = _mm256_set_pd(3, 2, 1, 0);
-  const __m256d colour[3] = {_mm256_set1_pd(ui::BlueOf(run.Colour)), _mm256_set1_pd(ui::GreenOf(run.Colour)),
-                             _mm256_set1_pd(ui::RedOf(run.Colour))};
+  const __m256d colour[3] = {_mm256_set1_pd(ui::BlueOf(Run.Colour)), _mm256_set1_pd(ui::GreenOf(Run.Colour)),
+                             _mm256_set1_pd(ui::RedOf(Run.Colour))};
   const __m128i byte = _mm_set1_epi32(0xFF);
   int k = 0;
-  for (; k + 4 <= n; k += 4) {
+  for (; k + 4 <= N; k += 4) {
     const __m256d dx = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(DX0 + k), steps), p1x);
     const __m256d dist = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
     const __m256d E = _mm256_min_pd(_mm256_max_pd(_mm256_add_pd(_mm256_sub_pd(H, dist), half), zero), one);
@@ -146,7 +146,7 @@ __attribute__((target("avx2"))) int ShadeCapRunAvx2(uint8_t* out, const uint8_t*
     const __m256d drawn = _mm256_or_pd(_mm256_cmp_pd(E, zero, _CMP_GT_OQ), _mm256_cmp_pd(glow, glowFloor, _CMP_GT_OQ));
     const __m256d glowCover = _mm256_and_pd(drawn, _mm256_mul_pd(_mm256_sub_pd(one, E), glow));
     const bool stroke = _mm256_movemask_pd(_mm256_cmp_pd(E, zero, _CMP_GT_OQ)) != 0;
-    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k * 4));
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Base + k * 4));
     __m128i result = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), px);  // the fourth bytes
     for (int ch = 0; ch < 3; ++ch) {
       const __m256d old = _mm256_cvtepi32_pd(_mm_and_si128(_mm_srli_epi32(px, 8 * ch), byte));
@@ -154,7 +154,7 @@ __attribute__((target("avx2"))) int ShadeCapRunAvx2(uint8_t* out, const uint8_t*
       if (stroke) v = BlendAvx2(v, colour[ch], E, shift);
       result = _mm_or_si128(result, _mm_slli_epi32(_mm256_cvttpd_epi32(v), 8 * ch));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * 4), result);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k * 4), result);
   }
   return k;
 }
@@ -162,26 +162,61 @@ __attribute__((target("avx2"))) int ShadeCapRunAvx2(uint8_t* out, const uint8_t*
 
 // A run's last few pixels, fewer than a kernel takes, are its last pixels of a whole
 // kernel's width drawn again: the same bytes again, as out and base are apart.
-void ShadeCapRun(uint8_t* out, const uint8_t* base, int n, double DX0, const TCapRun& run) {
+void ShadeCapRun(uint8_t* Out, const uint8_t* Base, int N, double DX0, const TCapRun& Run) {
 #if defined(__SSE2__)
   const ui::TSimdPath path = ui::SimdPath();
 #if defined(LW_RING_AVX2)
-  if (path >= ui::spAvx2 && n >= 4) {
-    if (ShadeCapRunAvx2(out, base, n, DX0, run) < n)
-      ShadeCapRunAvx2(out + (n - 4) * 4, base + (n - 4) * 4, 4, DX0 + (n - 4), run);
+  if (path >= ui::spAvx2 && N >= 4) {
+    if (ShadeCapRunAvx2(Out, Base, N, DX0, Run) < N)
+      ShadeCapRunAvx2(Out + (N - 4) * 4, Base + (N - 4) * 4, 4, DX0 + (N - 4), Run);
     return;
   }
 #endif
-  if (path >= ui::spSse2 && n >= 2) {
-    if (ShadeCapRunSse2(out, base, n, DX0, run) < n)
-      ShadeCapRunSse2(out + (n - 2) * 4, base + (n - 2) * 4, 2, DX0 + (n - 2), run);
+  if (path >= ui::spSse2 && N >= 2) {
+    if (ShadeCapRunSse2(Out, Base, N, DX0, Run) < N)
+      ShadeCapRunSse2(Out + (N - 2) * 4, Base + (N - 2) * 4, 2, DX0 + (N - 2), Run);
     return;
   }
 #endif
-  ShadeCapRunScalar(out, base, n, DX0, run);
+  ShadeCapRunScalar(Out, Base, N, DX0, Run);
+}
+
+// The whole tile from Base, whole or its left half (for the plain rendering).
+const TAAImage& WholeTile(const TAAImage& Base, std::unique_ptr<TAAImage>& Made) {
+  if (Base.Width() * 2 != Base.Height()) return Base;
+  const int half = Base.Width(), side = Base.Height();
+  Made = std::make_unique<TAAImage>(side, side);
+  for (int i = 0; i < side; ++i) {
+    const uint8_t* from = Base.Pixels() + static_cast<size_t>(i) * half * 4;
+    uint8_t* to = Made->Pixels() + static_cast<size_t>(i) * side * 4;
+    std::memcpy(to, from, static_cast<size_t>(half) * 4);
+    for (int j = half; j < side; ++j) std::memcpy(to + j * 4, from + (side - 1 - j) * 4, 4);
+  }
+  return *Made;
 }
 
 }  // namespace
+
+void TRingRenderer::CopyBaseRow(const TAAImage& Base, int I, int From, int To, uint8_t* Out) const {
+  const int W = Base.Width();
+  const uint8_t* row = Base.Pixels() + static_cast<size_t>(I) * W * 4;
+  if (From < W) {
+    const int n = std::min(To, W) - From;
+    if (n > 0) std::memcpy(Out, row + From * 4, static_cast<size_t>(n) * 4);
+    Out += std::max(n, 0) * 4;
+    From = W;
+  }
+  // The mirrored half, read backwards from column 2S - 1 - j.
+  int j = From;
+  const uint8_t* back = row + (2 * S_ - 1 - j) * 4;
+#if defined(__SSE2__)
+  for (; j + 4 <= To; j += 4, back -= 16, Out += 16) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(back - 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out), _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+#endif
+  for (; j < To; ++j, back -= 4, Out += 4) std::memcpy(Out, back, 4);
+}
 
 void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, int S,
                             const palette::TGradient& Arc) {
@@ -200,7 +235,7 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   Cap0_.reset();
   BandCols_.assign(static_cast<size_t>(side) * 2, TSpan{});
   Spans_.assign(static_cast<size_t>(side) * 2, TSpan{});
-  if (Base.Width() != side || Base.Height() != side || side <= 0) return;
+  if ((Base.Width() != side && Base.Width() != S) || Base.Height() != side || side <= 0) return;
 
   // The band's columns on each half-row (the same on the four mirrored half-rows).
   for (int i = 0; i < S; ++i) {
@@ -231,16 +266,14 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   for (int i = 0; i < side; ++i)
     for (int h = 0; h < 2; ++h) {
       const TSpan& b = BandCols_[static_cast<size_t>(i) * 2 + h];
-      if (b.Hi > b.Lo)
-        std::memcpy(SweptAt(b.Lo, i), Base.Pixels() + (static_cast<size_t>(i) * side + b.Lo) * 4,
-                    static_cast<size_t>(b.Hi - b.Lo) * 4);
+      if (b.Hi > b.Lo) CopyBaseRow(Base, i, b.Lo, b.Hi, SweptAt(b.Lo, i));
     }
   // The band and the stroke's coverage are the same in all four quadrants, and the angles of
   // the four mirrored pixels follow from one: each pixel of the top-left quadrant stands
   // for its mirror images too.
-  auto shade = [&](int j, int i, double A, double DX, double DY, const ring::TCoverage<double>& c) {
-    uint8_t* p = SweptAt(j, i);
-    ring::ShadeCovered(p, p, c, SweptColour(Arc_, A, DX, DY));
+  auto shade = [&](int J, int I, double A, double DX, double DY, const ring::TCoverage<double>& C) {
+    uint8_t* p = SweptAt(J, I);
+    ring::ShadeCovered(p, p, C, SweptColour(Arc_, A, DX, DY));
   };
   for (int i = 0; i < S; ++i) {
     const int mi = side - 1 - i;
@@ -265,12 +298,11 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   Cap0Box_ = CapBox(0, -R);
   Cap0_ = std::make_unique<TAAImage>(std::max(Cap0Box_.Width(), 1), std::max(Cap0Box_.Height(), 1));
   const TColor colour0 = ring::ArcColour(Arc_, 0);
-  const uint8_t* base = Base.Pixels();
   uint8_t* cap = Cap0_->Pixels();
   for (int i = Cap0Box_.Top; i < Cap0Box_.Bottom; ++i) {
     for (int j = Cap0Box_.Left; j < Cap0Box_.Right; ++j) {
       uint8_t* to = cap + (static_cast<size_t>(i - Cap0Box_.Top) * Cap0_->Width() + (j - Cap0Box_.Left)) * 4;
-      const uint8_t* from = base + (static_cast<size_t>(i) * side + j) * 4;
+      const uint8_t* from = BaseAt(Base, j, i);
       const double DX = Offset(j), DY = Offset(i);
       if (!Band_.Holds(DX * DX + DY * DY)) {
         std::memcpy(to, from, 4);
@@ -281,89 +313,88 @@ void TRingRenderer::Prepare(const TAAImage& Base, double R, double T, double G, 
   }
 }
 
-ui::TRect TRingRenderer::CapBox(double capX, double capY) const {
+ui::TRect TRingRenderer::CapBox(double CapX, double CapY) const {
   const double side = 2.0 * S_;
-  auto lo = [&](double c) { return std::clamp(std::ceil(c - Reach_ + S_ - 0.5), 0.0, side); };
-  auto hi = [&](double c) { return std::clamp(std::floor(c + Reach_ + S_ - 0.5) + 1, 0.0, side); };
-  return {static_cast<int>(lo(capX)), static_cast<int>(lo(capY)), static_cast<int>(hi(capX)),
-          static_cast<int>(hi(capY))};
+  auto lo = [&](double C) { return std::clamp(std::ceil(C - Reach_ + S_ - 0.5), 0.0, side); };
+  auto hi = [&](double C) { return std::clamp(std::floor(C + Reach_ + S_ - 0.5) + 1, 0.0, side); };
+  return {static_cast<int>(lo(CapX)), static_cast<int>(lo(CapY)), static_cast<int>(hi(CapX)),
+          static_cast<int>(hi(CapY))};
 }
 
-void TRingRenderer::SplitHalfRow(int row, int first, int last, double theta, double cosT,
-                                 double sinT, TSpan& span) const {
-  const bool rightHalf = first >= S_;
+void TRingRenderer::SplitHalfRow(int Row, int First, int Last, double Theta, double CosT,
+                                 double SinT, TSpan& Span) const {
+  const bool rightHalf = First >= S_;
   // Right of 12 o'clock every angle is below pi, left of it above pi.
-  if (theta >= kTwoPi || (rightHalf && theta >= kPi)) {
-    span = {first, last};
+  if (Theta >= kTwoPi || (rightHalf && Theta >= kPi)) {
+    Span = {First, Last};
     return;
   }
-  if (!rightHalf && theta <= kPi) {
-    span = {first, first};
+  if (!rightHalf && Theta <= kPi) {
+    Span = {First, First};
     return;
   }
   // Here the pixel's angle and theta lie in the same half turn, so the pixel is inside
   // exactly when its cross product with the end ray, |P| sin(angle - theta), is below 0.
-  const double DY = Offset(row);
-  auto inside = [&](int j) {
-    const double DX = Offset(j);
-    const double c = DX * cosT + DY * sinT;
+  const double DY = Offset(Row);
+  auto inside = [&](int J) {
+    const double DX = Offset(J);
+    const double c = DX * CosT + DY * SinT;
     if (c < -kSideMargin) return true;
     if (c > kSideMargin) return false;
-    return ring::SweepAngle(DX, DY) <= theta;
+    return ring::SweepAngle(DX, DY) <= Theta;
   };
-  const bool atFirst = inside(first);
-  if (atFirst == inside(last - 1)) {
-    span = atFirst ? TSpan{first, last} : TSpan{first, first};
+  const bool atFirst = inside(First);
+  if (atFirst == inside(Last - 1)) {
+    Span = atFirst ? TSpan{First, Last} : TSpan{First, First};
     return;
   }
   // The side test is linear along the row, so the change is where the ray crosses it.
-  double jc = -DY * sinT / cosT + S_ - 0.5;
-  if (!(jc >= first + 1)) jc = first + 1;
-  if (jc > last - 1) jc = last - 1;
+  double jc = -DY * SinT / CosT + S_ - 0.5;
+  if (!(jc >= First + 1)) jc = First + 1;
+  if (jc > Last - 1) jc = Last - 1;
   int k = static_cast<int>(std::ceil(jc));
-  while (k > first + 1 && inside(k - 1) != atFirst) --k;
-  while (k < last - 1 && inside(k) == atFirst) ++k;
-  span = atFirst ? TSpan{first, k} : TSpan{k, last};
+  while (k > First + 1 && inside(k - 1) != atFirst) --k;
+  while (k < Last - 1 && inside(k) == atFirst) ++k;
+  Span = atFirst ? TSpan{First, k} : TSpan{k, Last};
 }
 
-void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int i, int j,
-                               const TCapFrame& f) const {
-  const int side = 2 * S_;
-  const double DX = Offset(j), DY = Offset(i);
-  const uint8_t* base = Base.Pixels() + (static_cast<size_t>(i) * side + j) * 4;
-  uint8_t* out = Out.At(j, i);
+void TRingRenderer::ShadeCapAt(const TAAImage& Base, const TTileView& Out, int I, int J,
+                               const TCapFrame& F) const {
+  const double DX = Offset(J), DY = Offset(I);
+  const uint8_t* base = BaseAt(Base, J, I);
+  uint8_t* out = Out.At(J, I);
   const double d0 = DX * DX + (DY + R_) * (DY + R_);
-  const double d1 = (DX - f.P1x) * (DX - f.P1x) + (DY - f.P1y) * (DY - f.P1y);
+  const double d1 = (DX - F.P1x) * (DX - F.P1x) + (DY - F.P1y) * (DY - F.P1y);
   bool first;
   if (d1 > d0 * kClearlyFarther) first = true;
   else if (d0 > d1 * kClearlyFarther) first = false;
   else first = std::sqrt(d1) > std::sqrt(d0);
   if (first) {
     // The 12 o'clock cap is the nearer, so this pixel lies within its reach and its box.
-    if (j >= Cap0Box_.Left && j < Cap0Box_.Right && i >= Cap0Box_.Top && i < Cap0Box_.Bottom) {
+    if (J >= Cap0Box_.Left && J < Cap0Box_.Right && I >= Cap0Box_.Top && I < Cap0Box_.Bottom) {
       std::memcpy(out,
-                  Cap0_->Pixels() + (static_cast<size_t>(i - Cap0Box_.Top) * Cap0_->Width() +
-                                     (j - Cap0Box_.Left)) * 4,
+                  Cap0_->Pixels() + (static_cast<size_t>(I - Cap0Box_.Top) * Cap0_->Width() +
+                                     (J - Cap0Box_.Left)) * 4,
                   4);
     } else {
-      ring::ShadePixel(out, base, std::sqrt(d0), f.Colour0, Band_.Half, G_);
+      ring::ShadePixel(out, base, std::sqrt(d0), F.Colour0, Band_.Half, G_);
     }
     return;
   }
-  ring::ShadePixel(out, base, std::sqrt(d1), f.Colour1, Band_.Half, G_);
+  ring::ShadePixel(out, base, std::sqrt(d1), F.Colour1, Band_.Half, G_);
 }
 
 template <class Fn>
-void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
+void TRingRenderer::ForOutsideSegments(const ui::TRect& Box, Fn Visit) const {
   const int side = 2 * S_;
-  for (int i = std::max(box.Top, 0); i < std::min(box.Bottom, side); ++i) {
+  for (int i = std::max(Box.Top, 0); i < std::min(Box.Bottom, side); ++i) {
     for (int h = 0; h < 2; ++h) {
       const TSpan& in = Spans_[static_cast<size_t>(i) * 2 + h];
       const int first = h == 0 ? 0 : S_, last = h == 0 ? S_ : side;
-      auto piece = [&](int from, int to) {
-        from = std::max(from, box.Left);
-        to = std::min(to, box.Right);
-        if (to > from) fn(i, from, to);
+      auto piece = [&](int From, int To) {
+        From = std::max(From, Box.Left);
+        To = std::min(To, Box.Right);
+        if (To > From) Visit(i, From, To);
       };
       if (in.Lo >= in.Hi) {
         piece(first, last);
@@ -375,34 +406,34 @@ void TRingRenderer::ForOutsideSegments(const ui::TRect& box, Fn fn) const {
   }
 }
 
-void TRingRenderer::DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& f) const {
+void TRingRenderer::DrawCaps(const TAAImage& Base, const TTileView& Out, const TCapFrame& F) const {
   // Every pixel around 12 o'clock first as if that cap were the nearer (the cached cap);
   // the free end's cap then overwrites the pixels that are nearer to it. A pixel nearer to
   // the fixed cap but within the free cap's reach lies within the fixed cap's box too.
   const int cw = Cap0_->Width();
-  ForOutsideSegments(Cap0Box_.Intersect(Out.Area), [&](int i, int from, int to) {
-    std::memcpy(Out.At(from, i),
-                Cap0_->Pixels() + (static_cast<size_t>(i - Cap0Box_.Top) * cw + (from - Cap0Box_.Left)) * 4,
-                static_cast<size_t>(to - from) * 4);
+  ForOutsideSegments(Cap0Box_.Intersect(Out.Area), [&](int I, int From, int To) {
+    std::memcpy(Out.At(From, I),
+                Cap0_->Pixels() + (static_cast<size_t>(I - Cap0Box_.Top) * cw + (From - Cap0Box_.Left)) * 4,
+                static_cast<size_t>(To - From) * 4);
   });
-  DrawFreeCap(Base, Out, CapBox(f.P1x, f.P1y).Intersect(Out.Area), f);
+  DrawFreeCap(Base, Out, CapBox(F.P1x, F.P1y).Intersect(Out.Area), F);
 }
 
-void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& box,
-                                const TCapFrame& f) const {
+void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, const ui::TRect& Box,
+                                const TCapFrame& F) const {
   // With the two ends more than twice the reach apart, every pixel the free cap reaches is
   // nearer to it than to the fixed cap by two pixels at least: no pixel needs the test.
   const double gap = 2 * Reach_ + 2;
-  const bool apart = f.P1x * f.P1x + (f.P1y + R_) * (f.P1y + R_) > gap * gap;
+  const bool apart = F.P1x * F.P1x + (F.P1y + R_) * (F.P1y + R_) > gap * gap;
   const int side = 2 * S_;
   TCapRun run;
-  run.P1x = f.P1x;
+  run.P1x = F.P1x;
   run.Half = Band_.Half;
   run.G = G_;
-  run.Colour = f.Colour1;
-  for (int i = box.Top; i < box.Bottom; ++i) {
+  run.Colour = F.Colour1;
+  for (int i = Box.Top; i < Box.Bottom; ++i) {
     const double DY = Offset(i);
-    const double dy = DY - f.P1y;
+    const double dy = DY - F.P1y;
     const double w2 = Reach_ * Reach_ - dy * dy;
     if (w2 < 0) continue;
     run.Dy2 = dy * dy;
@@ -410,13 +441,24 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
     // The columns whose centres lie within the covered disc. Beyond it the free cap covers
     // nothing, and where the fixed cap is the nearer its cached pixels are already in place.
     const double w = std::sqrt(w2);
-    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(f.P1x - w + S_ - 0.5), 0.0)), box.Left);
+    const int colFirst = std::max(static_cast<int>(std::max(std::ceil(F.P1x - w + S_ - 0.5), 0.0)), Box.Left);
     const int colEnd = std::min(
-        static_cast<int>(std::min(std::floor(f.P1x + w + S_ - 0.5), side - 1.0)) + 1, box.Right);
-    auto shade = [&](int from, int to) {
-      if (to > from)
-        ShadeCapRun(Out.At(from, i), Base.Pixels() + (static_cast<size_t>(i) * side + from) * 4, to - from,
-                    Offset(from), run);
+        static_cast<int>(std::min(std::floor(F.P1x + w + S_ - 0.5), side - 1.0)) + 1, Box.Right);
+    auto shade = [&](int From, int To) {
+      if (To <= From) return;
+      if (To <= Base.Width()) {
+        ShadeCapRun(Out.At(From, i), BaseAt(Base, From, i), To - From, Offset(From), run);
+        return;
+      }
+      // On the tile's mirrored half the background's pixels run backwards: put in order
+      // first, a stretch at a time.
+      constexpr int kStretch = 64;
+      uint8_t gathered[kStretch * 4];
+      for (int at = From; at < To; at += kStretch) {
+        const int end = std::min(at + kStretch, To);
+        CopyBaseRow(Base, i, at, end, gathered);
+        ShadeCapRun(Out.At(at, i), gathered, end - at, Offset(at), run);
+      }
     };
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
@@ -438,11 +480,11 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
         for (int j = piece[0]; j < piece[1]; ++j) {
           const double DX = Offset(j);
           const double d0 = DX * DX + fixedDy2;
-          const double d1 = (DX - f.P1x) * (DX - f.P1x) + run.Dy2;
+          const double d1 = (DX - F.P1x) * (DX - F.P1x) + run.Dy2;
           if (!(d1 > d0 * kClearlyFarther) && d0 > d1 * kClearlyFarther) continue;
           shade(from, j);
           from = j + 1;
-          if (!(d1 > d0 * kClearlyFarther)) ShadeCapAt(Base, Out, i, j, f);
+          if (!(d1 > d0 * kClearlyFarther)) ShadeCapAt(Base, Out, i, j, F);
         }
         shade(from, piece[1]);
       }
@@ -450,11 +492,11 @@ void TRingRenderer::DrawFreeCap(const TAAImage& Base, const TTileView& Out, cons
   }
 }
 
-void TRingRenderer::ComputeSpans(double Fraction, int top, int bottom) {
+void TRingRenderer::ComputeSpans(double Fraction, int Top, int Bottom) {
   const int side = 2 * S_;
   const double theta = Fraction * kTwoPi;
   const double cosT = std::cos(theta), sinT = std::sin(theta);
-  for (int i = std::max(top, 0); i < std::min(bottom, side); ++i) {
+  for (int i = std::max(Top, 0); i < std::min(Bottom, side); ++i) {
     for (int h = 0; h < 2; ++h) {
       const size_t at = static_cast<size_t>(i) * 2 + h;
       TSpan& in = Spans_[at];
@@ -482,7 +524,7 @@ TRingRenderer::TCapFrame TRingRenderer::CapFrame(double Fraction) const {
 
 bool TRingRenderer::Fits(const TAAImage& Base) const {
   const int side = 2 * S_;
-  return !Swept_.empty() && Base.Width() == side && Base.Height() == side;
+  return !Swept_.empty() && (Base.Width() == side || Base.Width() == S_) && Base.Height() == side;
 }
 
 TTileView TileView(TAAImage& Image) {
@@ -491,21 +533,24 @@ TTileView TileView(TAAImage& Image) {
 }
 
 void TRingRenderer::Render(const TAAImage& Base, TAAImage& Out, double Fraction) {
-  if (!Fits(Base) || Out.Width() != Base.Width() || Out.Height() != Base.Height()) {
-    RenderRingReference(Base, Out, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
+  if (!Fits(Base) || Out.Width() != Base.Height() || Out.Height() != Base.Height()) {
+    std::unique_ptr<TAAImage> made;
+    RenderRingReference(WholeTile(Base, made), Out, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
     return;
   }
   RenderRect(Base, TileView(Out), Fraction);
 }
 
 void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, double Fraction) {
-  const ui::TRect area = Out.Area.Intersect({0, 0, Base.Width(), Base.Height()});
+  const ui::TRect area = Out.Area.Intersect({0, 0, Base.Height(), Base.Height()});
   if (area.IsEmpty()) return;
   const TTileView view{Out.At(area.Left, area.Top), Out.Stride, area};
   if (!Fits(Base)) {
     // Not prepared for this tile: the plain rendering of the whole tile, cut to the area.
-    TAAImage whole(Base.Width(), Base.Height());
-    RenderRingReference(Base, whole, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
+    std::unique_ptr<TAAImage> made;
+    const TAAImage& tile = WholeTile(Base, made);
+    TAAImage whole(tile.Width(), tile.Height());
+    RenderRingReference(tile, whole, R_, Band_.Half * 2, G_, S_, Fraction, Arc_);
     for (int i = area.Top; i < area.Bottom; ++i)
       std::memcpy(view.At(area.Left, i), whole.Pixels() + (static_cast<size_t>(i) * whole.Width() + area.Left) * 4,
                   static_cast<size_t>(area.Width()) * 4);
@@ -513,7 +558,6 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
   }
   ComputeSpans(Fraction, area.Top, area.Bottom);
   const int side = 2 * S_;
-  const uint8_t* base = Base.Pixels();
   for (int i = area.Top; i < area.Bottom; ++i) {
     // The row's pieces left to right, each from the background or the swept ring: the band
     // pixels inside the sweep from the swept ring, everything else from the background
@@ -534,8 +578,8 @@ void TRingRenderer::RenderRect(const TAAImage& Base, const TTileView& Out, doubl
     for (int p = 0; p + 1 < n; ++p) {
       const int from = std::max(cuts[p], area.Left), to = std::min(cuts[p + 1], area.Right);
       if (to <= from) continue;
-      const uint8_t* src = p % 2 == 1 ? SweptAt(from, i) : base + (static_cast<size_t>(i) * side + from) * 4;
-      std::memcpy(view.At(from, i), src, static_cast<size_t>(to - from) * 4);
+      if (p % 2 == 1) std::memcpy(view.At(from, i), SweptAt(from, i), static_cast<size_t>(to - from) * 4);
+      else CopyBaseRow(Base, i, from, to, view.At(from, i));
     }
   }
   const TCapFrame f = CapFrame(Fraction);
@@ -546,15 +590,15 @@ ui::TRect TRingRenderer::Damage(double From, double To) const {
   if (From == To || (!(From > 0) && !(To > 0))) return {};
   const int side = 2 * S_;
   // Nothing drawn and the closed ring count as the sweep ending at 12 o'clock.
-  auto angle = [](double f) { return f > 0 ? std::min(f, 1.0) * kTwoPi : 0.0; };
+  auto angle = [](double F) { return F > 0 ? std::min(F, 1.0) * kTwoPi : 0.0; };
   const double a = std::min(angle(From), angle(To)), b = std::max(angle(From), angle(To));
   // Every point that can change lies within reach of the ring's centre line: in the band
   // between the two angles (pixels that change sides of the sweep) or around either free
   // end (the caps). Beyond the reach neither the stroke nor a drawn glow arrives.
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  auto add = [&](double x, double y) {
-    minX = std::min(minX, x), maxX = std::max(maxX, x);
-    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  auto add = [&](double X, double Y) {
+    minX = std::min(minX, X), maxX = std::max(maxX, X);
+    minY = std::min(minY, Y), maxY = std::max(maxY, Y);
   };
   const double inner = std::max(R_ - Reach_, 0.0), outer = R_ + Reach_;
   for (double t : {a, b}) {
@@ -569,7 +613,7 @@ ui::TRect TRingRenderer::Damage(double From, double To) const {
     if (t > a && t < b) add(outer * std::sin(t), -outer * std::cos(t));
   }
   // Pixels whose centres lie in the box, with one pixel to spare for rounding.
-  auto lo = [&](double c) { return std::clamp(static_cast<int>(std::floor(c + S_ - 0.5)), 0, side); };
-  auto hi = [&](double c) { return std::clamp(static_cast<int>(std::ceil(c + S_ - 0.5)) + 1, 0, side); };
+  auto lo = [&](double C) { return std::clamp(static_cast<int>(std::floor(C + S_ - 0.5)), 0, side); };
+  auto hi = [&](double C) { return std::clamp(static_cast<int>(std::ceil(C + S_ - 0.5)) + 1, 0, side); };
   return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
 }

@@ -2,7 +2,7 @@
 // and white, or their high-contrast colours), built once per size and colour set. The plain loop is the definition; the fast one shades each
 // row's left half, two pixels at a time where the processor allows, and mirrors it (a row's
 // pixels at the same distance from the centre get the same bytes), and must match it byte
-// for byte.
+// for byte. Given the left half alone (S x 2S), the fast one fills just that.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,12 +16,12 @@ using ui::TColor;
 
 namespace {
 
-void FillRow(uint8_t* row, int width, TColor c) {
-  for (int j = 0; j < width; ++j) {
-    row[j * 4 + 0] = static_cast<uint8_t>(ui::BlueOf(c));
-    row[j * 4 + 1] = static_cast<uint8_t>(ui::GreenOf(c));
-    row[j * 4 + 2] = static_cast<uint8_t>(ui::RedOf(c));
-    row[j * 4 + 3] = 255;
+void FillRow(uint8_t* Row, int Width, TColor C) {
+  for (int j = 0; j < Width; ++j) {
+    Row[j * 4 + 0] = static_cast<uint8_t>(ui::BlueOf(C));
+    Row[j * 4 + 1] = static_cast<uint8_t>(ui::GreenOf(C));
+    Row[j * 4 + 2] = static_cast<uint8_t>(ui::RedOf(C));
+    Row[j * 4 + 3] = 255;
   }
 }
 
@@ -47,11 +47,13 @@ void FillRingBaseReference(TAAImage& Base, double R, double T, int S, int Top, i
 
 void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
                   const palette::TGradient& Gradient, const TRingColours& Ring) {
-  const int side = Base.Width();
-  if (side != 2 * S || Base.Height() != side || S <= 0) {
+  const int side = 2 * S;
+  const bool whole = Base.Width() == side;
+  if ((!whole && Base.Width() != S) || Base.Height() != side || S <= 0) {
     FillRingBaseReference(Base, R, T, S, Top, H, Gradient, Ring);
     return;
   }
+  const int width = Base.Width();
   const int glow[3] = {ui::BlueOf(Ring.Glow), ui::GreenOf(Ring.Glow), ui::RedOf(Ring.Glow)};
   const int white[3] = {ui::BlueOf(Ring.Track), ui::GreenOf(Ring.Track), ui::RedOf(Ring.Track)};
 #if defined(__SSE2__)
@@ -61,14 +63,14 @@ void FillRingBase(TAAImage& Base, double R, double T, int S, int Top, int H,
   for (int o = 0; o < side; ++o) {
     const TColor c = BackdropColor(Top + o, H, Gradient);
     const int ground[3] = {ui::BlueOf(c), ui::GreenOf(c), ui::RedOf(c)};
-    uint8_t* row = px + static_cast<size_t>(o) * side * 4;
+    uint8_t* row = px + static_cast<size_t>(o) * width * 4;
     const double DY = o + 0.5 - S, DY2 = DY * DY;
     // The blends of BlendPixel for alphas below 1: an alpha of 0 keeps the channel.
-    auto put = [&](int j, const uint8_t bgr[3]) {
-      uint8_t* left = row + j * 4;
-      uint8_t* right = row + (side - 1 - j) * 4;
-      for (int k = 0; k < 3; ++k) left[k] = right[k] = bgr[k];
-      left[3] = right[3] = 255;
+    auto put = [&](int J, const uint8_t Bgr[3]) {
+      uint8_t* left = row + J * 4;
+      for (int k = 0; k < 3; ++k) left[k] = Bgr[k];
+      left[3] = 255;
+      if (whole) std::memcpy(row + (side - 1 - J) * 4, left, 4);
     };
     int j = 0;
 #if defined(__SSE2__)

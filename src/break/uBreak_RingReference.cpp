@@ -11,16 +11,16 @@
 namespace {
 
 // Outside the sweep the nearer end cap decides; a tie goes to the free end.
-void CapDistance(double DX, double DY, double R, double p1x, double p1y, double theta,
+void CapDistance(double DX, double DY, double R, double P1x, double P1y, double Theta,
                  double& Dist, double& Pos) {
   const double D0 = std::sqrt(DX * DX + (DY + R) * (DY + R));
-  const double D1 = std::sqrt((DX - p1x) * (DX - p1x) + (DY - p1y) * (DY - p1y));
+  const double D1 = std::sqrt((DX - P1x) * (DX - P1x) + (DY - P1y) * (DY - P1y));
   if (D1 > D0) {
     Dist = D0;
     Pos = 0;
   } else {
     Dist = D1;
-    Pos = theta / ring::kTwoPi;
+    Pos = Theta / ring::kTwoPi;
   }
 }
 

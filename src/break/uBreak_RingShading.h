@@ -47,10 +47,10 @@ inline ui::TColor ArcColour(const palette::TGradient& Arc, double Pos) {
   return LerpColor(Arc.From, Arc.To, Pos);
 }
 
-inline double Min(double a, double b) { return std::min(a, b); }
-inline double Max(double a, double b) { return std::max(a, b); }
-inline double Abs(double a) { return std::fabs(a); }
-inline double Where(bool keep, double v) { return keep ? v : 0.0; }
+inline double Min(double A, double B) { return std::min(A, B); }
+inline double Max(double A, double B) { return std::max(A, B); }
+inline double Abs(double A) { return std::fabs(A); }
+inline double Where(bool Keep, double V) { return Keep ? V : 0.0; }
 
 // The background tile's two coverages at a distance D from the ring's centre: the radial
 // glow, 6 % at the centre fading with the square of the distance to nothing at S, and the
@@ -88,29 +88,29 @@ inline TCoverage<V> CoverageAt(const V& Dist, double Half, double G) {
 
 // One background channel value under both coverages, in the surface's blending rule.
 template <class V>
-inline V ShadeChannel(const V& Old, const V& Colour, const TCoverage<V>& c) {
-  return BlendChannel(BlendChannel(Old, Colour, c.Glow), Colour, c.Stroke);
+inline V ShadeChannel(const V& Old, const V& Colour, const TCoverage<V>& C) {
+  return BlendChannel(BlendChannel(Old, Colour, C.Glow), Colour, C.Stroke);
 }
 
 // The shaded BGRX pixel from its background bytes (out and base may be the same pixel);
 // a pixel neither coverage reaches is copied unchanged. Beyond the stroke's edge, where
 // most of the pixels lie, the stroke's blend would keep every channel: it is left out.
 // ShadePixel takes the distance from the stroke's centre line, ShadeCovered the coverages.
-inline void ShadeCovered(uint8_t* out, const uint8_t* base, const TCoverage<double>& c,
-                         ui::TColor colour) {
+inline void ShadeCovered(uint8_t* Out, const uint8_t* Base, const TCoverage<double>& C,
+                         ui::TColor Colour) {
   uint8_t px[4];
-  std::memcpy(px, base, 4);
-  const int bgr[3] = {ui::BlueOf(colour), ui::GreenOf(colour), ui::RedOf(colour)};
-  if (c.Stroke > 0) {
-    for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(ShadeChannel<double>(px[k], bgr[k], c));
-  } else if (c.Glow > 0) {
-    for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(BlendChannel<double>(px[k], bgr[k], c.Glow));
+  std::memcpy(px, Base, 4);
+  const int bgr[3] = {ui::BlueOf(Colour), ui::GreenOf(Colour), ui::RedOf(Colour)};
+  if (C.Stroke > 0) {
+    for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(ShadeChannel<double>(px[k], bgr[k], C));
+  } else if (C.Glow > 0) {
+    for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(BlendChannel<double>(px[k], bgr[k], C.Glow));
   }
-  std::memcpy(out, px, 4);
+  std::memcpy(Out, px, 4);
 }
-inline void ShadePixel(uint8_t* out, const uint8_t* base, double Dist, ui::TColor colour, double Half,
+inline void ShadePixel(uint8_t* Out, const uint8_t* Base, double Dist, ui::TColor Colour, double Half,
                        double G) {
-  ShadeCovered(out, base, CoverageAt(Dist, Half, G), colour);
+  ShadeCovered(Out, Base, CoverageAt(Dist, Half, G), Colour);
 }
 
 #if defined(__SSE2__)
@@ -118,14 +118,14 @@ inline void ShadePixel(uint8_t* out, const uint8_t* base, double Dist, ui::TColo
 // operations round exactly as the scalar ones do, so each lane gives the scalar result.
 struct TPair {
   __m128d v;
-  TPair(double x) : v(_mm_set1_pd(x)) {}  // both lanes; implicit, as a double constant is
-  explicit TPair(__m128d x) : v(x) {}
-  TPair(double lo, double hi) : v(_mm_set_pd(hi, lo)) {}
+  TPair(double X) : v(_mm_set1_pd(X)) {}  // both lanes; implicit, as a double constant is
+  explicit TPair(__m128d X) : v(X) {}
+  TPair(double Lo, double Hi) : v(_mm_set_pd(Hi, Lo)) {}
   // Both lanes as bytes, for lanes that already hold whole numbers in 0..255.
-  void ToBytes(uint8_t& lo, uint8_t& hi) const {
+  void ToBytes(uint8_t& Lo, uint8_t& Hi) const {
     const __m128i n = _mm_cvttpd_epi32(v);
-    lo = static_cast<uint8_t>(_mm_cvtsi128_si32(n));
-    hi = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(n, 4)));
+    Lo = static_cast<uint8_t>(_mm_cvtsi128_si32(n));
+    Hi = static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_srli_si128(n, 4)));
   }
 };
 // Per lane: all ones where a comparison holds.
@@ -133,38 +133,38 @@ struct TPairMask {
   __m128d m;
   int Bits() const { return _mm_movemask_pd(m); }  // bit 0 the low lane, bit 1 the high
 };
-inline TPair operator+(TPair a, TPair b) { return TPair(_mm_add_pd(a.v, b.v)); }
-inline TPair operator-(TPair a, TPair b) { return TPair(_mm_sub_pd(a.v, b.v)); }
-inline TPair operator*(TPair a, TPair b) { return TPair(_mm_mul_pd(a.v, b.v)); }
-inline TPair operator/(TPair a, TPair b) { return TPair(_mm_div_pd(a.v, b.v)); }
-inline TPairMask operator>(TPair a, TPair b) { return {_mm_cmpgt_pd(a.v, b.v)}; }
-inline TPairMask operator>=(TPair a, TPair b) { return {_mm_cmpge_pd(a.v, b.v)}; }
-inline TPairMask operator<=(TPair a, TPair b) { return {_mm_cmple_pd(a.v, b.v)}; }
-inline TPairMask operator|(TPairMask a, TPairMask b) { return {_mm_or_pd(a.m, b.m)}; }
-inline TPairMask operator&(TPairMask a, TPairMask b) { return {_mm_and_pd(a.m, b.m)}; }
+inline TPair operator+(TPair A, TPair B) { return TPair(_mm_add_pd(A.v, B.v)); }
+inline TPair operator-(TPair A, TPair B) { return TPair(_mm_sub_pd(A.v, B.v)); }
+inline TPair operator*(TPair A, TPair B) { return TPair(_mm_mul_pd(A.v, B.v)); }
+inline TPair operator/(TPair A, TPair B) { return TPair(_mm_div_pd(A.v, B.v)); }
+inline TPairMask operator>(TPair A, TPair B) { return {_mm_cmpgt_pd(A.v, B.v)}; }
+inline TPairMask operator>=(TPair A, TPair B) { return {_mm_cmpge_pd(A.v, B.v)}; }
+inline TPairMask operator<=(TPair A, TPair B) { return {_mm_cmple_pd(A.v, B.v)}; }
+inline TPairMask operator|(TPairMask A, TPairMask B) { return {_mm_or_pd(A.m, B.m)}; }
+inline TPairMask operator&(TPairMask A, TPairMask B) { return {_mm_and_pd(A.m, B.m)}; }
 // Distances are never NaN and never -0 here, so the packed min and max agree with std's.
-inline TPair Min(TPair a, TPair b) { return TPair(_mm_min_pd(a.v, b.v)); }
-inline TPair Abs(TPair a) { return TPair(_mm_andnot_pd(_mm_set1_pd(-0.0), a.v)); }
-inline TPair Max(TPair a, TPair b) { return TPair(_mm_max_pd(a.v, b.v)); }
-inline TPair Where(TPairMask keep, TPair v) { return TPair(_mm_and_pd(keep.m, v.v)); }
-inline TPair Sqrt(TPair a) { return TPair(_mm_sqrt_pd(a.v)); }
-inline TPair RoundChannel(TPair a) {
+inline TPair Min(TPair A, TPair B) { return TPair(_mm_min_pd(A.v, B.v)); }
+inline TPair Abs(TPair A) { return TPair(_mm_andnot_pd(_mm_set1_pd(-0.0), A.v)); }
+inline TPair Max(TPair A, TPair B) { return TPair(_mm_max_pd(A.v, B.v)); }
+inline TPair Where(TPairMask Keep, TPair V) { return TPair(_mm_and_pd(Keep.m, V.v)); }
+inline TPair Sqrt(TPair A) { return TPair(_mm_sqrt_pd(A.v)); }
+inline TPair RoundChannel(TPair A) {
   const __m128d shift = _mm_set1_pd(4503599627370496.0);  // 2^52, as the scalar RoundChannel
-  return TPair(_mm_sub_pd(_mm_add_pd(a.v, shift), shift));
+  return TPair(_mm_sub_pd(_mm_add_pd(A.v, shift), shift));
 }
 
 // ShadePixel for two neighbouring pixels of one row, both reached by the ring (the caller
 // has made sure), at distances Dist with one colour.
-inline void ShadePixelPair(uint8_t* out, const uint8_t* base, TPair Dist, ui::TColor colour,
+inline void ShadePixelPair(uint8_t* Out, const uint8_t* Base, TPair Dist, ui::TColor Colour,
                            double Half, double G) {
   const TCoverage<TPair> c = CoverageAt(Dist, Half, G);
-  const int bgr[3] = {ui::BlueOf(colour), ui::GreenOf(colour), ui::RedOf(colour)};
+  const int bgr[3] = {ui::BlueOf(Colour), ui::GreenOf(Colour), ui::RedOf(Colour)};
   uint8_t px[8];
-  std::memcpy(px, base, 8);
+  std::memcpy(px, Base, 8);
   for (int k = 0; k < 3; ++k) {
     ShadeChannel(TPair(px[k], px[4 + k]), TPair(bgr[k]), c).ToBytes(px[k], px[4 + k]);
   }
-  std::memcpy(out, px, 8);
+  std::memcpy(Out, px, 8);
 }
 #endif
 

@@ -11,13 +11,13 @@ using ui::TColor;
 
 namespace {
 
-inline uint8_t BlendByte(int old, int target, double alpha) {
-  return static_cast<uint8_t>(BlendChannel<double>(old, target, alpha));
+inline uint8_t BlendByte(int Old, int Target, double Alpha) {
+  return static_cast<uint8_t>(BlendChannel<double>(Old, Target, Alpha));
 }
 
 // Widening through float keeps the coverage bit-for-bit what the single-precision terms
 // of the edge distance give (pixel centres and the three clamped distance terms).
-inline double AsSingle(double v) { return static_cast<double>(static_cast<float>(v)); }
+inline double AsSingle(double V) { return static_cast<double>(static_cast<float>(V)); }
 
 }  // namespace
 
@@ -28,10 +28,10 @@ TAAImage::TAAImage(int AWidth, int AHeight)
 
 TAAImage::~TAAImage() = default;
 
-void TAAImage::Clear(TColor color) {
-  const uint8_t px[4] = {static_cast<uint8_t>(ui::BlueOf(color)),
-                         static_cast<uint8_t>(ui::GreenOf(color)),
-                         static_cast<uint8_t>(ui::RedOf(color)), 255};
+void TAAImage::Clear(TColor Color) {
+  const uint8_t px[4] = {static_cast<uint8_t>(ui::BlueOf(Color)),
+                         static_cast<uint8_t>(ui::GreenOf(Color)),
+                         static_cast<uint8_t>(ui::RedOf(Color)), 255};
   uint8_t* p = Store_.data();
   const size_t rowBytes = static_cast<size_t>(Width_) * 4u;
   for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(p + i, px, 4);
@@ -39,18 +39,18 @@ void TAAImage::Clear(TColor color) {
   for (int y = 1; y < Height_; ++y) std::memcpy(p + static_cast<size_t>(y) * rowBytes, p, rowBytes);
 }
 
-void TAAImage::BlendPixel(int X, int Y, TColor color, double alpha) {
+void TAAImage::BlendPixel(int X, int Y, TColor Color, double Alpha) {
   if (X < 0 || X >= Width_ || Y < 0 || Y >= Height_) return;
   BlendPixelBytes(Store_.data() + (static_cast<size_t>(Y) * static_cast<size_t>(Width_) + X) * 4u,
-                  color, alpha);
+                  Color, Alpha);
 }
 
-void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radius, TColor color,
-                             double alpha) {
+void TAAImage::FillRoundRect(double X, double Y, double W, double H, double Radius, TColor Color,
+                             double Alpha) {
   if (!(W > 0) || !(H > 0)) return;
-  radius = std::min(radius, std::min(W, H) / 2);
+  Radius = std::min(Radius, std::min(W, H) / 2);
   const double cx = X + W / 2, cy = Y + H / 2;
-  const double hx = W / 2 - radius, hy = H / 2 - radius;
+  const double hx = W / 2 - Radius, hy = H / 2 - Radius;
 
   // Bounding box clipped to the surface, decided in doubles so that far-off or non-finite
   // shapes never reach an integer conversion.
@@ -60,53 +60,53 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
   const int colFirst = static_cast<int>(x0), colLast = static_cast<int>(x1);
   const int rowFirst = static_cast<int>(y0), rowLast = static_cast<int>(y1);
 
-  const uint8_t b = static_cast<uint8_t>(ui::BlueOf(color));
-  const uint8_t g = static_cast<uint8_t>(ui::GreenOf(color));
-  const uint8_t r = static_cast<uint8_t>(ui::RedOf(color));
+  const uint8_t b = static_cast<uint8_t>(ui::BlueOf(Color));
+  const uint8_t g = static_cast<uint8_t>(ui::GreenOf(Color));
+  const uint8_t r = static_cast<uint8_t>(ui::RedOf(Color));
   const size_t stride = static_cast<size_t>(Width_) * 4u;
 
   // Fully covered pixels under a partial alpha all blend by the same amount: their three
   // channel blends are tabulated once per fill, when first needed.
   uint8_t lut[3][256];
   bool lutReady = false;
-  auto put = [&](uint8_t* p, double coverage) {
-    const double a = coverage * alpha;
+  auto put = [&](uint8_t* P, double Coverage) {
+    const double a = Coverage * Alpha;
     if (!(a > 0)) return;  // zero coverage: the pixel is left alone
     if (a >= 1) {
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
-    } else if (coverage == 1.0) {
+      P[0] = b;
+      P[1] = g;
+      P[2] = r;
+    } else if (Coverage == 1.0) {
       if (!lutReady) {
         for (int v = 0; v < 256; ++v) {
-          lut[0][v] = BlendByte(v, b, alpha);
-          lut[1][v] = BlendByte(v, g, alpha);
-          lut[2][v] = BlendByte(v, r, alpha);
+          lut[0][v] = BlendByte(v, b, Alpha);
+          lut[1][v] = BlendByte(v, g, Alpha);
+          lut[2][v] = BlendByte(v, r, Alpha);
         }
         lutReady = true;
       }
-      p[0] = lut[0][p[0]];
-      p[1] = lut[1][p[1]];
-      p[2] = lut[2][p[2]];
+      P[0] = lut[0][P[0]];
+      P[1] = lut[1][P[1]];
+      P[2] = lut[2][P[2]];
     } else {
-      p[0] = BlendByte(p[0], b, a);
-      p[1] = BlendByte(p[1], g, a);
-      p[2] = BlendByte(p[2], r, a);
+      P[0] = BlendByte(P[0], b, a);
+      P[1] = BlendByte(P[1], g, a);
+      P[2] = BlendByte(P[2], r, a);
     }
   };
 
   // A run of pixels sharing one coverage: the same choices as put, made once for the run.
-  auto putSpan = [&](uint8_t* row, int first, int end, double coverage) {
-    if (first >= end) return;
-    const double a = coverage * alpha;
+  auto putSpan = [&](uint8_t* Row, int First, int End, double Coverage) {
+    if (First >= End) return;
+    const double a = Coverage * Alpha;
     if (a >= 1) {
-      for (uint8_t* p = row + first * 4; p != row + end * 4; p += 4) {
+      for (uint8_t* p = Row + First * 4; p != Row + End * 4; p += 4) {
         p[0] = b;
         p[1] = g;
         p[2] = r;
       }
     } else {
-      for (int i = first; i < end; ++i) put(row + i * 4, coverage);
+      for (int i = First; i < End; ++i) put(Row + i * 4, Coverage);
     }
   };
 
@@ -114,8 +114,8 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
   // arc get coverage 0 or 1 whatever its last bit; only the ring between needs std::hypot.
   // The relative margins dwarf the rounding of the squares, so the shortcut never changes
   // a coverage.
-  const double outerSq = (radius + 0.5) * (radius + 0.5) * (1 + 1e-9);
-  const double innerSq = radius > 0.5 ? (radius - 0.5) * (radius - 0.5) * (1 - 1e-9) : -1.0;
+  const double outerSq = (Radius + 0.5) * (Radius + 0.5) * (1 + 1e-9);
+  const double innerSq = Radius > 0.5 ? (Radius - 0.5) * (Radius - 0.5) * (1 - 1e-9) : -1.0;
 
   // The column terms are the same on every row: worked out once per band of columns.
   constexpr int kBand = 256;
@@ -145,8 +145,8 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
       // distance is at most -radius, so a radius of half a pixel or more covers fully.
       int spanFirst = runFirst, spanEnd = runEnd;
       if (dy > 0) {
-        putSpan(row, spanFirst, spanEnd, std::clamp(0.5 - (outY - radius), 0.0, 1.0));
-      } else if (radius >= 0.5) {
+        putSpan(row, spanFirst, spanEnd, std::clamp(0.5 - (outY - Radius), 0.0, 1.0));
+      } else if (Radius >= 0.5) {
         putSpan(row, spanFirst, spanEnd, 1.0);
       } else {
         spanFirst = spanEnd = n;  // thin corners: every pixel on its own
@@ -162,13 +162,13 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
         double coverage;
         if (outX == 0 || outY == 0) {
           // hypot of a pair with a zero member is exactly the other member.
-          coverage = std::clamp(0.5 - ((outX + outY) + inside - radius), 0.0, 1.0);
+          coverage = std::clamp(0.5 - ((outX + outY) + inside - Radius), 0.0, 1.0);
         } else {
           // Beyond both straight parts the inside term is 0.
           const double sq = outX * outX + outY * outY;
           if (sq > outerSq) continue;
           coverage = sq < innerSq ? 1.0
-                                  : std::clamp(0.5 - (std::hypot(outX, outY) + inside - radius), 0.0, 1.0);
+                                  : std::clamp(0.5 - (std::hypot(outX, outY) + inside - Radius), 0.0, 1.0);
         }
         put(row + i * 4, coverage);
       }
@@ -176,11 +176,11 @@ void TAAImage::FillRoundRect(double X, double Y, double W, double H, double radi
   }
 }
 
-void TAAImage::FillRoundRectReference(double X, double Y, double W, double H, double radius,
-                                      TColor color, double alpha) {
+void TAAImage::FillRoundRectReference(double X, double Y, double W, double H, double Radius,
+                                      TColor Color, double Alpha) {
   if (!(W > 0) || !(H > 0)) return;
-  radius = std::min(radius, std::min(W, H) / 2);
-  const double CX = X + W / 2, CY = Y + H / 2, HX = W / 2 - radius, HY = H / 2 - radius;
+  Radius = std::min(Radius, std::min(W, H) / 2);
+  const double CX = X + W / 2, CY = Y + H / 2, HX = W / 2 - Radius, HY = H / 2 - Radius;
   const double x0 = std::max(0.0, std::floor(X)), x1 = std::min(std::ceil(X + W), Width_ - 1.0);
   const double y0 = std::max(0.0, std::floor(Y)), y1 = std::min(std::ceil(Y + H), Height_ - 1.0);
   if (!(y1 >= y0) || !(x1 >= x0)) return;
@@ -191,24 +191,24 @@ void TAAImage::FillRoundRectReference(double X, double Y, double W, double H, do
       const double DY = std::fabs(AsSingle(y + 0.5) - CY) - HY;
       const double outside = std::hypot(AsSingle(std::max(DX, 0.0)), AsSingle(std::max(DY, 0.0)));
       const double inside = AsSingle(std::min(std::max(DX, DY), 0.0));
-      const double D = outside + inside - radius;
-      BlendPixel(x, y, color, std::clamp(0.5 - D, 0.0, 1.0) * alpha);
+      const double D = outside + inside - Radius;
+      BlendPixel(x, y, Color, std::clamp(0.5 - D, 0.0, 1.0) * Alpha);
     }
 }
 
-void TAAImage::FillCircle(double CX, double CY, double R, TColor color, double alpha) {
-  FillRoundRect(CX - R, CY - R, 2 * R, 2 * R, R, color, alpha);
+void TAAImage::FillCircle(double CX, double CY, double R, TColor Color, double Alpha) {
+  FillRoundRect(CX - R, CY - R, 2 * R, 2 * R, R, Color, Alpha);
 }
 
-void TAAImage::CopyFrom(const TAAImage& source) {
-  if (&source == this || source.Width_ != Width_ || source.Height_ != Height_) return;
-  std::memcpy(Store_.data(), source.Store_.data(), Store_.size());
+void TAAImage::CopyFrom(const TAAImage& Source) {
+  if (&Source == this || Source.Width_ != Width_ || Source.Height_ != Height_) return;
+  std::memcpy(Store_.data(), Source.Store_.data(), Store_.size());
 }
 
 TColor LerpColor(TColor A, TColor B, double T) {
   if (!(T >= 0)) T = 0;  // also a NaN: the start colour rather than an undefined channel
   else if (T > 1) T = 1;
-  auto mix = [T](int a, int b) { return static_cast<int>(ui::RoundHalfEven(a + (b - a) * T)); };
+  auto mix = [T](int From, int To) { return static_cast<int>(ui::RoundHalfEven(From + (To - From) * T)); };
   return ui::RGBToColor(mix(ui::RedOf(A), ui::RedOf(B)), mix(ui::GreenOf(A), ui::GreenOf(B)),
                         mix(ui::BlueOf(A), ui::BlueOf(B)));
 }
@@ -218,23 +218,23 @@ TColor GradientColor(TColor A, TColor B, int I, int N) {
   return A;
 }
 
-void StrokeRoundRect(TAAImage& img, double X, double Y, double W, double H, double R, double T,
-                     TColor color) {
+void StrokeRoundRect(TAAImage& Img, double X, double Y, double W, double H, double R, double T,
+                     TColor Color) {
   // The band's coverage, as the outer shape's minus the inner one's, through a grey mask.
-  TAAImage mask(img.Width(), img.Height());
+  TAAImage mask(Img.Width(), Img.Height());
   mask.Clear(0);
   mask.FillRoundRect(X, Y, W, H, R, 0xFFFFFF, 1.0);
   mask.FillRoundRect(X + T, Y + T, W - 2 * T, H - 2 * T, std::max(R - T, 0.0), 0, 1.0);
   const uint8_t* m = mask.Pixels();
-  for (int y = 0; y < img.Height(); ++y)
-    for (int x = 0; x < img.Width(); ++x) {
-      const uint8_t cover = m[(static_cast<size_t>(y) * img.Width() + x) * 4 + 2];
-      if (cover) img.BlendPixel(x, y, color, cover / 255.0);
+  for (int y = 0; y < Img.Height(); ++y)
+    for (int x = 0; x < Img.Width(); ++x) {
+      const uint8_t cover = m[(static_cast<size_t>(y) * Img.Width() + x) * 4 + 2];
+      if (cover) Img.BlendPixel(x, y, Color, cover / 255.0);
     }
 }
 
-void DrawFocusRing(TAAImage& img, double X, double Y, double W, double H, double R, TColor ring,
-                   TColor gap) {
-  StrokeRoundRect(img, X, Y, W, H, R, 2, ring);
-  StrokeRoundRect(img, X + 2, Y + 2, W - 4, H - 4, std::max(R - 2, 0.0), 1, gap);
+void DrawFocusRing(TAAImage& Img, double X, double Y, double W, double H, double R, TColor Ring,
+                   TColor Gap) {
+  StrokeRoundRect(Img, X, Y, W, H, R, 2, Ring);
+  StrokeRoundRect(Img, X + 2, Y + 2, W - 4, H - 4, std::max(R - 2, 0.0), 1, Gap);
 }

@@ -12,9 +12,9 @@
 // A channel value in [0, 2^51] rounded to the nearest integer, halves to even (the program's
 // one rounding rule), without a call or a branch: once 2^52 is added no fraction bits
 // remain, and the addition itself rounds that way.
-inline double RoundChannel(double v) {
+inline double RoundChannel(double V) {
   constexpr double kShift = 4503599627370496.0;  // 2^52
-  return (v + kShift) - kShift;
+  return (V + kShift) - kShift;
 }
 
 // The blending rule of every anti-aliased pixel: a channel moved from Old toward Target by
@@ -29,11 +29,11 @@ inline V BlendChannel(const V& Old, const V& Target, const V& Alpha) {
 
 // One BGRX pixel in place under that rule (the fourth byte kept): an alpha of 0 or less,
 // or NaN, leaves it, 1 or more writes the colour.
-inline void BlendPixelBytes(uint8_t* p, ui::TColor color, double alpha) {
-  if (!(alpha > 0)) return;
-  const int bgr[3] = {ui::BlueOf(color), ui::GreenOf(color), ui::RedOf(color)};
+inline void BlendPixelBytes(uint8_t* P, ui::TColor Color, double Alpha) {
+  if (!(Alpha > 0)) return;
+  const int bgr[3] = {ui::BlueOf(Color), ui::GreenOf(Color), ui::RedOf(Color)};
   for (int c = 0; c < 3; ++c)
-    p[c] = alpha >= 1 ? uint8_t(bgr[c]) : uint8_t(BlendChannel<double>(p[c], bgr[c], alpha));
+    P[c] = Alpha >= 1 ? uint8_t(bgr[c]) : uint8_t(BlendChannel<double>(P[c], bgr[c], Alpha));
 }
 
 // A contiguous BGRX store: 4 bytes a pixel (blue, green, red, fourth byte), rows top to
@@ -51,19 +51,19 @@ class TAAImage {
   uint8_t* Pixels() { return Store_.data(); }
   const uint8_t* Pixels() const { return Store_.data(); }
 
-  void Clear(ui::TColor color);
-  void BlendPixel(int X, int Y, ui::TColor color, double alpha);
-  void FillRoundRect(double X, double Y, double W, double H, double radius, ui::TColor color,
-                     double alpha);
-  void FillCircle(double CX, double CY, double R, ui::TColor color, double alpha);
+  void Clear(ui::TColor Color);
+  void BlendPixel(int X, int Y, ui::TColor Color, double Alpha);
+  void FillRoundRect(double X, double Y, double W, double H, double Radius, ui::TColor Color,
+                     double Alpha);
+  void FillCircle(double CX, double CY, double R, ui::TColor Color, double Alpha);
   // The same fill as FillRoundRect, pixel by pixel with no shortcut: the plain definition
   // the fast fill must match byte for byte.
-  void FillRoundRectReference(double X, double Y, double W, double H, double radius,
-                              ui::TColor color,
-                              double alpha);
-  void CopyFrom(const TAAImage& source);  // only between surfaces of the same size
+  void FillRoundRectReference(double X, double Y, double W, double H, double Radius,
+                              ui::TColor Color,
+                              double Alpha);
+  void CopyFrom(const TAAImage& Source);  // only between surfaces of the same size
   // The whole surface onto the canvas, opaque and unscaled, its top-left pixel at (X, Y).
-  void DrawTo(ui::TCanvas& canvas, int X, int Y) const;
+  void DrawTo(ui::TCanvas& Canvas, int X, int Y) const;
 
  private:
   int Width_, Height_;
@@ -79,14 +79,14 @@ ui::TColor GradientColor(ui::TColor A, ui::TColor B, int I, int N);
 
 // One line of text in R in the canvas's current font and colour: vertically centred,
 // aligned by Alignment, right-to-left reading when RightToLeft, transparent, not clipped.
-void DrawTextInRect(ui::TCanvas& canvas, const ui::TRect& R, const std::string& text,
-                    ui::TAlignment alignment, bool rightToLeft);
+void DrawTextInRect(ui::TCanvas& Canvas, const ui::TRect& R, const std::string& Text,
+                    ui::TAlignment Alignment, bool RightToLeft);
 
 // An anti-aliased band of width T along the inside of the rounded rectangle (X, Y, W, H)
 // with corner radius R, over what the image holds.
-void StrokeRoundRect(TAAImage& img, double X, double Y, double W, double H, double R, double T,
-                     ui::TColor color);
+void StrokeRoundRect(TAAImage& Img, double X, double Y, double W, double H, double R, double T,
+                     ui::TColor Color);
 // The keyboard focus ring inside the rounded rectangle (X, Y, W, H): a 2-pixel band of ring
 // along its edge and a 1-pixel band of gap inside it, so the ring stands apart from any fill.
-void DrawFocusRing(TAAImage& img, double X, double Y, double W, double H, double R,
-                   ui::TColor ring, ui::TColor gap);
+void DrawFocusRing(TAAImage& Img, double X, double Y, double W, double H, double R,
+                   ui::TColor Ring, ui::TColor Gap);

@@ -2,22 +2,22 @@
 // that need the toolkit's canvas.
 #include "draw/uDraw.h"
 
-void TAAImage::DrawTo(ui::TCanvas& canvas, int X, int Y) const {
+void TAAImage::DrawTo(ui::TCanvas& Canvas, int X, int Y) const {
   // One opaque blit straight from the store: no temporary bitmap, no copy.
-  canvas.DrawPixels(X, Y, Width_, Height_, Store_.data(), Width_ * 4);
+  Canvas.DrawPixels(X, Y, Width_, Height_, Store_.data(), Width_ * 4);
 }
 
-void DrawTextInRect(ui::TCanvas& canvas, const ui::TRect& R, const std::string& text,
-                    ui::TAlignment alignment, bool rightToLeft) {
+void DrawTextInRect(ui::TCanvas& Canvas, const ui::TRect& R, const std::string& Text,
+                    ui::TAlignment Alignment, bool RightToLeft) {
   // Tab expansion and end ellipsis stay as the canvas has them.
-  ui::TTextStyle style = canvas.TextStyle;
-  style.Alignment = alignment;
+  ui::TTextStyle style = Canvas.TextStyle;
+  style.Alignment = Alignment;
   style.Layout = ui::tlCenter;
   style.SingleLine = true;
   style.Clipping = false;
   style.ShowPrefix = false;
   style.Wordbreak = false;
-  style.RightToLeft = rightToLeft;
-  canvas.Brush.Style = ui::bsClear;
-  canvas.TextRect(R, text, style);
+  style.RightToLeft = RightToLeft;
+  Canvas.Brush.Style = ui::bsClear;
+  Canvas.TextRect(R, Text, style);
 }

@@ -10,19 +10,19 @@
 namespace palette {
 
 namespace detail {
-consteval uint32_t HexDigit(char c) {
-  if (c >= '0' && c <= '9') return uint32_t(c - '0');
-  if (c >= 'A' && c <= 'F') return uint32_t(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return uint32_t(c - 'a' + 10);
+consteval uint32_t HexDigit(char C) {
+  if (C >= '0' && C <= '9') return uint32_t(C - '0');
+  if (C >= 'A' && C <= 'F') return uint32_t(C - 'A' + 10);
+  if (C >= 'a' && C <= 'f') return uint32_t(C - 'a' + 10);
   throw "a colour is written #RRGGBB with hexadecimal digits";  // stops the compile
 }
 }  // namespace detail
 
 // "#RRGGBB" to a colour word; any other text does not compile.
-consteval ui::TColor Hex(std::string_view text) {
-  if (text.size() != 7 || text[0] != '#') throw "a colour is written #RRGGBB";
+consteval ui::TColor Hex(std::string_view Text) {
+  if (Text.size() != 7 || Text[0] != '#') throw "a colour is written #RRGGBB";
   uint32_t rrggbb = 0;
-  for (char c : text.substr(1)) rrggbb = rrggbb * 16 + detail::HexDigit(c);
+  for (char c : Text.substr(1)) rrggbb = rrggbb * 16 + detail::HexDigit(c);
   return ui::HexColor(rrggbb);
 }
 

@@ -7,14 +7,14 @@
 
 class TInks {
  public:
-  explicit TInks(const ui::TDisplaySettings& settings) : High_(settings.HighContrast), Sys_(settings.Colors) {}
+  explicit TInks(const ui::TDisplaySettings& Settings) : High_(Settings.HighContrast), Sys_(Settings.Colors) {}
   // The colours of the display settings in force now.
   static TInks Current();
 
   bool HighContrast() const { return High_; }
   const ui::TSystemColors& System() const { return Sys_; }
   // A palette colour as drawn now: itself, or under high contrast its role's system colour.
-  ui::TColor operator()(ui::TColor paletteColour) const;
+  ui::TColor operator()(ui::TColor PaletteColour) const;
   // Disabled text and glyphs: the palette's faint text, or the system's grey text.
   ui::TColor Disabled() const { return High_ ? Sys_.GrayText : palette::kTextFaint; }
 

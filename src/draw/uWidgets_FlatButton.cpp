@@ -30,26 +30,26 @@ struct TButtonLook {
 
 // High contrast: faces and outlines in the button colours, the highlight while pointed at,
 // held or for the accent button, grey text when disabled.
-TButtonLook HighContrastLook(const TInks& ink, TFlatButtonStyle style, bool enabled, bool hover,
-                             bool pressed) {
-  const ui::TSystemColors& s = ink.System();
-  if (!enabled) return {style == fbQuiet ? s.Window : s.ButtonFace, style != fbQuiet, s.GrayText, s.GrayText};
-  if (pressed || hover || style == fbAccent) return {s.Highlight, false, 0, s.HighlightText};
-  if (style == fbQuiet) return {s.Window, false, 0, s.WindowText};
+TButtonLook HighContrastLook(const TInks& Ink, TFlatButtonStyle Style, bool Enabled, bool Hover,
+                             bool Pressed) {
+  const ui::TSystemColors& s = Ink.System();
+  if (!Enabled) return {Style == fbQuiet ? s.Window : s.ButtonFace, Style != fbQuiet, s.GrayText, s.GrayText};
+  if (Pressed || Hover || Style == fbAccent) return {s.Highlight, false, 0, s.HighlightText};
+  if (Style == fbQuiet) return {s.Window, false, 0, s.WindowText};
   return {s.ButtonFace, true, s.ButtonText, s.ButtonText};
 }
 
-TButtonLook LookOf(TFlatButtonStyle style, bool enabled, bool hover, bool pressed, TColor back) {
-  if (!enabled) return {style == fbQuiet ? back : kTrack, false, 0, kDisabledText};
-  switch (style) {
+TButtonLook LookOf(TFlatButtonStyle Style, bool Enabled, bool Hover, bool Pressed, TColor Back) {
+  if (!Enabled) return {Style == fbQuiet ? Back : kTrack, false, 0, kDisabledText};
+  switch (Style) {
     case fbAccent:
-      return {pressed ? kTeal : hover ? kTealLight : kTealRest, false, 0, kAccentText};
+      return {Pressed ? kTeal : Hover ? kTealLight : kTealRest, false, 0, kAccentText};
     case fbQuiet:
-      return hover ? TButtonLook{kTrack, false, 0, kText} : TButtonLook{back, false, 0, kMuted};
+      return Hover ? TButtonLook{kTrack, false, 0, kText} : TButtonLook{Back, false, 0, kMuted};
     case fbOutline:
     default:
-      if (pressed) return {kBackground, true, hover ? kLineHover : kLine, kText};
-      if (hover) return {LerpColor(kTrack, kLine, 0.5), true, kLineHover, kText};
+      if (Pressed) return {kBackground, true, Hover ? kLineHover : kLine, kText};
+      if (Hover) return {LerpColor(kTrack, kLine, 0.5), true, kLineHover, kText};
       return {kTrack, true, kLine, kText};
   }
 }

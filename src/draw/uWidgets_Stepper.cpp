@@ -229,15 +229,15 @@ void TStepper::Paint() {
   const int unitWidth = canvas.TextWidth(unitText);
   // Number and unit are centred together across the whole control.
   const int textLeft = (W - numberWidth - unitWidth) / 2;
-  auto drawNumber = [&](int x) {
+  auto drawNumber = [&](int X) {
     canvas.Font.Style = ui::fsBold;
     canvas.Font.Color = high ? ink.System().ButtonText : kWhite;
-    canvas.TextOut(x, textTop, numberText);
+    canvas.TextOut(X, textTop, numberText);
   };
-  auto drawUnit = [&](int x, const std::string& text) {
+  auto drawUnit = [&](int X, const std::string& Text) {
     canvas.Font.Style = 0;
     canvas.Font.Color = high ? ink.System().ButtonText : kUnit;
-    canvas.TextOut(x, textTop, text);
+    canvas.TextOut(X, textTop, Text);
   };
   if (!RightToLeft) {
     drawNumber(textLeft);

@@ -568,37 +568,37 @@ int LanguageIndex() {
 }
 }  // namespace
 
-std::string Tr(TStr id) {
-  int s = static_cast<int>(id);
+std::string Tr(TStr Id) {
+  int s = static_cast<int>(Id);
   if (s < 0 || s >= kStrCount) return std::string();
   return LanguageStrings[LanguageIndex() * kStrCount + s];
 }
 
-std::string TipText(int32_t n) {
+std::string TipText(int32_t N) {
   // Truncating remainder in 64 bits, then shifted into 0..9: a floored modulo by 10.
-  int64_t k = ((static_cast<int64_t>(n) % 10) + 10) % 10;
+  int64_t k = ((static_cast<int64_t>(N) % 10) + 10) % 10;
   return LanguageTips[LanguageIndex() * kTipCount + static_cast<int>(k)];
 }
 
 bool IsRightToLeft() { return CurrentLanguage == lgArabic; }
 
-int LanguageFromCode(std::string_view code) {
+int LanguageFromCode(std::string_view Code) {
   for (int l = 0; l < kLanguageCount; ++l)
-    if (code == LanguageCodes[l]) return l;
+    if (Code == LanguageCodes[l]) return l;
   return lgEnglish;
 }
 
-std::string FormatText(std::string_view format, std::initializer_list<TFormatArg> args) {
+std::string FormatText(std::string_view Format, std::initializer_list<TFormatArg> Args) {
   std::string out;
-  out.reserve(format.size() + 16);
-  auto next = args.begin();
-  for (size_t i = 0; i < format.size(); ++i) {
-    char c = format[i];
-    if (c != '%' || i + 1 >= format.size()) {
+  out.reserve(Format.size() + 16);
+  auto next = Args.begin();
+  for (size_t i = 0; i < Format.size(); ++i) {
+    char c = Format[i];
+    if (c != '%' || i + 1 >= Format.size()) {
       out += c;
       continue;
     }
-    char kind = format[i + 1];
+    char kind = Format[i + 1];
     if (kind == '%') {
       out += '%';
       ++i;
@@ -611,8 +611,8 @@ std::string FormatText(std::string_view format, std::initializer_list<TFormatArg
     ++i;
     // Each placeholder is bound to the next argument; a missing argument or one of the
     // other kind leaves the placeholder visible instead of misreading anything.
-    const TFormatArg* arg = next != args.end() ? &*next : nullptr;
-    if (next != args.end()) ++next;
+    const TFormatArg* arg = next != Args.end() ? &*next : nullptr;
+    if (next != Args.end()) ++next;
     if (kind == 'd' && arg && arg->IsInt())
       out += std::to_string(arg->Int());
     else if (kind == 's' && arg && !arg->IsInt())

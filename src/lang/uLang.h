@@ -57,10 +57,10 @@ extern const char* const MakerSiteHost;
 
 extern TLang CurrentLanguage;  // initially lgEnglish
 
-std::string Tr(TStr id);
-std::string TipText(int32_t n);     // tip ((n rem 10) + 10) rem 10 of the current language
+std::string Tr(TStr Id);
+std::string TipText(int32_t N);     // tip ((N rem 10) + 10) rem 10 of the current language
 bool IsRightToLeft();               // true only for Arabic
-int LanguageFromCode(std::string_view code);  // exact, case-sensitive; 0 when unknown
+int LanguageFromCode(std::string_view Code);  // exact, case-sensitive; 0 when unknown
 
 // printf-style formatting of the table's format texts: "%d" takes the next argument as an
 // integer, "%s" as a string, "%%" is a percent sign; arguments are used strictly in order.
@@ -68,10 +68,10 @@ int LanguageFromCode(std::string_view code);  // exact, case-sensitive; 0 when u
 // any other '%' sequence is copied unchanged, so no table text can misread its arguments.
 class TFormatArg {
  public:
-  TFormatArg(int64_t v) : isInt_(true), int_(v) {}
-  TFormatArg(int v) : isInt_(true), int_(v) {}
-  TFormatArg(const std::string& s) : isInt_(false), str_(s) {}
-  TFormatArg(const char* s) : isInt_(false), str_(s ? s : "") {}
+  TFormatArg(int64_t V) : isInt_(true), int_(V) {}
+  TFormatArg(int V) : isInt_(true), int_(V) {}
+  TFormatArg(const std::string& S) : isInt_(false), str_(S) {}
+  TFormatArg(const char* S) : isInt_(false), str_(S ? S : "") {}
   bool IsInt() const { return isInt_; }
   int64_t Int() const { return int_; }
   const std::string& Str() const { return str_; }
@@ -81,4 +81,4 @@ class TFormatArg {
   int64_t int_ = 0;
   std::string str_;
 };
-std::string FormatText(std::string_view format, std::initializer_list<TFormatArg> args);
+std::string FormatText(std::string_view Format, std::initializer_list<TFormatArg> Args);

@@ -10,18 +10,18 @@
 const char* const AutostartKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const AutostartValueName = "Lullwick";
 
-std::string AutostartCommand(const std::string& exePath) {
-  return "\"" + exePath + "\" --minimized";
+std::string AutostartCommand(const std::string& ExePath) {
+  return "\"" + ExePath + "\" --minimized";
 }
 
-std::string AutostartEntryPath(const std::string& configHome) {
-  const bool slash = !configHome.empty() && configHome.back() == '/';
-  return configHome + (slash ? "" : "/") + "autostart/lullwick.desktop";
+std::string AutostartEntryPath(const std::string& ConfigHome) {
+  const bool slash = !ConfigHome.empty() && ConfigHome.back() == '/';
+  return ConfigHome + (slash ? "" : "/") + "autostart/lullwick.desktop";
 }
 
-std::string DesktopExecArgument(const std::string& path) {
+std::string DesktopExecArgument(const std::string& Path) {
   std::string quoted = "\"";
-  for (char c : path) {
+  for (char c : Path) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
     if (c == '%') quoted += '%';  // field codes start with '%'
     quoted += c;
@@ -41,26 +41,26 @@ std::string DesktopExecArgument(const std::string& path) {
   return value;
 }
 
-std::string AutostartEntryText(const std::string& exePath) {
+std::string AutostartEntryText(const std::string& ExePath) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Lullwick\n"
          "Comment=Healthy screen breaks\n"
-         "Exec=" + DesktopExecArgument(exePath) + " --minimized\n"
+         "Exec=" + DesktopExecArgument(ExePath) + " --minimized\n"
          "Icon=lullwick\n"
          "Terminal=false\n"
          "X-GNOME-Autostart-enabled=true\n";
 }
 
-bool AutostartEntryEnabled(const std::optional<std::string>& bytes) {
-  if (!bytes) return false;
+bool AutostartEntryEnabled(const std::optional<std::string>& Bytes) {
+  if (!Bytes) return false;
   // Group and key names are case-sensitive in desktop entries; blanks around '=' allowed.
-  auto trim = [](std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
+  auto trim = [](std::string_view S) {
+    while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
+    while (!S.empty() && (S.back() == ' ' || S.back() == '\t' || S.back() == '\r')) S.remove_suffix(1);
+    return S;
   };
-  std::string_view text = *bytes;
+  std::string_view text = *Bytes;
   bool inEntry = false;
   while (!text.empty()) {
     const size_t nl = text.find('\n');

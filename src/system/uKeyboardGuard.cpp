@@ -14,8 +14,8 @@ struct TGuardFinalizer {
 } GuardFinalizer;
 }  // namespace
 
-bool GuardSwallows(ui::TKey key, bool alt, bool ctrl) noexcept {
-  switch (key) {
+bool GuardSwallows(ui::TKey Key, bool Alt, bool Ctrl) noexcept {
+  switch (Key) {
     case ui::kKeyLeftWin:
     case ui::kKeyRightWin:
     case ui::kKeyApps:
@@ -23,9 +23,9 @@ bool GuardSwallows(ui::TKey key, bool alt, bool ctrl) noexcept {
     case ui::kKeyTab:
     case ui::kKeySpace:
     case ui::kKeyF4:
-      return alt;
+      return Alt;
     case ui::kKeyEscape:
-      return alt || ctrl;
+      return Alt || Ctrl;
     default:
       return false;
   }

@@ -8,7 +8,7 @@ extern bool GuardActive;                 // requested and not removed since
 
 // Whether the guard swallows a key event: the key, whether Alt was held during the event,
 // and whether Ctrl is held. Pure; the filter the guard installs.
-bool GuardSwallows(ui::TKey key, bool alt, bool ctrl) noexcept;
+bool GuardSwallows(ui::TKey Key, bool Alt, bool Ctrl) noexcept;
 
 void InstallKeyboardGuard();
 void RemoveKeyboardGuard();

@@ -11,9 +11,9 @@ namespace ui {
 
 namespace {
 // "C:\Programs\Tool.exe" -> "Tool".
-std::string FileStem(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+std::string FileStem(const std::string& Path) {
+  const size_t slash = Path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
@@ -29,15 +29,15 @@ TApplication::~TApplication() {
   MainForm = nullptr;
 }
 
-void TApplication::SetTitle(const std::string& t) {
-  Title_ = t;
-  Backend().WindowSystem->SetApplicationTitle(t);
+void TApplication::SetTitle(const std::string& T) {
+  Title_ = T;
+  Backend().WindowSystem->SetApplicationTitle(T);
 }
 
-void TApplication::CreateForm(TForm* form) {
-  if (!form) return;
-  InsertComponent(form);
-  if (!MainForm) MainForm = form;
+void TApplication::CreateForm(TForm* Form) {
+  if (!Form) return;
+  InsertComponent(Form);
+  if (!MainForm) MainForm = Form;
 }
 
 void TApplication::Run() {
@@ -72,32 +72,32 @@ void TApplication::HandleMonitorsChange() {
   if (OnMonitorsChange) RunGuarded([&] { OnMonitorsChange(this); });
 }
 
-void TApplication::SetIcon(const TRgba16Image& icon) {
-  Backend().WindowSystem->SetApplicationIcon(icon);
+void TApplication::SetIcon(const TRgba16Image& Icon) {
+  Backend().WindowSystem->SetApplicationIcon(Icon);
 }
 
-void TApplication::ShowException(const std::string& message) { ShowError(message, false); }
+void TApplication::ShowException(const std::string& Message) { ShowError(Message, false); }
 
-void TApplication::ShowError(const std::string& message, bool rightToLeft) {
-  Backend().WindowSystem->ReportError(message, rightToLeft);
+void TApplication::ShowError(const std::string& Message, bool RightToLeft) {
+  Backend().WindowSystem->ReportError(Message, RightToLeft);
 }
 
-void TApplication::ShowMessage(const std::string& message, bool rightToLeft) {
-  Backend().WindowSystem->ShowMessage(message, rightToLeft);
+void TApplication::ShowMessage(const std::string& Message, bool RightToLeft) {
+  Backend().WindowSystem->ShowMessage(Message, RightToLeft);
 }
 
-bool TApplication::Confirm(const std::string& message, const std::string& yes,
-                           const std::string& no, bool rightToLeft) {
-  return Backend().WindowSystem->Confirm(message, yes, no, rightToLeft);
+bool TApplication::Confirm(const std::string& Message, const std::string& Yes,
+                           const std::string& No, bool RightToLeft) {
+  return Backend().WindowSystem->Confirm(Message, Yes, No, RightToLeft);
 }
 
-void TApplication::QueueRelease(TForm* form) {
-  if (form && std::find(Releases_.begin(), Releases_.end(), form) == Releases_.end())
-    Releases_.push_back(form);
+void TApplication::QueueRelease(TForm* Form) {
+  if (Form && std::find(Releases_.begin(), Releases_.end(), Form) == Releases_.end())
+    Releases_.push_back(Form);
 }
 
-void TApplication::CancelRelease(TForm* form) {
-  Releases_.erase(std::remove(Releases_.begin(), Releases_.end(), form), Releases_.end());
+void TApplication::CancelRelease(TForm* Form) {
+  Releases_.erase(std::remove(Releases_.begin(), Releases_.end(), Form), Releases_.end());
 }
 
 void TApplication::ProcessReleases() {

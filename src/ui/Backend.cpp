@@ -46,13 +46,13 @@ bool TBackend::Empty() const {
 
 bool TBackend::Complete() const { return Clock && Files && Environment && Shell && WindowSystem; }
 
-std::unique_ptr<ICanvasTarget> IWindowSystem::CreateMemoryTarget(uint8_t* bgrx, int width,
-                                                                 int height) {
-  return std::make_unique<TMemoryCanvasTarget>(bgrx, width, height);
+std::unique_ptr<ICanvasTarget> IWindowSystem::CreateMemoryTarget(uint8_t* Bgrx, int Width,
+                                                                 int Height) {
+  return std::make_unique<TMemoryCanvasTarget>(Bgrx, Width, Height);
 }
 
-void SetBackend(TBackend backend) {
-  if (!backend.Empty() && !backend.Complete())
+void SetBackend(TBackend Backend) {
+  if (!Backend.Empty() && !Backend.Complete())
     throw std::invalid_argument(
         "a toolkit backend needs a clock, files, an environment, a shell and a window system");
   // The application goes first, while the old backend can still destroy native parts.
@@ -62,8 +62,8 @@ void SetBackend(TBackend backend) {
   Screen = nullptr;
   detail::ResetMeasuringCanvas();
   g_backend.Clear();
-  if (backend.Empty()) return;
-  g_backend.parts = std::move(backend);
+  if (Backend.Empty()) return;
+  g_backend.parts = std::move(Backend);
   g_backend.installed = true;
   Screen = new TScreen;
   Application = new TApplication;
@@ -76,13 +76,13 @@ TBackend& Backend() {
 
 bool HasBackend() { return g_backend.installed; }
 
-TCanvas& detail::IdleCanvas(std::unique_ptr<TCanvas>& slot, const TFont& font) {
+TCanvas& detail::IdleCanvas(std::unique_ptr<TCanvas>& Slot, const TFont& Font) {
   if (!g_measureTarget) g_measureTarget = Backend().WindowSystem->CreateMemoryTarget(nullptr, 0, 0);
-  if (!slot) {
-    slot = std::make_unique<TCanvas>(g_measureTarget.get(), TPoint{0, 0}, TRect{});
-    slot->Font = font;
+  if (!Slot) {
+    Slot = std::make_unique<TCanvas>(g_measureTarget.get(), TPoint{0, 0}, TRect{});
+    Slot->Font = Font;
   }
-  return *slot;
+  return *Slot;
 }
 
 void detail::ResetMeasuringCanvas() { g_measureTarget.reset(); }

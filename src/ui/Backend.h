@@ -46,7 +46,7 @@ struct TBackend {
 // Installs the backend and creates Application and Screen; an empty TBackend tears them
 // down (destroying the application and everything it owns first) and leaves no backend.
 // Throws std::invalid_argument, installing nothing, when a required part is missing.
-void SetBackend(TBackend backend);
+void SetBackend(TBackend Backend);
 TBackend& Backend();  // throws std::logic_error while none is installed
 bool HasBackend();
 

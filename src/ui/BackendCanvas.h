@@ -1,6 +1,7 @@
 // The backend's drawing surface: what a paint draws on (ICanvasTarget), and the software
 // rasterizer over a BGRX buffer that bitmaps and the headless backend draw with.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,19 +15,28 @@ namespace ui {
 class ICanvasTarget {
  public:
   virtual ~ICanvasTarget() = default;
-  virtual void SetClip(const TRect& clip) = 0;
-  virtual void FillRect(const TRect& r, TColor color) = 0;
+  virtual void SetClip(const TRect& Clip) = 0;
+  virtual void FillRect(const TRect& R, TColor Color) = 0;
   // One-pixel line, the end point not drawn.
-  virtual void Line(int x1, int y1, int x2, int y2, TColor color) = 0;
-  // Opaque copy of BGRX pixels (the fourth byte ignored) with its top-left at (x, y).
-  virtual void Blit(int x, int y, int width, int height, const uint8_t* bgrx, int strideBytes) = 0;
-  virtual TSize TextExtent(const std::string& text, const TFont& font) = 0;
-  // Transparent text with its top-left corner at (x, y); rtl selects right-to-left reading.
-  virtual void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) = 0;
+  virtual void Line(int X1, int Y1, int X2, int Y2, TColor Color) = 0;
+  // Opaque copy of BGRX pixels (the fourth byte ignored) with its top-left at (X, Y).
+  virtual void Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx, int StrideBytes) = 0;
+  virtual TSize TextExtent(const std::string& Text, const TFont& Font) = 0;
+  // Transparent text with its top-left corner at (X, Y); Rtl selects right-to-left reading.
+  virtual void TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) = 0;
   // Transparent text laid out in box by style (alignment, layout, single line, clipping,
   // prefix processing, reading direction).
-  virtual void TextRect(const TRect& box, const std::string& text, const TFont& font,
-                        const TTextStyle& style) = 0;
+  virtual void TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
+                        const TTextStyle& Style) = 0;
+  // The target's own BGRX pixels for Area (target coordinates), for a paint that composes
+  // them in place rather than blitting a copy: the first byte is Area's top-left pixel, rows
+  // Stride bytes apart, the fourth byte of each pixel free. Null where the target keeps no
+  // pixels a paint may write (a device context) or Area is not wholly inside the clip.
+  virtual uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) {
+    (void)Area;
+    Stride = 0;
+    return nullptr;
+  }
 };
 
 // The software rasterizer behind memory targets (and the headless backend's windows):
@@ -35,20 +45,21 @@ class ICanvasTarget {
 // nothing outside origin + width x height is drawn.
 class TMemoryCanvasTarget : public ICanvasTarget {
  public:
-  TMemoryCanvasTarget(uint8_t* bgrx, int width, int height, TPoint origin = {0, 0});
-  void SetClip(const TRect& clip) override;
-  void FillRect(const TRect& r, TColor color) override;
-  void Line(int x1, int y1, int x2, int y2, TColor color) override;
-  void Blit(int x, int y, int width, int height, const uint8_t* bgrx, int strideBytes) override;
-  TSize TextExtent(const std::string& text, const TFont& font) override;
-  void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
-  void TextRect(const TRect& box, const std::string& text, const TFont& font,
-                const TTextStyle& style) override;
+  TMemoryCanvasTarget(uint8_t* Bgrx, int Width, int Height, TPoint Origin = {0, 0});
+  void SetClip(const TRect& Clip) override;
+  void FillRect(const TRect& R, TColor Color) override;
+  void Line(int X1, int Y1, int X2, int Y2, TColor Color) override;
+  void Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx, int StrideBytes) override;
+  TSize TextExtent(const std::string& Text, const TFont& Font) override;
+  void TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) override;
+  void TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
+                const TTextStyle& Style) override;
+  uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) override;
 
  protected:
-  // The buffer's byte for target pixel (x, y), which must lie inside the buffer.
-  uint8_t* PixelAt(int x, int y) const {
-    return Pixels_ + (size_t(y - Origin_.Y) * size_t(Width_) + size_t(x - Origin_.X)) * 4;
+  // The buffer's byte for target pixel (X, Y), which must lie inside the buffer.
+  uint8_t* PixelAt(int X, int Y) const {
+    return Pixels_ + (size_t(Y - Origin_.Y) * size_t(Width_) + size_t(X - Origin_.X)) * 4;
   }
   TRect BufferRect() const { return {Origin_.X, Origin_.Y, Origin_.X + Width_, Origin_.Y + Height_}; }
 

@@ -14,11 +14,11 @@ class ISingleInstance {
   // the session holds it (this one now does, also when called again); false when another
   // does. Called once at start, before the first window; may make the window system's
   // hidden helper window so that the holder can be found at once.
-  virtual bool Claim(const std::string& name) = 0;
+  virtual bool Claim(const std::string& Name) = 0;
   // Asks the process holding name to come forward: it hears
   // Application->HandleInstanceRequest. Waits a few seconds at most for a holder that is
   // still starting; false when none could be reached.
-  virtual bool SignalHolder(const std::string& name) = 0;
+  virtual bool SignalHolder(const std::string& Name) = 0;
 };
 
 }  // namespace ui

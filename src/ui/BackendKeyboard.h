@@ -12,8 +12,8 @@ namespace ui {
 class IKeyboardFilter {
  public:
   virtual ~IKeyboardFilter() = default;
-  virtual TKeyFilterHandle Install(TKeyFilter filter) = 0;  // 0 when refused
-  virtual bool Remove(TKeyFilterHandle handle) = 0;         // false for an unknown handle
+  virtual TKeyFilterHandle Install(TKeyFilter Filter) = 0;  // 0 when refused
+  virtual bool Remove(TKeyFilterHandle Handle) = 0;         // false for an unknown handle
 };
 
 }  // namespace ui

@@ -27,29 +27,29 @@ class IClock {
   virtual TDateTime UtcNow() { return Now(); }
   // A local time of day as the user's locale writes it, without seconds ("14:30",
   // "2:30 PM"). The default is the 24-hour "HH:MM".
-  virtual std::string FormatTimeOfDay(TDateTime local) { return FormatTimeOfDay24(local); }
+  virtual std::string FormatTimeOfDay(TDateTime Local) { return FormatTimeOfDay24(Local); }
 };
 
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
   // Nothing when the file is missing; throws EFileError when it exists but cannot be read.
-  virtual std::optional<std::string> ReadFileBytes(const std::string& path) = 0;
+  virtual std::optional<std::string> ReadFileBytes(const std::string& Path) = 0;
   // These two throw EFileError (see ui/Services.h for what each promises).
-  virtual void ForceDirectories(const std::string& path) = 0;
-  virtual void WriteFileAtomically(const std::string& path, const std::string& bytes) = 0;
+  virtual void ForceDirectories(const std::string& Path) = 0;
+  virtual void WriteFileAtomically(const std::string& Path, const std::string& Bytes) = 0;
   // Adds the bytes at the end of the file (made when missing) and flushes them to the disk
   // before it returns; throws EFileError (see ui/Services.h).
-  virtual void AppendFileBytes(const std::string& path, const std::string& bytes) = 0;
+  virtual void AppendFileBytes(const std::string& Path, const std::string& Bytes) = 0;
   // True when the file is gone afterwards: removed, or there was none.
-  virtual bool DeleteFile(const std::string& path) = 0;
+  virtual bool DeleteFile(const std::string& Path) = 0;
 };
 
 // What the process was started with and where the user's files go.
 class IEnvironment {
  public:
   virtual ~IEnvironment() = default;
-  virtual std::string GetEnvironmentVariable(const std::string& name) = 0;
+  virtual std::string GetEnvironmentVariable(const std::string& Name) = 0;
   virtual std::string LocalAppDataFolder() = 0;
   // The per-user folder of the platform's settings convention (see ui/Services.h); "" on a
   // platform without one, as on Windows.
@@ -63,7 +63,7 @@ class IShell {
  public:
   virtual ~IShell() = default;
   virtual void MessageBeep() = 0;
-  virtual bool OpenURL(const std::string& url) = 0;  // web addresses only
+  virtual bool OpenURL(const std::string& Url) = 0;  // web addresses only
   // An existing plain document (IsPlainDocument) in the program the desktop opens its type
   // with; false when it is not one or nothing opened it. The default opens nothing.
   virtual bool OpenDocument(const std::string&) { return false; }
@@ -72,20 +72,20 @@ class IShell {
 class IRegistryKey {
  public:
   virtual ~IRegistryKey() = default;
-  virtual bool ValueExists(const std::string& name) = 0;
-  virtual std::optional<std::string> ReadString(const std::string& name) = 0;
+  virtual bool ValueExists(const std::string& Name) = 0;
+  virtual std::optional<std::string> ReadString(const std::string& Name) = 0;
   // Throws ERegistryException.
-  virtual void WriteString(const std::string& name, const std::string& value) = 0;
-  virtual bool DeleteValue(const std::string& name) = 0;
+  virtual void WriteString(const std::string& Name, const std::string& Value) = 0;
+  virtual bool DeleteValue(const std::string& Name) = 0;
 };
 
 // The per-user registry (HKEY_CURRENT_USER on Windows).
 class IRegistry {
  public:
   virtual ~IRegistry() = default;
-  // nullptr when the key cannot be opened (or created, with canCreate).
-  virtual std::unique_ptr<IRegistryKey> OpenKey(const std::string& path, bool write,
-                                                bool canCreate) = 0;
+  // nullptr when the key cannot be opened (or created, with CanCreate).
+  virtual std::unique_ptr<IRegistryKey> OpenKey(const std::string& Path, bool Write,
+                                                bool CanCreate) = 0;
 };
 
 }  // namespace ui

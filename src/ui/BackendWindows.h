@@ -36,16 +36,16 @@ struct TWindowParams {
 class INativeWindow {
  public:
   virtual ~INativeWindow() = default;
-  virtual void SetCaption(const std::string& text) = 0;
+  virtual void SetCaption(const std::string& Text) = 0;
   // The form's style was set (any part of it); the native frame is applied again unless the
   // change keeps it (TWindowStyle::KeepsFrame).
-  virtual void ApplyStyle(const TWindowStyle& style) = 0;
-  virtual void SetBounds(const TRect& outer) = 0;
-  virtual void SetClientSize(TSize client) = 0;
+  virtual void ApplyStyle(const TWindowStyle& Style) = 0;
+  virtual void SetBounds(const TRect& Outer) = 0;
+  virtual void SetClientSize(TSize Client) = 0;
   virtual TRect Bounds() const = 0;       // outer, screen coordinates
   virtual TSize ClientSize() const = 0;
-  virtual void SetIcon(const TRgba16Image& icon) = 0;
-  virtual void Show(TWindowState state) = 0;  // first show centres (ScreenCentre) when Position is poScreenCenter
+  virtual void SetIcon(const TRgba16Image& Icon) = 0;
+  virtual void Show(TWindowState State) = 0;  // first show centres (ScreenCentre) when Position is poScreenCenter
   virtual void Hide() = 0;
   virtual void ShowOnTop() = 0;     // restore if minimized, show, bring to the foreground
   virtual void BringToFront() = 0;
@@ -55,27 +55,27 @@ class INativeWindow {
   virtual bool IsActive() const = 0;
   virtual bool IsMinimized() const = 0;
   virtual void Invalidate() = 0;
-  virtual void InvalidateRect(const TRect& r, bool erase) = 0;
+  virtual void InvalidateRect(const TRect& R, bool Erase) = 0;
 
   // --- optional: the defaults are those of a system without the facility ---
   // The form now shows focus rings (the keyboard was used): the system's UI state follows.
   virtual void KeyboardCuesShown() {}
   // Something the window's accessibility tree shows changed (TForm::DescribeAccessible).
-  virtual void NotifyAccessible(TAccEvent /*event*/, TAccId /*id*/) {}
+  virtual void NotifyAccessible(TAccEvent /*Event*/, TAccId /*Id*/) {}
   // The form's extra system menu command (TForm::SystemMenuCommand), "" for none; the
   // window calls TForm::HandleSystemMenuCommand when it is chosen.
-  virtual void SetSystemMenuCommand(const std::string& /*caption*/) {}
+  virtual void SetSystemMenuCommand(const std::string& /*Caption*/) {}
 };
 
 class ITimerImpl {
  public:
   virtual ~ITimerImpl() = default;
-  // Starts, or restarts, ticking every intervalMs; the first tick one interval from now.
-  virtual void Start(uint32_t intervalMs) = 0;
+  // Starts, or restarts, ticking every IntervalMs; the first tick one interval from now.
+  virtual void Start(uint32_t IntervalMs) = 0;
   virtual void Stop() = 0;
   // How late each tick may come, so that the system can wake the processor once for
   // several timers; used by the next Start. A system that cannot coalesce ignores it.
-  virtual void SetTolerance(uint32_t /*ms*/) {}
+  virtual void SetTolerance(uint32_t /*Ms*/) {}
 };
 
 // The tray icon's native part. It calls back TTrayIcon::HandleClick for a left click and,
@@ -84,10 +84,10 @@ class ITimerImpl {
 class ITrayImpl {
  public:
   virtual ~ITrayImpl() = default;
-  virtual void SetIcon(const TRgba16Image& icon) = 0;
-  virtual void SetHint(const std::string& text) = 0;  // called only when the text changed
-  virtual void SetVisible(bool visible) = 0;
-  virtual void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) = 0;
+  virtual void SetIcon(const TRgba16Image& Icon) = 0;
+  virtual void SetHint(const std::string& Text) = 0;  // called only when the text changed
+  virtual void SetVisible(bool Visible) = 0;
+  virtual void ShowBalloon(const std::string& Title, const std::string& Text, uint32_t TimeoutMs) = 0;
   // Whether the desktop shows the icon at all (a shell without a notification area does
   // not). Windows always has one.
   virtual bool HostPresent() const { return true; }
@@ -109,26 +109,26 @@ class IWindowSystem {
 
   // --- windows, timers, tray ---
   // form: not owned; the window's events go to it.
-  virtual std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) = 0;
-  virtual std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) = 0;
-  virtual std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) = 0;  // menu: tray.PopUpMenu
+  virtual std::unique_ptr<INativeWindow> CreateWindow(TForm& Form, const TWindowParams& Params) = 0;
+  virtual std::unique_ptr<ITimerImpl> CreateTimer(TTimer& Timer) = 0;
+  virtual std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& Tray) = 0;  // menu: tray.PopUpMenu
   // A canvas target over a caller-owned BGRX buffer (TBitmap's canvas, and the text
   // measurer outside paints): pixels through TMemoryCanvasTarget, text measured as the
   // window system measures it. The default measures with the headless metrics.
-  virtual std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height);
+  virtual std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* Bgrx, int Width, int Height);
 
   // --- message loop and application ---
   virtual void RunMessageLoop() = 0;    // until QuitMessageLoop; headless: returns at once
   virtual void QuitMessageLoop() = 0;
   virtual void PostReleases() = 0;      // have Application->ProcessReleases run after the current event
-  virtual void SetApplicationTitle(const std::string& title) = 0;
-  virtual void SetApplicationIcon(const TRgba16Image& icon) = 0;
-  // A modal message on a desktop; rightToLeft lays it out for a right-to-left language.
-  virtual void ReportError(const std::string& message, bool rightToLeft) = 0;
+  virtual void SetApplicationTitle(const std::string& Title) = 0;
+  virtual void SetApplicationIcon(const TRgba16Image& Icon) = 0;
+  // A modal message on a desktop; RightToLeft lays it out for a right-to-left language.
+  virtual void ReportError(const std::string& Message, bool RightToLeft) = 0;
   // The same for a message that reports no error (an information box). The default shows
   // it as ReportError does.
-  virtual void ShowMessage(const std::string& message, bool rightToLeft) {
-    ReportError(message, rightToLeft);
+  virtual void ShowMessage(const std::string& Message, bool RightToLeft) {
+    ReportError(Message, RightToLeft);
   }
   // A modal question with two answers, yes (the step asked about) and no, both texts given
   // in the interface's language; no is the default answer, and closing the box answers no.
@@ -141,7 +141,7 @@ class IWindowSystem {
   virtual int PixelsPerInch() = 0;
   // What the native frame of a window of this style adds to its client area (outer minus
   // client), in device pixels at PixelsPerInch.
-  virtual TSize FrameSize(const TWindowStyle& style) = 0;
+  virtual TSize FrameSize(const TWindowStyle& Style) = 0;
   virtual std::vector<TMonitor> Monitors() = 0;
   // High contrast, keyboard cues and the system colours. The default: no high contrast,
   // cues only after keyboard use. A backend calls TForm::HandleDisplayChange on every form

@@ -25,18 +25,18 @@ void TComponent::DestroyComponents() {
   }
 }
 
-void TComponent::InsertComponent(TComponent* c) {
-  if (!c || c->Owner_ == this) return;
-  if (c->Owner_) c->Owner_->RemoveComponent(c);
-  c->Owner_ = this;
-  Components_.push_back(c);
+void TComponent::InsertComponent(TComponent* C) {
+  if (!C || C->Owner_ == this) return;
+  if (C->Owner_) C->Owner_->RemoveComponent(C);
+  C->Owner_ = this;
+  Components_.push_back(C);
 }
 
-void TComponent::RemoveComponent(TComponent* c) {
-  auto it = std::find(Components_.begin(), Components_.end(), c);
+void TComponent::RemoveComponent(TComponent* C) {
+  auto it = std::find(Components_.begin(), Components_.end(), C);
   if (it == Components_.end()) return;
   Components_.erase(it);
-  c->Owner_ = nullptr;
+  C->Owner_ = nullptr;
 }
 
 }  // namespace ui

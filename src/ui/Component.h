@@ -25,9 +25,9 @@ class TComponent : public TObject {
   // native state call it first, so owned children never see a half-destroyed owner.
   void DestroyComponents();
   // Moves a component under this owner (taking it from its previous owner, if any).
-  void InsertComponent(TComponent* c);
-  // Gives up ownership of c without destroying it; c is left without an owner.
-  void RemoveComponent(TComponent* c);
+  void InsertComponent(TComponent* C);
+  // Gives up ownership of C without destroying it; C is left without an owner.
+  void RemoveComponent(TComponent* C);
 
   std::string Name;
 

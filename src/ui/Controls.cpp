@@ -15,15 +15,15 @@ TControl::~TControl() {
   if (Parent_) Parent_->RemoveControl(this);
 }
 
-void TControl::SetParent(TForm* parent) {
-  if (Parent_ == parent) return;
+void TControl::SetParent(TForm* Parent) {
+  if (Parent_ == Parent) return;
   if (Parent_) Parent_->RemoveControl(this);
-  Parent_ = parent;
+  Parent_ = Parent;
   if (Parent_) Parent_->AddControl(this);
 }
 
-void TControl::SetBounds(int left, int top, int width, int height) {
-  const TRect next = Bounds(left, top, width, height);
+void TControl::SetBounds(int Left, int Top, int Width, int Height) {
+  const TRect next = Bounds(Left, Top, Width, Height);
   if (next == Bounds_) return;
   if (Parent_) Parent_->InvalidateControl(this);  // the area it leaves
   Bounds_ = next;
@@ -33,22 +33,22 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   }
 }
 
-void TControl::SetVisible(bool v) {
-  if (Visible_ == v) return;
-  Visible_ = v;
+void TControl::SetVisible(bool V) {
+  if (Visible_ == V) return;
+  Visible_ = V;
   if (!Parent_) return;
-  if (!v) {
+  if (!V) {
     Parent_->ControlLostMouse(this, true);
     Parent_->ControlLostFocus(this);
   }
   Parent_->InvalidateControl(this);
 }
 
-void TControl::SetEnabled(bool e) {
-  if (Enabled_ == e) return;
-  Enabled_ = e;
+void TControl::SetEnabled(bool E) {
+  if (Enabled_ == E) return;
+  Enabled_ = E;
   if (!Parent_) return;
-  if (!e) {
+  if (!E) {
     Parent_->ControlLostMouse(this, true);
     Parent_->ControlLostFocus(this);
   }
@@ -86,8 +86,8 @@ void TControl::Click() {
 }
 void TControl::Paint() {}
 
-void TControl::PaintOn(TCanvas& canvas) {
-  CanvasBinding bind(Canvas_, &canvas);
+void TControl::PaintOn(TCanvas& Canvas) {
+  CanvasBinding bind(Canvas_, &Canvas);
   Paint();
 }
 
@@ -95,9 +95,9 @@ void TControl::PaintOn(TCanvas& canvas) {
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {}
 
-void TLabel::SetCaption(const std::string& text) {
-  if (Caption_ == text) return;
-  Caption_ = text;
+void TLabel::SetCaption(const std::string& Text) {
+  if (Caption_ == Text) return;
+  Caption_ = Text;
   Invalidate();
   NotifyAccessible(aeNameChange);
 }
@@ -118,9 +118,9 @@ void TLabel::Paint() {
 
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {}
 
-void TPaintBox::SetAlign(TAlign align) {
-  if (Align_ == align) return;
-  Align_ = align;
+void TPaintBox::SetAlign(TAlign Align) {
+  if (Align_ == Align) return;
+  Align_ = Align;
   if (Parent()) {
     Invalidate();
     Parent()->LayoutAligned();

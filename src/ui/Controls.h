@@ -24,7 +24,7 @@ class TControl : public TComponent {
 
   // The form the control sits on (not owned). Controls are painted and hit-tested in the
   // order they were put on the form; the last one is on top.
-  void SetParent(TForm* parent);
+  void SetParent(TForm* Parent);
   TForm* Parent() const { return Parent_; }
 
   int Left() const { return Bounds_.Left; }
@@ -33,14 +33,14 @@ class TControl : public TComponent {
   int Height() const { return Bounds_.Height(); }
   TRect BoundsRect() const { return Bounds_; }  // in the parent's client coordinates
   TRect ClientRect() const { return {0, 0, Width(), Height()}; }
-  void SetBounds(int left, int top, int width, int height);  // one update, one repaint
+  void SetBounds(int Left, int Top, int Width, int Height);  // one update, one repaint
 
   bool Visible() const { return Visible_; }
-  void SetVisible(bool v);
+  void SetVisible(bool V);
   bool Enabled() const { return Enabled_; }
   // A disabled control gets no mouse input; disabling the control under the pointer
   // sends it MouseLeave first and ends any capture it had.
-  void SetEnabled(bool e);
+  void SetEnabled(bool E);
 
   TCursor Cursor = crDefault;
   std::string Hint;      // shown as a tooltip while the pointer rests on the control
@@ -78,7 +78,7 @@ class TControl : public TComponent {
   virtual void Paint();
 
   // Used by the form's painter: runs Paint with canvas bound for this control.
-  void PaintOn(TCanvas& canvas);
+  void PaintOn(TCanvas& Canvas);
 
   // --- keyboard ---
   // Takes part in Tab navigation and takes the focus on a left press.
@@ -144,7 +144,7 @@ class TLabel : public TGraphicControl {
   explicit TLabel(TComponent* AOwner);
 
   const std::string& Caption() const { return Caption_; }
-  void SetCaption(const std::string& text);  // repaints
+  void SetCaption(const std::string& Text);  // repaints
 
   // Plain fields: after changing them (or Font), call Invalidate().
   TAlignment Alignment = taLeftJustify;
@@ -166,7 +166,7 @@ class TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* AOwner);
   // alTop: the form keeps the box at its top edge across the full client width.
-  void SetAlign(TAlign align);
+  void SetAlign(TAlign Align);
   TAlign Align() const { return Align_; }
   TNotifyEvent OnPaint;  // draws on Canvas()
   void Paint() override;

@@ -13,15 +13,15 @@ TTimer::TTimer(TComponent* AOwner)
 
 TTimer::~TTimer() { Impl_.reset(); }
 
-void TTimer::SetInterval(uint32_t ms) {
-  if (Interval_ == ms) return;
-  Interval_ = ms;
+void TTimer::SetInterval(uint32_t Ms) {
+  if (Interval_ == Ms) return;
+  Interval_ = Ms;
   Apply();
 }
 
-void TTimer::SetEnabled(bool on) {
-  if (Enabled_ == on) return;
-  Enabled_ = on;
+void TTimer::SetEnabled(bool On) {
+  if (Enabled_ == On) return;
+  Enabled_ = On;
   Apply();
 }
 
@@ -47,22 +47,22 @@ TTrayIcon::TTrayIcon(TComponent* AOwner)
 
 TTrayIcon::~TTrayIcon() { Impl_.reset(); }
 
-void TTrayIcon::SetIcon(const TRgba16Image& icon) {
-  Icon_ = icon;
+void TTrayIcon::SetIcon(const TRgba16Image& Icon) {
+  Icon_ = Icon;
   HasIcon_ = true;
   Impl_->SetIcon(Icon_);
 }
 
-void TTrayIcon::SetHint(const std::string& text) {
-  if (text == Hint_) return;
-  Hint_ = text;
+void TTrayIcon::SetHint(const std::string& Text) {
+  if (Text == Hint_) return;
+  Hint_ = Text;
   Impl_->SetHint(Hint_);
 }
 
-void TTrayIcon::SetVisible(bool v) {
-  if (Visible_ == v) return;
-  Visible_ = v;
-  Impl_->SetVisible(v);
+void TTrayIcon::SetVisible(bool V) {
+  if (Visible_ == V) return;
+  Visible_ = V;
+  Impl_->SetVisible(V);
 }
 
 void TTrayIcon::ShowBalloonHint() { Impl_->ShowBalloon(BalloonTitle, BalloonHint, BalloonTimeout); }

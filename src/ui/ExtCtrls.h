@@ -22,14 +22,14 @@ class TTimer : public TComponent {
   ~TTimer() override;
 
   uint32_t Interval() const { return Interval_; }
-  void SetInterval(uint32_t ms);
+  void SetInterval(uint32_t Ms);
   bool Enabled() const { return Enabled_; }
-  void SetEnabled(bool on);
+  void SetEnabled(bool On);
   // How late a tick may come (milliseconds), so that the system can serve several timers
   // with one wake-up; 0, the default, leaves it to the system. Takes effect at the next
   // (re)start of the wait.
   uint32_t Tolerance() const { return Tolerance_; }
-  void SetTolerance(uint32_t ms) { Tolerance_ = ms; }
+  void SetTolerance(uint32_t Ms) { Tolerance_ = Ms; }
   TNotifyEvent OnTimer;
 
   void HandleTick();  // called by the backend; guarded
@@ -48,12 +48,12 @@ class TTrayIcon : public TComponent {
   explicit TTrayIcon(TComponent* AOwner);
   ~TTrayIcon() override;
 
-  void SetIcon(const TRgba16Image& icon);
+  void SetIcon(const TRgba16Image& Icon);
   bool HasIcon() const { return HasIcon_; }
   const std::string& Hint() const { return Hint_; }
-  void SetHint(const std::string& text);  // reaches the shell only when the text changes
+  void SetHint(const std::string& Text);  // reaches the shell only when the text changes
   bool Visible() const { return Visible_; }
-  void SetVisible(bool v);
+  void SetVisible(bool V);
   TPopupMenu* PopUpMenu = nullptr;  // not owned; opened by a right click on the icon
 
   std::string BalloonTitle;

@@ -11,13 +11,13 @@ namespace ui {
 
 namespace {
 // Reading order: rows from the top; within a row left to right, or right to left.
-bool ReadsBefore(const TControl* a, const TControl* b, bool rtl) {
-  if (a->Top() != b->Top()) return a->Top() < b->Top();
-  return rtl ? a->BoundsRect().Right > b->BoundsRect().Right : a->Left() < b->Left();
+bool ReadsBefore(const TControl* A, const TControl* B, bool Rtl) {
+  if (A->Top() != B->Top()) return A->Top() < B->Top();
+  return Rtl ? A->BoundsRect().Right > B->BoundsRect().Right : A->Left() < B->Left();
 }
 
-TAccId ItemId(const TControl* c, int item) {
-  return c->AccessibleId() + (item >= 0 ? TAccId(item) + 1 : 0);
+TAccId ItemId(const TControl* C, int Item) {
+  return C->AccessibleId() + (Item >= 0 ? TAccId(Item) + 1 : 0);
 }
 }  // namespace
 
@@ -51,31 +51,31 @@ TAccessibleInfo TControl::Accessible() const {
   return info;
 }
 
-void TControl::Describe(TAccessibleInfo& info) const {
-  info.Role = AccessibleRole;
-  info.Name = AccessibleName;
-  info.Bounds = BoundsRect();
-  if (!Enabled()) info.State |= asUnavailable;
-  if (!Visible()) info.State |= asInvisible;
-  if (TabStop && Enabled()) info.State |= asFocusable;
-  if (Focused() && Parent_->HasKeyboardFocus() && FocusedItem() < 0) info.State |= asFocused;
+void TControl::Describe(TAccessibleInfo& Info) const {
+  Info.Role = AccessibleRole;
+  Info.Name = AccessibleName;
+  Info.Bounds = BoundsRect();
+  if (!Enabled()) Info.State |= asUnavailable;
+  if (!Visible()) Info.State |= asInvisible;
+  if (TabStop && Enabled()) Info.State |= asFocusable;
+  if (Focused() && Parent_->HasKeyboardFocus() && FocusedItem() < 0) Info.State |= asFocused;
 }
 
 TAccessibleInfo TControl::DescribeItem(int) const { return {}; }
 bool TControl::DoDefaultAction() { return false; }
 bool TControl::DoItemDefaultAction(int) { return false; }
 
-void TControl::NotifyAccessible(TAccEvent event, int item) {
-  if (Parent_) Parent_->NotifyAccessible(event, ItemId(this, item));
+void TControl::NotifyAccessible(TAccEvent Event, int Item) {
+  if (Parent_) Parent_->NotifyAccessible(Event, ItemId(this, Item));
 }
 
 TAccId TControl::AccessibleId() const { return Parent_ ? AccSerial_ * kAccItemSpan : 0; }
 
-void TLabel::Describe(TAccessibleInfo& info) const {
-  TGraphicControl::Describe(info);
-  if (info.Role == arNone) info.Role = arStaticText;
-  if (info.Name.empty()) info.Name = Caption_;
-  if (info.Role == arStaticText) info.State |= asReadOnly;
+void TLabel::Describe(TAccessibleInfo& Info) const {
+  TGraphicControl::Describe(Info);
+  if (Info.Role == arNone) Info.Role = arStaticText;
+  if (Info.Name.empty()) Info.Name = Caption_;
+  if (Info.Role == arStaticText) Info.State |= asReadOnly;
 }
 
 // --- TForm: focus -------------------------------------------------------------------------
@@ -86,55 +86,55 @@ std::vector<TControl*> TForm::TabOrder() const {
     if (c->CanFocus()) order.push_back(c);
   const bool rtl = UseRightToLeftReading();
   std::stable_sort(order.begin(), order.end(),
-                   [rtl](const TControl* a, const TControl* b) { return ReadsBefore(a, b, rtl); });
+                   [rtl](const TControl* A, const TControl* B) { return ReadsBefore(A, B, rtl); });
   return order;
 }
 
-bool TForm::SetFocusedControl(TControl* c) {
-  if (c && (c->Parent_ != this || !c->CanFocus())) return false;
-  if (Focused_ == c) return true;
+bool TForm::SetFocusedControl(TControl* C) {
+  if (C && (C->Parent_ != this || !C->CanFocus())) return false;
+  if (Focused_ == C) return true;
   TControl* old = Focused_;
-  Focused_ = c;
+  Focused_ = C;
   if (old) RunGuarded([&] { old->FocusChanged(false); });
   // The handler of the old control may have moved the focus on already.
-  if (c && Focused_ == c) RunGuarded([&] { c->FocusChanged(true); });
-  if (Focused_ == c) FocusChangedTo(c);
+  if (C && Focused_ == C) RunGuarded([&] { C->FocusChanged(true); });
+  if (Focused_ == C) FocusChangedTo(C);
   return true;
 }
 
-void TForm::FocusChangedTo(TControl* c) {
+void TForm::FocusChangedTo(TControl* C) {
   if (!HasKeyboardFocus_) return;
-  NotifyAccessible(aeFocus, c ? ItemId(c, c->FocusedItem()) : kAccSelf);
+  NotifyAccessible(aeFocus, C ? ItemId(C, C->FocusedItem()) : kAccSelf);
 }
 
-bool TForm::SelectNext(bool forward) {
+bool TForm::SelectNext(bool Forward) {
   const std::vector<TControl*> order = TabOrder();
   if (order.empty()) return false;
   auto at = std::find(order.begin(), order.end(), Focused_);
   TControl* next;
   if (at == order.end())
-    next = forward ? order.front() : order.back();
-  else if (forward)
+    next = Forward ? order.front() : order.back();
+  else if (Forward)
     next = std::next(at) == order.end() ? order.front() : *std::next(at);
   else
     next = at == order.begin() ? order.back() : *std::prev(at);
   return SetFocusedControl(next);
 }
 
-void TForm::ControlLostFocus(TControl* c) {
-  if (Focused_ != c) return;
+void TForm::ControlLostFocus(TControl* C) {
+  if (Focused_ != C) return;
   // The next tab stop after c in reading order (round the end), c itself left out.
   std::vector<TControl*> order;
   for (TControl* o : Controls_)
-    if (o == c || o->CanFocus()) order.push_back(o);
+    if (o == C || o->CanFocus()) order.push_back(o);
   const bool rtl = UseRightToLeftReading();
   std::stable_sort(order.begin(), order.end(),
-                   [rtl](const TControl* a, const TControl* b) { return ReadsBefore(a, b, rtl); });
+                   [rtl](const TControl* A, const TControl* B) { return ReadsBefore(A, B, rtl); });
   TControl* next = nullptr;
-  auto at = std::find(order.begin(), order.end(), c);
+  auto at = std::find(order.begin(), order.end(), C);
   for (size_t k = 1; at != order.end() && k < order.size(); ++k) {
     TControl* o = order[(size_t(at - order.begin()) + k) % order.size()];
-    if (o != c) {
+    if (o != C) {
       next = o;
       break;
     }
@@ -158,16 +158,16 @@ void TForm::ShowKeyboardCues() {
   if (Focused_) Focused_->Invalidate();
 }
 
-void TForm::HandleKeyboardCues(bool shown) {
-  if (KeyboardCues_ == shown) return;
-  KeyboardCues_ = shown;
+void TForm::HandleKeyboardCues(bool Shown) {
+  if (KeyboardCues_ == Shown) return;
+  KeyboardCues_ = Shown;
   if (Focused_) Focused_->Invalidate();
 }
 
-void TForm::HandleFocusChanged(bool gained) {
-  if (HasKeyboardFocus_ == gained) return;
-  HasKeyboardFocus_ = gained;
-  if (!gained) {
+void TForm::HandleFocusChanged(bool Gained) {
+  if (HasKeyboardFocus_ == Gained) return;
+  HasKeyboardFocus_ = Gained;
+  if (!Gained) {
     if (Focused_ && KeyboardCuesShown()) Focused_->Invalidate();
     return;
   }
@@ -177,22 +177,22 @@ void TForm::HandleFocusChanged(bool gained) {
   FocusChangedTo(Focused_);
 }
 
-bool TForm::HandleKeyDown(TKey key, TShiftState shift) {
+bool TForm::HandleKeyDown(TKey Key, TShiftState Shift) {
   // Shift and Ctrl alone start shortcuts and selections; any other key is keyboard use.
-  if (key != kKeyShift && key != kKeyControl) ShowKeyboardCues();
+  if (Key != kKeyShift && Key != kKeyControl) ShowKeyboardCues();
   if (Focused_ && Focused_->CanFocus()) {
     bool handled = false;
     TControl* c = Focused_;
     // A handler that fails has still taken the key.
-    if (!RunGuarded([&] { handled = c->KeyDown(key, shift); }) || handled) return true;
+    if (!RunGuarded([&] { handled = c->KeyDown(Key, Shift); }) || handled) return true;
   }
-  if (key == kKeyTab && !(shift & (ssCtrl | ssAlt)) && SelectNext(!(shift & ssShift))) return true;
+  if (Key == kKeyTab && !(Shift & (ssCtrl | ssAlt)) && SelectNext(!(Shift & ssShift))) return true;
   if (OnKeyDown) {
-    TKey k = key;
-    RunGuarded([&] { OnKeyDown(this, k, shift); });
+    TKey k = Key;
+    RunGuarded([&] { OnKeyDown(this, k, Shift); });
     if (k == kKeyNone) return true;
   }
-  if (key == kKeyEscape && EscapeCloses && !(shift & (ssShift | ssCtrl | ssAlt))) {
+  if (Key == kKeyEscape && EscapeCloses && !(Shift & (ssShift | ssCtrl | ssAlt))) {
     HandleCloseRequest();
     return true;
   }
@@ -206,20 +206,20 @@ void TForm::HandleDisplayChange() {
 
 // --- TForm: accessibility -----------------------------------------------------------------
 
-TControl* TForm::ControlOfAccessible(TAccId id, int& item) const {
-  item = -1;
-  if (id == kAccSelf) return nullptr;
-  const TAccId serial = id / kAccItemSpan;
+TControl* TForm::ControlOfAccessible(TAccId Id, int& Item) const {
+  Item = -1;
+  if (Id == kAccSelf) return nullptr;
+  const TAccId serial = Id / kAccItemSpan;
   for (TControl* c : Controls_) {
     if (c->AccSerial_ != serial) continue;
-    item = int(id % kAccItemSpan) - 1;
+    Item = int(Id % kAccItemSpan) - 1;
     return c;
   }
   return nullptr;
 }
 
-std::optional<TAccessibleInfo> TForm::DescribeAccessible(TAccId id) const {
-  if (id == kAccSelf) {
+std::optional<TAccessibleInfo> TForm::DescribeAccessible(TAccId Id) const {
+  if (Id == kAccSelf) {
     TAccessibleInfo info;
     info.Role = arClient;
     info.Name = Caption_;
@@ -231,35 +231,35 @@ std::optional<TAccessibleInfo> TForm::DescribeAccessible(TAccId id) const {
     return info;
   }
   int item;
-  const TControl* c = ControlOfAccessible(id, item);
+  const TControl* c = ControlOfAccessible(Id, item);
   if (!c) return std::nullopt;
   if (item < 0) return c->Accessible();
   if (item >= c->AccessibleItemCount()) return std::nullopt;
   return c->DescribeItem(item);
 }
 
-std::vector<TAccId> TForm::AccessibleChildren(TAccId id) const {
+std::vector<TAccId> TForm::AccessibleChildren(TAccId Id) const {
   std::vector<TAccId> out;
-  if (id == kAccSelf) {
+  if (Id == kAccSelf) {
     std::vector<TControl*> shown;
     for (TControl* c : Controls_)
       if (c->Visible() && c->Accessible().Role != arNone) shown.push_back(c);
     const bool rtl = UseRightToLeftReading();
     std::stable_sort(shown.begin(), shown.end(),
-                     [rtl](const TControl* a, const TControl* b) { return ReadsBefore(a, b, rtl); });
+                     [rtl](const TControl* A, const TControl* B) { return ReadsBefore(A, B, rtl); });
     for (TControl* c : shown) out.push_back(c->AccessibleId());
     return out;
   }
   int item;
-  const TControl* c = ControlOfAccessible(id, item);
+  const TControl* c = ControlOfAccessible(Id, item);
   if (!c || item >= 0) return out;
   for (int i = 0; i < c->AccessibleItemCount(); ++i) out.push_back(ItemId(c, i));
   return out;
 }
 
-TAccId TForm::AccessibleParent(TAccId id) const {
-  const TAccId control = id - id % kAccItemSpan;
-  return control == id ? kAccSelf : control;
+TAccId TForm::AccessibleParent(TAccId Id) const {
+  const TAccId control = Id - Id % kAccItemSpan;
+  return control == Id ? kAccSelf : control;
 }
 
 std::optional<TAccId> TForm::AccessibleFocus() const {
@@ -267,40 +267,40 @@ std::optional<TAccId> TForm::AccessibleFocus() const {
   return Focused_ ? ItemId(Focused_, Focused_->FocusedItem()) : kAccSelf;
 }
 
-TAccId TForm::AccessibleAt(TPoint p) const {
+TAccId TForm::AccessibleAt(TPoint P) const {
   for (auto it = Controls_.rbegin(); it != Controls_.rend(); ++it) {
     const TControl* c = *it;
-    if (!c->Visible() || !c->BoundsRect().Contains(p) || c->Accessible().Role == arNone) continue;
+    if (!c->Visible() || !c->BoundsRect().Contains(P) || c->Accessible().Role == arNone) continue;
     for (int i = 0; i < c->AccessibleItemCount(); ++i)
-      if (c->DescribeItem(i).Bounds.Contains(p)) return ItemId(c, i);
+      if (c->DescribeItem(i).Bounds.Contains(P)) return ItemId(c, i);
     return c->AccessibleId();
   }
   return kAccSelf;
 }
 
-bool TForm::AccessibleDoDefaultAction(TAccId id) {
+bool TForm::AccessibleDoDefaultAction(TAccId Id) {
   int item;
-  TControl* c = ControlOfAccessible(id, item);
+  TControl* c = ControlOfAccessible(Id, item);
   if (!c || !c->Visible() || !c->Enabled()) return false;
   bool done = false;
   RunGuarded([&] { done = item < 0 ? c->DoDefaultAction() : c->DoItemDefaultAction(item); });
   return done;
 }
 
-bool TForm::AccessibleTakeFocus(TAccId id) {
+bool TForm::AccessibleTakeFocus(TAccId Id) {
   int item;
-  TControl* c = ControlOfAccessible(id, item);
+  TControl* c = ControlOfAccessible(Id, item);
   return c && SetFocusedControl(c);
 }
 
-void TForm::NotifyAccessible(TAccEvent event, TAccId id) {
+void TForm::NotifyAccessible(TAccEvent Event, TAccId Id) {
   if (!Native_) return;
   // An element the tree leaves out (a label that names a control) changes unheard.
-  if (id != kAccSelf) {
-    const std::optional<TAccessibleInfo> info = DescribeAccessible(id);
+  if (Id != kAccSelf) {
+    const std::optional<TAccessibleInfo> info = DescribeAccessible(Id);
     if (!info || info->Role == arNone) return;
   }
-  Native_->NotifyAccessible(event, id);
+  Native_->NotifyAccessible(Event, Id);
 }
 
 }  // namespace ui

@@ -29,10 +29,10 @@ TForm::~TForm() {
 
 // --- properties --------------------------------------------------------------------------
 
-void TForm::SetCaption(const std::string& text) {
-  if (Caption_ == text) return;
-  Caption_ = text;
-  if (Native_) Native_->SetCaption(text);
+void TForm::SetCaption(const std::string& Text) {
+  if (Caption_ == Text) return;
+  Caption_ = Text;
+  if (Native_) Native_->SetCaption(Text);
   NotifyAccessible(aeNameChange, kAccSelf);
 }
 
@@ -40,46 +40,46 @@ void TForm::StyleChanged() {
   if (Native_) Native_->ApplyStyle(Style_);
 }
 
-void TForm::SetBorderStyle(TBorderStyle s) {
-  Style_.BorderStyle = s;
+void TForm::SetBorderStyle(TBorderStyle S) {
+  Style_.BorderStyle = S;
   if (Native_) StyleChanged(), SyncFromNative();
 }
 
-void TForm::SetBorderIcons(TBorderIcons icons) {
-  Style_.BorderIcons = icons;
+void TForm::SetBorderIcons(TBorderIcons Icons) {
+  Style_.BorderIcons = Icons;
   StyleChanged();
 }
 
-void TForm::SetFormStyle(TFormStyle s) {
-  Style_.FormStyle = s;
+void TForm::SetFormStyle(TFormStyle S) {
+  Style_.FormStyle = S;
   StyleChanged();
 }
 
-void TForm::SetShowInTaskBar(TShowInTaskBar s) {
-  Style_.ShowInTaskBar = s;
+void TForm::SetShowInTaskBar(TShowInTaskBar S) {
+  Style_.ShowInTaskBar = S;
   StyleChanged();
 }
 
-void TForm::SetPosition(TPosition p) {
-  if (Style_.Position == p) return;
-  Style_.Position = p;
+void TForm::SetPosition(TPosition P) {
+  if (Style_.Position == P) return;
+  Style_.Position = P;
   StyleChanged();
 }
 
-void TForm::SetColor(TColor c) {
-  if (Color_ == c) return;
-  Color_ = c;
+void TForm::SetColor(TColor C) {
+  if (Color_ == C) return;
+  Color_ = C;
   Invalidate();
 }
 
-void TForm::SetDoubleBuffered(bool on) {
-  if (Style_.DoubleBuffered == on) return;
-  Style_.DoubleBuffered = on;
+void TForm::SetDoubleBuffered(bool On) {
+  if (Style_.DoubleBuffered == On) return;
+  Style_.DoubleBuffered = On;
   StyleChanged();
 }
 
-void TForm::SetIcon(const TRgba16Image& icon) {
-  Icon_ = std::make_unique<TRgba16Image>(icon);
+void TForm::SetIcon(const TRgba16Image& Icon) {
+  Icon_ = std::make_unique<TRgba16Image>(Icon);
   if (Native_) Native_->SetIcon(*Icon_);
 }
 
@@ -98,8 +98,8 @@ TSize TForm::FrameSize() const {
   return Backend().WindowSystem->FrameSize(Style_);
 }
 
-void TForm::SetBounds(int left, int top, int width, int height) {
-  const TRect r = Bounds(left, top, std::max(width, 0), std::max(height, 0));
+void TForm::SetBounds(int Left, int Top, int Width, int Height) {
+  const TRect r = Bounds(Left, Top, std::max(Width, 0), std::max(Height, 0));
   if (Native_) {
     Native_->SetBounds(r);
     SyncFromNative();
@@ -113,8 +113,8 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   if (!(old == Client_)) LayoutAligned();
 }
 
-void TForm::SetClientSize(int width, int height) {
-  const TSize size{std::max(width, 0), std::max(height, 0)};
+void TForm::SetClientSize(int Width, int Height) {
+  const TSize size{std::max(Width, 0), std::max(Height, 0)};
   if (Native_) {
     Native_->SetClientSize(size);
     SyncFromNative();
@@ -135,10 +135,10 @@ void TForm::SyncFromNative() {
   if (!(old == Client_)) LayoutAligned();
 }
 
-void TForm::HandleNativeBoundsChanged(const TRect& outer, TSize client) {
+void TForm::HandleNativeBoundsChanged(const TRect& Outer, TSize Client) {
   const TSize old = Client_;
-  Bounds_ = outer;
-  Client_ = client;
+  Bounds_ = Outer;
+  Client_ = Client;
   if (!(old == Client_)) LayoutAligned();
 }
 
@@ -187,12 +187,12 @@ TWindowState TForm::WindowState() const {
   return WindowState_ == wsMinimized ? wsNormal : WindowState_;
 }
 
-void TForm::SetWindowState(TWindowState s) {
+void TForm::SetWindowState(TWindowState S) {
   EnsureNative();
-  WindowState_ = s;
+  WindowState_ = S;
   // A hidden window keeps the state for its next Show.
   if (!Native_->IsVisible()) return;
-  if (s == wsMinimized) {
+  if (S == wsMinimized) {
     if (!Native_->IsMinimized()) Native_->Minimize();
   } else if (Native_->IsMinimized()) {
     Native_->Restore();
@@ -222,8 +222,8 @@ void TForm::Invalidate() {
   if (Native_) Native_->Invalidate();
 }
 
-void TForm::InvalidateRect(const TRect& r, bool erase) {
-  if (Native_) Native_->InvalidateRect(r, erase);
+void TForm::InvalidateRect(const TRect& R, bool Erase) {
+  if (Native_) Native_->InvalidateRect(R, Erase);
 }
 
 TCanvas& TForm::Canvas() {
@@ -233,24 +233,24 @@ TCanvas& TForm::Canvas() {
 
 // --- controls ------------------------------------------------------------------------------
 
-void TForm::AddControl(TControl* c) {
-  c->AccSerial_ = NextAccSerial_++;
-  Controls_.push_back(c);
+void TForm::AddControl(TControl* C) {
+  C->AccSerial_ = NextAccSerial_++;
+  Controls_.push_back(C);
   LayoutAligned();
-  InvalidateControl(c);
+  InvalidateControl(C);
 }
 
-void TForm::RemoveControl(TControl* c) {
-  auto it = std::find(Controls_.begin(), Controls_.end(), c);
+void TForm::RemoveControl(TControl* C) {
+  auto it = std::find(Controls_.begin(), Controls_.end(), C);
   if (it == Controls_.end()) return;
-  InvalidateControl(c);
-  ControlLostFocus(c);
+  InvalidateControl(C);
+  ControlLostFocus(C);
   Controls_.erase(it);
-  ControlLostMouse(c, false);
+  ControlLostMouse(C, false);
 }
 
-void TForm::InvalidateControl(const TControl* c) {
-  if (Native_ && !c->BoundsRect().IsEmpty()) Native_->InvalidateRect(c->BoundsRect(), false);
+void TForm::InvalidateControl(const TControl* C) {
+  if (Native_ && !C->BoundsRect().IsEmpty()) Native_->InvalidateRect(C->BoundsRect(), false);
 }
 
 void TForm::LayoutAligned() {
@@ -272,13 +272,13 @@ void TForm::LayoutAligned() {
 
 // --- painting ------------------------------------------------------------------------------
 
-void TForm::HandlePaint(ICanvasTarget& target, const TRect& updateRect) {
-  const TRect update = updateRect.Intersect(ClientRect());
+void TForm::HandlePaint(ICanvasTarget& Target, const TRect& UpdateRect) {
+  const TRect update = UpdateRect.Intersect(ClientRect());
   if (update.IsEmpty()) return;
-  target.SetClip(update);
-  if (!OpaquePaint_ || !OnPaint) target.FillRect(update, Color_);
+  Target.SetClip(update);
+  if (!OpaquePaint_ || !OnPaint) Target.FillRect(update, Color_);
   {
-    TCanvas canvas(&target, {0, 0}, update);
+    TCanvas canvas(&Target, {0, 0}, update);
     canvas.Font = Font;
     canvas.Brush.Color = Color_;
     CanvasBinding bind(Canvas_, &canvas);
@@ -292,7 +292,7 @@ void TForm::HandlePaint(ICanvasTarget& target, const TRect& updateRect) {
     const TRect box = c->BoundsRect();
     const TRect clip = box.Intersect(update);
     if (clip.IsEmpty()) continue;
-    TCanvas canvas(&target, {box.Left, box.Top}, clip);
+    TCanvas canvas(&Target, {box.Left, box.Top}, clip);
     canvas.Font = c->EffectiveFont();
     RunGuarded([&] { c->PaintOn(canvas); });
   }
@@ -304,10 +304,10 @@ void TForm::HandleCloseRequest() {
   RunGuarded([&] { Close(); });
 }
 
-void TForm::SetSystemMenuCommand(const std::string& caption) {
-  if (caption == SystemMenuCommand_) return;
-  SystemMenuCommand_ = caption;
-  if (Native_) Native_->SetSystemMenuCommand(caption);
+void TForm::SetSystemMenuCommand(const std::string& Caption) {
+  if (Caption == SystemMenuCommand_) return;
+  SystemMenuCommand_ = Caption;
+  if (Native_) Native_->SetSystemMenuCommand(Caption);
 }
 
 void TForm::HandleSystemMenuCommand() {

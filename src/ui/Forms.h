@@ -35,38 +35,38 @@ class TForm : public TComponent {
 
   // --- properties (may be set before or after the native window exists) ---
   const std::string& Caption() const { return Caption_; }
-  void SetCaption(const std::string& text);
+  void SetCaption(const std::string& Text);
   TBorderStyle BorderStyle() const { return Style_.BorderStyle; }
-  void SetBorderStyle(TBorderStyle s);
+  void SetBorderStyle(TBorderStyle S);
   TBorderIcons BorderIcons() const { return Style_.BorderIcons; }
-  void SetBorderIcons(TBorderIcons icons);
+  void SetBorderIcons(TBorderIcons Icons);
   TFormStyle FormStyle() const { return Style_.FormStyle; }
-  void SetFormStyle(TFormStyle s);
+  void SetFormStyle(TFormStyle S);
   TShowInTaskBar ShowInTaskBar() const { return Style_.ShowInTaskBar; }
-  void SetShowInTaskBar(TShowInTaskBar s);
+  void SetShowInTaskBar(TShowInTaskBar S);
   TPosition Position() const { return Style_.Position; }
-  void SetPosition(TPosition p);
+  void SetPosition(TPosition P);
   TColor Color() const { return Color_; }
-  void SetColor(TColor c);
+  void SetColor(TColor C);
   bool DoubleBuffered() const { return Style_.DoubleBuffered; }
-  void SetDoubleBuffered(bool on);
+  void SetDoubleBuffered(bool On);
   // The paint handler covers every pixel it is asked to paint, so the toolkit skips filling
   // the update rectangle with Color first (a full-screen window repainting ten times a
   // second saves one fill of each repaint). Only honoured while OnPaint is set.
   bool OpaquePaint() const { return OpaquePaint_; }
-  void SetOpaquePaint(bool on) { OpaquePaint_ = on; }
-  void SetIcon(const TRgba16Image& icon);
+  void SetOpaquePaint(bool On) { OpaquePaint_ = On; }
+  void SetIcon(const TRgba16Image& Icon);
   const TRgba16Image* Icon() const { return Icon_.get(); }
   // Border, icons, form style, task-bar presence, position and buffering, as one value.
   const TWindowStyle& Style() const { return Style_; }
 
   // Outer bounds in screen coordinates; with bsNone they are the client area.
   TRect BoundsRect() const;
-  void SetBounds(int left, int top, int width, int height);
-  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  void SetBounds(int Left, int Top, int Width, int Height);
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
   int ClientWidth() const;
   int ClientHeight() const;
-  void SetClientSize(int width, int height);
+  void SetClientSize(int Width, int Height);
   TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
   // Outer minus client size: the native window's frame, also before the window exists.
   TSize FrameSize() const;
@@ -82,7 +82,7 @@ class TForm : public TComponent {
   bool Visible() const;
   bool Active() const;  // the application's active window
   TWindowState WindowState() const;
-  void SetWindowState(TWindowState s);
+  void SetWindowState(TWindowState S);
   bool HandleAllocated() const { return Native_ != nullptr; }
   // Asks the form to close: CloseQuery decides; a closing main form ends the application,
   // any other closing form is hidden.
@@ -92,7 +92,7 @@ class TForm : public TComponent {
 
   void Invalidate();
   // Repaint of one client rectangle; erase false keeps the background as it is.
-  void InvalidateRect(const TRect& r, bool erase);
+  void InvalidateRect(const TRect& R, bool Erase);
   // The canvas of the paint in progress (client coordinates); valid only inside OnPaint.
   TCanvas& Canvas();
 
@@ -113,7 +113,7 @@ class TForm : public TComponent {
   // title bar), below the system's; "" for none. Where the platform has no such menu it is
   // kept and nothing shows. Choosing it raises OnSystemMenuCommand.
   const std::string& SystemMenuCommand() const { return SystemMenuCommand_; }
-  void SetSystemMenuCommand(const std::string& caption);
+  void SetSystemMenuCommand(const std::string& Caption);
   TNotifyEvent OnSystemMenuCommand;
 
   // --- keyboard focus ---
@@ -125,13 +125,13 @@ class TForm : public TComponent {
   bool EscapeCloses = false;
   // The focused control: kept while the window is hidden or inactive; nullptr for none.
   TControl* FocusedControl() const { return Focused_; }
-  // Focuses c (nullptr clears the focus); false when c cannot take the focus.
-  bool SetFocusedControl(TControl* c);
+  // Focuses C (nullptr clears the focus); false when C cannot take the focus.
+  bool SetFocusedControl(TControl* C);
   // The controls that take the focus, in reading order: by rows from the top, each row left
   // to right (right to left when UseRightToLeftReading); ties keep the order on the form.
   std::vector<TControl*> TabOrder() const;
   // Moves the focus to the next (or previous) tab stop, round the end; false when none.
-  bool SelectNext(bool forward);
+  bool SelectNext(bool Forward);
   // The window holds the keyboard focus (it is the active window).
   bool HasKeyboardFocus() const { return HasKeyboardFocus_; }
   // Focus rings are shown: after the keyboard was used in the window, or always when the
@@ -145,23 +145,23 @@ class TForm : public TComponent {
   // Completes the client area's description (name: the caption; role: arClient).
   std::function<void(TAccessibleInfo&)> OnDescribe;
   // The description of the element with this id; nothing for an unknown id.
-  std::optional<TAccessibleInfo> DescribeAccessible(TAccId id) const;
+  std::optional<TAccessibleInfo> DescribeAccessible(TAccId Id) const;
   // The children of an element, in reading order: the visible controls with a role for
   // the client area, its items for a control.
-  std::vector<TAccId> AccessibleChildren(TAccId id) const;
-  TAccId AccessibleParent(TAccId id) const;  // kAccSelf for the controls and for the root
+  std::vector<TAccId> AccessibleChildren(TAccId Id) const;
+  TAccId AccessibleParent(TAccId Id) const;  // kAccSelf for the controls and for the root
   // The element with the keyboard focus: the focused control (or its focused item), or
   // the client area while none; nothing while the window does not hold the focus.
   std::optional<TAccId> AccessibleFocus() const;
   // The innermost element at a client point (kAccSelf when no child is there).
-  TAccId AccessibleAt(TPoint clientPoint) const;
-  bool AccessibleDoDefaultAction(TAccId id);
-  bool AccessibleTakeFocus(TAccId id);
+  TAccId AccessibleAt(TPoint ClientPoint) const;
+  bool AccessibleDoDefaultAction(TAccId Id);
+  bool AccessibleTakeFocus(TAccId Id);
   // Tells the backend; does nothing without a native window.
-  void NotifyAccessible(TAccEvent event, TAccId id);
+  void NotifyAccessible(TAccEvent Event, TAccId Id);
 
   const std::vector<TControl*>& Controls() const { return Controls_; }
-  TControl* ControlAt(TPoint clientPoint) const;  // topmost visible control, enabled or not
+  TControl* ControlAt(TPoint ClientPoint) const;  // topmost visible control, enabled or not
   // Input rules: mouse events go to the topmost visible enabled control under the pointer;
   // a press captures the pointer for that control until every button is up (moves and
   // releases go to it, in its coordinates even outside it); while captured, only the
@@ -171,8 +171,8 @@ class TForm : public TComponent {
   // leaving the window (no move follows there). Wheel events go to the control under the pointer, ignoring capture. A press
   // also ends without its release when a handler fails during it or the window loses the
   // mouse: the capture control then hears MouseCaptureLost instead of MouseUp.
-  TCursor CursorAt(TPoint clientPoint) const;
-  std::string HintAt(TPoint clientPoint) const;   // empty when no hint is to be shown
+  TCursor CursorAt(TPoint ClientPoint) const;
+  std::string HintAt(TPoint ClientPoint) const;   // empty when no hint is to be shown
   TControl* HoverControl() const { return Hover_; }
   TControl* CaptureControl() const { return Capture_; }
   // Another of the program's windows takes over (a break covers the screen): the press in
@@ -182,11 +182,11 @@ class TForm : public TComponent {
   // --- entry points for the backend; each runs its handlers inside the error guard ---
   // Paints the update rectangle (client coordinates): Color, then OnPaint, then every
   // visible control that meets it, clipped to its box.
-  void HandlePaint(ICanvasTarget& target, const TRect& updateRect);
-  void HandleMouseDown(TMouseButton button, TShiftState shift, TPoint clientPoint);
-  void HandleMouseMove(TShiftState shift, TPoint clientPoint);
-  void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint clientPoint);
-  void HandleMouseWheel(TShiftState shift, int wheelDelta, TPoint clientPoint);
+  void HandlePaint(ICanvasTarget& Target, const TRect& UpdateRect);
+  void HandleMouseDown(TMouseButton Button, TShiftState Shift, TPoint ClientPoint);
+  void HandleMouseMove(TShiftState Shift, TPoint ClientPoint);
+  void HandleMouseUp(TMouseButton Button, TShiftState Shift, TPoint ClientPoint);
+  void HandleMouseWheel(TShiftState Shift, int WheelDelta, TPoint ClientPoint);
   void HandleMouseLeaveWindow();
   // The window lost the mouse capture to another window (a modal box, another program):
   // the press in progress ends without a release.
@@ -194,12 +194,12 @@ class TForm : public TComponent {
   // A key pressed in the window: the focused control first, then Tab and Shift+Tab (focus
   // navigation), then OnKeyDown, then Esc when EscapeCloses. Any key but Shift and Ctrl
   // shows the keyboard cues. Returns whether the key was consumed.
-  bool HandleKeyDown(TKey key, TShiftState shift);
+  bool HandleKeyDown(TKey Key, TShiftState Shift);
   // The window got or lost the keyboard focus. On gaining it, the remembered focused
   // control (or the window itself, while none is) is announced.
-  void HandleFocusChanged(bool gained);
+  void HandleFocusChanged(bool Gained);
   // The system changed the window's UI state: focus rings shown or hidden.
-  void HandleKeyboardCues(bool shown);
+  void HandleKeyboardCues(bool Shown);
   // The system's display settings changed (high contrast, colours, keyboard cues).
   void HandleDisplayChange();
   void HandleCloseRequest();  // the close button, Alt+F4 or the system menu's Close
@@ -208,7 +208,7 @@ class TForm : public TComponent {
   // The user minimized the window (not called for the program's own SetWindowState or
   // Application->Minimize); for the main form it raises Application->OnMinimize.
   void HandleMinimized();
-  void HandleNativeBoundsChanged(const TRect& outer, TSize client);
+  void HandleNativeBoundsChanged(const TRect& Outer, TSize Client);
   // The native window went away underneath the form: the form counts as hidden and drops
   // hover and capture. The native object stays the form's (destroyed with it) and must
   // cope with later calls. Destroying an INativeWindow never calls back into the form.
@@ -219,28 +219,28 @@ class TForm : public TComponent {
  private:
   friend class TControl;
   friend class TPaintBox;
-  void AddControl(TControl* c);
-  void RemoveControl(TControl* c);
-  // c can no longer hold the focus (hidden, disabled, leaving): the focus moves on.
-  void ControlLostFocus(TControl* c);
-  void FocusChangedTo(TControl* c);
-  TControl* ControlOfAccessible(TAccId id, int& item) const;
-  void InvalidateControl(const TControl* c);
+  void AddControl(TControl* C);
+  void RemoveControl(TControl* C);
+  // C can no longer hold the focus (hidden, disabled, leaving): the focus moves on.
+  void ControlLostFocus(TControl* C);
+  void FocusChangedTo(TControl* C);
+  TControl* ControlOfAccessible(TAccId Id, int& Item) const;
+  void InvalidateControl(const TControl* C);
   void LayoutAligned();
   void EnsureNative();
   void StyleChanged();  // hands the style to the native window
-  void SetHover(TControl* c, TShiftState shift);
+  void SetHover(TControl* C, TShiftState Shift);
   // Ends the press in progress without a release: capture and the click due are dropped,
   // and the capture control hears MouseCaptureLost (unless notify is false).
-  void EndPress(bool notify);
-  // c stops taking the mouse (hidden, disabled or leaving the form): the press it holds
-  // ends, and it stops being hovered (hearing MouseLeave when raiseLeave).
-  void ControlLostMouse(TControl* c, bool raiseLeave);
+  void EndPress(bool Notify);
+  // C stops taking the mouse (hidden, disabled or leaving the form): the press it holds
+  // ends, and it stops being hovered (hearing MouseLeave when RaiseLeave).
+  void ControlLostMouse(TControl* C, bool RaiseLeave);
   // Runs one input handler; a failure during a press ends the press.
   template <class Fn>
-  void RunInput(Fn&& fn);
+  void RunInput(Fn&& Handler);
   void SyncFromNative();
-  TControl* InputTargetAt(TPoint clientPoint) const;  // topmost visible and enabled control
+  TControl* InputTargetAt(TPoint ClientPoint) const;  // topmost visible and enabled control
 
   std::string Caption_;
   TWindowStyle Style_;
@@ -279,12 +279,12 @@ class TApplication : public TComponent {
   // The title the desktop shows for the application (task bar, message boxes); the name
   // while none is set.
   std::string Title() const { return Title_.empty() ? Name : Title_; }
-  void SetTitle(const std::string& t);
+  void SetTitle(const std::string& T);
   bool ShowMainForm = true;     // Run shows the main form unless this is false
   TForm* MainForm = nullptr;    // owned by the application once set through CreateForm
 
   // Makes the form the main form (the first one made so) and takes ownership of it.
-  void CreateForm(TForm* form);
+  void CreateForm(TForm* Form);
   // Shows the main form (unless ShowMainForm is false) and processes messages until the
   // main form has closed. Under the headless backend it returns at once.
   void Run();
@@ -306,22 +306,22 @@ class TApplication : public TComponent {
   // come forward (see ClaimSingleInstance). Called by the backend; guarded.
   void HandleInstanceRequest();
   TNotifyEvent OnInstanceRequest;
-  void SetIcon(const TRgba16Image& icon);
+  void SetIcon(const TRgba16Image& Icon);
 
   // The report of an exception that escaped an event handler (a message box on Windows).
-  void ShowException(const std::string& message);
+  void ShowException(const std::string& Message);
   // The same report for a failure the program describes itself, in the interface's
-  // language; rightToLeft lays it out for a right-to-left language.
-  void ShowError(const std::string& message, bool rightToLeft);
+  // language; RightToLeft lays it out for a right-to-left language.
+  void ShowError(const std::string& Message, bool RightToLeft);
   // A modal message that is not an error (an information box on Windows).
-  void ShowMessage(const std::string& message, bool rightToLeft);
+  void ShowMessage(const std::string& Message, bool RightToLeft);
   // Asks before a step that cannot be undone: true when the user chose yes (the button
   // texted yes); no is the default and what closing the box means.
-  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
-               bool rightToLeft);
+  bool Confirm(const std::string& Message, const std::string& Yes, const std::string& No,
+               bool RightToLeft);
   // Windows released during the current event; destroyed by ProcessReleases.
-  void QueueRelease(TForm* form);
-  void CancelRelease(TForm* form);
+  void QueueRelease(TForm* Form);
+  void CancelRelease(TForm* Form);
   void ProcessReleases();
 
  private:

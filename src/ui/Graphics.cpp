@@ -19,38 +19,38 @@ int PixelHeight(const TFont& Font) {
 
 // ---------------------------------------------------------------------------------------
 
-TCanvas::TCanvas(ICanvasTarget* target, TPoint origin, TRect clip)
-    : Target_(target), Origin_(origin), Clip_(clip) {}
+TCanvas::TCanvas(ICanvasTarget* Target, TPoint Origin, TRect Clip)
+    : Target_(Target), Origin_(Origin), Clip_(Clip) {}
 
 namespace {
-TFont Resolved(const TFont& f) {
-  TFont r = f;
-  r.Height = PixelHeight(f);
+TFont Resolved(const TFont& F) {
+  TFont r = F;
+  r.Height = PixelHeight(F);
   return r;
 }
 }  // namespace
 
-void TCanvas::Line(int x1, int y1, int x2, int y2) {
-  PenPos_ = {x2, y2};
+void TCanvas::Line(int X1, int Y1, int X2, int Y2) {
+  PenPos_ = {X2, Y2};
   if (!Target_) return;
   Target_->SetClip(Clip_);
-  Target_->Line(x1 + Origin_.X, y1 + Origin_.Y, x2 + Origin_.X, y2 + Origin_.Y, Pen.Color);
+  Target_->Line(X1 + Origin_.X, Y1 + Origin_.Y, X2 + Origin_.X, Y2 + Origin_.Y, Pen.Color);
 }
 
-void TCanvas::MoveTo(int x, int y) { PenPos_ = {x, y}; }
+void TCanvas::MoveTo(int X, int Y) { PenPos_ = {X, Y}; }
 
-void TCanvas::LineTo(int x, int y) { Line(PenPos_.X, PenPos_.Y, x, y); }
+void TCanvas::LineTo(int X, int Y) { Line(PenPos_.X, PenPos_.Y, X, Y); }
 
-void TCanvas::FillRect(const TRect& r) {
+void TCanvas::FillRect(const TRect& R) {
   if (!Target_ || Brush.Style == bsClear) return;
   Target_->SetClip(Clip_);
-  Target_->FillRect(r.Offset(Origin_.X, Origin_.Y), Brush.Color);
+  Target_->FillRect(R.Offset(Origin_.X, Origin_.Y), Brush.Color);
 }
 
-void TCanvas::Rectangle(const TRect& r) {
-  if (!Target_ || r.IsEmpty()) return;
+void TCanvas::Rectangle(const TRect& R) {
+  if (!Target_ || R.IsEmpty()) return;
   Target_->SetClip(Clip_);
-  const TRect t = r.Offset(Origin_.X, Origin_.Y);
+  const TRect t = R.Offset(Origin_.X, Origin_.Y);
   if (Brush.Style != bsClear)
     Target_->FillRect({t.Left + 1, t.Top + 1, t.Right - 1, t.Bottom - 1}, Brush.Color);
   // The frame lies inside r, one pixel wide, as a one-pixel pen draws it.
@@ -60,38 +60,45 @@ void TCanvas::Rectangle(const TRect& r) {
   Target_->FillRect({t.Right - 1, t.Top, t.Right, t.Bottom}, Pen.Color);
 }
 
-void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-  if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return;
-  DrawPixels(x, y, bitmap.Width(), bitmap.Height(), bitmap.Pixels(), bitmap.Width() * 4);
+void TCanvas::Draw(int X, int Y, const TBitmap& Bitmap) {
+  if (Bitmap.Width() <= 0 || Bitmap.Height() <= 0) return;
+  DrawPixels(X, Y, Bitmap.Width(), Bitmap.Height(), Bitmap.Pixels(), Bitmap.Width() * 4);
 }
 
-void TCanvas::DrawPixels(int x, int y, int width, int height, const uint8_t* bgrx,
-                         int strideBytes) {
-  if (!Target_ || !bgrx || width <= 0 || height <= 0) return;
+void TCanvas::DrawPixels(int X, int Y, int Width, int Height, const uint8_t* Bgrx,
+                         int StrideBytes) {
+  if (!Target_ || !Bgrx || Width <= 0 || Height <= 0) return;
   Target_->SetClip(Clip_);
-  Target_->Blit(x + Origin_.X, y + Origin_.Y, width, height, bgrx, strideBytes);
+  Target_->Blit(X + Origin_.X, Y + Origin_.Y, Width, Height, Bgrx, StrideBytes);
 }
 
-void TCanvas::TextOut(int x, int y, const std::string& text) {
+uint8_t* TCanvas::Pixels(const TRect& Area, ptrdiff_t& Stride) {
+  Stride = 0;
+  if (!Target_) return nullptr;
+  Target_->SetClip(Clip_);
+  return Target_->PixelsFor(Area.Offset(Origin_.X, Origin_.Y), Stride);
+}
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   if (!Target_) return;
   Target_->SetClip(Clip_);
-  Target_->TextOut(x + Origin_.X, y + Origin_.Y, text, Resolved(Font), TextStyle.RightToLeft);
+  Target_->TextOut(X + Origin_.X, Y + Origin_.Y, Text, Resolved(Font), TextStyle.RightToLeft);
 }
 
-int TCanvas::TextWidth(const std::string& text) { return TextExtent(text).Width; }
-int TCanvas::TextHeight(const std::string& text) { return TextExtent(text).Height; }
+int TCanvas::TextWidth(const std::string& Text) { return TextExtent(Text).Width; }
+int TCanvas::TextHeight(const std::string& Text) { return TextExtent(Text).Height; }
 
-TSize TCanvas::TextExtent(const std::string& text) {
-  if (Target_) return Target_->TextExtent(text, Resolved(Font));
+TSize TCanvas::TextExtent(const std::string& Text) {
+  if (Target_) return Target_->TextExtent(Text, Resolved(Font));
   if (!HasBackend()) return {};
   std::unique_ptr<TCanvas> measurer;
-  return detail::IdleCanvas(measurer, Font).TextExtent(text);
+  return detail::IdleCanvas(measurer, Font).TextExtent(Text);
 }
 
-void TCanvas::TextRect(const TRect& r, const std::string& text, const TTextStyle& style) {
+void TCanvas::TextRect(const TRect& R, const std::string& Text, const TTextStyle& Style) {
   if (!Target_) return;
   Target_->SetClip(Clip_);
-  Target_->TextRect(r.Offset(Origin_.X, Origin_.Y), text, Resolved(Font), style);
+  Target_->TextRect(R.Offset(Origin_.X, Origin_.Y), Text, Resolved(Font), Style);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -99,12 +106,12 @@ void TCanvas::TextRect(const TRect& r, const std::string& text, const TTextStyle
 TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() = default;
 
-void TBitmap::SetSize(int width, int height) {
-  if (width < 0) width = 0;
-  if (height < 0) height = 0;
-  Width_ = width;
-  Height_ = height;
-  Pixels_.assign(size_t(width) * size_t(height) * 4, 0);
+void TBitmap::SetSize(int Width, int Height) {
+  if (Width < 0) Width = 0;
+  if (Height < 0) Height = 0;
+  Width_ = Width;
+  Height_ = Height;
+  Pixels_.assign(size_t(Width) * size_t(Height) * 4, 0);
   for (size_t i = 3; i < Pixels_.size(); i += 4) Pixels_[i] = 255;
   // The buffer moved: the same canvas object is bound to it anew (references to it stay
   // good), keeping its font, pen and brush.

@@ -1,6 +1,7 @@
 // The canvas every paint draws on and an in-memory bitmap (fonts, pens, brushes and images,
 // the values they draw with, are in GraphicsTypes.h).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,33 +22,38 @@ class TBitmap;
 class TCanvas {
  public:
   TCanvas() = default;
-  TCanvas(ICanvasTarget* target, TPoint origin, TRect clip);  // clip in target coordinates
+  TCanvas(ICanvasTarget* Target, TPoint Origin, TRect Clip);  // clip in target coordinates
 
   TFont Font;
   TPen Pen;
   TBrush Brush;
   TTextStyle TextStyle;
 
-  // One-pixel line in Pen.Color from (x1, y1) to (x2, y2), the end point itself not drawn.
-  void Line(int x1, int y1, int x2, int y2);
-  void MoveTo(int x, int y);
-  void LineTo(int x, int y);
-  // Fills r with Brush.Color (does nothing while Brush.Style is bsClear).
-  void FillRect(const TRect& r);
-  // Fills r with Brush.Color (unless bsClear) and outlines it with a one-pixel Pen.Color frame.
-  void Rectangle(const TRect& r);
-  // Puts the bitmap at (x, y), opaque and unscaled.
-  void Draw(int x, int y, const TBitmap& bitmap);
+  // One-pixel line in Pen.Color from (X1, Y1) to (X2, Y2), the end point itself not drawn.
+  void Line(int X1, int Y1, int X2, int Y2);
+  void MoveTo(int X, int Y);
+  void LineTo(int X, int Y);
+  // Fills R with Brush.Color (does nothing while Brush.Style is bsClear).
+  void FillRect(const TRect& R);
+  // Fills R with Brush.Color (unless bsClear) and outlines it with a one-pixel Pen.Color frame.
+  void Rectangle(const TRect& R);
+  // Puts the bitmap at (X, Y), opaque and unscaled.
+  void Draw(int X, int Y, const TBitmap& Bitmap);
   // Opaque, unscaled copy of a BGRX buffer (4 bytes a pixel: blue, green, red, ignored),
-  // its top-left pixel at (x, y). strideBytes is the distance between two rows.
-  void DrawPixels(int x, int y, int width, int height, const uint8_t* bgrx, int strideBytes);
+  // its top-left pixel at (X, Y). StrideBytes is the distance between two rows.
+  void DrawPixels(int X, int Y, int Width, int Height, const uint8_t* Bgrx, int StrideBytes);
+  // The target's own BGRX pixels for Area (this canvas's coordinates, wholly inside the
+  // clip), for a paint that composes them in place: Area's top-left pixel first, rows
+  // Stride bytes apart, the fourth byte free. Null where the target has none to offer;
+  // the paint then draws a copy with DrawPixels.
+  uint8_t* Pixels(const TRect& Area, ptrdiff_t& Stride);
 
-  void TextOut(int x, int y, const std::string& text);  // text's top-left corner at (x, y)
-  int TextWidth(const std::string& text);
-  int TextHeight(const std::string& text);
-  TSize TextExtent(const std::string& text);
-  // Text laid out in r by style (alignment, vertical layout, reading direction...).
-  void TextRect(const TRect& r, const std::string& text, const TTextStyle& style);
+  void TextOut(int X, int Y, const std::string& Text);  // text's top-left corner at (X, Y)
+  int TextWidth(const std::string& Text);
+  int TextHeight(const std::string& Text);
+  TSize TextExtent(const std::string& Text);
+  // Text laid out in R by style (alignment, vertical layout, reading direction...).
+  void TextRect(const TRect& R, const std::string& Text, const TTextStyle& Style);
 
   ICanvasTarget* Target() const { return Target_; }
   TPoint Origin() const { return Origin_; }
@@ -69,7 +75,7 @@ class TBitmap {
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
-  void SetSize(int width, int height);  // contents become black (0, 0, 0, 255)
+  void SetSize(int Width, int Height);  // contents become black (0, 0, 0, 255)
   int Width() const { return Width_; }
   int Height() const { return Height_; }
   uint8_t* Pixels() { return Pixels_.data(); }              // BGRX, rows top to bottom

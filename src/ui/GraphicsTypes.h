@@ -55,9 +55,9 @@ struct TTextStyle {
 struct TRgba16Image {
   int Width = 0, Height = 0;
   std::vector<uint16_t> Data;  // Width * Height * 4 values
-  void SetSize(int w, int h) { Width = w; Height = h; Data.assign(size_t(w) * h * 4, 0); }
-  uint16_t* Pixel(int x, int y) { return &Data[(size_t(y) * Width + x) * 4]; }
-  const uint16_t* Pixel(int x, int y) const { return &Data[(size_t(y) * Width + x) * 4]; }
+  void SetSize(int W, int H) { Width = W; Height = H; Data.assign(size_t(W) * H * 4, 0); }
+  uint16_t* Pixel(int X, int Y) { return &Data[(size_t(Y) * Width + X) * 4]; }
+  const uint16_t* Pixel(int X, int Y) const { return &Data[(size_t(Y) * Width + X) * 4]; }
 };
 
 }  // namespace ui

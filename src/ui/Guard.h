@@ -11,13 +11,13 @@ namespace detail {
 void ReportCurrentException() noexcept;
 }  // namespace detail
 
-// Runs fn; an exception that escapes it goes to Application->ShowException and the
+// Runs Action; an exception that escapes it goes to Application->ShowException and the
 // program goes on. Every event handler the toolkit calls runs inside this guard, and so
-// does every message a backend receives from the system. Returns false when fn failed.
+// does every message a backend receives from the system. Returns false when Action failed.
 template <class Fn>
-bool RunGuarded(Fn&& fn) noexcept {
+bool RunGuarded(Fn&& Action) noexcept {
   try {
-    fn();
+    Action();
     return true;
   } catch (...) {
     detail::ReportCurrentException();

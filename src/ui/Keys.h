@@ -41,7 +41,7 @@ static_assert(kKeyF4 == 0x73 && kKeyF12 == 0x7B);
 // releases alike and cannot tell them apart. It runs for every key event it sees, keys meant
 // for other programs included, so it does constant work: no allocation, no call into the
 // rest of the program, and it cannot throw.
-using TKeyFilter = bool (*)(TKey key, bool alt, bool ctrl) noexcept;
+using TKeyFilter = bool (*)(TKey Key, bool Alt, bool Ctrl) noexcept;
 using TKeyFilterHandle = uintptr_t;  // 0 is never a filter
 
 }  // namespace ui

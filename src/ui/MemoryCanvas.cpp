@@ -24,110 +24,110 @@ namespace {
 // elsewhere and for the last few pixels of a row. SimdPath() picks the widest variant.
 constexpr uint32_t kColourBytes = 0x00FFFFFFu;
 
-inline uint32_t WithColourBytes(uint32_t dst, uint32_t src) {
-  return (dst & ~kColourBytes) | (src & kColourBytes);
+inline uint32_t WithColourBytes(uint32_t Dst, uint32_t Src) {
+  return (Dst & ~kColourBytes) | (Src & kColourBytes);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define LW_HAVE_AVX2_PATH 1
 // Eight pixels at a time; returns how many pixels it did.
-__attribute__((target("avx2"))) int CopyColourBytesAvx2(uint8_t* d, const uint8_t* s, int n) {
+__attribute__((target("avx2"))) int CopyColourBytesAvx2(uint8_t* D, const uint8_t* S, int N) {
   const __m256i keep = _mm256_set1_epi32(int(~kColourBytes));
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + size_t(i) * 4));
-    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + size_t(i) * 4));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + size_t(i) * 4),
+  for (; i + 8 <= N; i += 8) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + size_t(i) * 4));
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + size_t(i) * 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + size_t(i) * 4),
                         _mm256_blendv_epi8(src, dst, keep));
   }
   return i;
 }
 #endif
 
-void CopyColourBytes(uint8_t* d, const uint8_t* s, int n) {
+void CopyColourBytes(uint8_t* D, const uint8_t* S, int N) {
   const TSimdPath path = SimdPath();
   int i = 0;
 #if defined(LW_HAVE_AVX2_PATH)
-  if (path >= spAvx2) i = CopyColourBytesAvx2(d, s, n);
+  if (path >= spAvx2) i = CopyColourBytesAvx2(D, S, N);
 #endif
 #if defined(__SSE2__)
   if (path >= spSse2) {
     const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
-    for (; i + 4 <= n; i += 4) {
-      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + size_t(i) * 4));
-      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4),
+    for (; i + 4 <= N; i += 4) {
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + size_t(i) * 4));
+      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + size_t(i) * 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(D + size_t(i) * 4),
                        _mm_or_si128(_mm_and_si128(dst, keep), _mm_andnot_si128(keep, src)));
     }
   }
 #endif
-  for (; i < n; ++i) {
+  for (; i < N; ++i) {
     uint32_t sv, dv;
-    std::memcpy(&sv, s + size_t(i) * 4, 4);
-    std::memcpy(&dv, d + size_t(i) * 4, 4);
+    std::memcpy(&sv, S + size_t(i) * 4, 4);
+    std::memcpy(&dv, D + size_t(i) * 4, 4);
     dv = WithColourBytes(dv, sv);
-    std::memcpy(d + size_t(i) * 4, &dv, 4);
+    std::memcpy(D + size_t(i) * 4, &dv, 4);
   }
 }
 
-void FillColourBytes(uint8_t* d, uint32_t px, int n) {
+void FillColourBytes(uint8_t* D, uint32_t Px, int N) {
   int i = 0;
 #if defined(__SSE2__)
   if (SimdPath() >= spSse2) {
     const __m128i keep = _mm_set1_epi32(int(~kColourBytes));
-    const __m128i colour = _mm_set1_epi32(int(px & kColourBytes));
-    for (; i + 4 <= n; i += 4) {
-      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + size_t(i) * 4));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + size_t(i) * 4),
+    const __m128i colour = _mm_set1_epi32(int(Px & kColourBytes));
+    for (; i + 4 <= N; i += 4) {
+      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + size_t(i) * 4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(D + size_t(i) * 4),
                        _mm_or_si128(_mm_and_si128(dst, keep), colour));
     }
   }
 #endif
-  for (; i < n; ++i) {
+  for (; i < N; ++i) {
     uint32_t dv;
-    std::memcpy(&dv, d + size_t(i) * 4, 4);
-    dv = WithColourBytes(dv, px);
-    std::memcpy(d + size_t(i) * 4, &dv, 4);
+    std::memcpy(&dv, D + size_t(i) * 4, 4);
+    dv = WithColourBytes(dv, Px);
+    std::memcpy(D + size_t(i) * 4, &dv, 4);
   }
 }
 
 }  // namespace
 
-TMemoryCanvasTarget::TMemoryCanvasTarget(uint8_t* bgrx, int width, int height, TPoint origin)
-    : Pixels_(bgrx), Width_(std::max(width, 0)), Height_(std::max(height, 0)), Origin_(origin) {
+TMemoryCanvasTarget::TMemoryCanvasTarget(uint8_t* Bgrx, int Width, int Height, TPoint Origin)
+    : Pixels_(Bgrx), Width_(std::max(Width, 0)), Height_(std::max(Height, 0)), Origin_(Origin) {
   if (!Pixels_) Width_ = Height_ = 0;
   Clip_ = Pixels_ ? BufferRect() : TRect{};
 }
 
-void TMemoryCanvasTarget::SetClip(const TRect& clip) { Clip_ = clip.Intersect(BufferRect()); }
+void TMemoryCanvasTarget::SetClip(const TRect& Clip) { Clip_ = Clip.Intersect(BufferRect()); }
 
-void TMemoryCanvasTarget::FillRect(const TRect& r, TColor color) {
-  const TRect f = r.Intersect(Clip_);
+void TMemoryCanvasTarget::FillRect(const TRect& R, TColor Color) {
+  const TRect f = R.Intersect(Clip_);
   if (f.IsEmpty()) return;
-  const uint32_t px = uint32_t(BlueOf(color)) | (uint32_t(GreenOf(color)) << 8) |
-                      (uint32_t(RedOf(color)) << 16);
+  const uint32_t px = uint32_t(BlueOf(Color)) | (uint32_t(GreenOf(Color)) << 8) |
+                      (uint32_t(RedOf(Color)) << 16);
   for (int y = f.Top; y < f.Bottom; ++y)
     FillColourBytes(PixelAt(f.Left, y), px, f.Width());
 }
 
-void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
+void TMemoryCanvasTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color) {
   // Horizontal and vertical lines are the common case: fill them as one-pixel rectangles.
-  if (y1 == y2) {
-    if (x1 < x2) FillRect({x1, y1, x2, y1 + 1}, color);
-    else if (x1 > x2) FillRect({x2 + 1, y1, x1 + 1, y1 + 1}, color);
+  if (Y1 == Y2) {
+    if (X1 < X2) FillRect({X1, Y1, X2, Y1 + 1}, Color);
+    else if (X1 > X2) FillRect({X2 + 1, Y1, X1 + 1, Y1 + 1}, Color);
     return;
   }
-  if (x1 == x2) {
-    if (y1 < y2) FillRect({x1, y1, x1 + 1, y2}, color);
-    else FillRect({x1, y2 + 1, x1 + 1, y1 + 1}, color);
+  if (X1 == X2) {
+    if (Y1 < Y2) FillRect({X1, Y1, X1 + 1, Y2}, Color);
+    else FillRect({X1, Y2 + 1, X1 + 1, Y1 + 1}, Color);
     return;
   }
   // Bresenham, stopping before the end point.
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy, x = x1, y = y1;
-  const uint8_t b = uint8_t(BlueOf(color)), g = uint8_t(GreenOf(color)), rd = uint8_t(RedOf(color));
-  while (x != x2 || y != y2) {
+  const int dx = std::abs(X2 - X1), dy = -std::abs(Y2 - Y1);
+  const int sx = X1 < X2 ? 1 : -1, sy = Y1 < Y2 ? 1 : -1;
+  int err = dx + dy, x = X1, y = Y1;
+  const uint8_t b = uint8_t(BlueOf(Color)), g = uint8_t(GreenOf(Color)), rd = uint8_t(RedOf(Color));
+  while (x != X2 || y != Y2) {
     if (Clip_.Contains({x, y})) {
       uint8_t* p = PixelAt(x, y);
       p[0] = b;
@@ -140,19 +140,26 @@ void TMemoryCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
   }
 }
 
-void TMemoryCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* bgrx,
-                               int strideBytes) {
-  if (!bgrx) return;
-  const TRect f = Bounds(x, y, width, height).Intersect(Clip_);
+void TMemoryCanvasTarget::Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx,
+                               int StrideBytes) {
+  if (!Bgrx) return;
+  const TRect f = Bounds(X, Y, Width, Height).Intersect(Clip_);
   if (f.IsEmpty()) return;
   for (int row = f.Top; row < f.Bottom; ++row)
     CopyColourBytes(PixelAt(f.Left, row),
-                    bgrx + size_t(row - y) * size_t(strideBytes) + size_t(f.Left - x) * 4, f.Width());
+                    Bgrx + size_t(row - Y) * size_t(StrideBytes) + size_t(f.Left - X) * 4, f.Width());
 }
 
-TSize TMemoryCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
-  const int h = PixelHeight(font);
-  return {detail::CodePointCount(text) * h / 2, h};
+uint8_t* TMemoryCanvasTarget::PixelsFor(const TRect& Area, ptrdiff_t& Stride) {
+  Stride = 0;
+  if (Area.IsEmpty() || Clip_.Intersect(Area) != Area) return nullptr;
+  Stride = ptrdiff_t(Width_) * 4;
+  return PixelAt(Area.Left, Area.Top);
+}
+
+TSize TMemoryCanvasTarget::TextExtent(const std::string& Text, const TFont& Font) {
+  const int h = PixelHeight(Font);
+  return {detail::CodePointCount(Text) * h / 2, h};
 }
 
 void TMemoryCanvasTarget::TextOut(int, int, const std::string&, const TFont&, bool) {}
@@ -160,9 +167,9 @@ void TMemoryCanvasTarget::TextOut(int, int, const std::string&, const TFont&, bo
 void TMemoryCanvasTarget::TextRect(const TRect&, const std::string&, const TFont&,
                                    const TTextStyle&) {}
 
-int detail::CodePointCount(const std::string& text) {
+int detail::CodePointCount(const std::string& Text) {
   int n = 0;
-  for (unsigned char c : text)
+  for (unsigned char c : Text)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
 }

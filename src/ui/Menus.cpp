@@ -27,14 +27,14 @@ TPopupMenu::~TPopupMenu() {
   for (TMenuItem* item : Items_) item->Menu_ = nullptr;
 }
 
-void TPopupMenu::Add(TMenuItem* item) {
-  if (!item || item->Menu_ == this) return;
-  if (item->Menu_) {
-    auto& other = item->Menu_->Items_;
-    other.erase(std::remove(other.begin(), other.end(), item), other.end());
+void TPopupMenu::Add(TMenuItem* Item) {
+  if (!Item || Item->Menu_ == this) return;
+  if (Item->Menu_) {
+    auto& other = Item->Menu_->Items_;
+    other.erase(std::remove(other.begin(), other.end(), Item), other.end());
   }
-  item->Menu_ = this;
-  Items_.push_back(item);
+  Item->Menu_ = this;
+  Items_.push_back(Item);
 }
 
 }  // namespace ui

@@ -34,7 +34,7 @@ class TPopupMenu : public TComponent {
  public:
   explicit TPopupMenu(TComponent* AOwner);
   ~TPopupMenu() override;
-  void Add(TMenuItem* item);  // appends; the item stays owned by its owner
+  void Add(TMenuItem* Item);  // appends; the item stays owned by its owner
   const std::vector<TMenuItem*>& Items() const { return Items_; }
   // Laid out right to left (a right-to-left language): the captions and the check marks
   // start at the right. Read when the menu opens.

@@ -12,74 +12,74 @@ TDateTime Now() { return Backend().Clock->Now(); }
 uint64_t GetTickCount64() { return Backend().Clock->TickCount(); }
 uint64_t GetAwakeTickCount64() { return Backend().Clock->AwakeTickCount(); }
 TDateTime UtcNow() { return Backend().Clock->UtcNow(); }
-std::string FormatTimeOfDay(TDateTime local) { return Backend().Clock->FormatTimeOfDay(local); }
+std::string FormatTimeOfDay(TDateTime Local) { return Backend().Clock->FormatTimeOfDay(Local); }
 
 void MessageBeep() { Backend().Shell->MessageBeep(); }
-bool OpenURL(const std::string& url) { return Backend().Shell->OpenURL(url); }
+bool OpenURL(const std::string& Url) { return Backend().Shell->OpenURL(Url); }
 
-std::string GetEnvironmentVariable(const std::string& name) {
-  return Backend().Environment->GetEnvironmentVariable(name);
+std::string GetEnvironmentVariable(const std::string& Name) {
+  return Backend().Environment->GetEnvironmentVariable(Name);
 }
 std::string LocalAppDataFolder() { return Backend().Environment->LocalAppDataFolder(); }
 std::string UserConfigFolder() { return Backend().Environment->UserConfigFolder(); }
 std::string ExecutablePath() { return Backend().Environment->ExecutablePath(); }
 std::vector<std::string> CommandLineArgs() { return Backend().Environment->CommandLineArgs(); }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  return Backend().Files->ReadFileBytes(path);
+std::optional<std::string> ReadFileBytes(const std::string& Path) {
+  return Backend().Files->ReadFileBytes(Path);
 }
-void ForceDirectories(const std::string& path) { Backend().Files->ForceDirectories(path); }
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  Backend().Files->WriteFileAtomically(path, bytes);
-}
-
-bool OpenDocument(const std::string& path) {
-  return IsPlainDocument(path) && Backend().Shell->OpenDocument(path);
+void ForceDirectories(const std::string& Path) { Backend().Files->ForceDirectories(Path); }
+void WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
+  Backend().Files->WriteFileAtomically(Path, Bytes);
 }
 
-bool IsPlainDocument(const std::string& path) {
-  const size_t dot = path.find_last_of('.');
-  const size_t sep = path.find_last_of("\\/");
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep) || dot + 1 == path.size())
+bool OpenDocument(const std::string& Path) {
+  return IsPlainDocument(Path) && Backend().Shell->OpenDocument(Path);
+}
+
+bool IsPlainDocument(const std::string& Path) {
+  const size_t dot = Path.find_last_of('.');
+  const size_t sep = Path.find_last_of("\\/");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep) || dot + 1 == Path.size())
     return false;
-  std::string ext = path.substr(dot + 1);
+  std::string ext = Path.substr(dot + 1);
   for (char& c : ext) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return ext == "csv" || ext == "txt" || ext == "log";
 }
 
-void AppendFileBytes(const std::string& path, const std::string& bytes) {
-  Backend().Files->AppendFileBytes(path, bytes);
+void AppendFileBytes(const std::string& Path, const std::string& Bytes) {
+  Backend().Files->AppendFileBytes(Path, Bytes);
 }
 
-bool DeleteFile(const std::string& path) { return Backend().Files->DeleteFile(path); }
+bool DeleteFile(const std::string& Path) { return Backend().Files->DeleteFile(Path); }
 
-bool IsWebAddress(const std::string& url) {
+bool IsWebAddress(const std::string& Url) {
   // Any other string would be a program or a document that the shell would run or open.
-  auto startsWith = [&](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
+  auto startsWith = [&](std::string_view Prefix) {
+    if (Url.size() <= Prefix.size()) return false;
+    for (size_t i = 0; i < Prefix.size(); ++i) {
+      char c = Url[i];
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
+      if (c != Prefix[i]) return false;
     }
     return true;
   };
   if (!startsWith("http://") && !startsWith("https://")) return false;
-  for (unsigned char c : url)
+  for (unsigned char c : Url)
     if (c < 0x20 || c == 0x7F || c == ' ' || c == '"') return false;
   return true;
 }
 
-TKeyFilterHandle InstallKeyFilter(TKeyFilter filter) {
+TKeyFilterHandle InstallKeyFilter(TKeyFilter Filter) {
   IKeyboardFilter* keyboard = Backend().KeyboardFilter.get();
-  return keyboard && filter ? keyboard->Install(filter) : 0;
+  return keyboard && Filter ? keyboard->Install(Filter) : 0;
 }
 
-bool RemoveKeyFilter(TKeyFilterHandle handle) {
+bool RemoveKeyFilter(TKeyFilterHandle Handle) {
   // Also called by finalizers at program exit, when the toolkit may already be gone.
-  if (!HasBackend() || handle == 0) return false;
+  if (!HasBackend() || Handle == 0) return false;
   IKeyboardFilter* keyboard = Backend().KeyboardFilter.get();
-  return keyboard && keyboard->Remove(handle);
+  return keyboard && keyboard->Remove(Handle);
 }
 
 uint64_t InputIdleMilliseconds() {
@@ -123,21 +123,21 @@ void RestContextSources() {
   if (IContextSources* c = Backend().Context.get()) c->Rest();
 }
 
-bool ClaimSingleInstance(const std::string& name) {
+bool ClaimSingleInstance(const std::string& Name) {
   ISingleInstance* i = Backend().Instance.get();
-  return !i || i->Claim(name);
+  return !i || i->Claim(Name);
 }
-bool SignalFirstInstance(const std::string& name) {
+bool SignalFirstInstance(const std::string& Name) {
   ISingleInstance* i = Backend().Instance.get();
-  return i && i->SignalHolder(name);
+  return i && i->SignalHolder(Name);
 }
 
 // ---------------------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<IRegistryKey> OpenRegistryKey(const std::string& path, bool write, bool canCreate) {
+std::unique_ptr<IRegistryKey> OpenRegistryKey(const std::string& Path, bool Write, bool CanCreate) {
   IRegistry* registry = Backend().Registry.get();
-  return registry ? registry->OpenKey(path, write, canCreate) : nullptr;
+  return registry ? registry->OpenKey(Path, Write, CanCreate) : nullptr;
 }
 }  // namespace
 
@@ -145,31 +145,31 @@ TRegistry::TRegistry() = default;
 
 TRegistry::~TRegistry() = default;
 
-bool TRegistry::OpenKeyReadOnly(const std::string& path) {
+bool TRegistry::OpenKeyReadOnly(const std::string& Path) {
   CloseKey();
-  Key_ = OpenRegistryKey(path, false, false);
+  Key_ = OpenRegistryKey(Path, false, false);
   return Key_ != nullptr;
 }
 
-bool TRegistry::OpenKey(const std::string& path, bool canCreate) {
+bool TRegistry::OpenKey(const std::string& Path, bool CanCreate) {
   CloseKey();
-  Key_ = OpenRegistryKey(path, true, canCreate);
+  Key_ = OpenRegistryKey(Path, true, CanCreate);
   return Key_ != nullptr;
 }
 
-bool TRegistry::ValueExists(const std::string& name) { return Key_ && Key_->ValueExists(name); }
+bool TRegistry::ValueExists(const std::string& Name) { return Key_ && Key_->ValueExists(Name); }
 
-std::optional<std::string> TRegistry::ReadString(const std::string& name) {
+std::optional<std::string> TRegistry::ReadString(const std::string& Name) {
   if (!Key_) return std::nullopt;
-  return Key_->ReadString(name);
+  return Key_->ReadString(Name);
 }
 
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  if (!Key_) throw ERegistryException("Failed to set data for '" + name + "': no key is open");
-  Key_->WriteString(name, value);
+void TRegistry::WriteString(const std::string& Name, const std::string& Value) {
+  if (!Key_) throw ERegistryException("Failed to set data for '" + Name + "': no key is open");
+  Key_->WriteString(Name, Value);
 }
 
-bool TRegistry::DeleteValue(const std::string& name) { return Key_ && Key_->DeleteValue(name); }
+bool TRegistry::DeleteValue(const std::string& Name) { return Key_ && Key_->DeleteValue(Name); }
 
 void TRegistry::CloseKey() { Key_.reset(); }
 

@@ -28,19 +28,19 @@ uint64_t GetAwakeTickCount64();  // the same, not counting time asleep (IClock::
 // system's clock does). Where the backend cannot tell, the local date-time.
 TDateTime UtcNow();
 // A local time of day in the user's format, without seconds ("14:30", "2:30 PM").
-std::string FormatTimeOfDay(TDateTime local);
+std::string FormatTimeOfDay(TDateTime Local);
 
 // --- sound, shell, environment ---
 void MessageBeep();                       // the default notification sound
-bool OpenURL(const std::string& url);     // opens in the default browser; false on failure
+bool OpenURL(const std::string& Url);     // opens in the default browser; false on failure
 // Opens an existing file in the program the desktop uses for its type (a spreadsheet for a
 // .csv); false on failure. Only plain documents (IsPlainDocument), never a program, a
 // script or a shortcut, whatever the path says.
-bool OpenDocument(const std::string& path);
+bool OpenDocument(const std::string& Path);
 // Whether a path names a plain document by its extension: .csv, .txt or .log, any letter
 // case. Pure.
-bool IsPlainDocument(const std::string& path);
-std::string GetEnvironmentVariable(const std::string& name);  // "" when not set
+bool IsPlainDocument(const std::string& Path);
+std::string GetEnvironmentVariable(const std::string& Name);  // "" when not set
 std::string LocalAppDataFolder();         // the shell's per-user local application-data folder, "" if none
 // The per-user folder where the platform's convention keeps program settings and autostart
 // entries (the XDG config home on Linux: $XDG_CONFIG_HOME, else ~/.config); "" on Windows,
@@ -48,7 +48,7 @@ std::string LocalAppDataFolder();         // the shell's per-user local applicat
 std::string UserConfigFolder();
 // Whether a text is a web address the shell may open: http:// or https:// (any letter case)
 // with something after it, and no control character, space or double quote. Pure.
-bool IsWebAddress(const std::string& url);
+bool IsWebAddress(const std::string& Url);
 std::string ExecutablePath();             // full path of the running executable
 std::vector<std::string> CommandLineArgs();  // the arguments after the program's own path
 
@@ -57,8 +57,8 @@ std::vector<std::string> CommandLineArgs();  // the arguments after the program'
 // (in the system's language; "" when the system gave none), for messages of the program's own.
 class EFileError : public std::runtime_error {
  public:
-  explicit EFileError(const std::string& what, std::string reason = {})
-      : std::runtime_error(what), Reason_(std::move(reason)) {}
+  explicit EFileError(const std::string& What, std::string Reason = {})
+      : std::runtime_error(What), Reason_(std::move(Reason)) {}
   const std::string& Reason() const { return Reason_; }
 
  private:
@@ -66,24 +66,24 @@ class EFileError : public std::runtime_error {
 };
 // The whole file; nothing when it does not exist (nor its folder). A file that exists but
 // cannot be read (locked, denied, a folder in its place, too large) throws EFileError.
-std::optional<std::string> ReadFileBytes(const std::string& path);
+std::optional<std::string> ReadFileBytes(const std::string& Path);
 // Creates the folder and every missing parent; throws EFileError when it cannot.
-void ForceDirectories(const std::string& path);
+void ForceDirectories(const std::string& Path);
 // Replaces the file's content in one step: the bytes go to a temporary file in the same
 // folder, are flushed to the disk, and the temporary file then replaces the old one, so a
 // crash leaves either the old file or the new one. Throws EFileError on any failure, with
 // the old file left as it was. Temporary files that earlier writes of the same file left in
 // its folder (a crash, a killed process) are removed first; only names this function makes
 // for that file are touched, and never a file another write is still holding open.
-void WriteFileAtomically(const std::string& path, const std::string& bytes);
+void WriteFileAtomically(const std::string& Path, const std::string& Bytes);
 // Adds bytes at the end of the file, making the file when it is missing (not its folder),
 // and flushes them to the disk before returning: a journal written row by row. Whatever
 // else writes to the file at the same moment, each call's bytes land together at the end.
 // Throws EFileError when the file cannot be opened, written or flushed; a failure part-way
 // (a full disk) may leave the first part of the bytes in the file.
-void AppendFileBytes(const std::string& path, const std::string& bytes);
+void AppendFileBytes(const std::string& Path, const std::string& Bytes);
 // Removes the file; true when it is gone afterwards (removed, or there was none).
-bool DeleteFile(const std::string& path);
+bool DeleteFile(const std::string& Path);
 
 // --- per-user registry (HKEY_CURRENT_USER) ---
 // On a platform without a registry every key fails to open.
@@ -98,12 +98,12 @@ class TRegistry {
   ~TRegistry();  // closes the key
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
-  bool OpenKeyReadOnly(const std::string& path);           // KEY_READ
-  bool OpenKey(const std::string& path, bool canCreate);   // KEY_READ | KEY_WRITE
-  bool ValueExists(const std::string& name);
-  std::optional<std::string> ReadString(const std::string& name);
-  void WriteString(const std::string& name, const std::string& value);  // throws ERegistryException
-  bool DeleteValue(const std::string& name);               // false when the deletion failed
+  bool OpenKeyReadOnly(const std::string& Path);           // KEY_READ
+  bool OpenKey(const std::string& Path, bool CanCreate);   // KEY_READ | KEY_WRITE
+  bool ValueExists(const std::string& Name);
+  std::optional<std::string> ReadString(const std::string& Name);
+  void WriteString(const std::string& Name, const std::string& Value);  // throws ERegistryException
+  bool DeleteValue(const std::string& Name);               // false when the deletion failed
   void CloseKey();
 
  private:
@@ -117,9 +117,9 @@ class TRegistry {
 // Several filters may be installed; the newest is asked first and a swallowed key goes no
 // further. Returns 0 when the system refuses (or the backend has no keyboard filter):
 // nothing is installed, and a later call may succeed.
-TKeyFilterHandle InstallKeyFilter(TKeyFilter filter);
+TKeyFilterHandle InstallKeyFilter(TKeyFilter Filter);
 // False when the handle is not installed, or when no backend is installed any more.
-bool RemoveKeyFilter(TKeyFilterHandle handle);
+bool RemoveKeyFilter(TKeyFilterHandle Handle);
 
 // --- context sources (see ui/BackendContext.h; a backend without them answers "nothing
 // going on": no idle time, no full-screen window, notifications accepted, no capture) ---
@@ -147,22 +147,22 @@ std::vector<TCaptureRecord> CaptureStoreUses();
 // lets go of what it holds open only to answer them (a sound server connection, watches).
 void RestContextSources();
 // Whether a window's outer rectangle covers the whole of a monitor's bounds.
-constexpr bool CoversMonitor(const TRect& window, const TRect& monitor) {
-  return !monitor.IsEmpty() && window.Left <= monitor.Left && window.Top <= monitor.Top &&
-         window.Right >= monitor.Right && window.Bottom >= monitor.Bottom;
+constexpr bool CoversMonitor(const TRect& Window, const TRect& Monitor) {
+  return !Monitor.IsEmpty() && Window.Left <= Monitor.Left && Window.Top <= Monitor.Top &&
+         Window.Right >= Monitor.Right && Window.Bottom >= Monitor.Bottom;
 }
 // One record of a capability store (Windows keeps one per program that used a microphone
 // or camera): the last use's start and stop as system time stamps, 0 when never written.
 // A use is going on while it has started and not stopped since.
-constexpr bool CaptureUseInProgress(uint64_t lastStart, uint64_t lastStop) {
-  return lastStart != 0 && (lastStop == 0 || lastStop < lastStart);
+constexpr bool CaptureUseInProgress(uint64_t LastStart, uint64_t LastStop) {
+  return LastStart != 0 && (LastStop == 0 || LastStop < LastStart);
 }
 
 // --- one copy per session (see ui/BackendInstance.h) ---
 // True when this process is the only one of the session holding name (and now holds it),
 // also when the backend has no such service; false when another process holds it.
-bool ClaimSingleInstance(const std::string& name);
+bool ClaimSingleInstance(const std::string& Name);
 // Asks the holder of name to come forward; false when it could not be reached.
-bool SignalFirstInstance(const std::string& name);
+bool SignalFirstInstance(const std::string& Name);
 
 }  // namespace ui

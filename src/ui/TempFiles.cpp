@@ -7,12 +7,12 @@
 namespace ui {
 
 namespace {
-bool Same(std::string_view a, std::string_view b, bool ignoreCase) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+bool Same(std::string_view A, std::string_view B, bool IgnoreCase) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    const unsigned char x = static_cast<unsigned char>(A[i]), y = static_cast<unsigned char>(B[i]);
     if (x == y) continue;
-    if (!ignoreCase || std::tolower(x) != std::tolower(y) || x >= 0x80) return false;
+    if (!IgnoreCase || std::tolower(x) != std::tolower(y) || x >= 0x80) return false;
   }
   return true;
 }

@@ -11,16 +11,16 @@ class TObject;
 
 // The 32-bit colour word: red in bits 0-7, green 8-15, blue 16-23; the top byte is ignored.
 using TColor = uint32_t;
-constexpr TColor RGBToColor(int r, int g, int b) {
-  return TColor(r & 255) | (TColor(g & 255) << 8) | (TColor(b & 255) << 16);
+constexpr TColor RGBToColor(int R, int G, int B) {
+  return TColor(R & 255) | (TColor(G & 255) << 8) | (TColor(B & 255) << 16);
 }
 // From the #RRGGBB notation used throughout the program's design.
-constexpr TColor HexColor(uint32_t rrggbb) {
-  return RGBToColor(int((rrggbb >> 16) & 255), int((rrggbb >> 8) & 255), int(rrggbb & 255));
+constexpr TColor HexColor(uint32_t Rrggbb) {
+  return RGBToColor(int((Rrggbb >> 16) & 255), int((Rrggbb >> 8) & 255), int(Rrggbb & 255));
 }
-constexpr int RedOf(TColor c) { return int(c & 255); }
-constexpr int GreenOf(TColor c) { return int((c >> 8) & 255); }
-constexpr int BlueOf(TColor c) { return int((c >> 16) & 255); }
+constexpr int RedOf(TColor C) { return int(C & 255); }
+constexpr int GreenOf(TColor C) { return int((C >> 8) & 255); }
+constexpr int BlueOf(TColor C) { return int((C >> 16) & 255); }
 
 struct TPoint {
   int X = 0, Y = 0;
@@ -38,20 +38,20 @@ struct TRect {
   constexpr int Width() const { return Right - Left; }
   constexpr int Height() const { return Bottom - Top; }
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  constexpr bool Contains(TPoint p) const {
-    return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+  constexpr bool Contains(TPoint P) const {
+    return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom;
   }
-  constexpr TRect Intersect(const TRect& o) const {
-    TRect r{Left > o.Left ? Left : o.Left, Top > o.Top ? Top : o.Top,
-            Right < o.Right ? Right : o.Right, Bottom < o.Bottom ? Bottom : o.Bottom};
+  constexpr TRect Intersect(const TRect& O) const {
+    TRect r{Left > O.Left ? Left : O.Left, Top > O.Top ? Top : O.Top,
+            Right < O.Right ? Right : O.Right, Bottom < O.Bottom ? Bottom : O.Bottom};
     if (r.IsEmpty()) return TRect{};
     return r;
   }
-  constexpr TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+  constexpr TRect Offset(int Dx, int Dy) const { return {Left + Dx, Top + Dy, Right + Dx, Bottom + Dy}; }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
-constexpr TRect Bounds(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
+constexpr TRect Bounds(int Left, int Top, int Width, int Height) {
+  return {Left, Top, Left + Width, Top + Height};
 }
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };

@@ -27,15 +27,15 @@ struct TWindowStyle {
     return ShowInTaskBar == stAlways || (ShowInTaskBar == stDefault && BorderStyle != bsNone);
   }
   // The parts the native frame is made from (border, icons, z-order band, task bar) are
-  // those of o.
-  bool SameFrame(const TWindowStyle& o) const {
-    return BorderStyle == o.BorderStyle && BorderIcons == o.BorderIcons &&
-           FormStyle == o.FormStyle && ShowInTaskBar == o.ShowInTaskBar;
+  // those of O.
+  bool SameFrame(const TWindowStyle& O) const {
+    return BorderStyle == O.BorderStyle && BorderIcons == O.BorderIcons &&
+           FormStyle == O.FormStyle && ShowInTaskBar == O.ShowInTaskBar;
   }
   // Going from this style to next leaves the native frame as it is: only the position or
   // the buffering changed. The same style set again applies the frame again (that puts a
   // window back into its z-order band).
-  bool KeepsFrame(const TWindowStyle& next) const { return SameFrame(next) && !(*this == next); }
+  bool KeepsFrame(const TWindowStyle& Next) const { return SameFrame(Next) && !(*this == Next); }
   friend bool operator==(const TWindowStyle&, const TWindowStyle&) = default;
 };
 

@@ -26,35 +26,35 @@ std::string ProgramTitle() {
 // GTK's own start-up asks for the keyboard of a seat that a Wayland compositor without any
 // input device (a headless one) does not have, and reports the missing seat as a critical
 // fault of the program. Exactly that message is dropped; every other one goes on as usual.
-void DropSeatlessKeyboardCritical(const gchar* domain, GLogLevelFlags level, const gchar* message,
+void DropSeatlessKeyboardCritical(const gchar* Domain, GLogLevelFlags Level, const gchar* Message,
                                   gpointer) {
-  if (message && g_str_has_prefix(message, "gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT (seat)' failed"))
+  if (Message && g_str_has_prefix(Message, "gdk_seat_get_keyboard: assertion 'GDK_IS_SEAT (seat)' failed"))
     return;
-  g_log_default_handler(domain, level, message, nullptr);
+  g_log_default_handler(Domain, Level, Message, nullptr);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int Argc, char** Argv) {
   g_log_set_handler("Gdk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL), DropSeatlessKeyboardCritical, nullptr);
   // The usage and the no-display message need no display: a terminal without one (a
   // remote shell, a service) still gets them, in the user's language.
   const char* const* languages = g_get_language_names();
   const std::string locale = languages && languages[0] ? languages[0] : "";
   const std::string program =
-      ui::gtk::TGChars{g_path_get_basename(argc > 0 && argv[0] ? argv[0] : "lullwick")}.get();
+      ui::gtk::TGChars{g_path_get_basename(Argc > 0 && Argv[0] ? Argv[0] : "lullwick")}.get();
   const std::string config = ui::gtk::NewEnvironment({})->UserConfigFolder();
   const std::string usage = ProgramConsoleText(
-      std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), locale, program, config);
+      std::vector<std::string>(Argv + (Argc > 0 ? 1 : 0), Argv + Argc), locale, program, config);
   if (!usage.empty()) {
     std::fputs(usage.c_str(), stdout);
     return 0;
   }
-  if (!gtk_init_check(&argc, &argv)) {
+  if (!gtk_init_check(&Argc, &Argv)) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), ProgramNoDisplayText(locale, program, config).c_str());
     return 1;
   }
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> args(Argv + (Argc > 0 ? 1 : 0), Argv + Argc);
   int code = 1;
   try {
     ui::SetBackend(ui::gtk::MakeBackend(std::move(args)));

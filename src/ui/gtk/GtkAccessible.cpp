@@ -63,16 +63,16 @@ struct LwAccElementClass {
   AtkObjectClass parent_class;
 };
 
-void TextInit(gpointer iface, gpointer);
+void TextInit(gpointer Iface, gpointer);
 GType AreaType();
 GType FormAccessibleType();
 GType ElementType();
 GType SpinType();
 GType TextType();
 
-LwArea* AsArea(gpointer p) { return reinterpret_cast<LwArea*>(p); }
-LwFormAccessible* AsRoot(gpointer p) { return reinterpret_cast<LwFormAccessible*>(p); }
-TElementData& Data(gpointer p) { return *reinterpret_cast<LwAccElement*>(p)->data; }
+LwArea* AsArea(gpointer P) { return reinterpret_cast<LwArea*>(P); }
+LwFormAccessible* AsRoot(gpointer P) { return reinterpret_cast<LwFormAccessible*>(P); }
+TElementData& Data(gpointer P) { return *reinterpret_cast<LwAccElement*>(P)->data; }
 
 // What the tree keeps for the clients of one area.
 struct TTree {
@@ -98,23 +98,23 @@ struct TTree {
   GtkWidget* Area() const { return root ? gtk_accessible_get_widget(GTK_ACCESSIBLE(root)) : nullptr; }
 };
 
-std::optional<TAccessibleInfo> InfoOf(TTree* tree, TAccId id) {
-  if (!tree || !tree->form) return std::nullopt;
+std::optional<TAccessibleInfo> InfoOf(TTree* Tree, TAccId Id) {
+  if (!Tree || !Tree->form) return std::nullopt;
   std::optional<TAccessibleInfo> info;
   // Describing runs the program's own describers: an escaping error is reported, not
   // carried into GTK.
-  RunGuarded([&] { info = tree->form->DescribeAccessible(id); });
+  RunGuarded([&] { info = Tree->form->DescribeAccessible(Id); });
   return info;
 }
 
-std::vector<TAccId> ChildrenOf(TTree* tree, TAccId id) {
+std::vector<TAccId> ChildrenOf(TTree* Tree, TAccId Id) {
   std::vector<TAccId> out;
-  if (tree && tree->form) RunGuarded([&] { out = tree->form->AccessibleChildren(id); });
+  if (Tree && Tree->form) RunGuarded([&] { out = Tree->form->AccessibleChildren(Id); });
   return out;
 }
 
-AtkRole RoleOf(TAccRole role) {
-  switch (role) {
+AtkRole RoleOf(TAccRole Role) {
+  switch (Role) {
     case arClient: return ATK_ROLE_PANEL;
     case arStaticText: return ATK_ROLE_LABEL;
     case arPushButton: return ATK_ROLE_PUSH_BUTTON;
@@ -129,146 +129,146 @@ AtkRole RoleOf(TAccRole role) {
 }
 
 // The states an element's description gives, as ATK's.
-void AddStates(AtkStateSet* set, const TAccessibleInfo& info, bool mapped) {
-  const TAccStates s = info.State;
+void AddStates(AtkStateSet* Set, const TAccessibleInfo& Info, bool Mapped) {
+  const TAccStates s = Info.State;
   if (!(s & asUnavailable)) {
-    atk_state_set_add_state(set, ATK_STATE_ENABLED);
-    atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+    atk_state_set_add_state(Set, ATK_STATE_ENABLED);
+    atk_state_set_add_state(Set, ATK_STATE_SENSITIVE);
   }
-  if (s & asFocusable) atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
-  if (s & asFocused) atk_state_set_add_state(set, ATK_STATE_FOCUSED);
-  if (info.Role == arCheckButton || info.Role == arRadioButton)
-    atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
-  if (s & asChecked) atk_state_set_add_state(set, ATK_STATE_CHECKED);
-  if (s & asSelectable) atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
-  if (s & asSelected) atk_state_set_add_state(set, ATK_STATE_SELECTED);
-  if (s & asReadOnly) atk_state_set_add_state(set, ATK_STATE_READ_ONLY);
-  if (!(s & asInvisible) && mapped) {
-    atk_state_set_add_state(set, ATK_STATE_VISIBLE);
-    atk_state_set_add_state(set, ATK_STATE_SHOWING);
+  if (s & asFocusable) atk_state_set_add_state(Set, ATK_STATE_FOCUSABLE);
+  if (s & asFocused) atk_state_set_add_state(Set, ATK_STATE_FOCUSED);
+  if (Info.Role == arCheckButton || Info.Role == arRadioButton)
+    atk_state_set_add_state(Set, ATK_STATE_CHECKABLE);
+  if (s & asChecked) atk_state_set_add_state(Set, ATK_STATE_CHECKED);
+  if (s & asSelectable) atk_state_set_add_state(Set, ATK_STATE_SELECTABLE);
+  if (s & asSelected) atk_state_set_add_state(Set, ATK_STATE_SELECTED);
+  if (s & asReadOnly) atk_state_set_add_state(Set, ATK_STATE_READ_ONLY);
+  if (!(s & asInvisible) && Mapped) {
+    atk_state_set_add_state(Set, ATK_STATE_VISIBLE);
+    atk_state_set_add_state(Set, ATK_STATE_SHOWING);
   }
 }
 
-bool Mapped(TTree* tree) {
-  GtkWidget* area = tree ? tree->Area() : nullptr;
+bool Mapped(TTree* Tree) {
+  GtkWidget* area = Tree ? Tree->Area() : nullptr;
   return area && gtk_widget_get_mapped(area);
 }
 
 // The object of element id, made on first use.
-AtkObject* ObjectOf(TTree* tree, TAccId id) {
-  if (!tree) return nullptr;
-  if (id == kAccSelf) return tree->root;
-  if (auto it = tree->elements.find(id); it != tree->elements.end()) return it->second.get();
-  const std::optional<TAccessibleInfo> info = InfoOf(tree, id);
+AtkObject* ObjectOf(TTree* Tree, TAccId Id) {
+  if (!Tree) return nullptr;
+  if (Id == kAccSelf) return Tree->root;
+  if (auto it = Tree->elements.find(Id); it != Tree->elements.end()) return it->second.get();
+  const std::optional<TAccessibleInfo> info = InfoOf(Tree, Id);
   if (!info || info->Role == arNone) return nullptr;
   const GType type = info->Role == arSpinButton    ? SpinType()
                      : info->Role == arStaticText ? TextType()
                                                   : ElementType();
   auto* object = ATK_OBJECT(g_object_new(type, nullptr));
   TElementData& d = Data(object);
-  d.tree = tree;
-  d.id = id;
-  tree->elements.emplace(id, TGObject<AtkObject>(object));
+  d.tree = Tree;
+  d.id = Id;
+  Tree->elements.emplace(Id, TGObject<AtkObject>(object));
   object->role = RoleOf(info->Role);
   object->layer = ATK_LAYER_WIDGET;
   TAccId parent = kAccSelf;
-  RunGuarded([&] { parent = tree->form->AccessibleParent(id); });
-  AtkObject* up = ObjectOf(tree, parent);
-  object->accessible_parent = ATK_OBJECT(g_object_ref(up ? up : tree->root));
+  RunGuarded([&] { parent = Tree->form->AccessibleParent(Id); });
+  AtkObject* up = ObjectOf(Tree, parent);
+  object->accessible_parent = ATK_OBJECT(g_object_ref(up ? up : Tree->root));
   d.told.reset(atk_state_set_new());
-  AddStates(d.told.get(), *info, Mapped(tree));
-  if (info->State & asLive) tree->liveText[id] = info->Name;
+  AddStates(d.told.get(), *info, Mapped(Tree));
+  if (info->State & asLive) Tree->liveText[Id] = info->Name;
   return object;
 }
 
 // Tells clients which of the element's states changed since they were last told; a
 // focus just gained is told again, as the element may have kept it while the window did not.
-void TellStates(TTree* tree, TAccId id, bool focusGained = false) {
-  auto it = tree->elements.find(id);
-  if (it == tree->elements.end()) return;
+void TellStates(TTree* Tree, TAccId Id, bool FocusGained = false) {
+  auto it = Tree->elements.find(Id);
+  if (it == Tree->elements.end()) return;
   AtkObject* object = it->second.get();
   TElementData& d = Data(object);
-  const std::optional<TAccessibleInfo> info = InfoOf(tree, id);
+  const std::optional<TAccessibleInfo> info = InfoOf(Tree, Id);
   if (!info) return;
   TGObject<AtkStateSet> was = std::move(d.told);
   d.told.reset(atk_state_set_new());
   AtkStateSet* now = d.told.get();
-  AddStates(now, *info, Mapped(tree));
+  AddStates(now, *info, Mapped(Tree));
   for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_FOCUSABLE, ATK_STATE_CHECKED,
                          ATK_STATE_SELECTED, ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_FOCUSED}) {
     const bool on = atk_state_set_contains_state(now, s);
     const bool changed = on != bool(atk_state_set_contains_state(was.get(), s));
-    if (changed || (s == ATK_STATE_FOCUSED && on && focusGained))
+    if (changed || (s == ATK_STATE_FOCUSED && on && FocusGained))
       atk_object_notify_state_change(object, s, on);
   }
 }
 
 // Tells clients of a change in the children of element id (a language change reorders
 // the window's controls, a hidden control leaves), as removals and additions.
-void TellChildren(TTree* tree, TAccId id) {
-  auto known = tree->children.find(id);
-  if (known == tree->children.end()) return;  // no client has asked for them yet
-  const std::vector<TAccId> now = ChildrenOf(tree, id);
+void TellChildren(TTree* Tree, TAccId Id) {
+  auto known = Tree->children.find(Id);
+  if (known == Tree->children.end()) return;  // no client has asked for them yet
+  const std::vector<TAccId> now = ChildrenOf(Tree, Id);
   if (now == known->second) return;
-  AtkObject* parent = ObjectOf(tree, id);
+  AtkObject* parent = ObjectOf(Tree, Id);
   const std::vector<TAccId> was = known->second;
   known->second = now;
   for (size_t i = was.size(); i-- > 0;)
-    if (AtkObject* child = ObjectOf(tree, was[i]))
+    if (AtkObject* child = ObjectOf(Tree, was[i]))
       g_signal_emit_by_name(parent, "children-changed::remove", guint(i), child);
   for (size_t i = 0; i < now.size(); ++i)
-    if (AtkObject* child = ObjectOf(tree, now[i]))
+    if (AtkObject* child = ObjectOf(Tree, now[i]))
       g_signal_emit_by_name(parent, "children-changed::add", guint(i), child);
 }
 
-gint ChildCount(TTree* tree, TAccId id) {
-  std::vector<TAccId> children = ChildrenOf(tree, id);
+gint ChildCount(TTree* Tree, TAccId Id) {
+  std::vector<TAccId> children = ChildrenOf(Tree, Id);
   const gint n = gint(children.size());
-  if (tree) tree->children[id] = std::move(children);
+  if (Tree) Tree->children[Id] = std::move(children);
   return n;
 }
 
-AtkObject* RefChild(TTree* tree, TAccId id, gint i) {
-  std::vector<TAccId> children = ChildrenOf(tree, id);
-  if (i < 0 || size_t(i) >= children.size()) return nullptr;
-  AtkObject* child = ObjectOf(tree, children[size_t(i)]);
-  tree->children[id] = std::move(children);
+AtkObject* RefChild(TTree* Tree, TAccId Id, gint I) {
+  std::vector<TAccId> children = ChildrenOf(Tree, Id);
+  if (I < 0 || size_t(I) >= children.size()) return nullptr;
+  AtkObject* child = ObjectOf(Tree, children[size_t(I)]);
+  Tree->children[Id] = std::move(children);
   return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
 
 // Client pixels of the form (device pixels) to ATK's coordinates.
-void Extents(TTree* tree, const TRect& bounds, AtkCoordType coords, const TRect* parent, gint* x,
-             gint* y, gint* w, gint* h) {
-  *x = *y = *w = *h = 0;
-  GtkWidget* area = tree ? tree->Area() : nullptr;
+void Extents(TTree* Tree, const TRect& Bounds, AtkCoordType Coords, const TRect* Parent, gint* X,
+             gint* Y, gint* W, gint* H) {
+  *X = *Y = *W = *H = 0;
+  GtkWidget* area = Tree ? Tree->Area() : nullptr;
   if (!area) return;
   const int s = Gtk().Scale();
-  *w = bounds.Width() / s;
-  *h = bounds.Height() / s;
-  if (coords == ATK_XY_PARENT) {
-    const TRect p = parent ? *parent : TRect{};
-    *x = (bounds.Left - p.Left) / s;
-    *y = (bounds.Top - p.Top) / s;
+  *W = Bounds.Width() / s;
+  *H = Bounds.Height() / s;
+  if (Coords == ATK_XY_PARENT) {
+    const TRect p = Parent ? *Parent : TRect{};
+    *X = (Bounds.Left - p.Left) / s;
+    *Y = (Bounds.Top - p.Top) / s;
     return;
   }
   GdkWindow* window = gtk_widget_get_window(area);
   if (!window) return;
   gint ox = 0, oy = 0;
   gdk_window_get_origin(window, &ox, &oy);
-  *x = ox + bounds.Left / s;
-  *y = oy + bounds.Top / s;
-  if (coords == ATK_XY_WINDOW) {
+  *X = ox + Bounds.Left / s;
+  *Y = oy + Bounds.Top / s;
+  if (Coords == ATK_XY_WINDOW) {
     gint tx = 0, ty = 0;
     gdk_window_get_origin(gdk_window_get_toplevel(window), &tx, &ty);
-    *x -= tx;
-    *y -= ty;
+    *X -= tx;
+    *Y -= ty;
   }
 }
 
 // --- LwArea -------------------------------------------------------------------------------
 
-void AreaClassInit(gpointer klass, gpointer) {
-  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), FormAccessibleType());
+void AreaClassInit(gpointer Klass, gpointer) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(Klass), FormAccessibleType());
 }
 
 GType AreaType() {
@@ -282,51 +282,51 @@ GType AreaType() {
 
 gpointer gRootParent = nullptr;  // GtkWidgetAccessibleClass
 
-void RootInitialize(AtkObject* object, gpointer data) {
-  ATK_OBJECT_CLASS(gRootParent)->initialize(object, data);
+void RootInitialize(AtkObject* Object, gpointer Data) {
+  ATK_OBJECT_CLASS(gRootParent)->initialize(Object, Data);
   auto* tree = new TTree;
-  tree->form = AsArea(data)->form;
-  tree->root = object;
-  AsRoot(object)->tree = tree;
-  AsArea(data)->tree = tree;
-  object->role = ATK_ROLE_PANEL;
+  tree->form = AsArea(Data)->form;
+  tree->root = Object;
+  AsRoot(Object)->tree = tree;
+  AsArea(Data)->tree = tree;
+  Object->role = ATK_ROLE_PANEL;
 }
 
-void RootFinalize(GObject* object) {
-  TTree* tree = AsRoot(object)->tree;
-  AsRoot(object)->tree = nullptr;
+void RootFinalize(GObject* Object) {
+  TTree* tree = AsRoot(Object)->tree;
+  AsRoot(Object)->tree = nullptr;
   if (tree) {
     GtkWidget* area = tree->Area();
     if (area && AsArea(area)->tree == tree) AsArea(area)->tree = nullptr;
     delete tree;
   }
-  G_OBJECT_CLASS(gRootParent)->finalize(object);
+  G_OBJECT_CLASS(gRootParent)->finalize(Object);
 }
 
-const gchar* RootName(AtkObject* object) {
-  TTree* tree = AsRoot(object)->tree;
+const gchar* RootName(AtkObject* Object) {
+  TTree* tree = AsRoot(Object)->tree;
   const std::optional<TAccessibleInfo> info = InfoOf(tree, kAccSelf);
-  if (!info) return ATK_OBJECT_CLASS(gRootParent)->get_name(object);
+  if (!info) return ATK_OBJECT_CLASS(gRootParent)->get_name(Object);
   tree->rootName = info->Name;
   return tree->rootName.c_str();
 }
 
-gint RootChildCount(AtkObject* object) { return ChildCount(AsRoot(object)->tree, kAccSelf); }
+gint RootChildCount(AtkObject* Object) { return ChildCount(AsRoot(Object)->tree, kAccSelf); }
 
-AtkObject* RootRefChild(AtkObject* object, gint i) { return RefChild(AsRoot(object)->tree, kAccSelf, i); }
+AtkObject* RootRefChild(AtkObject* Object, gint I) { return RefChild(AsRoot(Object)->tree, kAccSelf, I); }
 
-AtkStateSet* RootStates(AtkObject* object) {
-  AtkStateSet* set = ATK_OBJECT_CLASS(gRootParent)->ref_state_set(object);
-  const std::optional<TAccessibleInfo> info = InfoOf(AsRoot(object)->tree, kAccSelf);
+AtkStateSet* RootStates(AtkObject* Object) {
+  AtkStateSet* set = ATK_OBJECT_CLASS(gRootParent)->ref_state_set(Object);
+  const std::optional<TAccessibleInfo> info = InfoOf(AsRoot(Object)->tree, kAccSelf);
   // GTK's focus is on the area while the form's is on one of its controls.
   if (info && !(info->State & asFocused)) atk_state_set_remove_state(set, ATK_STATE_FOCUSED);
   return set;
 }
 
-void RootClassInit(gpointer klass, gpointer) {
-  gRootParent = g_type_class_peek_parent(klass);
-  G_OBJECT_CLASS(klass)->finalize = Guarded<RootFinalize>;
-  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+void RootClassInit(gpointer Klass, gpointer) {
+  gRootParent = g_type_class_peek_parent(Klass);
+  G_OBJECT_CLASS(Klass)->finalize = Guarded<RootFinalize>;
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(Klass);
   atk->initialize = Guarded<RootInitialize>;
   atk->get_name = Guarded<RootName>;
   atk->get_n_children = Guarded<RootChildCount>;
@@ -345,43 +345,43 @@ GType FormAccessibleType() {
 
 gpointer gElementParent = nullptr;  // AtkObjectClass
 
-void ElementInit(GTypeInstance* instance, gpointer) {
-  reinterpret_cast<LwAccElement*>(instance)->data = new TElementData;
+void ElementInit(GTypeInstance* Instance, gpointer) {
+  reinterpret_cast<LwAccElement*>(Instance)->data = new TElementData;
 }
 
-void ElementFinalize(GObject* object) {
-  delete reinterpret_cast<LwAccElement*>(object)->data;
-  reinterpret_cast<LwAccElement*>(object)->data = nullptr;
-  G_OBJECT_CLASS(gElementParent)->finalize(object);
+void ElementFinalize(GObject* Object) {
+  delete reinterpret_cast<LwAccElement*>(Object)->data;
+  reinterpret_cast<LwAccElement*>(Object)->data = nullptr;
+  G_OBJECT_CLASS(gElementParent)->finalize(Object);
 }
 
-std::optional<TAccessibleInfo> ElementInfo(gpointer object) {
-  const TElementData& d = Data(object);
+std::optional<TAccessibleInfo> ElementInfo(gpointer Object) {
+  const TElementData& d = Data(Object);
   return InfoOf(d.tree, d.id);
 }
 
-const gchar* ElementName(AtkObject* object) {
-  TElementData& d = Data(object);
-  const auto info = ElementInfo(object);
+const gchar* ElementName(AtkObject* Object) {
+  TElementData& d = Data(Object);
+  const auto info = ElementInfo(Object);
   if (!info) return nullptr;
   d.name = info->Name;
   return d.name.c_str();
 }
 
-const gchar* ElementDescription(AtkObject* object) {
-  TElementData& d = Data(object);
-  const auto info = ElementInfo(object);
+const gchar* ElementDescription(AtkObject* Object) {
+  TElementData& d = Data(Object);
+  const auto info = ElementInfo(Object);
   if (!info || info->Description.empty()) return nullptr;
   d.description = info->Description;
   return d.description.c_str();
 }
 
-gint ElementChildCount(AtkObject* object) { return ChildCount(Data(object).tree, Data(object).id); }
+gint ElementChildCount(AtkObject* Object) { return ChildCount(Data(Object).tree, Data(Object).id); }
 
-AtkObject* ElementRefChild(AtkObject* object, gint i) { return RefChild(Data(object).tree, Data(object).id, i); }
+AtkObject* ElementRefChild(AtkObject* Object, gint I) { return RefChild(Data(Object).tree, Data(Object).id, I); }
 
-gint ElementIndexInParent(AtkObject* object) {
-  const TElementData& d = Data(object);
+gint ElementIndexInParent(AtkObject* Object) {
+  const TElementData& d = Data(Object);
   if (!d.tree || !d.tree->form) return -1;
   TAccId parent = kAccSelf;
   RunGuarded([&] { parent = d.tree->form->AccessibleParent(d.id); });
@@ -390,26 +390,26 @@ gint ElementIndexInParent(AtkObject* object) {
   return it == siblings.end() ? -1 : gint(it - siblings.begin());
 }
 
-AtkStateSet* ElementStates(AtkObject* object) {
+AtkStateSet* ElementStates(AtkObject* Object) {
   AtkStateSet* set = atk_state_set_new();
-  const auto info = ElementInfo(object);
+  const auto info = ElementInfo(Object);
   if (!info) {
     atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
     return set;
   }
-  AddStates(set, *info, Mapped(Data(object).tree));
+  AddStates(set, *info, Mapped(Data(Object).tree));
   return set;
 }
 
-AtkAttributeSet* Attribute(AtkAttributeSet* set, const char* name, const char* value) {
+AtkAttributeSet* Attribute(AtkAttributeSet* Set, const char* Name, const char* Value) {
   auto* a = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
-  a->name = g_strdup(name);
-  a->value = g_strdup(value);
-  return g_slist_append(set, a);
+  a->name = g_strdup(Name);
+  a->value = g_strdup(Value);
+  return g_slist_append(Set, a);
 }
 
-AtkAttributeSet* ElementAttributes(AtkObject* object) {
-  const auto info = ElementInfo(object);
+AtkAttributeSet* ElementAttributes(AtkObject* Object) {
+  const auto info = ElementInfo(Object);
   AtkAttributeSet* set = nullptr;
   // A status is a live region, as a web page marks one: clients announce its changes.
   if (info && (info->State & asLive)) {
@@ -423,22 +423,22 @@ AtkAttributeSet* ElementAttributes(AtkObject* object) {
 
 // --- LwAccElement: AtkComponent -----------------------------------------------------------
 
-void ElementExtents(AtkComponent* component, gint* x, gint* y, gint* w, gint* h, AtkCoordType coords) {
-  const TElementData& d = Data(component);
-  const auto info = ElementInfo(component);
+void ElementExtents(AtkComponent* Component, gint* X, gint* Y, gint* W, gint* H, AtkCoordType Coords) {
+  const TElementData& d = Data(Component);
+  const auto info = ElementInfo(Component);
   if (!info) {
-    *x = *y = *w = *h = 0;
+    *X = *Y = *W = *H = 0;
     return;
   }
   TAccId parent = kAccSelf;
   if (d.tree && d.tree->form) RunGuarded([&] { parent = d.tree->form->AccessibleParent(d.id); });
   const auto parentInfo = InfoOf(d.tree, parent);
   const TRect parentBounds = parentInfo ? parentInfo->Bounds : TRect{};
-  Extents(d.tree, info->Bounds, coords, &parentBounds, x, y, w, h);
+  Extents(d.tree, info->Bounds, Coords, &parentBounds, X, Y, W, H);
 }
 
-gboolean ElementGrabFocus(AtkComponent* component) {
-  const TElementData& d = Data(component);
+gboolean ElementGrabFocus(AtkComponent* Component) {
+  const TElementData& d = Data(Component);
   if (!d.tree || !d.tree->form) return FALSE;
   bool done = false;
   RunGuarded([&] { done = d.tree->form->AccessibleTakeFocus(d.id); });
@@ -448,8 +448,8 @@ gboolean ElementGrabFocus(AtkComponent* component) {
 
 AtkLayer ElementLayer(AtkComponent*) { return ATK_LAYER_WIDGET; }
 
-void ComponentInit(gpointer iface, gpointer) {
-  auto* c = static_cast<AtkComponentIface*>(iface);
+void ComponentInit(gpointer Iface, gpointer) {
+  auto* c = static_cast<AtkComponentIface*>(Iface);
   c->get_extents = Guarded<ElementExtents>;
   c->grab_focus = Guarded<ElementGrabFocus>;
   c->get_layer = Guarded<ElementLayer>;
@@ -457,34 +457,34 @@ void ComponentInit(gpointer iface, gpointer) {
 
 // --- LwAccElement: AtkAction --------------------------------------------------------------
 
-gint ActionCount(AtkAction* action) {
-  const auto info = ElementInfo(action);
+gint ActionCount(AtkAction* Action) {
+  const auto info = ElementInfo(Action);
   return info && !info->DefaultAction.empty() ? 1 : 0;
 }
 
-gboolean ActionDo(AtkAction* action, gint i) {
-  const TElementData& d = Data(action);
-  if (i != 0 || !d.tree || !d.tree->form) return FALSE;
+gboolean ActionDo(AtkAction* Action, gint I) {
+  const TElementData& d = Data(Action);
+  if (I != 0 || !d.tree || !d.tree->form) return FALSE;
   return d.tree->form->AccessibleDoDefaultAction(d.id);  // runs the control inside the guard
 }
 
-const gchar* ActionName(AtkAction* action, gint i) {
-  const auto info = ElementInfo(action);
-  if (i != 0 || !info || info->DefaultAction.empty()) return nullptr;
+const gchar* ActionName(AtkAction* Action, gint I) {
+  const auto info = ElementInfo(Action);
+  if (I != 0 || !info || info->DefaultAction.empty()) return nullptr;
   // The names GTK's own widgets give their actions.
   return info->Role == arCheckButton ? "toggle" : info->Role == arLink ? "activate" : "click";
 }
 
-const gchar* ActionLocalizedName(AtkAction* action, gint i) {
-  TElementData& d = Data(action);
-  const auto info = ElementInfo(action);
-  if (i != 0 || !info || info->DefaultAction.empty()) return nullptr;
+const gchar* ActionLocalizedName(AtkAction* Action, gint I) {
+  TElementData& d = Data(Action);
+  const auto info = ElementInfo(Action);
+  if (I != 0 || !info || info->DefaultAction.empty()) return nullptr;
   d.action = info->DefaultAction;
   return d.action.c_str();
 }
 
-void ActionInit(gpointer iface, gpointer) {
-  auto* a = static_cast<AtkActionIface*>(iface);
+void ActionInit(gpointer Iface, gpointer) {
+  auto* a = static_cast<AtkActionIface*>(Iface);
   a->get_n_actions = Guarded<ActionCount>;
   a->do_action = Guarded<ActionDo>;
   a->get_name = Guarded<ActionName>;
@@ -492,10 +492,10 @@ void ActionInit(gpointer iface, gpointer) {
   a->get_description = Guarded<ActionLocalizedName>;
 }
 
-void ElementClassInit(gpointer klass, gpointer) {
-  gElementParent = g_type_class_peek_parent(klass);
-  G_OBJECT_CLASS(klass)->finalize = Guarded<ElementFinalize>;
-  AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+void ElementClassInit(gpointer Klass, gpointer) {
+  gElementParent = g_type_class_peek_parent(Klass);
+  G_OBJECT_CLASS(Klass)->finalize = Guarded<ElementFinalize>;
+  AtkObjectClass* atk = ATK_OBJECT_CLASS(Klass);
   atk->get_name = Guarded<ElementName>;
   atk->get_description = Guarded<ElementDescription>;
   atk->get_n_children = Guarded<ElementChildCount>;
@@ -521,45 +521,45 @@ GType ElementType() {
 
 // --- LwAccSpin: a spin button's number (AtkValue) -----------------------------------------
 
-void ValueAndText(AtkValue* value, gdouble* current, gchar** text) {
-  const auto info = ElementInfo(value);
-  if (current) *current = info && info->Range ? info->Range->Current : 0;
-  if (text) *text = info && !info->Value.empty() ? g_strdup(info->Value.c_str()) : nullptr;
+void ValueAndText(AtkValue* Value, gdouble* Current, gchar** Text) {
+  const auto info = ElementInfo(Value);
+  if (Current) *Current = info && info->Range ? info->Range->Current : 0;
+  if (Text) *Text = info && !info->Value.empty() ? g_strdup(info->Value.c_str()) : nullptr;
 }
 
-AtkRange* ValueRange(AtkValue* value) {
-  const auto info = ElementInfo(value);
+AtkRange* ValueRange(AtkValue* Value) {
+  const auto info = ElementInfo(Value);
   if (!info || !info->Range) return nullptr;
   return atk_range_new(info->Range->Min, info->Range->Max, nullptr);
 }
 
-gdouble ValueIncrement(AtkValue* value) {
-  const auto info = ElementInfo(value);
+gdouble ValueIncrement(AtkValue* Value) {
+  const auto info = ElementInfo(Value);
   return info && info->Range ? info->Range->Step : 0;
 }
 
 // The older calls, which some clients still make.
-void SetDouble(GValue* out, double v) {
-  memset(out, 0, sizeof(GValue));
-  g_value_init(out, G_TYPE_DOUBLE);
-  g_value_set_double(out, v);
+void SetDouble(GValue* Out, double V) {
+  memset(Out, 0, sizeof(GValue));
+  g_value_init(Out, G_TYPE_DOUBLE);
+  g_value_set_double(Out, V);
 }
-void ValueCurrent(AtkValue* value, GValue* out) {
-  const auto info = ElementInfo(value);
-  SetDouble(out, info && info->Range ? info->Range->Current : 0);
+void ValueCurrent(AtkValue* Value, GValue* Out) {
+  const auto info = ElementInfo(Value);
+  SetDouble(Out, info && info->Range ? info->Range->Current : 0);
 }
-void ValueMinimum(AtkValue* value, GValue* out) {
-  const auto info = ElementInfo(value);
-  SetDouble(out, info && info->Range ? info->Range->Min : 0);
+void ValueMinimum(AtkValue* Value, GValue* Out) {
+  const auto info = ElementInfo(Value);
+  SetDouble(Out, info && info->Range ? info->Range->Min : 0);
 }
-void ValueMaximum(AtkValue* value, GValue* out) {
-  const auto info = ElementInfo(value);
-  SetDouble(out, info && info->Range ? info->Range->Max : 0);
+void ValueMaximum(AtkValue* Value, GValue* Out) {
+  const auto info = ElementInfo(Value);
+  SetDouble(Out, info && info->Range ? info->Range->Max : 0);
 }
-void ValueMinimumIncrement(AtkValue* value, GValue* out) { SetDouble(out, ValueIncrement(value)); }
+void ValueMinimumIncrement(AtkValue* Value, GValue* Out) { SetDouble(Out, ValueIncrement(Value)); }
 
-void ValueInit(gpointer iface, gpointer) {
-  auto* v = static_cast<AtkValueIface*>(iface);
+void ValueInit(gpointer Iface, gpointer) {
+  auto* v = static_cast<AtkValueIface*>(Iface);
   v->get_value_and_text = Guarded<ValueAndText>;
   v->get_range = Guarded<ValueRange>;
   v->get_increment = Guarded<ValueIncrement>;
@@ -589,62 +589,62 @@ GType SpinType() {
 
 // What the element shows as text: a static text its words, a spin button its value in the
 // units shown ("40 min"), as a native spin button's entry shows its number.
-std::string TextOf(gpointer text) {
-  const auto info = ElementInfo(text);
+std::string TextOf(gpointer Text) {
+  const auto info = ElementInfo(Text);
   if (!info) return {};
   return info->Role == arSpinButton ? info->Value : info->Name;
 }
 
-// The characters [start, end) of s (end -1: to the end), as a new string.
-gchar* Slice(const std::string& s, gint start, gint end) {
-  const glong n = g_utf8_strlen(s.c_str(), glong(s.size()));
-  if (end < 0 || end > n) end = gint(n);
-  start = std::clamp<gint>(start, 0, end);
-  const gchar* a = g_utf8_offset_to_pointer(s.c_str(), start);
-  const gchar* b = g_utf8_offset_to_pointer(s.c_str(), end);
+// The characters [start, end) of S (end -1: to the end), as a new string.
+gchar* Slice(const std::string& S, gint Start, gint End) {
+  const glong n = g_utf8_strlen(S.c_str(), glong(S.size()));
+  if (End < 0 || End > n) End = gint(n);
+  Start = std::clamp<gint>(Start, 0, End);
+  const gchar* a = g_utf8_offset_to_pointer(S.c_str(), Start);
+  const gchar* b = g_utf8_offset_to_pointer(S.c_str(), End);
   return g_strndup(a, gsize(b - a));
 }
 
-gchar* TextGet(AtkText* text, gint start, gint end) { return Slice(TextOf(text), start, end); }
+gchar* TextGet(AtkText* Text, gint Start, gint End) { return Slice(TextOf(Text), Start, End); }
 
-gint TextCount(AtkText* text) {
-  const std::string s = TextOf(text);
+gint TextCount(AtkText* Text) {
+  const std::string s = TextOf(Text);
   return gint(g_utf8_strlen(s.c_str(), glong(s.size())));
 }
 
-gunichar TextCharacter(AtkText* text, gint offset) {
-  const std::string s = TextOf(text);
-  if (offset < 0 || offset >= gint(g_utf8_strlen(s.c_str(), glong(s.size())))) return 0;
-  return g_utf8_get_char(g_utf8_offset_to_pointer(s.c_str(), offset));
+gunichar TextCharacter(AtkText* Text, gint Offset) {
+  const std::string s = TextOf(Text);
+  if (Offset < 0 || Offset >= gint(g_utf8_strlen(s.c_str(), glong(s.size())))) return 0;
+  return g_utf8_get_char(g_utf8_offset_to_pointer(s.c_str(), Offset));
 }
 
 // One line of text: a character is itself, every larger unit (word, sentence, line) the
 // whole line, which is what a status reads as.
-gchar* TextUnit(AtkText* text, bool character, gint offset, gint* start, gint* end) {
-  const std::string s = TextOf(text);
+gchar* TextUnit(AtkText* Text, bool Character, gint Offset, gint* Start, gint* End) {
+  const std::string s = TextOf(Text);
   const gint n = gint(g_utf8_strlen(s.c_str(), glong(s.size())));
-  if (character) {
-    *start = std::clamp<gint>(offset, 0, n);
-    *end = std::min(*start + 1, n);
+  if (Character) {
+    *Start = std::clamp<gint>(Offset, 0, n);
+    *End = std::min(*Start + 1, n);
   } else {
-    *start = 0;
-    *end = n;
+    *Start = 0;
+    *End = n;
   }
-  return Slice(s, *start, *end);
+  return Slice(s, *Start, *End);
 }
 
-gchar* TextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
-  return TextUnit(text, boundary == ATK_TEXT_BOUNDARY_CHAR, offset, start, end);
+gchar* TextAtOffset(AtkText* Text, gint Offset, AtkTextBoundary Boundary, gint* Start, gint* End) {
+  return TextUnit(Text, Boundary == ATK_TEXT_BOUNDARY_CHAR, Offset, Start, End);
 }
 
-gchar* TextStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
-  return TextUnit(text, granularity == ATK_TEXT_GRANULARITY_CHAR, offset, start, end);
+gchar* TextStringAtOffset(AtkText* Text, gint Offset, AtkTextGranularity Granularity, gint* Start, gint* End) {
+  return TextUnit(Text, Granularity == ATK_TEXT_GRANULARITY_CHAR, Offset, Start, End);
 }
 
 gint TextCaret(AtkText*) { return 0; }
 
-void TextInit(gpointer iface, gpointer) {
-  auto* t = static_cast<AtkTextIface*>(iface);
+void TextInit(gpointer Iface, gpointer) {
+  auto* t = static_cast<AtkTextIface*>(Iface);
   t->get_text = Guarded<TextGet>;
   t->get_character_count = Guarded<TextCount>;
   t->get_character_at_offset = Guarded<TextCharacter>;
@@ -673,7 +673,7 @@ AtkStateSet* NoticeStates(AtkObject*) {
   return set;
 }
 
-void NoticeClassInit(gpointer klass, gpointer) { ATK_OBJECT_CLASS(klass)->ref_state_set = Guarded<NoticeStates>; }
+void NoticeClassInit(gpointer Klass, gpointer) { ATK_OBJECT_CLASS(Klass)->ref_state_set = Guarded<NoticeStates>; }
 
 GType NoticeType() {
   static const GType type = g_type_register_static_simple(
@@ -682,52 +682,52 @@ GType NoticeType() {
   return type;
 }
 
-TTree* TreeOf(GtkWidget* area) {
-  if (!area || !G_TYPE_CHECK_INSTANCE_TYPE(area, AreaType())) return nullptr;
-  return AsArea(area)->tree;
+TTree* TreeOf(GtkWidget* Area) {
+  if (!Area || !G_TYPE_CHECK_INSTANCE_TYPE(Area, AreaType())) return nullptr;
+  return AsArea(Area)->tree;
 }
 
 // A live element's new text, as a screen reader hears a live region change: the old text
 // removed and the new inserted, in one go.
-void TellLiveText(TTree* tree, TAccId id, AtkObject* object) {
-  const std::optional<TAccessibleInfo> info = InfoOf(tree, id);
+void TellLiveText(TTree* Tree, TAccId Id, AtkObject* Object) {
+  const std::optional<TAccessibleInfo> info = InfoOf(Tree, Id);
   if (!info || !(info->State & asLive)) return;
-  std::string& was = tree->liveText[id];
+  std::string& was = Tree->liveText[Id];
   if (info->Name == was) return;
   const glong oldLength = g_utf8_strlen(was.c_str(), glong(was.size()));
   const glong newLength = g_utf8_strlen(info->Name.c_str(), glong(info->Name.size()));
-  if (oldLength > 0) g_signal_emit_by_name(object, "text-remove", gint(0), gint(oldLength), was.c_str());
+  if (oldLength > 0) g_signal_emit_by_name(Object, "text-remove", gint(0), gint(oldLength), was.c_str());
   was = info->Name;
-  g_signal_emit_by_name(object, "text-insert", gint(0), gint(newLength), was.c_str());
+  g_signal_emit_by_name(Object, "text-insert", gint(0), gint(newLength), was.c_str());
   // Screen readers speak a live region's change in web pages only; a notification that
   // shows is spoken everywhere. While the window is on the screen, the new text shows as one.
-  if (!Mapped(tree)) return;
-  if (!tree->notice) {
-    tree->notice.reset(ATK_OBJECT(g_object_new(NoticeType(), nullptr)));
-    atk_object_set_role(tree->notice.get(), ATK_ROLE_NOTIFICATION);
-    atk_object_set_parent(tree->notice.get(), tree->root);
+  if (!Mapped(Tree)) return;
+  if (!Tree->notice) {
+    Tree->notice.reset(ATK_OBJECT(g_object_new(NoticeType(), nullptr)));
+    atk_object_set_role(Tree->notice.get(), ATK_ROLE_NOTIFICATION);
+    atk_object_set_parent(Tree->notice.get(), Tree->root);
   }
-  atk_object_set_name(tree->notice.get(), was.c_str());
-  atk_object_notify_state_change(tree->notice.get(), ATK_STATE_SHOWING, TRUE);
+  atk_object_set_name(Tree->notice.get(), was.c_str());
+  atk_object_notify_state_change(Tree->notice.get(), ATK_STATE_SHOWING, TRUE);
 }
 
 }  // namespace
 
-GtkWidget* NewAccessibleArea(TForm& form) {
+GtkWidget* NewAccessibleArea(TForm& Form) {
   GtkWidget* area = GTK_WIDGET(g_object_new(AreaType(), nullptr));
-  AsArea(area)->form = &form;
+  AsArea(area)->form = &Form;
   // The keyboard focus rests on the area, so that clients see it and the focus the form
   // gives its controls below it.
   gtk_widget_set_can_focus(area, TRUE);
   return area;
 }
 
-void NotifyAccessibleArea(GtkWidget* area, TAccEvent event, TAccId id) {
-  TTree* tree = TreeOf(area);
+void NotifyAccessibleArea(GtkWidget* Area, TAccEvent Event, TAccId Id) {
+  TTree* tree = TreeOf(Area);
   if (!tree || !tree->form) return;  // no client has asked for the tree: nobody to tell
-  if (id == kAccSelf) {
-    if (event == aeNameChange) g_object_notify(G_OBJECT(tree->root), "accessible-name");
-    if (event == aeFocus) {
+  if (Id == kAccSelf) {
+    if (Event == aeNameChange) g_object_notify(G_OBJECT(tree->root), "accessible-name");
+    if (Event == aeFocus) {
       if (tree->focused && *tree->focused != kAccSelf) TellStates(tree, *tree->focused);
       tree->focused = kAccSelf;
       atk_object_notify_state_change(tree->root, ATK_STATE_FOCUSED, TRUE);
@@ -735,31 +735,31 @@ void NotifyAccessibleArea(GtkWidget* area, TAccEvent event, TAccId id) {
     TellChildren(tree, kAccSelf);
     return;
   }
-  AtkObject* object = ObjectOf(tree, id);
+  AtkObject* object = ObjectOf(tree, Id);
   if (!object) return;
   TAccId parent = kAccSelf;
-  RunGuarded([&] { parent = tree->form->AccessibleParent(id); });
-  switch (event) {
+  RunGuarded([&] { parent = tree->form->AccessibleParent(Id); });
+  switch (Event) {
     case aeFocus: {
       const std::optional<TAccId> was = tree->focused;
-      tree->focused = id;
-      if (was && *was != id) {
+      tree->focused = Id;
+      if (was && *was != Id) {
         if (*was == kAccSelf) atk_object_notify_state_change(tree->root, ATK_STATE_FOCUSED, FALSE);
         else TellStates(tree, *was);
       }
-      TellStates(tree, id, true);
+      TellStates(tree, Id, true);
       break;
     }
     case aeNameChange:
       g_object_notify(G_OBJECT(object), "accessible-name");
-      TellLiveText(tree, id, object);
-      TellStates(tree, id);
+      TellLiveText(tree, Id, object);
+      TellStates(tree, Id);
       break;
     case aeValueChange:
       g_object_notify(G_OBJECT(object), "accessible-value");
       break;
     case aeStateChange:
-      TellStates(tree, id);
+      TellStates(tree, Id);
       break;
     case aeSelection:
       // The choice moved: the old one and the new one change state.
@@ -770,10 +770,10 @@ void NotifyAccessibleArea(GtkWidget* area, TAccEvent event, TAccId id) {
   if (parent != kAccSelf) TellChildren(tree, parent);
 }
 
-void ForgetAccessibleForm(GtkWidget* area) {
-  if (!area || !G_TYPE_CHECK_INSTANCE_TYPE(area, AreaType())) return;
-  AsArea(area)->form = nullptr;
-  if (TTree* tree = AsArea(area)->tree) {
+void ForgetAccessibleForm(GtkWidget* Area) {
+  if (!Area || !G_TYPE_CHECK_INSTANCE_TYPE(Area, AreaType())) return;
+  AsArea(Area)->form = nullptr;
+  if (TTree* tree = AsArea(Area)->tree) {
     tree->form = nullptr;
     for (auto& [id, object] : tree->elements) atk_object_notify_state_change(object.get(), ATK_STATE_DEFUNCT, TRUE);
     tree->DropElements();

@@ -16,11 +16,11 @@ namespace ui::gtk {
 
 // A focusable drawing area for form's client area; its ATK object is made from form's tree
 // when a client first asks for it.
-GtkWidget* NewAccessibleArea(TForm& form);
+GtkWidget* NewAccessibleArea(TForm& Form);
 // Something the tree shows changed (TForm::NotifyAccessible): the signals for clients, if
 // any client has asked for the area's object.
-void NotifyAccessibleArea(GtkWidget* area, TAccEvent event, TAccId id);
+void NotifyAccessibleArea(GtkWidget* Area, TAccEvent Event, TAccId Id);
 // The form is going: the area's objects answer as defunct from now on.
-void ForgetAccessibleForm(GtkWidget* area);
+void ForgetAccessibleForm(GtkWidget* Area);
 
 }  // namespace ui::gtk

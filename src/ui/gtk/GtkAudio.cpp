@@ -23,10 +23,10 @@ namespace ui::gtk {
 
 uint64_t SourceClockMs() { return uint64_t(g_get_monotonic_time() / 1000); }
 
-void LogSourceFailure(bool& logged, const std::string& what) {
-  if (logged) return;
-  logged = true;
-  g_printerr("lullwick: %s\n", what.c_str());
+void LogSourceFailure(bool& Logged, const std::string& What) {
+  if (Logged) return;
+  Logged = true;
+  g_printerr("lullwick: %s\n", What.c_str());
 }
 
 namespace {
@@ -40,15 +40,15 @@ constexpr uint64_t kRetryMs = 5000;
 constexpr uint64_t kRoundMs = 1000;
 
 // Volume meters open a recording stream on every source to draw its level: not a call.
-bool IsLevelMeter(const pa_proplist* p) {
-  const char* id = p ? pa_proplist_gets(p, PA_PROP_APPLICATION_ID) : nullptr;
+bool IsLevelMeter(const pa_proplist* P) {
+  const char* id = P ? pa_proplist_gets(P, PA_PROP_APPLICATION_ID) : nullptr;
   if (!id) return false;
   const std::string s = id;
   return s == "org.PulseAudio.pavucontrol" || s == "org.gnome.VolumeControl";
 }
 
-std::string Prop(const pa_proplist* p, const char* key) {
-  const char* v = p ? pa_proplist_gets(p, key) : nullptr;
+std::string Prop(const pa_proplist* P, const char* Key) {
+  const char* v = P ? pa_proplist_gets(P, Key) : nullptr;
   return v ? v : "";
 }
 
@@ -98,21 +98,21 @@ struct TSoundServerWatch::Impl {
 
   // Runs the private loop until done() or the deadline (SourceClockMs); false on timeout or
   // a loop error.
-  bool RunUntil(const std::function<bool()>& done, uint64_t deadline) {
-    while (!done()) {
+  bool RunUntil(const std::function<bool()>& Done, uint64_t Deadline) {
+    while (!Done()) {
       const uint64_t now = SourceClockMs();
-      if (now >= deadline) return false;
-      if (pa_mainloop_prepare(loop, int((deadline - now) * 1000)) < 0) return false;
+      if (now >= Deadline) return false;
+      if (pa_mainloop_prepare(loop, int((Deadline - now) * 1000)) < 0) return false;
       if (pa_mainloop_poll(loop) < 0) return false;
       if (pa_mainloop_dispatch(loop) < 0) return false;
     }
     return true;
   }
 
-  bool Connect(std::string& why) {
+  bool Connect(std::string& Why) {
     loop = pa_mainloop_new();
     if (!loop) {
-      why = "no main loop";
+      Why = "no main loop";
       return false;
     }
     pa_proplist* props = pa_proplist_new();
@@ -121,12 +121,12 @@ struct TSoundServerWatch::Impl {
     context = pa_context_new_with_proplist(pa_mainloop_get_api(loop), "Lullwick", props);
     pa_proplist_free(props);
     if (!context) {
-      why = "no context";
+      Why = "no context";
       return false;
     }
     // Never start a sound server: a desktop without one has no microphone in use.
     if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-      why = pa_strerror(pa_context_errno(context));
+      Why = pa_strerror(pa_context_errno(context));
       return false;
     }
     const bool settled = RunUntil(
@@ -134,46 +134,46 @@ struct TSoundServerWatch::Impl {
                      pa_context_get_state(context) == PA_CONTEXT_READY; },
         SourceClockMs() + kRoundMs);
     if (settled && pa_context_get_state(context) == PA_CONTEXT_READY) return true;
-    why = settled ? pa_strerror(pa_context_errno(context)) : "no answer in time";
+    Why = settled ? pa_strerror(pa_context_errno(context)) : "no answer in time";
     return false;
   }
 
-  static void SourceListed(pa_context*, const pa_source_info* i, int eol, void* data) {
-    auto* self = static_cast<Impl*>(data);
-    if (eol != 0) {
-      self->listFailed |= eol < 0;
+  static void SourceListed(pa_context*, const pa_source_info* I, int Eol, void* Data) {
+    auto* self = static_cast<Impl*>(Data);
+    if (Eol != 0) {
+      self->listFailed |= Eol < 0;
       --self->pending;
       return;
     }
-    if (i->monitor_of_sink != PA_INVALID_INDEX) self->monitors.insert(i->index);
+    if (I->monitor_of_sink != PA_INVALID_INDEX) self->monitors.insert(I->index);
   }
 
-  static void StreamListed(pa_context*, const pa_source_output_info* i, int eol, void* data) {
-    auto* self = static_cast<Impl*>(data);
-    if (eol != 0) {
-      self->listFailed |= eol < 0;
+  static void StreamListed(pa_context*, const pa_source_output_info* I, int Eol, void* Data) {
+    auto* self = static_cast<Impl*>(Data);
+    if (Eol != 0) {
+      self->listFailed |= Eol < 0;
       --self->pending;
       return;
     }
-    self->streams.push_back({i->client, i->source, i->corked != 0, IsLevelMeter(i->proplist),
-                             Prop(i->proplist, PA_PROP_APPLICATION_NAME),
-                             Prop(i->proplist, PA_PROP_APPLICATION_PROCESS_BINARY)});
+    self->streams.push_back({I->client, I->source, I->corked != 0, IsLevelMeter(I->proplist),
+                             Prop(I->proplist, PA_PROP_APPLICATION_NAME),
+                             Prop(I->proplist, PA_PROP_APPLICATION_PROCESS_BINARY)});
   }
 
-  static void ClientListed(pa_context*, const pa_client_info* i, int eol, void* data) {
-    auto* self = static_cast<Impl*>(data);
-    if (eol != 0) {
-      self->listFailed |= eol < 0;
+  static void ClientListed(pa_context*, const pa_client_info* I, int Eol, void* Data) {
+    auto* self = static_cast<Impl*>(Data);
+    if (Eol != 0) {
+      self->listFailed |= Eol < 0;
       --self->pending;
       return;
     }
-    self->clients[i->index] = {Prop(i->proplist, PA_PROP_APPLICATION_NAME),
-                               Prop(i->proplist, PA_PROP_APPLICATION_PROCESS_BINARY),
-                               i->name ? i->name : ""};
+    self->clients[I->index] = {Prop(I->proplist, PA_PROP_APPLICATION_NAME),
+                               Prop(I->proplist, PA_PROP_APPLICATION_PROCESS_BINARY),
+                               I->name ? I->name : ""};
   }
 
   // One round of the three lists; false when the server did not answer them all.
-  bool List(TActivity& out) {
+  bool List(TActivity& Out) {
     monitors.clear();
     streams.clear();
     clients.clear();
@@ -185,7 +185,7 @@ struct TSoundServerWatch::Impl {
     };
     pending = 0;
     for (pa_operation* op : ops) pending += op ? 1 : 0;
-    const bool started = std::all_of(std::begin(ops), std::end(ops), [](pa_operation* op) { return op; });
+    const bool started = std::all_of(std::begin(ops), std::end(ops), [](pa_operation* Op) { return Op; });
     const bool answered = started && RunUntil([&] { return pending == 0; }, SourceClockMs() + kRoundMs);
     for (pa_operation* op : ops) {
       if (!op) continue;
@@ -195,15 +195,15 @@ struct TSoundServerWatch::Impl {
     }
     if (!answered || listFailed) return false;
     const uint32_t self = pa_context_get_index(context);
-    out = {};
+    Out = {};
     for (const TStream& s : streams) {
       if (s.Corked || s.Meter || s.Client == self || monitors.count(s.Source)) continue;
-      out.Active = true;
+      Out.Active = true;
       const auto c = clients.find(s.Client);
       const TClient client = c != clients.end() ? c->second : TClient{};
       for (const std::string* name : {&s.Name, &client.Name, &s.Binary, &client.Binary, &client.Fallback})
         if (!name->empty()) {
-          out.Program = *name;
+          Out.Program = *name;
           break;
         }
       break;

@@ -5,11 +5,11 @@
 
 namespace ui::gtk {
 
-TBackend MakeBackend(std::vector<std::string> args) {
+TBackend MakeBackend(std::vector<std::string> Args) {
   TBackend b;
   b.Clock = NewClock();
   b.Files = NewFileSystem();
-  b.Environment = NewEnvironment(std::move(args));
+  b.Environment = NewEnvironment(std::move(Args));
   b.Shell = NewShell();
   b.KeyboardFilter = NewKeyboardFilter();
   b.Context = NewContextSources();

@@ -12,7 +12,7 @@
 namespace ui::gtk {
 
 std::unique_ptr<IClock> NewClock();                                          // GtkServices.cpp
-std::unique_ptr<IEnvironment> NewEnvironment(std::vector<std::string> args);  // GtkServices.cpp
+std::unique_ptr<IEnvironment> NewEnvironment(std::vector<std::string> Args);  // GtkServices.cpp
 std::unique_ptr<IShell> NewShell();                                          // GtkServices.cpp
 std::unique_ptr<IFileSystem> NewFileSystem();                                // GtkFiles.cpp
 std::unique_ptr<IKeyboardFilter> NewKeyboardFilter();                        // GtkKeyboard.cpp
@@ -21,6 +21,6 @@ std::unique_ptr<IContextSources> NewContextSources();                        // 
 
 // Every part, the window system included, after gtk_init; args are the arguments after the
 // program's own path. Installed by the process entry point.
-TBackend MakeBackend(std::vector<std::string> args);
+TBackend MakeBackend(std::vector<std::string> Args);
 
 }  // namespace ui::gtk

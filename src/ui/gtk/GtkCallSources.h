@@ -14,7 +14,7 @@
 namespace ui::gtk {
 
 // Logs a source's failure on stderr, once until the source works again (logged is its flag).
-void LogSourceFailure(bool& logged, const std::string& what);
+void LogSourceFailure(bool& Logged, const std::string& What);
 uint64_t SourceClockMs();  // monotonic milliseconds
 
 // The sound server (PulseAudio, or PipeWire's pulse server) through libpulse, on a private,

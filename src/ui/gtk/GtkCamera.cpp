@@ -22,7 +22,7 @@ constexpr uint64_t kRereadMs = 3000;
 
 class TDir {
  public:
-  explicit TDir(const std::string& path) : d_(opendir(path.c_str())) {}
+  explicit TDir(const std::string& Path) : d_(opendir(Path.c_str())) {}
   ~TDir() {
     if (d_) closedir(d_);
   }
@@ -34,10 +34,10 @@ class TDir {
   DIR* d_;
 };
 
-bool IsNumber(const char* s) {
-  if (!*s) return false;
-  for (; *s; ++s)
-    if (*s < '0' || *s > '9') return false;
+bool IsNumber(const char* S) {
+  if (!*S) return false;
+  for (; *S; ++S)
+    if (*S < '0' || *S > '9') return false;
   return true;
 }
 
@@ -51,13 +51,13 @@ bool AnyVideoDevice() {
 
 // Whether the process holds a /dev/video* open (its fd folder is readable only for the
 // user's own processes, which is what counts).
-bool HoldsVideoDevice(const std::string& proc) {
-  TDir fds(proc + "/fd");
+bool HoldsVideoDevice(const std::string& Proc) {
+  TDir fds(Proc + "/fd");
   if (!fds.get()) return false;
   char target[64];
   while (dirent* e = readdir(fds.get())) {
     if (e->d_name[0] == '.') continue;
-    const std::string link = proc + "/fd/" + e->d_name;
+    const std::string link = Proc + "/fd/" + e->d_name;
     const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
     if (n <= 0) continue;
     target[n] = 0;
@@ -66,8 +66,8 @@ bool HoldsVideoDevice(const std::string& proc) {
   return false;
 }
 
-std::string CommandName(const std::string& proc) {
-  std::ifstream comm(proc + "/comm");
+std::string CommandName(const std::string& Proc) {
+  std::ifstream comm(Proc + "/comm");
   std::string name;
   std::getline(comm, name);
   return name;

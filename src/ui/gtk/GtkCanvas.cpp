@@ -3,11 +3,11 @@
 
 namespace ui::gtk {
 
-TGtkCanvasTarget::TGtkCanvasTarget(TBlockSurface& buffer, TTextEngine& text)
-    : TMemoryCanvasTarget(buffer.Block().Pixels, buffer.Block().Width, buffer.Block().Rows,
-                          {buffer.Block().Left, buffer.Block().Top}),
-      buffer_(buffer),
-      text_(text) {
+TGtkCanvasTarget::TGtkCanvasTarget(TBlockSurface& Buffer, TTextEngine& Text)
+    : TMemoryCanvasTarget(Buffer.Block().Pixels, Buffer.Block().Width, Buffer.Block().Rows,
+                          {Buffer.Block().Left, Buffer.Block().Top}),
+      buffer_(Buffer),
+      text_(Text) {
   cairo_surface_flush(buffer_.Surface());
 }
 
@@ -25,42 +25,48 @@ void TGtkCanvasTarget::BeforeCairo() {
   cairoDrew_ = true;
 }
 
-void TGtkCanvasTarget::FillRect(const TRect& r, TColor color) {
+void TGtkCanvasTarget::FillRect(const TRect& R, TColor Color) {
   BeforeRasterizer();
-  TMemoryCanvasTarget::FillRect(r, color);
+  TMemoryCanvasTarget::FillRect(R, Color);
 }
 
-void TGtkCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
+void TGtkCanvasTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color) {
   BeforeRasterizer();
-  TMemoryCanvasTarget::Line(x1, y1, x2, y2, color);
+  TMemoryCanvasTarget::Line(X1, Y1, X2, Y2, Color);
 }
 
-void TGtkCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* bgrx,
-                            int strideBytes) {
+void TGtkCanvasTarget::Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx,
+                            int StrideBytes) {
   BeforeRasterizer();
-  TMemoryCanvasTarget::Blit(x, y, width, height, bgrx, strideBytes);
+  TMemoryCanvasTarget::Blit(X, Y, Width, Height, Bgrx, StrideBytes);
 }
 
-TSize TGtkCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
-  return text_.Extent(text, font);
+uint8_t* TGtkCanvasTarget::PixelsFor(const TRect& Area, ptrdiff_t& Stride) {
+  uint8_t* pixels = TMemoryCanvasTarget::PixelsFor(Area, Stride);
+  if (pixels) BeforeRasterizer();  // the caller writes the bytes as the rasterizer would
+  return pixels;
 }
 
-void TGtkCanvasTarget::TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) {
-  if (text.empty() || Clip_.IsEmpty()) return;
+TSize TGtkCanvasTarget::TextExtent(const std::string& Text, const TFont& Font) {
+  return text_.Extent(Text, Font);
+}
+
+void TGtkCanvasTarget::TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) {
+  if (Text.empty() || Clip_.IsEmpty()) return;
   BeforeCairo();
   cairo_t* cr = buffer_.Context();
   cairo_save(cr);
   cairo_rectangle(cr, Clip_.Left, Clip_.Top, Clip_.Width(), Clip_.Height());
   cairo_clip(cr);
-  text_.Draw(cr, x, y, text, font, rtl);
+  text_.Draw(cr, X, Y, Text, Font, Rtl);
   cairo_restore(cr);
 }
 
-void TGtkCanvasTarget::TextRect(const TRect& box, const std::string& text, const TFont& font,
-                                const TTextStyle& style) {
-  if (text.empty() || Clip_.IsEmpty()) return;
+void TGtkCanvasTarget::TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
+                                const TTextStyle& Style) {
+  if (Text.empty() || Clip_.IsEmpty()) return;
   BeforeCairo();
-  text_.DrawInRect(buffer_.Context(), Clip_, box, text, font, style);
+  text_.DrawInRect(buffer_.Context(), Clip_, Box, Text, Font, Style);
 }
 
 }  // namespace ui::gtk

@@ -15,15 +15,16 @@ namespace ui::gtk {
 
 class TGtkCanvasTarget : public TMemoryCanvasTarget {
  public:
-  TGtkCanvasTarget(TBlockSurface& buffer, TTextEngine& text);  // both not owned
+  TGtkCanvasTarget(TBlockSurface& Buffer, TTextEngine& Text);  // both not owned
   ~TGtkCanvasTarget() override;
-  void FillRect(const TRect& r, TColor color) override;
-  void Line(int x1, int y1, int x2, int y2, TColor color) override;
-  void Blit(int x, int y, int width, int height, const uint8_t* bgrx, int strideBytes) override;
-  TSize TextExtent(const std::string& text, const TFont& font) override;
-  void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
-  void TextRect(const TRect& box, const std::string& text, const TFont& font,
-                const TTextStyle& style) override;
+  void FillRect(const TRect& R, TColor Color) override;
+  void Line(int X1, int Y1, int X2, int Y2, TColor Color) override;
+  void Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx, int StrideBytes) override;
+  TSize TextExtent(const std::string& Text, const TFont& Font) override;
+  void TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) override;
+  void TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
+                const TTextStyle& Style) override;
+  uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) override;
 
  private:
   // Cairo may keep state about the surface's pixels: it is told when the rasterizer wrote
@@ -40,10 +41,10 @@ class TGtkCanvasTarget : public TMemoryCanvasTarget {
 // measured by Pango (text drawn on a bitmap is ignored, as on every backend).
 class TGtkMemoryTarget : public TMemoryCanvasTarget {
  public:
-  TGtkMemoryTarget(uint8_t* bgrx, int width, int height, TTextEngine& text)
-      : TMemoryCanvasTarget(bgrx, width, height), text_(text) {}
-  TSize TextExtent(const std::string& text, const TFont& font) override {
-    return text_.Extent(text, font);
+  TGtkMemoryTarget(uint8_t* Bgrx, int Width, int Height, TTextEngine& Text)
+      : TMemoryCanvasTarget(Bgrx, Width, Height), text_(Text) {}
+  TSize TextExtent(const std::string& Text, const TFont& Font) override {
+    return text_.Extent(Text, Font);
   }
 
  private:

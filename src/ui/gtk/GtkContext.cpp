@@ -66,25 +66,25 @@ class TMutterIdle {
   // After a failed call (no such service: another desktop) the next one waits this long.
   static constexpr uint64_t kRetryMs = 30000;
 
-  static void Connected(GObject*, GAsyncResult* result, gpointer data) {
+  static void Connected(GObject*, GAsyncResult* Result, gpointer Data) {
     TGError error;
-    TGObject<GDBusConnection> bus{g_bus_get_finish(result, error.Out())};
+    TGObject<GDBusConnection> bus{g_bus_get_finish(Result, error.Out())};
     if (!bus) return;  // cancelled, or no session bus: never known
-    static_cast<TMutterIdle*>(data)->bus_ = std::move(bus);
+    static_cast<TMutterIdle*>(Data)->bus_ = std::move(bus);
   }
 
-  static void Replied(GObject* source, GAsyncResult* result, gpointer data) {
+  static void Replied(GObject* Source, GAsyncResult* Result, gpointer Data) {
     TGError error;
-    const TGVariant reply{g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.Out())};
+    const TGVariant reply{g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, error.Out())};
     if (!reply) {
       if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;  // data is gone
-      auto* self = static_cast<TMutterIdle*>(data);
+      auto* self = static_cast<TMutterIdle*>(Data);
       self->pending_ = false;
       self->known_ = false;
       self->retryAt_ = MonotonicMs() + kRetryMs;
       return;
     }
-    auto* self = static_cast<TMutterIdle*>(data);
+    auto* self = static_cast<TMutterIdle*>(Data);
     guint64 idle = 0;
     g_variant_get(reply.get(), "(t)", &idle);
     self->pending_ = false;
@@ -115,10 +115,10 @@ struct TActiveWindow {
 
 // Whether the active window is full-screen work. A window maximized both ways has its title
 // bar, and is not, also where an auto-hidden panel lets its frame reach every edge.
-bool CoversAMonitor(const TActiveWindow& w, const std::vector<TMonitor>& monitors) {
-  if (!w.Counts || (w.Maximized && !w.FullScreen)) return false;
-  return std::any_of(monitors.begin(), monitors.end(),
-                     [&](const TMonitor& m) { return CoversMonitor(w.Frame, m.BoundsRect); });
+bool CoversAMonitor(const TActiveWindow& W, const std::vector<TMonitor>& Monitors) {
+  if (!W.Counts || (W.Maximized && !W.FullScreen)) return false;
+  return std::any_of(Monitors.begin(), Monitors.end(),
+                     [&](const TMonitor& M) { return CoversMonitor(W.Frame, M.BoundsRect); });
 }
 
 // The active window, read again only when the window manager says it changed (a property of
@@ -128,9 +128,9 @@ bool CoversAMonitor(const TActiveWindow& w, const std::vector<TMonitor>& monitor
 // costs none.
 class TX11Foreground {
  public:
-  explicit TX11Foreground(GdkDisplay* display) : display_(display) {
-    x_ = GDK_DISPLAY_XDISPLAY(display);
-    GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
+  explicit TX11Foreground(GdkDisplay* Disp) : display_(Disp) {
+    x_ = GDK_DISPLAY_XDISPLAY(Disp);
+    GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(Disp));
     root_ = GDK_WINDOW_XID(root);
     const char* names[] = {"_NET_ACTIVE_WINDOW",          "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
@@ -168,15 +168,15 @@ class TX11Foreground {
 
   // Up to max items of a 32-bit property (XA_WINDOW, XA_ATOM, XA_CARDINAL); none when it is
   // not there or of another type. Xlib hands 32-bit items over as longs.
-  std::vector<unsigned long> Property(Window w, Atom name, Atom type, long max) const {
+  std::vector<unsigned long> Property(Window W, Atom Name, Atom Type, long Max) const {
     Atom actual = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> items;
-    if (XGetWindowProperty(x_, w, name, 0, max, False, type, &actual, &format, &count, &after,
+    if (XGetWindowProperty(x_, W, Name, 0, Max, False, Type, &actual, &format, &count, &after,
                            &data) == Success &&
-        actual == type && format == 32) {
+        actual == Type && format == 32) {
       const auto* v = reinterpret_cast<const unsigned long*>(data);
       items.assign(v, v + count);
     }
@@ -184,8 +184,8 @@ class TX11Foreground {
     return items;
   }
 
-  bool Has(const std::vector<unsigned long>& atoms, int which) const {
-    return std::find(atoms.begin(), atoms.end(), atoms_[which]) != atoms.end();
+  bool Has(const std::vector<unsigned long>& Atoms, int Which) const {
+    return std::find(Atoms.begin(), Atoms.end(), atoms_[Which]) != Atoms.end();
   }
 
   TActiveWindow Read() {
@@ -225,18 +225,18 @@ class TX11Foreground {
 
   // Events of the active window come to this client from now on, those of the one before no
   // more (each client has its own selection on a window: the owner's is untouched).
-  void Watch(Window w) {
-    if (w == watched_) return;
+  void Watch(Window W) {
+    if (W == watched_) return;
     gdk_x11_display_error_trap_push(display_);
     if (watched_ != None) XSelectInput(x_, watched_, NoEventMask);
-    if (w != None) XSelectInput(x_, w, PropertyChangeMask | StructureNotifyMask);
+    if (W != None) XSelectInput(x_, W, PropertyChangeMask | StructureNotifyMask);
     gdk_x11_display_error_trap_pop_ignored(display_);
-    watched_ = w;
+    watched_ = W;
   }
 
-  static GdkFilterReturn Filter(GdkXEvent* native, GdkEvent*, gpointer data) {
-    auto* self = static_cast<TX11Foreground*>(data);
-    const XEvent& e = *static_cast<XEvent*>(native);
+  static GdkFilterReturn Filter(GdkXEvent* Native, GdkEvent*, gpointer Data) {
+    auto* self = static_cast<TX11Foreground*>(Data);
+    const XEvent& e = *static_cast<XEvent*>(Native);
     switch (e.type) {
       case PropertyNotify: {
         const Atom a = e.xproperty.atom;
@@ -274,9 +274,9 @@ class TX11Foreground {
 // Whether the X server is Xwayland, whose idle time counts only the input that reached X
 // programs: its own extension says so (Xwayland 21 on); before that, the session's Wayland
 // display in the environment.
-bool IsXwayland(Display* x) {
+bool IsXwayland(Display* X) {
   int opcode = 0, event = 0, error = 0;
-  if (XQueryExtension(x, "XWAYLAND", &opcode, &event, &error)) return true;
+  if (XQueryExtension(X, "XWAYLAND", &opcode, &event, &error)) return true;
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return wayland && *wayland;
 }

@@ -28,8 +28,8 @@ Display* XDisplayOrNull() {
 }
 
 // The stacking order and the active window are root properties the window manager keeps.
-GdkFilterReturn RootFilter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
-  const XEvent* e = static_cast<XEvent*>(xevent);
+GdkFilterReturn RootFilter(GdkXEvent* Xevent, GdkEvent*, gpointer Self) {
+  const XEvent* e = static_cast<XEvent*>(Xevent);
   if (e->type != PropertyNotify) return GDK_FILTER_CONTINUE;
   static Atom stacking = None, active = None;
   if (stacking == None) {
@@ -37,18 +37,18 @@ GdkFilterReturn RootFilter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
     active = XInternAtom(e->xproperty.display, "_NET_ACTIVE_WINDOW", False);
   }
   if (e->xproperty.atom == stacking || e->xproperty.atom == active)
-    static_cast<TGtkCovers*>(self)->CheckSoon();
+    static_cast<TGtkCovers*>(Self)->CheckSoon();
   return GDK_FILTER_CONTINUE;
 }
 
 // A root property of 32-bit window ids (empty when the window manager does not keep it).
-std::vector<Window> WindowList(Display* x, const char* name) {
+std::vector<Window> WindowList(Display* X, const char* Name) {
   std::vector<Window> list;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, name, False), 0, 4096, False,
+  if (XGetWindowProperty(X, DefaultRootWindow(X), XInternAtom(X, Name, False), 0, 4096, False,
                          XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
       type == XA_WINDOW && format == 32) {
     const long* v = reinterpret_cast<const long*>(data);
@@ -59,22 +59,22 @@ std::vector<Window> WindowList(Display* x, const char* name) {
 }
 
 // A window's place on the screen when it can be seen (root coordinates), else nothing.
-std::optional<XRectangle> Seen(Display* x, Window w) {
+std::optional<XRectangle> Seen(Display* X, Window W) {
   XWindowAttributes a{};
-  if (!XGetWindowAttributes(x, w, &a) || a.map_state != IsViewable) return std::nullopt;
+  if (!XGetWindowAttributes(X, W, &a) || a.map_state != IsViewable) return std::nullopt;
   int left = 0, top = 0;
   Window child = None;
-  if (!XTranslateCoordinates(x, w, a.root, 0, 0, &left, &top, &child)) return std::nullopt;
+  if (!XTranslateCoordinates(X, W, a.root, 0, 0, &left, &top, &child)) return std::nullopt;
   return XRectangle{short(left), short(top), static_cast<unsigned short>(a.width),
                     static_cast<unsigned short>(a.height)};
 }
 
-bool Overlap(const XRectangle& a, const XRectangle& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+bool Overlap(const XRectangle& A, const XRectangle& B) {
+  return A.x < B.x + B.width && B.x < A.x + A.width && A.y < B.y + B.height && B.y < A.y + A.height;
 }
 
-Window XidOf(TGtkWindow* w) {
-  GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(w->Window()));
+Window XidOf(TGtkWindow* W) {
+  GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(W->Window()));
   return g && GDK_IS_X11_WINDOW(g) ? GDK_WINDOW_XID(g) : 0;
 }
 #endif
@@ -90,8 +90,8 @@ TGtkCovers::~TGtkCovers() {
 #endif
 }
 
-void TGtkCovers::Add(TGtkWindow* w) {
-  if (std::find(covers_.begin(), covers_.end(), w) == covers_.end()) covers_.push_back(w);
+void TGtkCovers::Add(TGtkWindow* W) {
+  if (std::find(covers_.begin(), covers_.end(), W) == covers_.end()) covers_.push_back(W);
 #ifdef GDK_WINDOWING_X11
   if (!filtering_ && XDisplayOrNull()) {
     GdkWindow* root = gdk_get_default_root_window();
@@ -103,8 +103,8 @@ void TGtkCovers::Add(TGtkWindow* w) {
   CheckSoon();
 }
 
-void TGtkCovers::Remove(TGtkWindow* w) {
-  covers_.erase(std::remove(covers_.begin(), covers_.end(), w), covers_.end());
+void TGtkCovers::Remove(TGtkWindow* W) {
+  covers_.erase(std::remove(covers_.begin(), covers_.end(), W), covers_.end());
 }
 
 void TGtkCovers::CheckSoon() {
@@ -112,8 +112,8 @@ void TGtkCovers::CheckSoon() {
   source_ = g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<&TGtkCovers::CheckCallback>, this, nullptr);
 }
 
-gboolean TGtkCovers::CheckCallback(gpointer data) {
-  auto* self = static_cast<TGtkCovers*>(data);
+gboolean TGtkCovers::CheckCallback(gpointer Data) {
+  auto* self = static_cast<TGtkCovers*>(Data);
   self->source_ = 0;
   self->Check();
   return G_SOURCE_REMOVE;
@@ -131,7 +131,7 @@ void TGtkCovers::Check() {
     ours.push_back(XidOf(w));
   }
   if (shown.empty()) return;
-  const auto isOurs = [&](Window w) { return std::find(ours.begin(), ours.end(), w) != ours.end(); };
+  const auto isOurs = [&](Window W) { return std::find(ours.begin(), ours.end(), W) != ours.end(); };
   // Bottom to top: another program's window above a cover that it overlaps (a panel on
   // one monitor is nothing to the cover of another).
   const std::vector<Window> stacking = WindowList(x, "_NET_CLIENT_LIST_STACKING");

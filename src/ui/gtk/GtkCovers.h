@@ -22,14 +22,14 @@ class TGtkCovers {
   TGtkCovers(const TGtkCovers&) = delete;
   TGtkCovers& operator=(const TGtkCovers&) = delete;
 
-  void Add(TGtkWindow* w);     // shown as a cover; not owned
-  void Remove(TGtkWindow* w);  // hidden or gone
+  void Add(TGtkWindow* W);     // shown as a cover; not owned
+  void Remove(TGtkWindow* W);  // hidden or gone
   // Something may have gone over a cover: looked at once the current events are handled.
   void CheckSoon();
   int RaisesDone() const { return raises_; }
 
  private:
-  static gboolean CheckCallback(gpointer self);
+  static gboolean CheckCallback(gpointer Self);
   void Check();
 
   std::vector<TGtkWindow*> covers_;  // not owned

@@ -23,11 +23,11 @@ constexpr uint64_t kSilentServiceMs = 60000;
 constexpr guint kInhibitIdle = 8;  // GNOME's session manager's flag for "do not go idle"
 
 // A name fit to show from an application id: "org.gnome.Totem.desktop" gives "Totem".
-std::string AppName(std::string id) {
-  if (id.size() > 8 && id.compare(id.size() - 8, 8, ".desktop") == 0) id.resize(id.size() - 8);
-  const size_t dot = id.find_last_of('.');
-  if (dot != std::string::npos && dot + 1 < id.size()) id = id.substr(dot + 1);
-  return id;
+std::string AppName(std::string Id) {
+  if (Id.size() > 8 && Id.compare(Id.size() - 8, 8, ".desktop") == 0) Id.resize(Id.size() - 8);
+  const size_t dot = Id.find_last_of('.');
+  if (dot != std::string::npos && dot + 1 < Id.size()) Id = Id.substr(dot + 1);
+  return Id;
 }
 
 }  // namespace
@@ -59,44 +59,44 @@ struct TDesktopQuiet::Impl {
   // The reply, or none: failed is set when the service did not answer (not when it
   // answered with an error: it is there but has no such thing). args is a floating
   // reference, consumed.
-  TGVariant Call(const char* name, const char* path, const char* iface, const char* method,
-                 GVariant* args, const char* replyType, bool& failed) {
+  TGVariant Call(const char* Name, const char* Path, const char* Iface, const char* Method,
+                 GVariant* Args, const char* ReplyType, bool& Failed) {
     const uint64_t now = SourceClockMs();
-    if (now < silentUntil[name]) {
-      TGVariant unused(args ? g_variant_ref_sink(args) : nullptr);
-      failed = true;
+    if (now < silentUntil[Name]) {
+      TGVariant unused(Args ? g_variant_ref_sink(Args) : nullptr);
+      Failed = true;
       return {};
     }
     TGError error;
-    TGVariant reply(g_dbus_connection_call_sync(bus.get(), name, path, iface, method, args,
-                                                G_VARIANT_TYPE(replyType),
+    TGVariant reply(g_dbus_connection_call_sync(bus.get(), Name, Path, Iface, Method, Args,
+                                                G_VARIANT_TYPE(ReplyType),
                                                 G_DBUS_CALL_FLAGS_NO_AUTO_START,
                                                 kCallTimeoutMs, nullptr, error.Out()));
     if (reply) {
-      logged[name] = false;
+      logged[Name] = false;
       return reply;
     }
     if (!g_dbus_error_is_remote_error(error.get()) &&
         !g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) &&
         !g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER)) {
-      failed = true;
-      silentUntil[name] = now + kSilentServiceMs;
-      LogSourceFailure(logged[name], std::string(name) + " does not answer (" + error->message + ")");
+      Failed = true;
+      silentUntil[Name] = now + kSilentServiceMs;
+      LogSourceFailure(logged[Name], std::string(Name) + " does not answer (" + error->message + ")");
     }
     return {};
   }
 
   // A reply of "(b)", or of "(v)" holding a boolean; false for none.
-  static bool Boolean(const TGVariant& reply, bool nested) {
-    if (!reply) return false;
+  static bool Boolean(const TGVariant& Reply, bool Nested) {
+    if (!Reply) return false;
     gboolean b = FALSE;
-    if (nested) {
+    if (Nested) {
       GVariant* raw = nullptr;
-      g_variant_get(reply.get(), "(v)", &raw);
+      g_variant_get(Reply.get(), "(v)", &raw);
       TGVariant v(raw);
       if (g_variant_is_of_type(v.get(), G_VARIANT_TYPE_BOOLEAN)) b = g_variant_get_boolean(v.get());
     } else {
-      g_variant_get(reply.get(), "(b)", &b);
+      g_variant_get(Reply.get(), "(b)", &b);
     }
     return b;
   }
@@ -164,9 +164,9 @@ struct TDesktopQuiet::Impl {
   }
 
   // The application id of the first inhibitor that keeps the session from going idle.
-  std::string IdleInhibitorName(bool& failed) {
+  std::string IdleInhibitorName(bool& Failed) {
     const char* sm = "org.gnome.SessionManager";
-    const TGVariant r = Call(sm, "/org/gnome/SessionManager", sm, "GetInhibitors", nullptr, "(ao)", failed);
+    const TGVariant r = Call(sm, "/org/gnome/SessionManager", sm, "GetInhibitors", nullptr, "(ao)", Failed);
     if (!r) return {};
     std::string name;
     TGVariant paths(g_variant_get_child_value(r.get(), 0));
@@ -176,10 +176,10 @@ struct TDesktopQuiet::Impl {
       g_variant_get_child(paths.get(), i, "&o", &path);
       const char* iface = "org.gnome.SessionManager.Inhibitor";
       guint flags = 0;
-      if (const TGVariant f = Call(sm, path, iface, "GetFlags", nullptr, "(u)", failed))
+      if (const TGVariant f = Call(sm, path, iface, "GetFlags", nullptr, "(u)", Failed))
         g_variant_get(f.get(), "(u)", &flags);
       if (!(flags & kInhibitIdle)) continue;
-      if (const TGVariant id = Call(sm, path, iface, "GetAppId", nullptr, "(s)", failed)) {
+      if (const TGVariant id = Call(sm, path, iface, "GetAppId", nullptr, "(s)", Failed)) {
         const char* s = nullptr;
         g_variant_get(id.get(), "(&s)", &s);
         name = AppName(s ? s : "");

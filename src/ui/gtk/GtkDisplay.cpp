@@ -15,30 +15,30 @@ namespace {
 constexpr const char* kDesktopSchema = "org.gnome.desktop.a11y.interface";
 constexpr const char* kDesktopKey = "high-contrast";
 
-TColor ColourOf(const GdkRGBA& c) {
-  auto channel = [](double v) { return int(v < 0 ? 0 : v > 1 ? 255 : v * 255 + 0.5); };
-  return RGBToColor(channel(c.red), channel(c.green), channel(c.blue));
+TColor ColourOf(const GdkRGBA& C) {
+  auto channel = [](double V) { return int(V < 0 ? 0 : V > 1 ? 255 : V * 255 + 0.5); };
+  return RGBToColor(channel(C.red), channel(C.green), channel(C.blue));
 }
 
 // The contrast ratio of two colours (1 to 21), from their relative luminance in sRGB.
-double Contrast(const GdkRGBA& a, const GdkRGBA& b) {
-  auto luminance = [](const GdkRGBA& c) {
-    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+double Contrast(const GdkRGBA& A, const GdkRGBA& B) {
+  auto luminance = [](const GdkRGBA& C) {
+    auto linear = [](double V) { return V <= 0.04045 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(C.red) + 0.7152 * linear(C.green) + 0.0722 * linear(C.blue);
   };
-  const double la = luminance(a), lb = luminance(b);
+  const double la = luminance(A), lb = luminance(B);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The theme in force: GTK_THEME wins over the desktop's setting, as in GTK itself; a
 // variant (":dark") is left off.
-std::string ThemeName(GtkSettings* settings) {
+std::string ThemeName(GtkSettings* Settings) {
   std::string name;
   if (const char* env = std::getenv("GTK_THEME"); env && *env) {
     name = env;
-  } else if (settings) {
+  } else if (Settings) {
     TGChars value;
-    g_object_get(settings, "gtk-theme-name", value.Out(), nullptr);
+    g_object_get(Settings, "gtk-theme-name", value.Out(), nullptr);
     if (value) name = value.get();
   }
   return name.substr(0, name.find(':'));
@@ -56,7 +56,7 @@ GSettings* DesktopSettings() {
 
 }  // namespace
 
-TGtkDisplayWatch::TGtkDisplayWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+TGtkDisplayWatch::TGtkDisplayWatch(std::function<void()> Changed) : changed_(std::move(Changed)) {
   settings_ = gtk_settings_get_default();
   if (settings_)
     themeHandler_ = g_signal_connect_swapped(settings_, "notify::gtk-theme-name", G_CALLBACK(Guarded<&TGtkDisplayWatch::OnChange>), this);
@@ -72,8 +72,8 @@ TGtkDisplayWatch::~TGtkDisplayWatch() {
   if (desktop_ && desktopHandler_) g_signal_handler_disconnect(desktop_.get(), desktopHandler_);
 }
 
-void TGtkDisplayWatch::OnChange(gpointer data) {
-  auto* self = static_cast<TGtkDisplayWatch*>(data);
+void TGtkDisplayWatch::OnChange(gpointer Data) {
+  auto* self = static_cast<TGtkDisplayWatch*>(Data);
   const TDisplaySettings now = self->Read();
   if (now.HighContrast == self->current_.HighContrast && now.Colors == self->current_.Colors) return;
   self->current_ = now;
@@ -100,10 +100,10 @@ TDisplaySettings TGtkDisplayWatch::Read() const {
   if (!themed)
     if (GtkCssProvider* own = gtk_css_provider_get_named("HighContrast", nullptr))  // not owned
       gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(own), GTK_STYLE_PROVIDER_PRIORITY_SETTINGS + 1);
-  auto named = [&](const char* name, TColor& out) {
+  auto named = [&](const char* Name, TColor& Out) {
     GdkRGBA c{};
-    const bool found = gtk_style_context_lookup_color(context, name, &c);
-    if (found) out = ColourOf(c);
+    const bool found = gtk_style_context_lookup_color(context, Name, &c);
+    if (found) Out = ColourOf(c);
     return std::make_pair(found, c);
   };
   TSystemColors& s = d.Colors;

@@ -16,7 +16,7 @@ namespace ui::gtk {
 
 class TGtkDisplayWatch {
  public:
-  explicit TGtkDisplayWatch(std::function<void()> changed);  // after gtk_init
+  explicit TGtkDisplayWatch(std::function<void()> Changed);  // after gtk_init
   ~TGtkDisplayWatch();
   TGtkDisplayWatch(const TGtkDisplayWatch&) = delete;
   TGtkDisplayWatch& operator=(const TGtkDisplayWatch&) = delete;
@@ -24,7 +24,7 @@ class TGtkDisplayWatch {
   const TDisplaySettings& Current() const { return current_; }
 
  private:
-  static void OnChange(gpointer self);
+  static void OnChange(gpointer Self);
   TDisplaySettings Read() const;
 
   std::function<void()> changed_;

@@ -9,17 +9,17 @@ namespace {
 
 class TGtkFileSystem : public IFileSystem {
  public:
-  std::optional<std::string> ReadFileBytes(const std::string& path) override {
-    return posix::ReadFileBytes(path);
+  std::optional<std::string> ReadFileBytes(const std::string& Path) override {
+    return posix::ReadFileBytes(Path);
   }
-  void ForceDirectories(const std::string& path) override { posix::ForceDirectories(path); }
-  void WriteFileAtomically(const std::string& path, const std::string& bytes) override {
-    posix::WriteFileAtomically(path, bytes);
+  void ForceDirectories(const std::string& Path) override { posix::ForceDirectories(Path); }
+  void WriteFileAtomically(const std::string& Path, const std::string& Bytes) override {
+    posix::WriteFileAtomically(Path, Bytes);
   }
-  void AppendFileBytes(const std::string& path, const std::string& bytes) override {
-    posix::AppendFileBytes(path, bytes);
+  void AppendFileBytes(const std::string& Path, const std::string& Bytes) override {
+    posix::AppendFileBytes(Path, Bytes);
   }
-  bool DeleteFile(const std::string& path) override { return posix::DeleteFile(path); }
+  bool DeleteFile(const std::string& Path) override { return posix::DeleteFile(Path); }
 };
 
 }  // namespace

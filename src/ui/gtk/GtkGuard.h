@@ -15,12 +15,12 @@ struct TGuardedCall;
 
 template <class R, class... A, R (*Fn)(A...), auto OnFailure>
 struct TGuardedCall<Fn, OnFailure> {
-  static R Call(A... args) noexcept {
+  static R Call(A... Args) noexcept {
     if constexpr (std::is_void_v<R>) {
-      RunGuarded([&] { Fn(args...); });
+      RunGuarded([&] { Fn(Args...); });
     } else {
       R result = R(OnFailure);
-      RunGuarded([&] { result = Fn(args...); });
+      RunGuarded([&] { result = Fn(Args...); });
       return result;
     }
   }

@@ -9,8 +9,8 @@
 namespace ui::gtk {
 
 // A new pixbuf (the caller owns the reference), 8-bit straight-alpha RGBA; null when empty.
-GdkPixbuf* PixbufOf(const TRgba16Image& image);
+GdkPixbuf* PixbufOf(const TRgba16Image& Image);
 // Writes the image as a PNG file; false on any failure.
-bool SavePng(const TRgba16Image& image, const std::string& path);
+bool SavePng(const TRgba16Image& Image, const std::string& Path);
 
 }  // namespace ui::gtk

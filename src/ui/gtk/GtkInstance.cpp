@@ -22,30 +22,30 @@ constexpr int kSignalTimeoutMs = 3000;
 
 // A bus name from the program's name: letters, digits and '_' in dot-separated elements
 // that do not start with a digit.
-std::string BusNameFor(const std::string& name) {
+std::string BusNameFor(const std::string& Name) {
   std::string bus = "org.lullwick.Instance.";
   // Built by appends: GCC 12 misreports insert and operator+ on strings (-Wrestrict).
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) bus.push_back('_');
-  for (char c : name) {
+  if (Name.empty() || (Name[0] >= '0' && Name[0] <= '9')) bus.push_back('_');
+  for (char c : Name) {
     const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     bus.push_back(ok ? c : '_');
   }
   return bus;
 }
 
-void MethodCalled(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                  GVariant*, GDBusMethodInvocation* invocation, gpointer) {
-  if (g_strcmp0(method, "Activate") != 0) {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
+void MethodCalled(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* Method,
+                  GVariant*, GDBusMethodInvocation* Invocation, gpointer) {
+  if (g_strcmp0(Method, "Activate") != 0) {
+    g_dbus_method_invocation_return_dbus_error(Invocation, "org.freedesktop.DBus.Error.UnknownMethod",
                                                "no such method");
     return;
   }
-  g_dbus_method_invocation_return_value(invocation, nullptr);
+  g_dbus_method_invocation_return_value(Invocation, nullptr);
   // Arrives through the main loop, between the program's other events.
   if (Application) Application->HandleInstanceRequest();
 }
 
-void UnrefNodeInfo(GDBusNodeInfo* info) { g_dbus_node_info_unref(info); }
+void UnrefNodeInfo(GDBusNodeInfo* Info) { g_dbus_node_info_unref(Info); }
 using TNodeInfo = TGOwner<GDBusNodeInfo, UnrefNodeInfo>;
 
 class TGtkSingleInstance : public ISingleInstance {
@@ -54,13 +54,13 @@ class TGtkSingleInstance : public ISingleInstance {
     if (registration_) g_dbus_connection_unregister_object(bus_.get(), registration_);
   }
 
-  bool Claim(const std::string& name) override {
+  bool Claim(const std::string& Name) override {
     if (claimed_) return true;
     GDBusConnection* bus = Bus();
     if (!bus) return true;  // no session bus: nothing to share a session with
     const TGVariant reply{g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", BusNameFor(name).c_str(), 4u /* DO_NOT_QUEUE */),
+        g_variant_new("(su)", BusNameFor(Name).c_str(), 4u /* DO_NOT_QUEUE */),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr)};
     if (!reply) return true;  // the bus refused to answer: run rather than not at all
     guint32 result = 0;
@@ -75,10 +75,10 @@ class TGtkSingleInstance : public ISingleInstance {
     return true;
   }
 
-  bool SignalHolder(const std::string& name) override {
+  bool SignalHolder(const std::string& Name) override {
     GDBusConnection* bus = Bus();
     if (!bus) return false;
-    const TGVariant reply{g_dbus_connection_call_sync(bus, BusNameFor(name).c_str(), kPath, kInterface,
+    const TGVariant reply{g_dbus_connection_call_sync(bus, BusNameFor(Name).c_str(), kPath, kInterface,
                                                       "Activate", nullptr, nullptr,
                                                       G_DBUS_CALL_FLAGS_NONE, kSignalTimeoutMs,
                                                       nullptr, nullptr)};

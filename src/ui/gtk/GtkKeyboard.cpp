@@ -66,20 +66,20 @@ TGtkKeyboardFilter::~TGtkKeyboardFilter() {
   if (gKeyboard == this) gKeyboard = nullptr;
 }
 
-TKeyFilterHandle TGtkKeyboardFilter::Install(TKeyFilter filter) {
-  if (!filter) return 0;
+TKeyFilterHandle TGtkKeyboardFilter::Install(TKeyFilter Filter) {
+  if (!Filter) return 0;
   const bool first = filters_.empty();
   const TKeyFilterHandle handle = nextHandle_++;
-  filters_.insert(filters_.begin(), TEntry{handle, filter});
+  filters_.insert(filters_.begin(), TEntry{handle, Filter});
   // The filters hold from now on for the program's own windows; the grab, which makes them
   // hold for the whole desktop, follows as soon as the focused window is on the screen.
   if (first && !(Grab(Gtk().FrontWindow()) && pointerHeld_)) RetryLater();
   return handle;
 }
 
-bool TGtkKeyboardFilter::Remove(TKeyFilterHandle handle) {
+bool TGtkKeyboardFilter::Remove(TKeyFilterHandle Handle) {
   auto it = std::find_if(filters_.begin(), filters_.end(),
-                         [&](const TEntry& e) { return e.handle == handle; });
+                         [&](const TEntry& E) { return E.handle == Handle; });
   if (it == filters_.end()) return false;
   filters_.erase(it);
   if (filters_.empty()) {
@@ -90,19 +90,19 @@ bool TGtkKeyboardFilter::Remove(TKeyFilterHandle handle) {
   return true;
 }
 
-bool TGtkKeyboardFilter::Grab(TGtkWindow* target) {
-  if (grabbed_ == target && target && pointerHeld_) return true;
-  if (!target || !target->IsVisible() || !GrabsPossible()) return false;
-  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(target->Window()));
+bool TGtkKeyboardFilter::Grab(TGtkWindow* Target) {
+  if (grabbed_ == Target && Target && pointerHeld_) return true;
+  if (!Target || !Target->IsVisible() || !GrabsPossible()) return false;
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(Target->Window()));
   if (!w || !gdk_window_is_viewable(w)) return false;
   GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(w));
   if (!seat) return false;
-  if (grabbed_ != target) Ungrab();
+  if (grabbed_ != Target) Ungrab();
   // The pointer too: a window that comes up during the break gets no clicks either.
   GdkGrabStatus status = gdk_seat_grab(seat, w, GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr,
                                        nullptr, nullptr);
   if (status == GDK_GRAB_SUCCESS) {
-    grabbed_ = target;
+    grabbed_ = Target;
     pointerHeld_ = true;
     return true;
   }
@@ -112,7 +112,7 @@ bool TGtkKeyboardFilter::Grab(TGtkWindow* target) {
     if (status == GDK_GRAB_ALREADY_GRABBED) EndOtherGrab();
     if (status != GDK_GRAB_SUCCESS) return false;
   }
-  grabbed_ = target;
+  grabbed_ = Target;
   pointerHeld_ = false;  // retried until the pointer is held too
   return true;
 }
@@ -139,8 +139,8 @@ void TGtkKeyboardFilter::RetryLater() {
   retry_ = g_timeout_add(kRetryMs, GuardedOr<&TGtkKeyboardFilter::RetryCallback, G_SOURCE_CONTINUE>, this);
 }
 
-gboolean TGtkKeyboardFilter::RetryCallback(gpointer data) {
-  auto* self = static_cast<TGtkKeyboardFilter*>(data);
+gboolean TGtkKeyboardFilter::RetryCallback(gpointer Data) {
+  auto* self = static_cast<TGtkKeyboardFilter*>(Data);
   if (self->filters_.empty() || (self->Grab(Gtk().FrontWindow()) && self->pointerHeld_)) {
     self->retry_ = 0;
     return G_SOURCE_REMOVE;
@@ -148,44 +148,44 @@ gboolean TGtkKeyboardFilter::RetryCallback(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-void TGtkKeyboardFilter::WindowFocused(TGtkWindow* w) {
+void TGtkKeyboardFilter::WindowFocused(TGtkWindow* W) {
   if (filters_.empty() || (grabbed_ && pointerHeld_)) return;
   // The front window is the one meant to hold the keyboard; another window of the program
   // that got the focus holds it until the front one can.
-  if (!Grab(Gtk().FrontWindow())) Grab(w);
+  if (!Grab(Gtk().FrontWindow())) Grab(W);
   if (!pointerHeld_) RetryLater();
 }
 
-void TGtkKeyboardFilter::GrabLost(TGtkWindow* w) {
-  if (grabbed_ != w) return;
+void TGtkKeyboardFilter::GrabLost(TGtkWindow* W) {
+  if (grabbed_ != W) return;
   grabbed_ = nullptr;
   RetryLater();
 }
 
-void TGtkKeyboardFilter::PointerLost(TGtkWindow* w) {
-  if (grabbed_ != w || !pointerHeld_) return;
+void TGtkKeyboardFilter::PointerLost(TGtkWindow* W) {
+  if (grabbed_ != W || !pointerHeld_) return;
   pointerHeld_ = false;
   RetryLater();
 }
 
-void TGtkKeyboardFilter::WindowGone(TGtkWindow* w) {
-  if (grabbed_ != w) return;
+void TGtkKeyboardFilter::WindowGone(TGtkWindow* W) {
+  if (grabbed_ != W) return;
   Ungrab();
   RetryLater();
 }
 
-bool TGtkKeyboardFilter::Swallows(const GdkEventKey& e) const {
+bool TGtkKeyboardFilter::Swallows(const GdkEventKey& E) const {
   if (filters_.empty()) return false;
   // The Esc sent to end another program's grab, had that grab ended by itself meanwhile.
-  if (e.keyval == GDK_KEY_Escape && lastEsc_ && g_get_monotonic_time() - lastEsc_ < kOwnEscUs) return true;
-  const TKey key = KeyOf(e.keyval);
+  if (E.keyval == GDK_KEY_Escape && lastEsc_ && g_get_monotonic_time() - lastEsc_ < kOwnEscUs) return true;
+  const TKey key = KeyOf(E.keyval);
   if (key == kKeyNone) return false;
-  const bool released = e.type == GDK_KEY_RELEASE;
+  const bool released = E.type == GDK_KEY_RELEASE;
   // The event's state holds the modifiers from before it: a Ctrl key's own event says what
   // it does to them.
-  bool ctrl = (e.state & GDK_CONTROL_MASK) != 0;
-  if (e.keyval == GDK_KEY_Control_L || e.keyval == GDK_KEY_Control_R) ctrl = !released;
-  const bool alt = (e.state & GDK_MOD1_MASK) != 0;
+  bool ctrl = (E.state & GDK_CONTROL_MASK) != 0;
+  if (E.keyval == GDK_KEY_Control_L || E.keyval == GDK_KEY_Control_R) ctrl = !released;
+  const bool alt = (E.state & GDK_MOD1_MASK) != 0;
   for (const TEntry& f : filters_)
     if (f.filter(key, alt, ctrl)) return true;
   return false;

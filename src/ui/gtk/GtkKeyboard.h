@@ -29,31 +29,31 @@ class TGtkKeyboardFilter : public IKeyboardFilter {
   TGtkKeyboardFilter(const TGtkKeyboardFilter&) = delete;
   TGtkKeyboardFilter& operator=(const TGtkKeyboardFilter&) = delete;
 
-  TKeyFilterHandle Install(TKeyFilter filter) override;
-  bool Remove(TKeyFilterHandle handle) override;
+  TKeyFilterHandle Install(TKeyFilter Filter) override;
+  bool Remove(TKeyFilterHandle Handle) override;
 
   // --- called by the backend's windows ---
   // Asks the filters about one key event of a program window; true when one swallowed it.
-  bool Swallows(const GdkEventKey& event) const;
+  bool Swallows(const GdkEventKey& Event) const;
   bool Grabbing() const { return grabbed_ != nullptr; }
   bool PointerHeld() const { return pointerHeld_; }
   // One of the program's windows got the focus or was brought to the front.
-  void WindowFocused(TGtkWindow* w);
+  void WindowFocused(TGtkWindow* W);
   // The grab ended underneath (another client took the keyboard).
-  void GrabLost(TGtkWindow* w);
-  void PointerLost(TGtkWindow* w);  // the pointer's part of the grab ended underneath
-  void WindowGone(TGtkWindow* w);
+  void GrabLost(TGtkWindow* W);
+  void PointerLost(TGtkWindow* W);  // the pointer's part of the grab ended underneath
+  void WindowGone(TGtkWindow* W);
 
  private:
   struct TEntry {
     TKeyFilterHandle handle;
     TKeyFilter filter;
   };
-  bool Grab(TGtkWindow* target);
+  bool Grab(TGtkWindow* Target);
   void Ungrab();
   void EndOtherGrab();
   void RetryLater();
-  static gboolean RetryCallback(gpointer self);
+  static gboolean RetryCallback(gpointer Self);
 
   std::vector<TEntry> filters_;  // newest first
   TKeyFilterHandle nextHandle_ = 1;

@@ -5,14 +5,14 @@
 
 namespace ui::gtk {
 
-TKey KeyOf(uint32_t keyval) {
-  if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return TKey('A' + (keyval - GDK_KEY_a));
-  if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return TKey(keyval);
-  if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return TKey(keyval);
-  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return TKey(kKeyF1 + (keyval - GDK_KEY_F1));
-  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return TKey(0x60 + (keyval - GDK_KEY_KP_0));
+TKey KeyOf(uint32_t Keyval) {
+  if (Keyval >= GDK_KEY_a && Keyval <= GDK_KEY_z) return TKey('A' + (Keyval - GDK_KEY_a));
+  if (Keyval >= GDK_KEY_A && Keyval <= GDK_KEY_Z) return TKey(Keyval);
+  if (Keyval >= GDK_KEY_0 && Keyval <= GDK_KEY_9) return TKey(Keyval);
+  if (Keyval >= GDK_KEY_F1 && Keyval <= GDK_KEY_F24) return TKey(kKeyF1 + (Keyval - GDK_KEY_F1));
+  if (Keyval >= GDK_KEY_KP_0 && Keyval <= GDK_KEY_KP_9) return TKey(0x60 + (Keyval - GDK_KEY_KP_0));
   // Keys the toolkit has no name for keep their Windows code (see ui/Keys.h).
-  switch (keyval) {
+  switch (Keyval) {
     case GDK_KEY_BackSpace: return kKeyBack;
     case GDK_KEY_Tab:
     case GDK_KEY_ISO_Left_Tab: return kKeyTab;  // Shift+Tab arrives as ISO_Left_Tab
@@ -66,14 +66,14 @@ TKey KeyOf(uint32_t keyval) {
   }
 }
 
-TShiftState ShiftOf(uint32_t gdkState) {
+TShiftState ShiftOf(uint32_t GdkState) {
   TShiftState s = 0;
-  if (gdkState & GDK_SHIFT_MASK) s |= ssShift;
-  if (gdkState & GDK_MOD1_MASK) s |= ssAlt;
-  if (gdkState & GDK_CONTROL_MASK) s |= ssCtrl;
-  if (gdkState & GDK_BUTTON1_MASK) s |= ssLeft;
-  if (gdkState & GDK_BUTTON3_MASK) s |= ssRight;
-  if (gdkState & GDK_BUTTON2_MASK) s |= ssMiddle;
+  if (GdkState & GDK_SHIFT_MASK) s |= ssShift;
+  if (GdkState & GDK_MOD1_MASK) s |= ssAlt;
+  if (GdkState & GDK_CONTROL_MASK) s |= ssCtrl;
+  if (GdkState & GDK_BUTTON1_MASK) s |= ssLeft;
+  if (GdkState & GDK_BUTTON3_MASK) s |= ssRight;
+  if (GdkState & GDK_BUTTON2_MASK) s |= ssMiddle;
   return s;
 }
 

@@ -8,8 +8,8 @@
 namespace ui::gtk {
 
 // The toolkit's key for a GDK key value; kKeyNone for keys it has no name for. Pure.
-TKey KeyOf(uint32_t keyval);
+TKey KeyOf(uint32_t Keyval);
 // ssShift, ssAlt, ssCtrl and the mouse buttons of a GDK modifier mask. Pure.
-TShiftState ShiftOf(uint32_t gdkState);
+TShiftState ShiftOf(uint32_t GdkState);
 
 }  // namespace ui::gtk

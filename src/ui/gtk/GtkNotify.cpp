@@ -13,8 +13,8 @@ TGtkNotifier::~TGtkNotifier() {
   if (cancel_) g_cancellable_cancel(cancel_.get());
 }
 
-void TGtkNotifier::Notify(const std::string& title, const std::string& text, uint32_t timeoutMs,
-                          const std::string& iconPath) {
+void TGtkNotifier::Notify(const std::string& Title, const std::string& Text, uint32_t TimeoutMs,
+                          const std::string& IconPath) {
   if (!triedBus_) {
     triedBus_ = true;
     bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
@@ -29,21 +29,21 @@ void TGtkNotifier::Notify(const std::string& title, const std::string& text, uin
   const std::string app = Application ? Application->Title() : desktop;
   g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(desktop.c_str()));
   GVariant* args = g_variant_new("(susssasa{sv}i)", app.c_str(), lastId_,
-                                 iconPath.empty() ? desktop.c_str() : iconPath.c_str(), title.c_str(),
-                                 text.c_str(), &actions, &hints, gint32(timeoutMs));
+                                 IconPath.empty() ? desktop.c_str() : IconPath.c_str(), Title.c_str(),
+                                 Text.c_str(), &actions, &hints, gint32(TimeoutMs));
   g_dbus_connection_call(bus_.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                          "org.freedesktop.Notifications", "Notify", args, G_VARIANT_TYPE("(u)"),
                          G_DBUS_CALL_FLAGS_NONE, 5000, cancel_.get(), Guarded<&TGtkNotifier::Sent>, this);
 }
 
-void TGtkNotifier::Sent(GObject* source, GAsyncResult* result, gpointer data) {
+void TGtkNotifier::Sent(GObject* Source, GAsyncResult* Result, gpointer Data) {
   TGError error;
-  const TGVariant reply{g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.Out())};
+  const TGVariant reply{g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, error.Out())};
   // Cancelled (the notifier is gone) or no notification server: nothing to remember.
   if (!reply) return;
   guint32 id = 0;
   g_variant_get(reply.get(), "(u)", &id);
-  static_cast<TGtkNotifier*>(data)->lastId_ = id;
+  static_cast<TGtkNotifier*>(Data)->lastId_ = id;
 }
 
 }  // namespace ui::gtk

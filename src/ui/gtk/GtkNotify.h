@@ -18,13 +18,13 @@ class TGtkNotifier {
   TGtkNotifier(const TGtkNotifier&) = delete;
   TGtkNotifier& operator=(const TGtkNotifier&) = delete;
 
-  // Sent without waiting for the answer; nothing happens where no server runs. iconPath is
+  // Sent without waiting for the answer; nothing happens where no server runs. IconPath is
   // a PNG file's path, or "" for the installed icon's name.
-  void Notify(const std::string& title, const std::string& text, uint32_t timeoutMs,
-              const std::string& iconPath);
+  void Notify(const std::string& Title, const std::string& Text, uint32_t TimeoutMs,
+              const std::string& IconPath);
 
  private:
-  static void Sent(GObject* source, GAsyncResult* result, gpointer self);
+  static void Sent(GObject* Source, GAsyncResult* Result, gpointer Self);
   TGObject<GDBusConnection> bus_;
   TGObject<GCancellable> cancel_;
   uint32_t lastId_ = 0;

@@ -6,6 +6,6 @@
 
 namespace ui::gtk {
 
-void FreeX(void* p) { XFree(p); }
+void FreeX(void* P) { XFree(P); }
 
 }  // namespace ui::gtk

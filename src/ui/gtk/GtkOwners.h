@@ -15,11 +15,11 @@ template <typename T, auto Free>
 class TGOwner {
  public:
   TGOwner() = default;
-  explicit TGOwner(T* p) : p_(p) {}
+  explicit TGOwner(T* P) : p_(P) {}
   ~TGOwner() { reset(); }
-  TGOwner(TGOwner&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  TGOwner& operator=(TGOwner&& o) noexcept {
-    if (this != &o) { reset(); p_ = std::exchange(o.p_, nullptr); }
+  TGOwner(TGOwner&& O) noexcept : p_(std::exchange(O.p_, nullptr)) {}
+  TGOwner& operator=(TGOwner&& O) noexcept {
+    if (this != &O) { reset(); p_ = std::exchange(O.p_, nullptr); }
     return *this;
   }
   TGOwner(const TGOwner&) = delete;
@@ -29,9 +29,9 @@ class TGOwner {
   T* operator->() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
   T* release() { return std::exchange(p_, nullptr); }
-  void reset(T* p = nullptr) {
+  void reset(T* P = nullptr) {
     if (p_) Free(p_);
-    p_ = p;
+    p_ = P;
   }
   // For a function that hands a new reference out through a T** argument (a GError**):
   // drops what is held, and the pointer filled in is owned from then on.
@@ -44,14 +44,14 @@ class TGOwner {
   T* p_ = nullptr;
 };
 
-inline void UnrefObject(gpointer p) { g_object_unref(p); }
-inline void FreeError(GError* e) { g_error_free(e); }
-inline void UnrefVariant(GVariant* v) { g_variant_unref(v); }
-inline void FreeChars(gchar* s) { g_free(s); }
-inline void DestroySurface(cairo_surface_t* s) { cairo_surface_destroy(s); }
-inline void DestroyCairo(cairo_t* c) { cairo_destroy(c); }
-inline void FreeFontDescription(PangoFontDescription* d) { pango_font_description_free(d); }
-void FreeX(void* p);  // XFree, kept out of this header with Xlib's macros
+inline void UnrefObject(gpointer P) { g_object_unref(P); }
+inline void FreeError(GError* E) { g_error_free(E); }
+inline void UnrefVariant(GVariant* V) { g_variant_unref(V); }
+inline void FreeChars(gchar* S) { g_free(S); }
+inline void DestroySurface(cairo_surface_t* S) { cairo_surface_destroy(S); }
+inline void DestroyCairo(cairo_t* C) { cairo_destroy(C); }
+inline void FreeFontDescription(PangoFontDescription* D) { pango_font_description_free(D); }
+void FreeX(void* P);  // XFree, kept out of this header with Xlib's macros
 
 // A GObject reference (a GDBusConnection, a GCancellable, a PangoLayout, a pixbuf...).
 template <typename T>

@@ -20,16 +20,16 @@ namespace ui::gtk {
 
 // --- a block as a Cairo surface ---
 
-TBlockSurface::TBlockSurface(const TPaintBlock& block) : block_(block) {
-  if (!block.Pixels || block.Width <= 0 || block.Rows <= 0) return;
-  cairo_surface_t* s = cairo_image_surface_create_for_data(block.Pixels, CAIRO_FORMAT_RGB24, block.Width,
-                                                           block.Rows, block.Width * 4);
+TBlockSurface::TBlockSurface(const TPaintBlock& Block) : block_(Block) {
+  if (!Block.Pixels || Block.Width <= 0 || Block.Rows <= 0) return;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(Block.Pixels, CAIRO_FORMAT_RGB24, Block.Width,
+                                                           Block.Rows, Block.Width * 4);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return;
   }
   // Client coordinates in user space: client pixel (Left, Top) is the block's first.
-  cairo_surface_set_device_offset(s, -block.Left, -block.Top);
+  cairo_surface_set_device_offset(s, -Block.Left, -Block.Top);
   surface_ = s;
   cr_ = cairo_create(surface_);
 }
@@ -63,8 +63,8 @@ TX11Presenter::~TX11Presenter() {
 namespace {
 
 #ifdef GDK_WINDOWING_X11
-Display* XDisplayOf(GtkWidget* toplevel) {
-  GdkWindow* w = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
+Display* XDisplayOf(GtkWidget* Toplevel) {
+  GdkWindow* w = Toplevel ? gtk_widget_get_window(Toplevel) : nullptr;
   if (!w || !GDK_IS_X11_WINDOW(w)) return nullptr;
   return GDK_WINDOW_XDISPLAY(w);
 }
@@ -72,10 +72,10 @@ Display* XDisplayOf(GtkWidget* toplevel) {
 
 }  // namespace
 
-bool TX11Presenter::MakeArena(void* display) {
+bool TX11Presenter::MakeArena(void* Disp) {
   FreeArena();
 #ifdef GDK_WINDOWING_X11
-  if (auto* x = static_cast<Display*>(display); x && XShmQueryExtension(x)) {
+  if (auto* x = static_cast<Display*>(Disp); x && XShmQueryExtension(x)) {
     const int id = shmget(IPC_PRIVATE, kBytes, IPC_CREAT | 0600);
     void* at = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
     if (at != reinterpret_cast<void*>(-1)) {
@@ -109,7 +109,7 @@ bool TX11Presenter::MakeArena(void* display) {
   }
 #endif
   memory_ = static_cast<uint8_t*>(std::malloc(kBytes));
-  display_ = display;
+  display_ = Disp;
   used_ = 0;
   unread_ = false;
   return memory_ != nullptr;
@@ -156,11 +156,11 @@ void TX11Presenter::Release() {
   display_ = nullptr;
 }
 
-TPaintBlock TX11Presenter::Reserve(GtkWidget* toplevel, const TRect& r) {
-  if (r.IsEmpty()) return {};
+TPaintBlock TX11Presenter::Reserve(GtkWidget* Toplevel, const TRect& R) {
+  if (R.IsEmpty()) return {};
   void* x = nullptr;
 #ifdef GDK_WINDOWING_X11
-  x = XDisplayOf(toplevel);
+  x = XDisplayOf(Toplevel);
 #endif
   // An arena for another display than the window's is made again for this one; plain
   // memory made without a display serves anything.
@@ -168,20 +168,20 @@ TPaintBlock TX11Presenter::Reserve(GtkWidget* toplevel, const TRect& r) {
     if (gc_) Release();
     if (!MakeArena(x)) return {};
   }
-  const size_t rowBytes = size_t(r.Width()) * 4;
+  const size_t rowBytes = size_t(R.Width()) * 4;
   if (rowBytes > kBytes) return {};
   auto fits = [&] { return (kBytes - used_) / rowBytes; };
   if (fits() == 0) Settle();  // from the start again, once the server has read the blocks
-  const int rows = int(std::min<size_t>(size_t(r.Height()), fits()));
-  TPaintBlock block{memory_ + used_, r.Left, r.Top, r.Width(), rows};
+  const int rows = int(std::min<size_t>(size_t(R.Height()), fits()));
+  TPaintBlock block{memory_ + used_, R.Left, R.Top, R.Width(), rows};
   used_ += rowBytes * size_t(rows);
   return block;
 }
 
-void TX11Presenter::Put(GtkWidget* toplevel, const TPaintBlock& block) {
+void TX11Presenter::Put(GtkWidget* Toplevel, const TPaintBlock& Block) {
 #ifdef GDK_WINDOWING_X11
-  GdkWindow* w = gtk_widget_get_window(toplevel);
-  if (!w || !GDK_IS_X11_WINDOW(w) || !block.Pixels || block.Rows <= 0) return;
+  GdkWindow* w = gtk_widget_get_window(Toplevel);
+  if (!w || !GDK_IS_X11_WINDOW(w) || !Block.Pixels || Block.Rows <= 0) return;
   GdkDisplay* gd = gdk_window_get_display(w);
   Display* x = GDK_DISPLAY_XDISPLAY(gd);
   if (x != display_) return;  // the block is not from this display's arena
@@ -201,20 +201,20 @@ void TX11Presenter::Put(GtkWidget* toplevel, const TPaintBlock& block) {
     info.shmaddr = reinterpret_cast<char*>(memory_);
     info.readOnly = True;
     // The server reads the block from the segment: the request carries only where it is.
-    if (XImage* image = XShmCreateImage(x, visual, 24, ZPixmap, reinterpret_cast<char*>(block.Pixels), &info,
-                                        unsigned(block.Width), unsigned(block.Rows))) {
-      XShmPutImage(x, xid, static_cast<GC>(gc_), image, 0, 0, block.Left, block.Top, unsigned(block.Width),
-                   unsigned(block.Rows), False);
+    if (XImage* image = XShmCreateImage(x, visual, 24, ZPixmap, reinterpret_cast<char*>(Block.Pixels), &info,
+                                        unsigned(Block.Width), unsigned(Block.Rows))) {
+      XShmPutImage(x, xid, static_cast<GC>(gc_), image, 0, 0, Block.Left, Block.Top, unsigned(Block.Width),
+                   unsigned(Block.Rows), False);
       image->data = nullptr;  // the arena's, not the image's
       XDestroyImage(image);
       unread_ = true;
       ++partsPut_;
     }
-  } else if (XImage* image = XCreateImage(x, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(block.Pixels),
-                                          unsigned(block.Width), unsigned(block.Rows), 32, block.Width * 4)) {
+  } else if (XImage* image = XCreateImage(x, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(Block.Pixels),
+                                          unsigned(Block.Width), unsigned(Block.Rows), 32, Block.Width * 4)) {
     // Xlib copies the pixels into the request: the block is free again at once.
-    XPutImage(x, xid, static_cast<GC>(gc_), image, 0, 0, block.Left, block.Top, unsigned(block.Width),
-              unsigned(block.Rows));
+    XPutImage(x, xid, static_cast<GC>(gc_), image, 0, 0, Block.Left, Block.Top, unsigned(Block.Width),
+              unsigned(Block.Rows));
     image->data = nullptr;
     XDestroyImage(image);
     ++partsPut_;
@@ -226,15 +226,29 @@ void TX11Presenter::Put(GtkWidget* toplevel, const TPaintBlock& block) {
 #endif
 }
 
-void TX11Presenter::Flush(GtkWidget* toplevel) {
-  GdkWindow* w = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
+void TX11Presenter::Flush(GtkWidget* Toplevel) {
+  GdkWindow* w = Toplevel ? gtk_widget_get_window(Toplevel) : nullptr;
   if (w) gdk_display_flush(gdk_window_get_display(w));
 }
 
-bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
+void TX11Presenter::FlushSoon() {
+  if (flushSource_) return;
+  // After every repaint at GTK's repaint priority has run (GDK's own event source usually
+  // sends the requests first, when it next looks for events).
+  flushSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW + 1, +[](gpointer) -> gboolean {
+    TX11Presenter& self = Shared();
+    self.flushSource_ = 0;
+#ifdef GDK_WINDOWING_X11
+    if (self.display_) XFlush(static_cast<Display*>(self.display_));
+#endif
+    return G_SOURCE_REMOVE;
+  }, nullptr, nullptr);
+}
+
+bool TX11Presenter::Usable(GtkWidget* Toplevel, GtkWidget* Area) {
 #ifdef GDK_WINDOWING_X11
   if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) return false;
-  GdkWindow* w = gtk_widget_get_window(toplevel);
+  GdkWindow* w = gtk_widget_get_window(Toplevel);
   if (!w || !GDK_IS_X11_WINDOW(w) || !gdk_window_is_viewable(w)) return false;
   if (ImageByteOrder(GDK_WINDOW_XDISPLAY(w)) != LSBFirst) return false;
   // The blocks' bytes are blue, green, red, unused: a 24-bit true-colour visual with these
@@ -250,19 +264,25 @@ bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
     return false;
   // Client-side decorations and shadows put the client area inside a larger X window.
   GtkAllocation a{};
-  gtk_widget_get_allocation(area, &a);
-  if (!gtk_widget_get_mapped(area) || a.x != 0 || a.y != 0 || a.width != gdk_window_get_width(w) ||
+  gtk_widget_get_allocation(Area, &a);
+  if (!gtk_widget_get_mapped(Area) || a.x != 0 || a.y != 0 || a.width != gdk_window_get_width(w) ||
       a.height != gdk_window_get_height(w))
     return false;
   // Four bytes a pixel on the wire (the server's format for depth 24, known since it was
-  // connected to: no request).
-  int count = 0;
-  bool wide = false;
-  if (const TXMemory<XPixmapFormatValues> f{XListPixmapFormats(GDK_WINDOW_XDISPLAY(w), &count)}) {
-    for (int i = 0; i < count; ++i)
-      if (f.get()[i].depth == 24) wide = f.get()[i].bits_per_pixel == 32;
+  // connected to: no request, but a copy of the list each time; looked at once a display).
+  TX11Presenter& self = Shared();
+  Display* x = GDK_WINDOW_XDISPLAY(w);
+  if (self.formatDisplay_ != x) {
+    int count = 0;
+    bool wide = false;
+    if (const TXMemory<XPixmapFormatValues> f{XListPixmapFormats(x, &count)}) {
+      for (int i = 0; i < count; ++i)
+        if (f.get()[i].depth == 24) wide = f.get()[i].bits_per_pixel == 32;
+    }
+    self.formatDisplay_ = x;
+    self.wideFormat_ = wide;
   }
-  return wide;
+  return self.wideFormat_;
 #else
   (void)toplevel;
   (void)area;
@@ -270,15 +290,15 @@ bool TX11Presenter::Usable(GtkWidget* toplevel, GtkWidget* area) {
 #endif
 }
 
-bool TX11Presenter::ReadBack(GtkWidget* toplevel, int width, int height, std::vector<uint32_t>& out) {
-  out.clear();
+bool TX11Presenter::ReadBack(GtkWidget* Toplevel, int Width, int Height, std::vector<uint32_t>& Out) {
+  Out.clear();
 #ifdef GDK_WINDOWING_X11
-  GdkWindow* w = gtk_widget_get_window(toplevel);
-  if (width <= 0 || height <= 0 || !w || !GDK_IS_X11_WINDOW(w) || !gdk_window_is_viewable(w)) return false;
+  GdkWindow* w = gtk_widget_get_window(Toplevel);
+  if (Width <= 0 || Height <= 0 || !w || !GDK_IS_X11_WINDOW(w) || !gdk_window_is_viewable(w)) return false;
   GdkDisplay* gd = gdk_window_get_display(w);
   Display* x = GDK_DISPLAY_XDISPLAY(gd);
   gdk_x11_display_error_trap_push(gd);
-  XImage* image = XGetImage(x, GDK_WINDOW_XID(w), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(x, GDK_WINDOW_XID(w), 0, 0, unsigned(Width), unsigned(Height), AllPlanes, ZPixmap);
   const bool failed = gdk_x11_display_error_trap_pop(gd) != 0;
   if (failed || !image) {
     if (image) XDestroyImage(image);
@@ -288,9 +308,9 @@ bool TX11Presenter::ReadBack(GtkWidget* toplevel, int width, int height, std::ve
   const bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                      image->green_mask == 0x00FF00 && image->blue_mask == 0x0000FF;
   if (plain) {
-    out.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-      for (int xx = 0; xx < width; ++xx) out[size_t(y) * width + xx] = uint32_t(XGetPixel(image, xx, y)) & 0xFFFFFF;
+    Out.resize(size_t(Width) * size_t(Height));
+    for (int y = 0; y < Height; ++y)
+      for (int xx = 0; xx < Width; ++xx) Out[size_t(y) * Width + xx] = uint32_t(XGetPixel(image, xx, y)) & 0xFFFFFF;
   }
   XDestroyImage(image);
   return plain;

@@ -36,7 +36,7 @@ struct TPaintBlock {
 // block and dropped before the block's memory is used again.
 class TBlockSurface {
  public:
-  explicit TBlockSurface(const TPaintBlock& block);
+  explicit TBlockSurface(const TPaintBlock& Block);
   ~TBlockSurface();
   TBlockSurface(const TBlockSurface&) = delete;
   TBlockSurface& operator=(const TBlockSurface&) = delete;
@@ -53,9 +53,11 @@ class TBlockSurface {
 
 class TX11Presenter {
  public:
-  // The arena's size: a frame's parts (the ring's end, the digits) several times over, or
-  // 68 rows of a 1920-pixel window.
-  static constexpr size_t kBytes = size_t(512) << 10;
+  // The arena's size: a frame's parts (the ring's end and the digits, about 190 KB on a
+  // 1080p break window), or 34 rows of a 1920-pixel window. Filling it costs one round trip
+  // (the server must have read the blocks before they are written again): one every second
+  // or so of a break on two monitors.
+  static constexpr size_t kBytes = size_t(256) << 10;
 
   // The process's one presenter.
   static TX11Presenter& Shared();
@@ -65,17 +67,21 @@ class TX11Presenter {
 
   // Whether parts of area's window can be put directly now: the window is on the screen
   // and area covers all of it.
-  static bool Usable(GtkWidget* toplevel, GtkWidget* area);
+  static bool Usable(GtkWidget* Toplevel, GtkWidget* Area);
 
-  // The next block for the rows of r from r.Top on (as many as the arena holds at r's width,
+  // The next block for the rows of R from R.Top on (as many as the arena holds at R's width,
   // at least one), for a part of toplevel that goes straight to its X window or through
   // Cairo. Memory the server may still be reading is waited for first. An empty block when
   // no memory can be had.
-  TPaintBlock Reserve(GtkWidget* toplevel, const TRect& r);
+  TPaintBlock Reserve(GtkWidget* Toplevel, const TRect& R);
   // Puts a block composed for toplevel straight onto its X window at the block's place.
-  void Put(GtkWidget* toplevel, const TPaintBlock& block);
+  void Put(GtkWidget* Toplevel, const TPaintBlock& Block);
   // Sends what Put queued.
-  void Flush(GtkWidget* toplevel);
+  void Flush(GtkWidget* Toplevel);
+  // Sends what Put queued once the repaints of this moment are done: the windows of a
+  // break repaint at the same moments, and their parts go to the server in one write
+  // (which wakes it once) rather than one write a window.
+  void FlushSoon();
   // Gives the arena back to the system (a later Reserve makes it again), once the server
   // has read it.
   void Release();
@@ -88,12 +94,12 @@ class TX11Presenter {
   // toplevel's X window's pixels from (0, 0), width x height device pixels, as the screen
   // shows them, one 0xRRGGBB word each, rows top down; false where they cannot be read
   // (not on X11, not viewable, another visual than Usable accepts, off the window).
-  static bool ReadBack(GtkWidget* toplevel, int width, int height, std::vector<uint32_t>& out);
+  static bool ReadBack(GtkWidget* Toplevel, int Width, int Height, std::vector<uint32_t>& Out);
 
  private:
   TX11Presenter() = default;
   // Makes the arena for display (null: plain memory); false when nothing can be had.
-  bool MakeArena(void* display);
+  bool MakeArena(void* Disp);
   void FreeArena();
   // Waits until the server has read every block put so far.
   void Settle();
@@ -106,6 +112,9 @@ class TX11Presenter {
   int shmId_ = -1;
   size_t used_ = 0;           // bytes of the arena handed out since the last Settle
   bool unread_ = false;       // blocks were put that the server may not have read yet
+  unsigned flushSource_ = 0;   // the idle callback FlushSoon added, while it waits
+  void* formatDisplay_ = nullptr;  // not owned: the display wideFormat_ was read for
+  bool wideFormat_ = false;        // its depth-24 pixels take four bytes in an image
   static inline uint64_t partsPut_ = 0;  // only the GTK thread puts
 };
 

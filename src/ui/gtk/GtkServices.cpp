@@ -15,12 +15,12 @@ namespace ui::gtk {
 namespace {
 
 // The wall clock now, in local time or in UTC, to the millisecond.
-TDateTime WallClock(bool utc) {
+TDateTime WallClock(bool Utc) {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   tm parts{};
   const time_t secs = ts.tv_sec;
-  if (utc)
+  if (Utc)
     gmtime_r(&secs, &parts);
   else
     localtime_r(&secs, &parts);
@@ -45,9 +45,9 @@ class TGtkClock : public IClock {
   }
 
  private:
-  static uint64_t Milliseconds(clockid_t clock) {
+  static uint64_t Milliseconds(clockid_t Clock) {
     timespec ts{};
-    clock_gettime(clock, &ts);
+    clock_gettime(Clock, &ts);
     return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
   }
 };
@@ -62,19 +62,19 @@ std::string HomeFolder() {
 
 // An XDG base folder: the variable when it holds an absolute path (a relative one is
 // invalid and ignored, as the XDG rules say), else the folder below the home folder.
-std::string XdgFolder(const char* variable, const char* belowHome, const gchar* glibDefault) {
-  const char* set = g_getenv(variable);
+std::string XdgFolder(const char* Variable, const char* BelowHome, const gchar* GlibDefault) {
+  const char* set = g_getenv(Variable);
   if (set && set[0] == '/') return set;
   const std::string home = HomeFolder();
-  if (!home.empty()) return home + "/" + belowHome;
-  return glibDefault ? glibDefault : "";
+  if (!home.empty()) return home + "/" + BelowHome;
+  return GlibDefault ? GlibDefault : "";
 }
 
 class TGtkEnvironment : public IEnvironment {
  public:
-  explicit TGtkEnvironment(std::vector<std::string> args) : args_(std::move(args)) {}
-  std::string GetEnvironmentVariable(const std::string& name) override {
-    const char* v = g_getenv(name.c_str());
+  explicit TGtkEnvironment(std::vector<std::string> Args) : args_(std::move(Args)) {}
+  std::string GetEnvironmentVariable(const std::string& Name) override {
+    const char* v = g_getenv(Name.c_str());
     return v ? v : "";
   }
   std::string LocalAppDataFolder() override {
@@ -104,18 +104,18 @@ class TGtkShell : public IShell {
   void MessageBeep() override {
     if (GdkDisplay* d = gdk_display_get_default()) gdk_display_beep(d);
   }
-  bool OpenURL(const std::string& url) override {
+  bool OpenURL(const std::string& Url) override {
     // Only web addresses: any other string could name a program or a document to open.
-    if (!IsWebAddress(url)) return false;
+    if (!IsWebAddress(Url)) return false;
     TGError error;
-    return gtk_show_uri_on_window(nullptr, url.c_str(), GDK_CURRENT_TIME, error.Out()) != FALSE;
+    return gtk_show_uri_on_window(nullptr, Url.c_str(), GDK_CURRENT_TIME, error.Out()) != FALSE;
   }
-  bool OpenDocument(const std::string& path) override {
+  bool OpenDocument(const std::string& Path) override {
     // A file: address made by GLib from the path (every byte that needs it escaped), opened
     // by the handler of the file's type; nothing of the path reaches a command line.
-    if (!IsPlainDocument(path) || !g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return false;
+    if (!IsPlainDocument(Path) || !g_file_test(Path.c_str(), G_FILE_TEST_IS_REGULAR)) return false;
     TGError error;
-    const TGChars uri{g_filename_to_uri(path.c_str(), nullptr, error.Out())};
+    const TGChars uri{g_filename_to_uri(Path.c_str(), nullptr, error.Out())};
     if (!uri) return false;
     return gtk_show_uri_on_window(nullptr, uri.get(), GDK_CURRENT_TIME, error.Out()) != FALSE;
   }
@@ -124,8 +124,8 @@ class TGtkShell : public IShell {
 }  // namespace
 
 std::unique_ptr<IClock> NewClock() { return std::make_unique<TGtkClock>(); }
-std::unique_ptr<IEnvironment> NewEnvironment(std::vector<std::string> args) {
-  return std::make_unique<TGtkEnvironment>(std::move(args));
+std::unique_ptr<IEnvironment> NewEnvironment(std::vector<std::string> Args) {
+  return std::make_unique<TGtkEnvironment>(std::move(Args));
 }
 std::unique_ptr<IShell> NewShell() { return std::make_unique<TGtkShell>(); }
 

@@ -6,7 +6,7 @@
 
 namespace ui::gtk {
 
-TGtkSleepWatch::TGtkSleepWatch(TGtkWindowSystem& system) : system_(system) {
+TGtkSleepWatch::TGtkSleepWatch(TGtkWindowSystem& System) : system_(System) {
   cancel_.reset(g_cancellable_new());
   g_bus_get(G_BUS_TYPE_SYSTEM, cancel_.get(), Guarded<&TGtkSleepWatch::Connected>, this);
 }
@@ -16,11 +16,11 @@ TGtkSleepWatch::~TGtkSleepWatch() {
   if (bus_ && subscription_) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
 }
 
-void TGtkSleepWatch::Connected(GObject*, GAsyncResult* result, gpointer data) {
+void TGtkSleepWatch::Connected(GObject*, GAsyncResult* Result, gpointer Data) {
   TGError error;
-  TGObject<GDBusConnection> bus{g_bus_get_finish(result, error.Out())};
+  TGObject<GDBusConnection> bus{g_bus_get_finish(Result, error.Out())};
   if (!bus) return;  // cancelled, or no system bus: nothing to listen to
-  auto* self = static_cast<TGtkSleepWatch*>(data);
+  auto* self = static_cast<TGtkSleepWatch*>(Data);
   self->bus_ = std::move(bus);
   self->subscription_ = g_dbus_connection_signal_subscribe(
       self->bus_.get(), "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
@@ -29,11 +29,11 @@ void TGtkSleepWatch::Connected(GObject*, GAsyncResult* result, gpointer data) {
 }
 
 void TGtkSleepWatch::Signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                            GVariant* parameters, gpointer data) {
-  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
+                            GVariant* Parameters, gpointer Data) {
+  if (!g_variant_is_of_type(Parameters, G_VARIANT_TYPE("(b)"))) return;
   gboolean sleeping = FALSE;
-  g_variant_get(parameters, "(b)", &sleeping);
-  if (!sleeping) static_cast<TGtkSleepWatch*>(data)->system_.Resumed();
+  g_variant_get(Parameters, "(b)", &sleeping);
+  if (!sleeping) static_cast<TGtkSleepWatch*>(Data)->system_.Resumed();
 }
 
 }  // namespace ui::gtk

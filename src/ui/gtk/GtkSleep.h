@@ -12,15 +12,15 @@ class TGtkWindowSystem;
 
 class TGtkSleepWatch {
  public:
-  explicit TGtkSleepWatch(TGtkWindowSystem& system);
+  explicit TGtkSleepWatch(TGtkWindowSystem& System);
   ~TGtkSleepWatch();
   TGtkSleepWatch(const TGtkSleepWatch&) = delete;
   TGtkSleepWatch& operator=(const TGtkSleepWatch&) = delete;
 
  private:
-  static void Connected(GObject*, GAsyncResult* result, gpointer self);
+  static void Connected(GObject*, GAsyncResult* Result, gpointer Self);
   static void Signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                     GVariant* parameters, gpointer self);
+                     GVariant* Parameters, gpointer Self);
   TGtkWindowSystem& system_;  // not owned
   TGObject<GCancellable> cancel_;
   TGObject<GDBusConnection> bus_;

@@ -12,9 +12,9 @@ namespace ui::gtk {
 namespace {
 
 // GTK's own fallback when no desktop setting names a face.
-bool IsGenericFace(const std::string& family) {
-  return family.empty() || family == "Sans" || family == "sans" || family == "Sans-Serif" ||
-         family == "sans-serif";
+bool IsGenericFace(const std::string& Family) {
+  return Family.empty() || Family == "Sans" || Family == "sans" || Family == "Sans-Serif" ||
+         Family == "sans-serif";
 }
 
 std::string SystemFamily() {
@@ -32,31 +32,31 @@ std::string SystemFamily() {
 }
 
 // Drops single '&' prefix marks and turns "&&" into '&', as prefix processing shows them.
-std::string WithoutPrefixes(const std::string& text) {
+std::string WithoutPrefixes(const std::string& Text) {
   std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '&') {
-      out += text[i];
-    } else if (i + 1 < text.size()) {
-      out += text[++i];  // "&&" shows '&', "&x" shows 'x'
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '&') {
+      out += Text[i];
+    } else if (i + 1 < Text.size()) {
+      out += Text[++i];  // "&&" shows '&', "&x" shows 'x'
     }
   }
   return out;
 }
 
-void SetSourceColor(cairo_t* cr, TColor c) {
-  cairo_set_source_rgb(cr, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);
+void SetSourceColor(cairo_t* Cr, TColor C) {
+  cairo_set_source_rgb(Cr, RedOf(C) / 255.0, GreenOf(C) / 255.0, BlueOf(C) / 255.0);
 }
 
 }  // namespace
 
-TPoint PlaceText(const TRect& box, TSize text, TAlignment alignment, TTextLayout layout) {
-  const int x = alignment == taLeftJustify    ? box.Left
-                : alignment == taRightJustify ? box.Right - text.Width
-                                              : box.Left + (box.Width() - text.Width) / 2;
-  const int y = layout == tlTop      ? box.Top
-                : layout == tlBottom ? box.Bottom - text.Height
-                                     : box.Top + (box.Height() - text.Height) / 2;
+TPoint PlaceText(const TRect& Box, TSize Text, TAlignment Alignment, TTextLayout Layout) {
+  const int x = Alignment == taLeftJustify    ? Box.Left
+                : Alignment == taRightJustify ? Box.Right - Text.Width
+                                              : Box.Left + (Box.Width() - Text.Width) / 2;
+  const int y = Layout == tlTop      ? Box.Top
+                : Layout == tlBottom ? Box.Bottom - Text.Height
+                                     : Box.Top + (Box.Height() - Text.Height) / 2;
   return {x, y};
 }
 
@@ -80,10 +80,10 @@ TTextEngine::~TTextEngine() {
   kept_.clear();  // the layouts before their contexts
 }
 
-PangoLayout* TTextEngine::Layout(const std::string& text, const TFont& font, bool rtl, int width,
-                                 bool ellipsis, bool singleLine, PangoAlignment alignment) {
-  TKey key{text, PixelHeight(font), font.Style & (fsBold | fsItalic | fsUnderline),
-           width > 0 ? width : 0, int(alignment), rtl, width > 0 && ellipsis, singleLine};
+PangoLayout* TTextEngine::Layout(const std::string& Text, const TFont& Font, bool Rtl, int Width,
+                                 bool Ellipsis, bool SingleLine, PangoAlignment Alignment) {
+  TKey key{Text, PixelHeight(Font), Font.Style & (fsBold | fsItalic | fsUnderline),
+           Width > 0 ? Width : 0, int(Alignment), Rtl, Width > 0 && Ellipsis, SingleLine};
   ++uses_;
   TKept* slot = nullptr;
   for (TKept& k : kept_) {
@@ -97,21 +97,21 @@ PangoLayout* TTextEngine::Layout(const std::string& text, const TFont& font, boo
   // belongs to the other direction's context.
   if (kept_.size() < kKeptLayouts) {
     slot = &kept_.emplace_back();
-  } else if (slot->key.rtl != rtl) {
+  } else if (slot->key.rtl != Rtl) {
     slot->layout.reset();
   }
   if (!slot->layout) {
-    slot->layout.reset(pango_layout_new(contexts_[rtl].get()));
+    slot->layout.reset(pango_layout_new(contexts_[Rtl].get()));
     pango_layout_set_auto_dir(slot->layout.get(), FALSE);
   }
   slot->key = std::move(key);
   slot->lastUse = uses_;
   PangoLayout* layout = slot->layout.get();
-  pango_font_description_set_absolute_size(desc_.get(), double(PixelHeight(font)) * PANGO_SCALE);
-  pango_font_description_set_weight(desc_.get(), (font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc_.get(), (font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_absolute_size(desc_.get(), double(PixelHeight(Font)) * PANGO_SCALE);
+  pango_font_description_set_weight(desc_.get(), (Font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(desc_.get(), (Font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(layout, desc_.get());
-  if (font.Style & fsUnderline) {
+  if (Font.Style & fsUnderline) {
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     pango_layout_set_attributes(layout, attrs);
@@ -119,61 +119,61 @@ PangoLayout* TTextEngine::Layout(const std::string& text, const TFont& font, boo
   } else {
     pango_layout_set_attributes(layout, nullptr);
   }
-  pango_layout_set_single_paragraph_mode(layout, singleLine);
-  pango_layout_set_width(layout, width > 0 ? width * PANGO_SCALE : -1);
+  pango_layout_set_single_paragraph_mode(layout, SingleLine);
+  pango_layout_set_width(layout, Width > 0 ? Width * PANGO_SCALE : -1);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-  pango_layout_set_ellipsize(layout, width > 0 && ellipsis ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
-  pango_layout_set_alignment(layout, alignment);
-  pango_layout_set_text(layout, text.c_str(), int(text.size()));
+  pango_layout_set_ellipsize(layout, Width > 0 && Ellipsis ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_alignment(layout, Alignment);
+  pango_layout_set_text(layout, Text.c_str(), int(Text.size()));
   return layout;
 }
 
-TSize TTextEngine::Extent(const std::string& text, const TFont& font) {
-  PangoLayout* layout = Layout(text, font, false, 0, false, true, PANGO_ALIGN_LEFT);
+TSize TTextEngine::Extent(const std::string& Text, const TFont& Font) {
+  PangoLayout* layout = Layout(Text, Font, false, 0, false, true, PANGO_ALIGN_LEFT);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
   return {logical.width, logical.height};
 }
 
-void TTextEngine::Draw(cairo_t* cr, int x, int y, const std::string& text, const TFont& font,
-                       bool rtl) {
-  if (text.empty()) return;
-  PangoLayout* layout = Layout(text, font, rtl, 0, false, true, PANGO_ALIGN_LEFT);
-  SetSourceColor(cr, font.Color);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, layout);
+void TTextEngine::Draw(cairo_t* Cr, int X, int Y, const std::string& Text, const TFont& Font,
+                       bool Rtl) {
+  if (Text.empty()) return;
+  PangoLayout* layout = Layout(Text, Font, Rtl, 0, false, true, PANGO_ALIGN_LEFT);
+  SetSourceColor(Cr, Font.Color);
+  cairo_move_to(Cr, X, Y);
+  pango_cairo_show_layout(Cr, layout);
 }
 
-void TTextEngine::DrawInRect(cairo_t* cr, const TRect& clip, const TRect& box,
-                             const std::string& raw, const TFont& font, const TTextStyle& style) {
-  const std::string text = style.ShowPrefix ? WithoutPrefixes(raw) : raw;
+void TTextEngine::DrawInRect(cairo_t* Cr, const TRect& Clip, const TRect& Box,
+                             const std::string& Raw, const TFont& Font, const TTextStyle& Style) {
+  const std::string text = Style.ShowPrefix ? WithoutPrefixes(Raw) : Raw;
   if (text.empty()) return;
-  const bool wrap = style.Wordbreak && !style.SingleLine;
-  const int width = (wrap || style.EndEllipsis) ? box.Width() : 0;
-  if ((wrap || style.EndEllipsis) && width <= 0) return;
+  const bool wrap = Style.Wordbreak && !Style.SingleLine;
+  const int width = (wrap || Style.EndEllipsis) ? Box.Width() : 0;
+  if ((wrap || Style.EndEllipsis) && width <= 0) return;
   // Each wrapped line is aligned inside the box, and the block is placed as a whole; a single
   // line is placed by its shaped width.
   const PangoAlignment align = !wrap                          ? PANGO_ALIGN_LEFT
-                               : style.Alignment == taCenter       ? PANGO_ALIGN_CENTER
-                               : style.Alignment == taRightJustify ? PANGO_ALIGN_RIGHT
+                               : Style.Alignment == taCenter       ? PANGO_ALIGN_CENTER
+                               : Style.Alignment == taRightJustify ? PANGO_ALIGN_RIGHT
                                                                    : PANGO_ALIGN_LEFT;
-  PangoLayout* layout = Layout(text, font, style.RightToLeft, width, style.EndEllipsis,
-                               style.SingleLine, align);
+  PangoLayout* layout = Layout(text, Font, Style.RightToLeft, width, Style.EndEllipsis,
+                               Style.SingleLine, align);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
   // A wrapped block already spans the box; a single line is placed by its shaped width.
-  TSize size{wrap ? box.Width() : logical.width, logical.height};
+  TSize size{wrap ? Box.Width() : logical.width, logical.height};
   if (!wrap && width > 0) size.Width = logical.width;  // ellipsized to fit
-  const TPoint at = PlaceText(box, size, wrap ? taLeftJustify : style.Alignment, style.Layout);
-  const TRect bounds = style.Clipping ? clip.Intersect(box) : clip;
+  const TPoint at = PlaceText(Box, size, wrap ? taLeftJustify : Style.Alignment, Style.Layout);
+  const TRect bounds = Style.Clipping ? Clip.Intersect(Box) : Clip;
   if (bounds.IsEmpty()) return;
-  cairo_save(cr);
-  cairo_rectangle(cr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-  cairo_clip(cr);
-  SetSourceColor(cr, font.Color);
-  cairo_move_to(cr, at.X - (wrap ? 0 : logical.x), at.Y);
-  pango_cairo_show_layout(cr, layout);
-  cairo_restore(cr);
+  cairo_save(Cr);
+  cairo_rectangle(Cr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  cairo_clip(Cr);
+  SetSourceColor(Cr, Font.Color);
+  cairo_move_to(Cr, at.X - (wrap ? 0 : logical.x), at.Y);
+  pango_cairo_show_layout(Cr, layout);
+  cairo_restore(Cr);
 }
 
 }  // namespace ui::gtk

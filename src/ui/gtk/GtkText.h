@@ -20,7 +20,7 @@ namespace ui::gtk {
 // Where a text of a measured size goes in a box, by the canvas's alignment rules: left,
 // right or centred ((box - text) / 2 from the left, truncated); top, bottom or centred the
 // same way. Pure.
-TPoint PlaceText(const TRect& box, TSize text, TAlignment alignment, TTextLayout layout);
+TPoint PlaceText(const TRect& Box, TSize Text, TAlignment Alignment, TTextLayout Layout);
 
 class TTextEngine {
  public:
@@ -33,12 +33,12 @@ class TTextEngine {
 
   const std::string& Family() const { return family_; }
   // The extent of one line (or of the wrapped block for width > 0) of text in font.
-  TSize Extent(const std::string& text, const TFont& font);
-  // Transparent text with its top-left corner at (x, y) on cr (device pixels, no transform).
-  void Draw(cairo_t* cr, int x, int y, const std::string& text, const TFont& font, bool rtl);
+  TSize Extent(const std::string& Text, const TFont& Font);
+  // Transparent text with its top-left corner at (X, Y) on Cr (device pixels, no transform).
+  void Draw(cairo_t* Cr, int X, int Y, const std::string& Text, const TFont& Font, bool Rtl);
   // Text laid out in box by style; clip is the paint's clip (device pixels).
-  void DrawInRect(cairo_t* cr, const TRect& clip, const TRect& box, const std::string& text,
-                  const TFont& font, const TTextStyle& style);
+  void DrawInRect(cairo_t* Cr, const TRect& Clip, const TRect& Box, const std::string& Text,
+                  const TFont& Font, const TTextStyle& Style);
 
  private:
   // Everything a layout depends on.
@@ -54,8 +54,8 @@ class TTextEngine {
     uint64_t lastUse = 0;
   };
   // The layout of one text, laid out; width <= 0 means no wrapping or ellipsis.
-  PangoLayout* Layout(const std::string& text, const TFont& font, bool rtl, int width,
-                      bool ellipsis, bool singleLine, PangoAlignment alignment);
+  PangoLayout* Layout(const std::string& Text, const TFont& Font, bool Rtl, int Width,
+                      bool Ellipsis, bool SingleLine, PangoAlignment Alignment);
 
   std::string family_;
   TGObject<PangoContext> contexts_[2];  // left to right, right to left

@@ -8,16 +8,16 @@
 
 namespace ui::gtk {
 
-TGtkTimer::TGtkTimer(TTimer& timer) : timer_(timer) { Gtk().AddTimer(this); }
+TGtkTimer::TGtkTimer(TTimer& Timer) : timer_(Timer) { Gtk().AddTimer(this); }
 
 TGtkTimer::~TGtkTimer() {
   Stop();
   Gtk().RemoveTimer(this);
 }
 
-void TGtkTimer::Start(uint32_t intervalMs) {
+void TGtkTimer::Start(uint32_t IntervalMs) {
   Stop();
-  interval_ = intervalMs > 0 ? intervalMs : 1;
+  interval_ = IntervalMs > 0 ? IntervalMs : 1;
   // A timer that may come a second late keeps to whole seconds, where GLib wakes every
   // program of the session together: it fires within the second after the whole seconds
   // of the interval.
@@ -38,8 +38,8 @@ void TGtkTimer::TickNow() {
   timer_.HandleTick();
 }
 
-gboolean TGtkTimer::Callback(gpointer self) {
-  static_cast<TGtkTimer*>(self)->timer_.HandleTick();
+gboolean TGtkTimer::Callback(gpointer Self) {
+  static_cast<TGtkTimer*>(Self)->timer_.HandleTick();
   // Returning "continue" for a source the tick removed (Stop, a restart, the timer's end)
   // is harmless: GLib no longer runs it.
   return G_SOURCE_CONTINUE;

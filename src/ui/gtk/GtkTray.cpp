@@ -46,15 +46,15 @@ using TReadsShare = std::shared_ptr<TTitleReads>;
 
 // A read of the item's title: a Get of it or a GetAll of the item's interface, on the
 // indicator's object.
-bool ReadsTitle(GDBusMessage* m) {
-  if (g_dbus_message_get_message_type(m) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
-  const char* iface = g_dbus_message_get_interface(m);
-  const char* member = g_dbus_message_get_member(m);
-  const char* path = g_dbus_message_get_path(m);
+bool ReadsTitle(GDBusMessage* M) {
+  if (g_dbus_message_get_message_type(M) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
+  const char* iface = g_dbus_message_get_interface(M);
+  const char* member = g_dbus_message_get_member(M);
+  const char* path = g_dbus_message_get_path(M);
   if (!iface || !member || !path || std::strcmp(iface, "org.freedesktop.DBus.Properties") != 0 ||
       std::strncmp(path, "/org/ayatana/NotificationItem/", 30) != 0)
     return false;
-  GVariant* body = g_dbus_message_get_body(m);
+  GVariant* body = g_dbus_message_get_body(M);
   const char* of = nullptr;
   const char* name = nullptr;
   if (std::strcmp(member, "GetAll") == 0 && body && g_variant_is_of_type(body, G_VARIANT_TYPE("(s)")))
@@ -66,32 +66,32 @@ bool ReadsTitle(GDBusMessage* m) {
   return of && std::strcmp(of, "org.kde.StatusNotifierItem") == 0 && (!name || std::strcmp(name, "Title") == 0);
 }
 
-gboolean TitleRead(gpointer data) {
+gboolean TitleRead(gpointer Data) {
   // Runs before the indicator answers the read (a higher priority on the same context), so
   // the answer holds the time as it is now.
-  if (TGtkTray* tray = (*static_cast<TReadsShare*>(data))->tray) tray->Icon().HandleMouseMove();
+  if (TGtkTray* tray = (*static_cast<TReadsShare*>(Data))->tray) tray->Icon().HandleMouseMove();
   return G_SOURCE_REMOVE;
 }
 
 // Runs on GDBus's own thread, where the toolkit's guard (which reports on the main thread)
 // may not run; it does nothing that throws but run out of memory, and passes every
 // message on.
-GDBusMessage* Filter(GDBusConnection*, GDBusMessage* m, gboolean incoming, gpointer data) {
-  if (incoming && ReadsTitle(m)) {
-    const TReadsShare& reads = *static_cast<TReadsShare*>(data);
+GDBusMessage* Filter(GDBusConnection*, GDBusMessage* M, gboolean Incoming, gpointer Data) {
+  if (Incoming && ReadsTitle(M)) {
+    const TReadsShare& reads = *static_cast<TReadsShare*>(Data);
     reads->read = true;
     g_main_context_invoke_full(nullptr, G_PRIORITY_HIGH, Guarded<&TitleRead>, new TReadsShare(reads),
-                               [](gpointer p) { delete static_cast<TReadsShare*>(p); });
+                               [](gpointer P) { delete static_cast<TReadsShare*>(P); });
   }
-  return m;
+  return M;
 }
 
 }  // namespace
 
-TGtkTray::TGtkTray(TTrayIcon& tray) : tray_(tray) {
-  hint_ = tray.Hint();
+TGtkTray::TGtkTray(TTrayIcon& Tray) : tray_(Tray) {
+  hint_ = Tray.Hint();
   hostPresent_ = WatcherRuns();
-  if (tray.HasIcon()) SetIcon(tray.IconImage());
+  if (Tray.HasIcon()) SetIcon(Tray.IconImage());
 }
 
 TGtkTray::~TGtkTray() {
@@ -120,7 +120,7 @@ void TGtkTray::WatchReads() {
   reads_ = std::make_shared<TTitleReads>();
   reads_->tray = this;
   filter_ = g_dbus_connection_add_filter(bus_.get(), Filter, new TReadsShare(reads_),
-                                         [](gpointer p) { delete static_cast<TReadsShare*>(p); });
+                                         [](gpointer P) { delete static_cast<TReadsShare*>(P); });
 }
 
 void TGtkTray::Create() {
@@ -139,11 +139,11 @@ void TGtkTray::Create() {
     app_indicator_set_secondary_activate_target(indicator_.get(), entries_[0].Widget);
 }
 
-void TGtkTray::SetIcon(const TRgba16Image& icon) {
+void TGtkTray::SetIcon(const TRgba16Image& Icon) {
   // Hosts cache icons by name: every new picture gets a new one.
   const std::string name = Gtk().DesktopName() + "-tray-" + std::to_string(getpid()) + "-" + std::to_string(++iconSerial_);
   const std::string file = Gtk().RuntimeFolder() + "/" + name + ".png";
-  if (!SavePng(icon, file)) return;
+  if (!SavePng(Icon, file)) return;
   const std::string old = iconFile_;
   iconName_ = name;
   iconFile_ = file;
@@ -151,8 +151,8 @@ void TGtkTray::SetIcon(const TRgba16Image& icon) {
   if (!old.empty()) unlink(old.c_str());
 }
 
-void TGtkTray::SetHint(const std::string& text) {
-  hint_ = text;
+void TGtkTray::SetHint(const std::string& Text) {
+  hint_ = Text;
   if (indicator_.get()) app_indicator_set_title(indicator_.get(), hint_.c_str());
   ScheduleSync();
 }
@@ -165,8 +165,8 @@ bool TGtkTray::MayCreate() const {
   return hostPresent_;
 }
 
-void TGtkTray::WatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
-  auto* self = static_cast<TGtkTray*>(data);
+void TGtkTray::WatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer Data) {
+  auto* self = static_cast<TGtkTray*>(Data);
   g_bus_unwatch_name(self->watch_);
   self->watch_ = 0;
   self->hostPresent_ = true;
@@ -175,22 +175,22 @@ void TGtkTray::WatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpo
   app_indicator_set_status(self->indicator_.get(), APP_INDICATOR_STATUS_ACTIVE);
 }
 
-void TGtkTray::SetVisible(bool visible) {
-  visible_ = visible;
-  if (visible && !indicator_ && !MayCreate()) {
+void TGtkTray::SetVisible(bool Visible) {
+  visible_ = Visible;
+  if (Visible && !indicator_ && !MayCreate()) {
     if (!watch_)
       watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, "org.kde.StatusNotifierWatcher", G_BUS_NAME_WATCHER_FLAGS_NONE,
                                 Guarded<&TGtkTray::WatcherAppeared>, nullptr, this, nullptr);
     return;
   }
-  if (visible && !indicator_) Create();
+  if (Visible && !indicator_) Create();
   if (indicator_.get())
-    app_indicator_set_status(indicator_.get(), visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
+    app_indicator_set_status(indicator_.get(), Visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
 }
 
-void TGtkTray::ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) {
+void TGtkTray::ShowBalloon(const std::string& Title, const std::string& Text, uint32_t TimeoutMs) {
   if (!visible_) return;
-  Gtk().Notifier().Notify(title, text, timeoutMs, iconFile_);
+  Gtk().Notifier().Notify(Title, Text, TimeoutMs, iconFile_);
 }
 
 void TGtkTray::ScheduleSync() {
@@ -198,8 +198,8 @@ void TGtkTray::ScheduleSync() {
   syncSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<&TGtkTray::SyncCallback>, this, nullptr);
 }
 
-gboolean TGtkTray::SyncCallback(gpointer data) {
-  auto* self = static_cast<TGtkTray*>(data);
+gboolean TGtkTray::SyncCallback(gpointer Data) {
+  auto* self = static_cast<TGtkTray*>(Data);
   self->syncSource_ = 0;
   self->SyncMenu();
   return G_SOURCE_REMOVE;
@@ -253,21 +253,21 @@ void TGtkTray::SyncMenu() {
   }
 }
 
-void TGtkTray::ItemActivated(GtkMenuItem* widget, gpointer data) {
-  auto* self = static_cast<TGtkTray*>(data);
+void TGtkTray::ItemActivated(GtkMenuItem* Widget, gpointer Data) {
+  auto* self = static_cast<TGtkTray*>(Data);
   if (!self->tray_.PopUpMenu) return;
   const std::vector<TMenuItem*> items = self->tray_.PopUpMenu->Items();
   for (size_t i = 0; i < self->entries_.size() && i < items.size(); ++i) {
-    if (self->entries_[i].Widget != GTK_WIDGET(widget)) continue;
+    if (self->entries_[i].Widget != GTK_WIDGET(Widget)) continue;
     items[i]->HandleClick();  // nothing when disabled; guarded
     return;
   }
 }
 
-void TGtkTray::ConnectionChanged(AppIndicator*, gboolean connected, gpointer data) {
-  auto* self = static_cast<TGtkTray*>(data);
+void TGtkTray::ConnectionChanged(AppIndicator*, gboolean Connected, gpointer Data) {
+  auto* self = static_cast<TGtkTray*>(Data);
   const bool was = self->hostPresent_;
-  self->hostPresent_ = connected != FALSE;
+  self->hostPresent_ = Connected != FALSE;
   // A host that has just come reads the title now, and any time after: the program is
   // told at once rather than at its next look at the clock.
   if (self->hostPresent_ && !was && self->visible_) self->tray_.HandleMouseMove();

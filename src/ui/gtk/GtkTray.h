@@ -21,13 +21,13 @@ struct TTitleReads;
 
 class TGtkTray : public ITrayImpl {
  public:
-  explicit TGtkTray(TTrayIcon& tray);
+  explicit TGtkTray(TTrayIcon& Tray);
   ~TGtkTray() override;
 
-  void SetIcon(const TRgba16Image& icon) override;
-  void SetHint(const std::string& text) override;
-  void SetVisible(bool visible) override;
-  void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override;
+  void SetIcon(const TRgba16Image& Icon) override;
+  void SetHint(const std::string& Text) override;
+  void SetVisible(bool Visible) override;
+  void ShowBalloon(const std::string& Title, const std::string& Text, uint32_t TimeoutMs) override;
 
   // Whether a status-notifier host shows the item: a watcher on the session bus at start,
   // then what the indicator reports.
@@ -48,14 +48,14 @@ class TGtkTray : public ITrayImpl {
   // an XEmbed tray icon there); elsewhere only once a host's watcher is on the bus, since
   // that fallback cannot work and only warns.
   bool MayCreate() const;
-  static void WatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer self);
+  static void WatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer Self);
   // Brings the exported menu up to date with the tray's menu: captions and enabled states
   // change in place, a different list of items is built again.
   void SyncMenu();
   void ScheduleSync();
-  static gboolean SyncCallback(gpointer self);
-  static void ItemActivated(GtkMenuItem* item, gpointer self);
-  static void ConnectionChanged(AppIndicator*, gboolean connected, gpointer self);
+  static gboolean SyncCallback(gpointer Self);
+  static void ItemActivated(GtkMenuItem* Item, gpointer Self);
+  static void ConnectionChanged(AppIndicator*, gboolean Connected, gpointer Self);
   // Sees the host's reads of the item's properties as they arrive (on GDBus's own thread).
   void WatchReads();
 

@@ -32,12 +32,12 @@ namespace {
 
 // The time to present a window with: the X server's current time lets a window brought up
 // by a timer (a break) past the window manager's focus-stealing prevention.
-guint32 PresentTime(GtkWindow* window) {
+guint32 PresentTime(GtkWindow* Window) {
 #ifdef GDK_WINDOWING_X11
-  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(Window));
   if (w && GDK_IS_X11_WINDOW(w)) return gdk_x11_get_server_time(w);
 #endif
-  (void)window;
+  (void)Window;
   const guint32 t = gtk_get_current_event_time();
   return t ? t : GDK_CURRENT_TIME;
 }
@@ -62,25 +62,25 @@ void GiveBackMemorySoon() {
 // Wayland has no request to bring a minimized window back: the compositor keeps it until
 // the program maps it anew (hidden, then shown), which is the way back on a compositor
 // without a task bar.
-bool IsX11(GtkWindow* window) {
+bool IsX11(GtkWindow* Window) {
 #ifdef GDK_WINDOWING_X11
-  return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window)));
+  return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(Window)));
 #else
   (void)window;
   return false;
 #endif
 }
 
-void RemapWhereNoRestore(GtkWindow* window) {
-  if (IsX11(window)) return;
-  if (!gtk_widget_get_mapped(GTK_WIDGET(window))) return;
-  gtk_widget_hide(GTK_WIDGET(window));
-  gtk_widget_show(GTK_WIDGET(window));
+void RemapWhereNoRestore(GtkWindow* Window) {
+  if (IsX11(Window)) return;
+  if (!gtk_widget_get_mapped(GTK_WIDGET(Window))) return;
+  gtk_widget_hide(GTK_WIDGET(Window));
+  gtk_widget_show(GTK_WIDGET(Window));
 }
 
 // What GDK last heard of the window's state, whatever the program asked for.
-bool Iconified(GtkWindow* window) {
-  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
+bool Iconified(GtkWindow* Window) {
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(Window));
   return w && (gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED);
 }
 
@@ -91,10 +91,10 @@ GdkCursor* HandCursor() {
 
 }  // namespace
 
-TGtkWindow::TGtkWindow(TForm& form, const TWindowParams& params) : form_(form), style_(params.Style) {
+TGtkWindow::TGtkWindow(TForm& Form, const TWindowParams& Params) : form_(Form), style_(Params.Style) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (!window_) throw std::runtime_error("Cannot create a window");
-  area_ = NewAccessibleArea(form);
+  area_ = NewAccessibleArea(Form);
   gtk_container_add(GTK_CONTAINER(window_), area_);
   gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
@@ -117,9 +117,9 @@ TGtkWindow::TGtkWindow(TForm& form, const TWindowParams& params) : form_(form), 
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(Guarded<&TGtkWindow::OnFocusIn>), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(Guarded<&TGtkWindow::OnFocusOut>), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(Guarded<&TGtkWindow::OnDestroy>), this);
-  gtk_window_set_title(window_, params.Caption.c_str());
+  gtk_window_set_title(window_, Params.Caption.c_str());
   gtk_widget_show(area_);
-  SetBounds(params.Bounds);
+  SetBounds(Params.Bounds);
   // Before the native window exists: on Wayland GTK settles at realization whether it
   // draws a frame with a shadow around the window itself.
   gtk_window_set_decorated(window_, style_.BorderStyle != bsNone);
@@ -140,7 +140,7 @@ TGtkWindow::TGtkWindow(TForm& form, const TWindowParams& params) : form_(form), 
   }
 #endif
   ApplyFrame();
-  if (params.Icon) SetIcon(*params.Icon);
+  if (Params.Icon) SetIcon(*Params.Icon);
   else UseApplicationIcon();
   Gtk().AddWindow(this);
 }
@@ -163,17 +163,17 @@ TGtkWindow::~TGtkWindow() {
   GiveBackMemorySoon();
 }
 
-void TGtkWindow::NotifyAccessible(TAccEvent event, TAccId id) {
-  if (!destroying_) NotifyAccessibleArea(area_, event, id);
+void TGtkWindow::NotifyAccessible(TAccEvent Event, TAccId Id) {
+  if (!destroying_) NotifyAccessibleArea(area_, Event, Id);
 }
 
 // --- properties ---
 
-void TGtkWindow::SetCaption(const std::string& text) { gtk_window_set_title(window_, text.c_str()); }
+void TGtkWindow::SetCaption(const std::string& Text) { gtk_window_set_title(window_, Text.c_str()); }
 
-void TGtkWindow::ApplyStyle(const TWindowStyle& style) {
-  const bool keepFrame = style_.KeepsFrame(style);
-  style_ = style;
+void TGtkWindow::ApplyStyle(const TWindowStyle& Style) {
+  const bool keepFrame = style_.KeepsFrame(Style);
+  style_ = Style;
   if (!keepFrame) ApplyFrame();
 }
 
@@ -200,27 +200,27 @@ void TGtkWindow::ApplyFrame() {
   }
 }
 
-void TGtkWindow::SetBounds(const TRect& outer) {
+void TGtkWindow::SetBounds(const TRect& Outer) {
   const int s = Gtk().Scale();
   // The frame's thickness is whatever the window has now: outer minus client.
   const TRect now = Bounds();
   const TSize client = ClientSize();
   const int fw = std::max(0, now.Width() - client.Width), fh = std::max(0, now.Height() - client.Height);
-  requested_ = outer;
-  const int cw = std::max(1, outer.Width() - fw), ch = std::max(1, outer.Height() - fh);
+  requested_ = Outer;
+  const int cw = std::max(1, Outer.Width() - fw), ch = std::max(1, Outer.Height() - fh);
   gtk_widget_set_size_request(area_, ToLogical(cw + s - 1, s), ToLogical(ch + s - 1, s));
   gtk_window_resize(window_, std::max(1, ToLogical(cw, s)), std::max(1, ToLogical(ch, s)));
-  gtk_window_move(window_, ToLogical(outer.Left, s), ToLogical(outer.Top, s));
+  gtk_window_move(window_, ToLogical(Outer.Left, s), ToLogical(Outer.Top, s));
 }
 
-void TGtkWindow::SetClientSize(TSize client) {
+void TGtkWindow::SetClientSize(TSize Client) {
   const int s = Gtk().Scale();
   const TRect now = Bounds();
   const TSize old = ClientSize();
-  requested_ = ui::Bounds(now.Left, now.Top, now.Width() - old.Width + client.Width,
-                      now.Height() - old.Height + client.Height);
-  gtk_widget_set_size_request(area_, ToLogical(client.Width + s - 1, s), ToLogical(client.Height + s - 1, s));
-  gtk_window_resize(window_, std::max(1, ToLogical(client.Width, s)), std::max(1, ToLogical(client.Height, s)));
+  requested_ = ui::Bounds(now.Left, now.Top, now.Width() - old.Width + Client.Width,
+                      now.Height() - old.Height + Client.Height);
+  gtk_widget_set_size_request(area_, ToLogical(Client.Width + s - 1, s), ToLogical(Client.Height + s - 1, s));
+  gtk_window_resize(window_, std::max(1, ToLogical(Client.Width, s)), std::max(1, ToLogical(Client.Height, s)));
 }
 
 TRect TGtkWindow::Bounds() const {
@@ -248,8 +248,8 @@ TSize TGtkWindow::ClientSize() const {
   return {a.width * s, a.height * s};
 }
 
-void TGtkWindow::SetIcon(const TRgba16Image& icon) {
-  if (const TGObject<GdkPixbuf> p{PixbufOf(icon)}) gtk_window_set_icon(window_, p.get());
+void TGtkWindow::SetIcon(const TRgba16Image& Icon) {
+  if (const TGObject<GdkPixbuf> p{PixbufOf(Icon)}) gtk_window_set_icon(window_, p.get());
   ownIcon_ = true;
 }
 
@@ -267,7 +267,7 @@ int TGtkWindow::CoveredMonitor() const {
   return -1;
 }
 
-void TGtkWindow::Show(TWindowState state) {
+void TGtkWindow::Show(TWindowState State) {
   if (!shownOnce_ && style_.Position == poScreenCenter) {
     // The window manager's frame goes around the client area; with the default gravity a
     // move places the frame's corner.
@@ -289,7 +289,7 @@ void TGtkWindow::Show(TWindowState state) {
   }
   if (cover_) Gtk().Covers().Add(this);
   shownOnce_ = true;
-  if (state == wsMinimized) {
+  if (State == wsMinimized) {
     minimized_ = true;
     gtk_window_iconify(window_);
     // A hidden window goes on the screen iconic once the handler has returned: one that
@@ -305,15 +305,15 @@ void TGtkWindow::Show(TWindowState state) {
     if (minimized_) RemapWhereNoRestore(window_);
     minimized_ = false;
     gtk_window_deiconify(window_);
-    if (state == wsMaximized) gtk_window_maximize(window_);
+    if (State == wsMaximized) gtk_window_maximize(window_);
     gtk_widget_show(GTK_WIDGET(window_));
     gtk_window_present_with_time(window_, PresentTime(window_));
   }
   ReportBounds();
 }
 
-gboolean TGtkWindow::IconicShowCallback(gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+gboolean TGtkWindow::IconicShowCallback(gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   self->iconicShow_ = 0;
   gtk_window_iconify(self->window_);
   gtk_widget_show(GTK_WIDGET(self->window_));
@@ -330,11 +330,11 @@ bool TGtkWindow::CancelIconicShow() {
   return true;
 }
 
-void TGtkWindow::Centre(TSize client, const TFrameExtents& f) {
+void TGtkWindow::Centre(TSize Client, const TFrameExtents& F) {
   const int s = Gtk().Scale();
-  if (const std::optional<TPoint> at = ScreenCentre(Gtk().Monitors(), client, f)) {
-    requested_ = ui::Bounds(at->X - f.Left, at->Y - f.Top, client.Width + f.Left + f.Right,
-                            client.Height + f.Top + f.Bottom);
+  if (const std::optional<TPoint> at = ScreenCentre(Gtk().Monitors(), Client, F)) {
+    requested_ = ui::Bounds(at->X - F.Left, at->Y - F.Top, Client.Width + F.Left + F.Right,
+                            Client.Height + F.Top + F.Bottom);
     gtk_window_move(window_, ToLogical(requested_.Left, s), ToLogical(requested_.Top, s));
   }
 }
@@ -387,11 +387,11 @@ void TGtkWindow::Invalidate() {
   gtk_widget_queue_draw(area_);
 }
 
-void TGtkWindow::InvalidateRect(const TRect& r, bool) {
-  if (r.IsEmpty()) return;
-  if (!TX11Presenter::Usable(GTK_WIDGET(window_), area_)) return QueueDraw(r);
+void TGtkWindow::InvalidateRect(const TRect& R, bool) {
+  if (R.IsEmpty()) return;
+  if (!TX11Presenter::Usable(GTK_WIDGET(window_), area_)) return QueueDraw(R);
   const TSize client = ClientSize();
-  const TRect part = r.Intersect({0, 0, client.Width, client.Height});
+  const TRect part = R.Intersect({0, 0, client.Width, client.Height});
   if (part.IsEmpty()) return;
   for (const TRect& p : pending_)
     if (p.Intersect(part) == part) return;  // asked for already
@@ -401,8 +401,8 @@ void TGtkWindow::InvalidateRect(const TRect& r, bool) {
   if (!presentSource_) presentSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW, Guarded<&TGtkWindow::PresentCallback>, this, nullptr);
 }
 
-gboolean TGtkWindow::PresentCallback(gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+gboolean TGtkWindow::PresentCallback(gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   self->presentSource_ = 0;
   self->PresentPending();
   return G_SOURCE_REMOVE;
@@ -433,13 +433,13 @@ void TGtkWindow::PresentPending() {
       top += block.Rows;
     }
   }
-  presenter.Flush(GTK_WIDGET(window_));
+  presenter.FlushSoon();
 }
 
-void TGtkWindow::QueueDraw(const TRect& r) {
+void TGtkWindow::QueueDraw(const TRect& R) {
   const int s = Gtk().Scale();
-  const int l = ToLogical(r.Left, s), t = ToLogical(r.Top, s);
-  const int rr = ToLogical(r.Right + s - 1, s), b = ToLogical(r.Bottom + s - 1, s);
+  const int l = ToLogical(R.Left, s), t = ToLogical(R.Top, s);
+  const int rr = ToLogical(R.Right + s - 1, s), b = ToLogical(R.Bottom + s - 1, s);
   gtk_widget_queue_draw_area(area_, l, t, rr - l, b - t);
 }
 
@@ -474,14 +474,14 @@ void TGtkWindow::ReportBounds() {
   form_.HandleNativeBoundsChanged(b, client);
 }
 
-void TGtkWindow::OnInvalidate(GdkWindow* window, cairo_region_t* region) {
-  auto* self = static_cast<TGtkWindow*>(g_object_get_data(G_OBJECT(window), "lullwick-window"));
-  if (self && self->invalid_ && region) cairo_region_union(self->invalid_, region);
+void TGtkWindow::OnInvalidate(GdkWindow* Window, cairo_region_t* Region) {
+  auto* self = static_cast<TGtkWindow*>(g_object_get_data(G_OBJECT(Window), "lullwick-window"));
+  if (self && self->invalid_ && Region) cairo_region_union(self->invalid_, Region);
 }
 
-void TGtkWindow::Paint(cairo_t* cr) {
+void TGtkWindow::Paint(cairo_t* Cr) {
   GdkRectangle box{};
-  if (!gdk_cairo_get_clip_rectangle(cr, &box)) return;
+  if (!gdk_cairo_get_clip_rectangle(Cr, &box)) return;
   const int s = Gtk().Scale();
   GtkAllocation a{};
   gtk_widget_get_allocation(area_, &a);
@@ -501,7 +501,7 @@ void TGtkWindow::Paint(cairo_t* cr) {
       parts.push_back({r.x * s, r.y * s, (r.x + r.width) * s, (r.y + r.height) * s});
     }
     cairo_region_destroy(region);
-  } else if (cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr)) {
+  } else if (cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(Cr)) {
     if (list->status == CAIRO_STATUS_SUCCESS) {
       for (int i = 0; i < list->num_rectangles; ++i) {
         const cairo_rectangle_t& r = list->rectangles[i];
@@ -526,14 +526,14 @@ void TGtkWindow::Paint(cairo_t* cr) {
         PaintBlock(surface);
         if (!straight) {
           // One device pixel of the block to one device pixel of the window, whatever the scale.
-          cairo_save(cr);
-          cairo_scale(cr, 1.0 / s, 1.0 / s);
-          cairo_set_source_surface(cr, surface.Surface(), 0, 0);
-          cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-          cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-          cairo_rectangle(cr, block.Left, block.Top, block.Width, block.Rows);
-          cairo_fill(cr);
-          cairo_restore(cr);
+          cairo_save(Cr);
+          cairo_scale(Cr, 1.0 / s, 1.0 / s);
+          cairo_set_source_surface(Cr, surface.Surface(), 0, 0);
+          cairo_pattern_set_filter(cairo_get_source(Cr), CAIRO_FILTER_NEAREST);
+          cairo_set_operator(Cr, CAIRO_OPERATOR_SOURCE);
+          cairo_rectangle(Cr, block.Left, block.Top, block.Width, block.Rows);
+          cairo_fill(Cr);
+          cairo_restore(Cr);
         }
       }
       if (straight) presenter.Put(GTK_WIDGET(window_), block);
@@ -546,36 +546,36 @@ void TGtkWindow::Paint(cairo_t* cr) {
   GiveBackMemorySoon();
 }
 
-void TGtkWindow::PaintBlock(TBlockSurface& block) {
+void TGtkWindow::PaintBlock(TBlockSurface& Block) {
   // The target's end flushes Cairo's drawing into the pixels.
-  TGtkCanvasTarget target(block, Gtk().Text());
-  const TRect update = block.Block().Rect();
+  TGtkCanvasTarget target(Block, Gtk().Text());
+  const TRect update = Block.Block().Rect();
   target.SetClip(update);
   form_.HandlePaint(target, update);
 }
 
-TPoint TGtkWindow::ClientPoint(double x, double y) const {
+TPoint TGtkWindow::ClientPoint(double X, double Y) const {
   const int s = Gtk().Scale();
-  return {int(std::floor(x * s)), int(std::floor(y * s))};
+  return {int(std::floor(X * s)), int(std::floor(Y * s))};
 }
 
-void TGtkWindow::UpdatePointer(TPoint client) {
-  const bool hand = form_.CursorAt(client) == crHandPoint;
+void TGtkWindow::UpdatePointer(TPoint Client) {
+  const bool hand = form_.CursorAt(Client) == crHandPoint;
   if (hand != handCursor_) {
     handCursor_ = hand;
     if (GdkWindow* w = gtk_widget_get_window(area_)) gdk_window_set_cursor(w, hand ? HandCursor() : nullptr);
   }
-  const std::string hint = form_.HintAt(client);
+  const std::string hint = form_.HintAt(Client);
   if (hint != hint_) {
     hint_ = hint;
     gtk_widget_set_tooltip_text(area_, hint_.empty() ? nullptr : hint_.c_str());
   }
 }
 
-bool TGtkWindow::DeliverKey(const GdkEventKey& e) {
-  const TKey key = KeyOf(e.keyval);
+bool TGtkWindow::DeliverKey(const GdkEventKey& E) {
+  const TKey key = KeyOf(E.keyval);
   if (key == kKeyNone) return false;
-  const TShiftState shift = ShiftOf(e.state) & (ssShift | ssAlt | ssCtrl);
+  const TShiftState shift = ShiftOf(E.state) & (ssShift | ssAlt | ssCtrl);
   if (form_.HandleKeyDown(key, shift)) return true;
   // As the system's default handling does: an Alt+F4 nobody consumed asks the window to close.
   if (key == kKeyF4 && (shift & ssAlt)) {
@@ -585,9 +585,9 @@ bool TGtkWindow::DeliverKey(const GdkEventKey& e) {
   return false;
 }
 
-gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
-  self->Paint(cr);
+gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* Cr, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
+  self->Paint(Cr);
   if (self->iconifyOnMap_) {
     // After this first frame has reached the compositor, which minimizes no window it has
     // not shown yet.
@@ -598,33 +598,33 @@ gboolean TGtkWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   return TRUE;
 }
 
-gboolean TGtkWindow::IconifyCallback(gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+gboolean TGtkWindow::IconifyCallback(gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   self->iconifySource_ = 0;
   if (self->minimized_) gtk_window_iconify(self->window_);
   return G_SOURCE_REMOVE;
 }
 
-void TGtkWindow::OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self) {
-  static_cast<TGtkWindow*>(self)->ReportBounds();
+void TGtkWindow::OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer Self) {
+  static_cast<TGtkWindow*>(Self)->ReportBounds();
 }
 
-gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+gboolean TGtkWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   self->ReportBounds();
   return FALSE;
 }
 
-gboolean TGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<TGtkWindow*>(self)->form_.HandleCloseRequest();  // the core decides
+gboolean TGtkWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer Self) {
+  static_cast<TGtkWindow*>(Self)->form_.HandleCloseRequest();  // the core decides
   return TRUE;
 }
 
-gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
-  if (e->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) Gtk().ForgetMonitors();
-  if (!(e->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
-  const bool iconified = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* E, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
+  if (E->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) Gtk().ForgetMonitors();
+  if (!(E->changed_mask & GDK_WINDOW_STATE_ICONIFIED)) return FALSE;
+  const bool iconified = (E->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
   if (iconified && !self->minimized_) {
     self->minimized_ = true;
     self->form_.HandleMinimized();  // the user's doing: the program's own calls set the flag first
@@ -634,26 +634,26 @@ gboolean TGtkWindow::OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer 
   return FALSE;
 }
 
-gboolean TGtkWindow::OnKeyPress(GtkWidget*, GdkEventKey* e, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+gboolean TGtkWindow::OnKeyPress(GtkWidget*, GdkEventKey* E, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   const TGtkKeyboardFilter* k = Keyboard();
-  return (k && k->Swallows(*e)) || self->DeliverKey(*e);
+  return (k && k->Swallows(*E)) || self->DeliverKey(*E);
 }
 
-gboolean TGtkWindow::OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer) {
+gboolean TGtkWindow::OnKeyRelease(GtkWidget*, GdkEventKey* E, gpointer) {
   const TGtkKeyboardFilter* k = Keyboard();
-  return k && k->Swallows(*e);
+  return k && k->Swallows(*E);
 }
 
-gboolean TGtkWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+gboolean TGtkWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   if (TGtkKeyboardFilter* k = Keyboard()) k->WindowFocused(self);
   self->form_.HandleFocusChanged(true);
   return FALSE;
 }
 
-gboolean TGtkWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
-  TForm& form = static_cast<TGtkWindow*>(data)->form_;
+gboolean TGtkWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer Data) {
+  TForm& form = static_cast<TGtkWindow*>(Data)->form_;
   form.HandleFocusChanged(false);
   form.HandleDeactivated();
   return FALSE;
@@ -665,69 +665,69 @@ void TGtkWindow::MouseLost() {
   form_.HandleCaptureLost();
 }
 
-gboolean TGtkWindow::OnButtonPress(GtkWidget*, GdkEventButton* e, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
-  if (e->type != GDK_BUTTON_PRESS) return TRUE;  // the double-click extras: each click counts alone
-  const TMouseButton b = e->button == 1 ? mbLeft : e->button == 3 ? mbRight : mbMiddle;
-  if (e->button > 3) return FALSE;
+gboolean TGtkWindow::OnButtonPress(GtkWidget*, GdkEventButton* E, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
+  if (E->type != GDK_BUTTON_PRESS) return TRUE;  // the double-click extras: each click counts alone
+  const TMouseButton b = E->button == 1 ? mbLeft : E->button == 3 ? mbRight : mbMiddle;
+  if (E->button > 3) return FALSE;
   ++self->buttonsDown_;
-  TShiftState shift = ShiftOf(e->state);
+  TShiftState shift = ShiftOf(E->state);
   shift |= b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;  // the button going down
-  self->form_.HandleMouseDown(b, shift, self->ClientPoint(e->x, e->y));
+  self->form_.HandleMouseDown(b, shift, self->ClientPoint(E->x, E->y));
   return TRUE;
 }
 
-gboolean TGtkWindow::OnButtonRelease(GtkWidget*, GdkEventButton* e, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
-  if (e->button < 1 || e->button > 3) return FALSE;
-  const TMouseButton b = e->button == 1 ? mbLeft : e->button == 3 ? mbRight : mbMiddle;
+gboolean TGtkWindow::OnButtonRelease(GtkWidget*, GdkEventButton* E, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
+  if (E->button < 1 || E->button > 3) return FALSE;
+  const TMouseButton b = E->button == 1 ? mbLeft : E->button == 3 ? mbRight : mbMiddle;
   if (self->buttonsDown_ > 0) --self->buttonsDown_;
-  TShiftState shift = ShiftOf(e->state);
+  TShiftState shift = ShiftOf(E->state);
   shift &= ~(b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle);  // the button going up
-  const TPoint p = self->ClientPoint(e->x, e->y);
+  const TPoint p = self->ClientPoint(E->x, E->y);
   self->form_.HandleMouseUp(b, shift, p);
   return TRUE;
 }
 
-gboolean TGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* e, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
-  const TPoint p = self->ClientPoint(e->x, e->y);
-  self->form_.HandleMouseMove(ShiftOf(e->state), p);
+gboolean TGtkWindow::OnMotion(GtkWidget*, GdkEventMotion* E, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
+  const TPoint p = self->ClientPoint(E->x, E->y);
+  self->form_.HandleMouseMove(ShiftOf(E->state), p);
   self->UpdatePointer(p);
   return TRUE;
 }
 
-gboolean TGtkWindow::OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+gboolean TGtkWindow::OnLeave(GtkWidget*, GdkEventCrossing* E, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   // While a button is held the implicit grab still reports moves; the release settles it.
-  if (self->buttonsDown_ == 0 && e->mode == GDK_CROSSING_NORMAL) self->form_.HandleMouseLeaveWindow();
+  if (self->buttonsDown_ == 0 && E->mode == GDK_CROSSING_NORMAL) self->form_.HandleMouseLeaveWindow();
   return FALSE;
 }
 
-gboolean TGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+gboolean TGtkWindow::OnScroll(GtkWidget*, GdkEventScroll* E, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   int delta = 0;
-  if (e->direction == GDK_SCROLL_UP) delta = 120;
-  else if (e->direction == GDK_SCROLL_DOWN) delta = -120;
+  if (E->direction == GDK_SCROLL_UP) delta = 120;
+  else if (E->direction == GDK_SCROLL_DOWN) delta = -120;
   if (delta == 0) return FALSE;
-  self->form_.HandleMouseWheel(ShiftOf(e->state), delta, self->ClientPoint(e->x, e->y));
+  self->form_.HandleMouseWheel(ShiftOf(E->state), delta, self->ClientPoint(E->x, E->y));
   return TRUE;
 }
 
-gboolean TGtkWindow::OnGrabBroken(GtkWidget* widget, GdkEvent* e, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
-  if (e->grab_broken.keyboard) {
+gboolean TGtkWindow::OnGrabBroken(GtkWidget* Widget, GdkEvent* E, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
+  if (E->grab_broken.keyboard) {
     if (TGtkKeyboardFilter* k = Keyboard()) k->GrabLost(self);
-  } else if (widget == GTK_WIDGET(self->window_)) {
+  } else if (Widget == GTK_WIDGET(self->window_)) {
     if (TGtkKeyboardFilter* k = Keyboard()) k->PointerLost(self);
-  } else if (widget == self->area_) {
+  } else if (Widget == self->area_) {
     self->MouseLost();  // the pointer went elsewhere mid-press
   }
   return FALSE;
 }
 
-void TGtkWindow::OnDestroy(GtkWidget*, gpointer data) {
-  auto* self = static_cast<TGtkWindow*>(data);
+void TGtkWindow::OnDestroy(GtkWidget*, gpointer Data) {
+  auto* self = static_cast<TGtkWindow*>(Data);
   if (self->destroying_) return;
   // Destroyed from outside: the form must forget us.
   self->destroying_ = true;

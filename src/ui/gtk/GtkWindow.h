@@ -16,17 +16,17 @@ namespace ui::gtk {
 
 class TGtkWindow : public INativeWindow {
  public:
-  TGtkWindow(TForm& form, const TWindowParams& params);
+  TGtkWindow(TForm& Form, const TWindowParams& Params);
   ~TGtkWindow() override;
 
-  void SetCaption(const std::string& text) override;
-  void ApplyStyle(const TWindowStyle& style) override;
-  void SetBounds(const TRect& outer) override;
-  void SetClientSize(TSize client) override;
+  void SetCaption(const std::string& Text) override;
+  void ApplyStyle(const TWindowStyle& Style) override;
+  void SetBounds(const TRect& Outer) override;
+  void SetClientSize(TSize Client) override;
   TRect Bounds() const override;
   TSize ClientSize() const override;
-  void SetIcon(const TRgba16Image& icon) override;
-  void Show(TWindowState state) override;
+  void SetIcon(const TRgba16Image& Icon) override;
+  void Show(TWindowState State) override;
   void Hide() override;
   void ShowOnTop() override;
   void BringToFront() override;
@@ -36,56 +36,56 @@ class TGtkWindow : public INativeWindow {
   bool IsActive() const override;
   bool IsMinimized() const override { return minimized_; }
   void Invalidate() override;
-  void InvalidateRect(const TRect& r, bool erase) override;
-  void NotifyAccessible(TAccEvent event, TAccId id) override;
+  void InvalidateRect(const TRect& R, bool Erase) override;
+  void NotifyAccessible(TAccEvent Event, TAccId Id) override;
 
   GtkWindow* Window() const { return window_; }
   TForm& Form() const { return form_; }
   // The application's icon changed: shown unless the form has one of its own.
   void UseApplicationIcon();
   // A key event after the keyboard filters let it through (or with none installed).
-  bool DeliverKey(const GdkEventKey& event);
+  bool DeliverKey(const GdkEventKey& Event);
   // The window lost the mouse (another window's grab, a modal box): a press in progress
   // ends without its release.
   void MouseLost();
 
  private:
-  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
-  static gboolean IconifyCallback(gpointer self);
-  static void OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self);
-  static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
-  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
-  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* e, gpointer self);
-  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* e, gpointer self);
-  static gboolean OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer self);
-  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* e, gpointer self);
-  static gboolean OnButtonRelease(GtkWidget*, GdkEventButton* e, gpointer self);
-  static gboolean OnMotion(GtkWidget*, GdkEventMotion* e, gpointer self);
-  static gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer self);
-  static gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer self);
-  static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self);
-  static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self);
-  static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
-  static void OnDestroy(GtkWidget*, gpointer self);
+  static gboolean OnDraw(GtkWidget*, cairo_t* Cr, gpointer Self);
+  static gboolean IconifyCallback(gpointer Self);
+  static void OnSizeAllocate(GtkWidget*, GdkRectangle*, gpointer Self);
+  static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer Self);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer Self);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* E, gpointer Self);
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* E, gpointer Self);
+  static gboolean OnKeyRelease(GtkWidget*, GdkEventKey* E, gpointer Self);
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* E, gpointer Self);
+  static gboolean OnButtonRelease(GtkWidget*, GdkEventButton* E, gpointer Self);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* E, gpointer Self);
+  static gboolean OnLeave(GtkWidget*, GdkEventCrossing* E, gpointer Self);
+  static gboolean OnScroll(GtkWidget*, GdkEventScroll* E, gpointer Self);
+  static gboolean OnGrabBroken(GtkWidget*, GdkEvent*, gpointer Self);
+  static gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer Self);
+  static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer Self);
+  static void OnDestroy(GtkWidget*, gpointer Self);
 
-  static void OnInvalidate(GdkWindow* window, cairo_region_t* region);
-  void Paint(cairo_t* cr);
+  static void OnInvalidate(GdkWindow* Window, cairo_region_t* Region);
+  void Paint(cairo_t* Cr);
   // Paints the client rectangle of block into it.
-  void PaintBlock(TBlockSurface& block);
+  void PaintBlock(TBlockSurface& Block);
   // The parts asked for since the last present, painted and put on the screen at once.
-  static gboolean PresentCallback(gpointer self);
+  static gboolean PresentCallback(gpointer Self);
   // Shows the window iconic, after the handler that asked (see Show).
-  static gboolean IconicShowCallback(gpointer self);
+  static gboolean IconicShowCallback(gpointer Self);
   bool CancelIconicShow();  // true when an iconic show was waiting
   void PresentPending();
-  // GTK's paint cycle repaints r (device pixels) at its next frame.
-  void QueueDraw(const TRect& r);
+  // GTK's paint cycle repaints R (device pixels) at its next frame.
+  void QueueDraw(const TRect& R);
   void ApplyFrame();  // border, icons, z-order band and task bar from style_
   void ReportBounds();
   // Moves the window, with this frame around its client area, to the work area's middle.
-  void Centre(TSize client, const TFrameExtents& frame);
-  void UpdatePointer(TPoint client);
-  TPoint ClientPoint(double x, double y) const;
+  void Centre(TSize Client, const TFrameExtents& Frame);
+  void UpdatePointer(TPoint Client);
+  TPoint ClientPoint(double X, double Y) const;
   // The monitor whose bounds this window covers exactly, or -1.
   int CoveredMonitor() const;
 

@@ -37,13 +37,13 @@ TGtkWindowSystem* gWindowSystem = nullptr;  // not owned: the toolkit's TBackend
 // its _NET_FRAME_EXTENTS); nothing when the window manager does not offer the estimate or
 // does not answer within a fifth of a second. X pixels are device pixels.
 // A window's _NET_FRAME_EXTENTS as its window manager set it (left, right, top, bottom).
-std::optional<TFrameExtents> ReadFrameExtents(Display* x, Window w) {
+std::optional<TFrameExtents> ReadFrameExtents(Display* X, Window W) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::optional<TFrameExtents> frame;
-  if (XGetWindowProperty(x, w, XInternAtom(x, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+  if (XGetWindowProperty(X, W, XInternAtom(X, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
                          &type, &format, &count, &after, &data) == Success &&
       type == XA_CARDINAL && format == 32 && count == 4) {
     const long* v = reinterpret_cast<const long*>(data);
@@ -53,13 +53,13 @@ std::optional<TFrameExtents> ReadFrameExtents(Display* x, Window w) {
   return frame;
 }
 
-std::optional<TFrameExtents> AskFrameExtents(GdkDisplay* display) {
-  if (!display || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
-  GdkScreen* screen = gdk_display_get_default_screen(display);
+std::optional<TFrameExtents> AskFrameExtents(GdkDisplay* Disp) {
+  if (!Disp || !GDK_IS_X11_DISPLAY(Disp)) return std::nullopt;
+  GdkScreen* screen = gdk_display_get_default_screen(Disp);
   if (!gdk_x11_screen_supports_net_wm_hint(screen,
                                            gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS")))
     return std::nullopt;
-  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  Display* x = GDK_DISPLAY_XDISPLAY(Disp);
   const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(screen));
   const Window probe = XCreateSimpleWindow(x, root, 0, 0, 100, 100, 0, 0, 0);
   const Atom request = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
@@ -85,15 +85,15 @@ std::optional<TFrameExtents> AskFrameExtents(GdkDisplay* display) {
 // A property of the root window changed: the work area (_NET_WORKAREA, _GTK_WORKAREAS_D*),
 // the current desktop or the window manager itself may be among them, and the others change
 // seldom enough that telling them apart is not worth it.
-GdkFilterReturn RootFilter(GdkXEvent* xevent, GdkEvent*, gpointer self) {
-  if (static_cast<XEvent*>(xevent)->type == PropertyNotify)
-    static_cast<TGtkWindowSystem*>(self)->ForgetMonitors();
+GdkFilterReturn RootFilter(GdkXEvent* Xevent, GdkEvent*, gpointer Self) {
+  if (static_cast<XEvent*>(Xevent)->type == PropertyNotify)
+    static_cast<TGtkWindowSystem*>(Self)->ForgetMonitors();
   return GDK_FILTER_CONTINUE;
 }
 #endif
 
-void MonitorAddedOrRemoved(GdkDisplay*, GdkMonitor*, gpointer self) {
-  static_cast<TGtkWindowSystem*>(self)->ForgetMonitors();
+void MonitorAddedOrRemoved(GdkDisplay*, GdkMonitor*, gpointer Self) {
+  static_cast<TGtkWindowSystem*>(Self)->ForgetMonitors();
 }
 
 int ScaleOfPrimary() {
@@ -144,8 +144,8 @@ void TGtkWindowSystem::DisplayChanged() {
     if (windows_.count(w)) w->Form().HandleDisplayChange();
 }
 
-void TGtkWindowSystem::OnMonitorsChanged(GdkScreen*, gpointer self) {
-  static_cast<TGtkWindowSystem*>(self)->ForgetMonitors();
+void TGtkWindowSystem::OnMonitorsChanged(GdkScreen*, gpointer Self) {
+  static_cast<TGtkWindowSystem*>(Self)->ForgetMonitors();
   if (Application) Application->HandleMonitorsChange();
 }
 
@@ -172,34 +172,34 @@ TGtkWindowSystem::~TGtkWindowSystem() {
   if (gWindowSystem == this) gWindowSystem = nullptr;
 }
 
-std::unique_ptr<INativeWindow> TGtkWindowSystem::CreateWindow(TForm& form, const TWindowParams& params) {
-  return std::make_unique<TGtkWindow>(form, params);
+std::unique_ptr<INativeWindow> TGtkWindowSystem::CreateWindow(TForm& Form, const TWindowParams& Params) {
+  return std::make_unique<TGtkWindow>(Form, Params);
 }
 
-std::unique_ptr<ITimerImpl> TGtkWindowSystem::CreateTimer(TTimer& timer) {
-  return std::make_unique<TGtkTimer>(timer);
+std::unique_ptr<ITimerImpl> TGtkWindowSystem::CreateTimer(TTimer& Timer) {
+  return std::make_unique<TGtkTimer>(Timer);
 }
 
-std::unique_ptr<ITrayImpl> TGtkWindowSystem::CreateTray(TTrayIcon& tray) {
-  return std::make_unique<TGtkTray>(tray);
+std::unique_ptr<ITrayImpl> TGtkWindowSystem::CreateTray(TTrayIcon& Tray) {
+  return std::make_unique<TGtkTray>(Tray);
 }
 
-std::unique_ptr<ICanvasTarget> TGtkWindowSystem::CreateMemoryTarget(uint8_t* bgrx, int width,
-                                                                    int height) {
-  return std::make_unique<TGtkMemoryTarget>(bgrx, width, height, text_);
+std::unique_ptr<ICanvasTarget> TGtkWindowSystem::CreateMemoryTarget(uint8_t* Bgrx, int Width,
+                                                                    int Height) {
+  return std::make_unique<TGtkMemoryTarget>(Bgrx, Width, Height, text_);
 }
 
-void TGtkWindowSystem::RemoveWindow(TGtkWindow* w) {
-  windows_.erase(w);
-  if (front_ == w) front_ = nullptr;
+void TGtkWindowSystem::RemoveWindow(TGtkWindow* W) {
+  windows_.erase(W);
+  if (front_ == W) front_ = nullptr;
 }
 
 bool TGtkWindowSystem::AnyWindowVisible() const {
-  return std::any_of(windows_.begin(), windows_.end(), [](const TGtkWindow* w) { return w->IsVisible(); });
+  return std::any_of(windows_.begin(), windows_.end(), [](const TGtkWindow* W) { return W->IsVisible(); });
 }
 
-void TGtkWindowSystem::RemoveTimer(TGtkTimer* t) {
-  timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+void TGtkWindowSystem::RemoveTimer(TGtkTimer* T) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), T), timers_.end());
 }
 
 void TGtkWindowSystem::Resumed() {
@@ -221,8 +221,8 @@ void TGtkWindowSystem::QuitMessageLoop() {
   else quitPending_ = true;  // asked before the loop runs: it will not start
 }
 
-gboolean TGtkWindowSystem::ReleasesCallback(gpointer data) {
-  auto* self = static_cast<TGtkWindowSystem*>(data);
+gboolean TGtkWindowSystem::ReleasesCallback(gpointer Data) {
+  auto* self = static_cast<TGtkWindowSystem*>(Data);
   self->releasesSource_ = 0;
   if (Application) Application->ProcessReleases();
   return G_SOURCE_REMOVE;
@@ -234,14 +234,14 @@ void TGtkWindowSystem::PostReleases() {
       g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<&TGtkWindowSystem::ReleasesCallback>, this, nullptr);
 }
 
-void TGtkWindowSystem::SetApplicationTitle(const std::string& title) {
+void TGtkWindowSystem::SetApplicationTitle(const std::string& Title) {
   // GLib takes the application's name once per process; later titles are the program's own.
   static bool named = false;
-  if (!named && !title.empty()) {
-    g_set_application_name(title.c_str());
+  if (!named && !Title.empty()) {
+    g_set_application_name(Title.c_str());
     named = true;
   }
-  title_ = title;
+  title_ = Title;
 }
 
 std::string TGtkWindowSystem::DesktopName() const {
@@ -250,15 +250,15 @@ std::string TGtkWindowSystem::DesktopName() const {
   return name.empty() ? std::string(g_get_prgname() ? g_get_prgname() : "program") : name;
 }
 
-void TGtkWindowSystem::SetApplicationIcon(const TRgba16Image& icon) {
-  TGObject<GdkPixbuf> made{PixbufOf(icon)};
+void TGtkWindowSystem::SetApplicationIcon(const TRgba16Image& Icon) {
+  TGObject<GdkPixbuf> made{PixbufOf(Icon)};
   if (!made) return;
   gtk_window_set_default_icon(made.get());
   appIcon_ = std::move(made);
   for (TGtkWindow* w : windows_) w->UseApplicationIcon();
 }
 
-void TGtkWindowSystem::ReportError(const std::string& message, bool rightToLeft) {
+void TGtkWindowSystem::ReportError(const std::string& Message, bool RightToLeft) {
   GtkWindow* parent = nullptr;
   // The box takes the mouse: a press in progress in any window ends here, or its release
   // (which goes to the box) would leave the control holding the mouse.
@@ -268,8 +268,8 @@ void TGtkWindowSystem::ReportError(const std::string& message, bool rightToLeft)
     w->MouseLost();
   }
   GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                          GTK_BUTTONS_OK, "%s", message.c_str());
-  if (rightToLeft) gtk_widget_set_direction(box, GTK_TEXT_DIR_RTL);
+                                          GTK_BUTTONS_OK, "%s", Message.c_str());
+  if (RightToLeft) gtk_widget_set_direction(box, GTK_TEXT_DIR_RTL);
   const std::string title = !title_.empty() ? title_ : Application ? Application->Title() : "";
   gtk_window_set_title(GTK_WINDOW(box), title.c_str());
   gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
@@ -277,8 +277,8 @@ void TGtkWindowSystem::ReportError(const std::string& message, bool rightToLeft)
   gtk_widget_destroy(box);
 }
 
-bool TGtkWindowSystem::Confirm(const std::string& message, const std::string& yes,
-                               const std::string& no, bool rightToLeft) {
+bool TGtkWindowSystem::Confirm(const std::string& Message, const std::string& Yes,
+                               const std::string& No, bool RightToLeft) {
   GtkWindow* parent = nullptr;
   const std::vector<TGtkWindow*> windows(windows_.begin(), windows_.end());
   for (TGtkWindow* w : windows) {
@@ -286,11 +286,11 @@ bool TGtkWindowSystem::Confirm(const std::string& message, const std::string& ye
     w->MouseLost();  // as for ReportError: the box takes the mouse
   }
   GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
-                                          GTK_BUTTONS_NONE, "%s", message.c_str());
-  gtk_dialog_add_button(GTK_DIALOG(box), no.c_str(), GTK_RESPONSE_NO);
-  gtk_dialog_add_button(GTK_DIALOG(box), yes.c_str(), GTK_RESPONSE_YES);
+                                          GTK_BUTTONS_NONE, "%s", Message.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(box), No.c_str(), GTK_RESPONSE_NO);
+  gtk_dialog_add_button(GTK_DIALOG(box), Yes.c_str(), GTK_RESPONSE_YES);
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
-  if (rightToLeft) gtk_widget_set_direction(box, GTK_TEXT_DIR_RTL);
+  if (RightToLeft) gtk_widget_set_direction(box, GTK_TEXT_DIR_RTL);
   const std::string title = !title_.empty() ? title_ : Application ? Application->Title() : "";
   gtk_window_set_title(GTK_WINDOW(box), title.c_str());
   gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
@@ -299,17 +299,17 @@ bool TGtkWindowSystem::Confirm(const std::string& message, const std::string& ye
   return answer == GTK_RESPONSE_YES;
 }
 
-std::optional<TFrameExtents> TGtkWindowSystem::FrameOf(GtkWindow* window) {
+std::optional<TFrameExtents> TGtkWindowSystem::FrameOf(GtkWindow* Window) {
 #ifdef GDK_WINDOWING_X11
-  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(window));
+  GdkWindow* w = gtk_widget_get_window(GTK_WIDGET(Window));
   if (w && GDK_IS_X11_WINDOW(w)) return ReadFrameExtents(GDK_WINDOW_XDISPLAY(w), GDK_WINDOW_XID(w));
 #endif
-  (void)window;
+  (void)Window;
   return std::nullopt;
 }
 
-TFrameExtents TGtkWindowSystem::Frame(const TWindowStyle& style) {
-  if (style.BorderStyle == bsNone) return {};
+TFrameExtents TGtkWindowSystem::Frame(const TWindowStyle& Style) {
+  if (Style.BorderStyle == bsNone) return {};
 #ifdef GDK_WINDOWING_X11
   if (!frame_ && !frameAsked_) {
     frameAsked_ = true;
@@ -319,8 +319,8 @@ TFrameExtents TGtkWindowSystem::Frame(const TWindowStyle& style) {
   return frame_.value_or(TFrameExtents{});
 }
 
-TSize TGtkWindowSystem::FrameSize(const TWindowStyle& style) {
-  const TFrameExtents f = Frame(style);
+TSize TGtkWindowSystem::FrameSize(const TWindowStyle& Style) {
+  const TFrameExtents f = Frame(Style);
   return {f.Left + f.Right, f.Top + f.Bottom};
 }
 

@@ -31,28 +31,28 @@ class TGtkWindowSystem : public IWindowSystem {
   TGtkWindowSystem();  // after gtk_init
   ~TGtkWindowSystem() override;
 
-  std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) override;
-  std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
-  std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
-  std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height) override;
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& Form, const TWindowParams& Params) override;
+  std::unique_ptr<ITimerImpl> CreateTimer(TTimer& Timer) override;
+  std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& Tray) override;
+  std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* Bgrx, int Width, int Height) override;
 
   void RunMessageLoop() override;
   void QuitMessageLoop() override;
   void PostReleases() override;
-  void SetApplicationTitle(const std::string& title) override;
-  void SetApplicationIcon(const TRgba16Image& icon) override;
-  void ReportError(const std::string& message, bool rightToLeft) override;
-  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
-               bool rightToLeft) override;
+  void SetApplicationTitle(const std::string& Title) override;
+  void SetApplicationIcon(const TRgba16Image& Icon) override;
+  void ReportError(const std::string& Message, bool RightToLeft) override;
+  bool Confirm(const std::string& Message, const std::string& Yes, const std::string& No,
+               bool RightToLeft) override;
 
   int PixelsPerInch() override { return 96 * scale_; }
   // The window manager draws the frame: the frame of the last framed window seen on the
   // screen; before the first, the window manager's estimate where it gives one; else none.
-  TSize FrameSize(const TWindowStyle& style) override;
+  TSize FrameSize(const TWindowStyle& Style) override;
   // The same frame side by side (device pixels), for placing a window before it is shown.
-  TFrameExtents Frame(const TWindowStyle& style);
+  TFrameExtents Frame(const TWindowStyle& Style);
   // The frame the window manager says it put around this window of ours (X11), if any.
-  static std::optional<TFrameExtents> FrameOf(GtkWindow* window);
+  static std::optional<TFrameExtents> FrameOf(GtkWindow* Window);
   std::vector<TMonitor> Monitors() override;
   // High contrast from the GTK theme or the desktop's switch (GtkDisplay.h).
   TDisplaySettings DisplaySettings() override;
@@ -70,16 +70,16 @@ class TGtkWindowSystem : public IWindowSystem {
   // A private folder below the runtime folder for files other processes read (tray icons),
   // made on first use and removed with the window system.
   std::string RuntimeFolder();
-  void AddWindow(TGtkWindow* w) { windows_.insert(w); }
-  void RemoveWindow(TGtkWindow* w);
+  void AddWindow(TGtkWindow* W) { windows_.insert(W); }
+  void RemoveWindow(TGtkWindow* W);
   bool AnyWindowVisible() const;  // of the backend's own windows
-  void AddTimer(TGtkTimer* t) { timers_.push_back(t); }
-  void RemoveTimer(TGtkTimer* t);
+  void AddTimer(TGtkTimer* T) { timers_.push_back(T); }
+  void RemoveTimer(TGtkTimer* T);
   // The window that was last brought to the front with ShowOnTop; null when it is gone.
   TGtkWindow* FrontWindow() const { return front_; }
-  void SetFrontWindow(TGtkWindow* w) { front_ = w; }
+  void SetFrontWindow(TGtkWindow* W) { front_ = W; }
   // A framed window on the screen reports what its frame adds (outer minus client).
-  void FrameSeen(TFrameExtents frame) { frame_ = frame; }
+  void FrameSeen(TFrameExtents Frame) { frame_ = Frame; }
   // The machine woke up: every running timer ticks at once, so the scheduler sees the gap
   // without waiting for its next interval.
   void Resumed();
@@ -88,11 +88,11 @@ class TGtkWindowSystem : public IWindowSystem {
   void ForgetMonitors() { monitors_.clear(); }
 
  private:
-  static gboolean ReleasesCallback(gpointer self);
+  static gboolean ReleasesCallback(gpointer Self);
   // High contrast or the colours changed: every form hears it.
   void DisplayChanged();
   // Tells the application that the monitors changed.
-  static void OnMonitorsChanged(GdkScreen* screen, gpointer data);
+  static void OnMonitorsChanged(GdkScreen* Screen, gpointer Data);
 
   int scale_ = 1;
   std::string title_;
@@ -123,6 +123,6 @@ class TGtkWindowSystem : public IWindowSystem {
 TGtkWindowSystem& Gtk();  // the installed window system
 
 // Logical pixels for a device length, rounding down (positions) or up (extents).
-inline int ToLogical(int device, int scale) { return device >= 0 ? device / scale : -((-device + scale - 1) / scale); }
+inline int ToLogical(int Device, int Scale) { return Device >= 0 ? Device / Scale : -((-Device + Scale - 1) / Scale); }
 
 }  // namespace ui::gtk

@@ -96,9 +96,9 @@ struct TPaintResult {
   int Width = 0, Height = 0;
   std::vector<uint8_t> Pixels;     // BGRX, rows top to bottom
   std::vector<TTextRecord> Texts;  // in drawing order, in the painted area's coordinates
-  TColor PixelAt(int x, int y) const;  // colour word (red low byte); 0 outside the buffer
+  TColor PixelAt(int X, int Y) const;  // colour word (red low byte); 0 outside the buffer
   // The first recorded text equal to text, or nullptr.
-  const TTextRecord* FindText(const std::string& text) const;
+  const TTextRecord* FindText(const std::string& Text) const;
 };
 
 // One element of a window's accessibility tree, with its children in reading order.
@@ -107,7 +107,7 @@ struct TAccNode {
   TAccessibleInfo Info;
   std::vector<TAccNode> Children;
   // The first element (this one or below) whose name is name, or nullptr.
-  const TAccNode* Find(const std::string& name) const;
+  const TAccNode* Find(const std::string& Name) const;
 };
 
 struct TAccEventRecord {
@@ -150,12 +150,12 @@ class Session {
   // --- clock ---
   // Moves virtual time on; due timers fire in order of their due time (ties: creation
   // order), each tick followed by the deferred releases; the wall clock moves along.
-  void Advance(uint32_t ms);
+  void Advance(uint32_t Ms);
   // Moves the wall clock (Now) by seconds, forward or back, without ticks or tick counts, as
   // a sleep or a change of the clock does; the application hears of it (OnTimeChange) at
   // the start of the next Advance, as it would from the system.
-  void JumpWallClock(double seconds);
-  void SetNow(TDateTime now);
+  void JumpWallClock(double Seconds);
+  void SetNow(TDateTime Now);
   TDateTime Now() const;
   TDateTime UtcNow() const;
   uint64_t Ticks() const;
@@ -164,19 +164,19 @@ class Session {
   // Local time minus UTC, in seconds (3600 at first). Changing it moves the local time and
   // leaves UTC and the ticks alone, as a daylight-saving change does; the application
   // hears of it as of a jump.
-  void SetUtcOffset(double seconds);
+  void SetUtcOffset(double Seconds);
 
   // --- screen ---
-  void SetPixelsPerInch(int ppi);
+  void SetPixelsPerInch(int Ppi);
   // Default: one 1920 x 1080 primary. The application hears of a change
   // (OnMonitorsChange) at the start of the next Advance.
-  void SetMonitors(const std::vector<TMonitor>& monitors);
+  void SetMonitors(const std::vector<TMonitor>& Monitors);
 
   // --- windows ---
   std::vector<TForm*> Windows() const;  // forms that have a native window, in creation order
-  TWindowInfo Info(const TForm& form) const;
-  void ClearInvalidations(TForm& form);
-  void Activate(TForm* form);  // makes form the active window; nullptr: another program's
+  TWindowInfo Info(const TForm& Form) const;
+  void ClearInvalidations(TForm& Form);
+  void Activate(TForm* Form);  // makes form the active window; nullptr: another program's
   TForm* ActiveWindow() const;
 
   // --- input, in the form's client coordinates; deferred releases run after each. Each
@@ -185,51 +185,51 @@ class Session {
   void UserInput();
   // The mouse buttons held down by the test are added to the shift state of every mouse
   // event (ssLeft, ssRight, ssMiddle), as the window system reports them.
-  void MouseDown(TForm& form, TPoint p, TMouseButton b = mbLeft, TShiftState s = 0);
-  void MouseUp(TForm& form, TPoint p, TMouseButton b = mbLeft, TShiftState s = 0);
-  void MouseMove(TForm& form, TPoint p, TShiftState s = 0);
-  void Click(TForm& form, TPoint p);  // move, left down, left up at p
-  void Wheel(TForm& form, TPoint p, int delta, TShiftState s = 0);
-  void MouseLeaveWindow(TForm& form);
+  void MouseDown(TForm& Form, TPoint P, TMouseButton B = mbLeft, TShiftState S = 0);
+  void MouseUp(TForm& Form, TPoint P, TMouseButton B = mbLeft, TShiftState S = 0);
+  void MouseMove(TForm& Form, TPoint P, TShiftState S = 0);
+  void Click(TForm& Form, TPoint P);  // move, left down, left up at P
+  void Wheel(TForm& Form, TPoint P, int Delta, TShiftState S = 0);
+  void MouseLeaveWindow(TForm& Form);
   // True when consumed. An Alt+F4 that is not consumed becomes a close request, as the
   // system's default handling does.
-  bool KeyDown(TForm& form, TKey key, TShiftState s = 0);
+  bool KeyDown(TForm& Form, TKey Key, TShiftState S = 0);
   // The window lost the mouse capture to another window (as when a modal box opens).
-  void LoseCapture(TForm& form);
-  void RequestClose(TForm& form);  // the close button / Alt+F4 when not consumed
-  void UserMinimize(TForm& form);  // the minimize button: minimized, then HandleMinimized
+  void LoseCapture(TForm& Form);
+  void RequestClose(TForm& Form);  // the close button / Alt+F4 when not consumed
+  void UserMinimize(TForm& Form);  // the minimize button: minimized, then HandleMinimized
 
   // --- painting ---
-  TPaintResult Paint(TForm& form);                     // the whole client area
-  TPaintResult PaintRect(TForm& form, const TRect& r); // only r, in r's coordinates
+  TPaintResult Paint(TForm& Form);                     // the whole client area
+  TPaintResult PaintRect(TForm& Form, const TRect& R); // only R, in R's coordinates
   // The form painted whole, cropped to the control's box, in control coordinates (painted
   // as the update of that box: texts of neighbours that reach into it are included).
-  TPaintResult PaintControl(TControl& control);
+  TPaintResult PaintControl(TControl& Control);
 
   // --- the screen: what a window shows, kept between repaints as a window system keeps it ---
   // Repaints what the window has asked to have repainted since the last Present (all of it
   // the first time, or after its size changed), each rectangle on its own as it was asked
   // for, onto the window's screen, texts as pixels (see TScreenTarget in HeadlessPaint.h).
-  void Present(TForm& form);
+  void Present(TForm& Form);
   // The window's screen as the Presents have left it (no texts recorded).
-  TPaintResult Screen(const TForm& form) const;
+  TPaintResult Screen(const TForm& Form) const;
   // The whole window painted at once the way Present paints: the screen a repaint of the
   // whole window would leave now.
-  TPaintResult PaintScreen(TForm& form);
+  TPaintResult PaintScreen(TForm& Form);
   // --- accessibility and display settings ---
   // The window's tree as assistive technology reads it (TForm::DescribeAccessible).
-  TAccNode AccessibleTree(const TForm& form) const;
-  void ClearAccessibleEvents(TForm& form);
+  TAccNode AccessibleTree(const TForm& Form) const;
+  void ClearAccessibleEvents(TForm& Form);
   // Sets high contrast, keyboard cues and the system colours, and tells every window.
-  void SetDisplaySettings(const TDisplaySettings& settings);
+  void SetDisplaySettings(const TDisplaySettings& Settings);
 
   // --- tray ---
   TTrayIcon* Tray() const;  // the tray icon made last (while it lives), or nullptr
   int TrayHintUpdates() const;  // times a hint reached the "shell"
-  void SetTrayHostPresent(bool present);  // false: a desktop without a notification area
+  void SetTrayHostPresent(bool Present);  // false: a desktop without a notification area
   // true: a shell that may show the hint at any moment without saying so first (a
   // status-notifier host that reads the hint), while it shows the icon.
-  void SetTrayHintReadAnyTime(bool anyTime);
+  void SetTrayHintReadAnyTime(bool AnyTime);
   const std::vector<TBalloon>& Balloons() const;
   void ClickTray();  // a left click on the icon; nothing while the icon is not visible
   void HoverTray();  // the pointer moves over the icon; nothing while it is not visible
@@ -239,26 +239,26 @@ class Session {
   std::vector<TMenuEntry> TrayMenu() const;
   // As a click on the item (nothing when disabled, a separator, out of range, or while the
   // icon is not visible).
-  void ChooseTrayMenuItem(int index);
+  void ChooseTrayMenuItem(int Index);
 
   // --- services ---
   int Beeps() const;
   const std::vector<std::string>& OpenedUrls() const;
-  void SetOpenUrlFails(bool fails);  // OpenURL (and OpenDocument) return false and record nothing
+  void SetOpenUrlFails(bool Fails);  // OpenURL (and OpenDocument) return false and record nothing
   // Documents opened (OpenDocument of an existing plain document), as given.
   const std::vector<std::string>& OpenedDocuments() const;
   // Questions asked (Application->Confirm), each recorded as "message|yes|no"; the user
   // answers every one with the answer set here (false, "no", at first).
   const std::vector<std::string>& Confirmations() const;
-  void SetConfirmAnswer(bool yes);
+  void SetConfirmAnswer(bool Yes);
   // Names compare without case, as on Windows. "" unsets.
-  void SetEnv(const std::string& name, const std::string& value);
-  void SetLocalAppData(const std::string& folder);  // the shell's folder; "" = none
+  void SetEnv(const std::string& Name, const std::string& Value);
+  void SetLocalAppData(const std::string& Folder);  // the shell's folder; "" = none
   // The platform's per-user config folder (UserConfigFolder); "" (the default) as on
   // Windows, a folder to behave as a Linux desktop does.
-  void SetUserConfigFolder(const std::string& folder);
-  void SetExecutablePath(const std::string& path);  // default "C:\Program Files\Example\Example.exe"
-  void SetCommandLine(const std::vector<std::string>& args);
+  void SetUserConfigFolder(const std::string& Folder);
+  void SetExecutablePath(const std::string& Path);  // default "C:\Program Files\Example\Example.exe"
+  void SetCommandLine(const std::vector<std::string>& Args);
 
   // Registry: key path (case-insensitive) -> value name (case-insensitive) -> data. Paths
   // ignore leading and trailing '\'; keys and names are listed as first written. A key
@@ -267,11 +267,11 @@ class Session {
   // OpenKeyReadOnly, fail on a missing key. The test's own RegistryValue and
   // SetRegistryValue bypass the failure switches.
   std::map<std::string, std::map<std::string, std::string>> RegistryKeys() const;
-  std::optional<std::string> RegistryValue(const std::string& key, const std::string& name) const;
-  void SetRegistryValue(const std::string& key, const std::string& name, const std::string& data);
-  void SetRegistryWritesFail(bool fail);   // WriteString throws ERegistryException
-  void SetRegistryDeletesFail(bool fail);  // DeleteValue of an existing value fails
-  void SetRegistryOpenFails(bool fail);    // every OpenKey/OpenKeyReadOnly fails
+  std::optional<std::string> RegistryValue(const std::string& Key, const std::string& Name) const;
+  void SetRegistryValue(const std::string& Key, const std::string& Name, const std::string& Data);
+  void SetRegistryWritesFail(bool Fail);   // WriteString throws ERegistryException
+  void SetRegistryDeletesFail(bool Fail);  // DeleteValue of an existing value fails
+  void SetRegistryOpenFails(bool Fail);    // every OpenKey/OpenKeyReadOnly fails
 
   // Keyboard filter. Several filters may be installed; the newest is asked first and a key
   // one swallows goes no further. Handles are never 0; removing an unknown or already
@@ -280,11 +280,11 @@ class Session {
   int KeyFilterInstallCount() const;  // successful installs
   int KeyFilterRemoveCount() const;
   int KeyFilterRefusedCount() const;
-  void SetKeyFilterRefused(bool refuse);  // InstallKeyFilter returns 0 while set
+  void SetKeyFilterRefused(bool Refuse);  // InstallKeyFilter returns 0 while set
   // One key event (a press or a release: filters cannot tell) through the installed
   // filters, as the system would report it: alt, Alt held during the event; ctrl, a Ctrl
   // key down. True when swallowed; without a filter, false.
-  bool FilterKey(TKey key, bool alt = false, bool ctrl = false);
+  bool FilterKey(TKey Key, bool Alt = false, bool Ctrl = false);
 
   // Files (real files; '\' read as '/'). WriteFileAtomically first removes the temporary
   // files earlier writes of the same file left ("<name>.<8 hex digits>.tmp" beside it), then
@@ -292,22 +292,22 @@ class Session {
   // (the folder must exist); a failure throws EFileError and leaves the old file as it was.
   // EFileError's Reason() is the C library's text for the cause ("Permission denied" for
   // the switches below).
-  void SetFileWritesFail(bool fail);      // WriteFileAtomically throws EFileError before writing
-  void SetFileDeletesFail(bool fail);     // DeleteFile of an existing file fails
+  void SetFileWritesFail(bool Fail);      // WriteFileAtomically throws EFileError before writing
+  void SetFileDeletesFail(bool Fail);     // DeleteFile of an existing file fails
   // Writes and flushes the temporary file, then throws EFileError as a crash would end the
   // write: the temporary file stays, the old file is untouched.
-  void SetCrashBeforeReplace(bool crash);
+  void SetCrashBeforeReplace(bool Crash);
   // ReadFileBytes of a path that exists throws EFileError, as for a file locked by another
   // program; a missing file still reads as missing.
-  void SetFileReadsFail(bool fail);
+  void SetFileReadsFail(bool Fail);
   // A write fails with "No space left on device" once its temporary file is made, as on a
   // full disk.
-  void SetFileDiskFull(bool full);
+  void SetFileDiskFull(bool Full);
   // AppendFileBytes throws EFileError before writing anything, as for a read-only file.
-  void SetFileAppendsFail(bool fail);
+  void SetFileAppendsFail(bool Fail);
   // The disk has room for this many more appended bytes: an append that needs more writes
   // what fits and throws EFileError ("No space left on device"). < 0: room without end.
-  void SetAppendRoom(int64_t bytes);
+  void SetAppendRoom(int64_t Bytes);
 
   // Errors that reached Application->ShowException or ShowError, and for each whether it
   // was to be laid out right to left.
@@ -321,27 +321,27 @@ class Session {
   // Another program's window comes to the foreground with these outer bounds (the
   // program's own windows lose the activation); kind says whether it is a program's, the
   // desktop or the shell's. ClearForeground: no other program's window in front.
-  void SetForegroundWindow(const TRect& bounds, TForegroundKind kind = fkProgram);
+  void SetForegroundWindow(const TRect& Bounds, TForegroundKind Kind = fkProgram);
   void ClearForeground();
-  void SetNotificationState(TNotificationState state);
+  void SetNotificationState(TNotificationState State);
   // A record of the capability store: device "microphone" or "webcam", a program, and the
   // last use's start and stop stamps (0: not written). ClearCaptureUse removes it.
-  void SetCaptureUse(const std::string& device, const std::string& program, uint64_t start,
-                     uint64_t stop);
-  void ClearCaptureUse(const std::string& device, const std::string& program);
+  void SetCaptureUse(const std::string& Device, const std::string& Program, uint64_t Start,
+                     uint64_t Stop);
+  void ClearCaptureUse(const std::string& Device, const std::string& Program);
   // What the audio stack, the cameras, the desktop's do-not-disturb and the session
   // manager's idle inhibitors say from now on (a fresh session: nothing going on).
-  void SetMicrophone(const TActivity& a);
-  void SetCamera(const TActivity& a);
-  void SetDoNotDisturb(const TActivity& a);
-  void SetIdleInhibit(const TActivity& a);
+  void SetMicrophone(const TActivity& A);
+  void SetCamera(const TActivity& A);
+  void SetDoNotDisturb(const TActivity& A);
+  void SetIdleInhibit(const TActivity& A);
   // How many questions those four sources have had, and how often they were told to rest.
   uint64_t ContextQuestions() const;
   uint64_t ContextRests() const;
 
   // --- single instance ---
   // Another copy of the program holds every name: a claim fails and a signal reaches it.
-  void SetOtherInstanceRunning(bool running);
+  void SetOtherInstanceRunning(bool Running);
   const std::vector<std::string>& InstanceClaims() const;   // names this process holds
   const std::vector<std::string>& InstanceSignals() const;  // names signalled, in order
   // A later copy asks this one to come forward (Application->HandleInstanceRequest).

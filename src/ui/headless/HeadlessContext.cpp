@@ -7,8 +7,8 @@
 
 namespace ui::headless {
 
-THeadlessContext::THeadlessContext(THeadlessClock& clock, THeadlessWindowSystem& windows)
-    : Clock(clock), Windows(windows) {}
+THeadlessContext::THeadlessContext(THeadlessClock& SharedClock, THeadlessWindowSystem& SharedWindows)
+    : Clock(SharedClock), Windows(SharedWindows) {}
 
 uint64_t THeadlessContext::InputIdleMilliseconds() {
   return Clock.ElapsedMs > LastInputMs ? Clock.ElapsedMs - LastInputMs : 0;
@@ -17,12 +17,12 @@ uint64_t THeadlessContext::InputIdleMilliseconds() {
 bool THeadlessContext::ForegroundCoversMonitor() {
   if (Windows.ActiveWin || !Foreground || ForegroundKind != fkProgram) return false;
   return std::any_of(Windows.MonitorList.begin(), Windows.MonitorList.end(),
-                     [&](const TMonitor& m) { return CoversMonitor(*Foreground, m.BoundsRect); });
+                     [&](const TMonitor& M) { return CoversMonitor(*Foreground, M.BoundsRect); });
 }
 
 bool THeadlessContext::CaptureDeviceInUse() {
-  return std::any_of(CaptureStore.begin(), CaptureStore.end(), [](const auto& record) {
-    return CaptureUseInProgress(record.second.first, record.second.second);
+  return std::any_of(CaptureStore.begin(), CaptureStore.end(), [](const auto& Record) {
+    return CaptureUseInProgress(Record.second.first, Record.second.second);
   });
 }
 
@@ -37,14 +37,14 @@ std::vector<TCaptureRecord> THeadlessContext::CaptureStoreUses() {
   return uses;
 }
 
-bool THeadlessInstance::Claim(const std::string& name) {
+bool THeadlessInstance::Claim(const std::string& Name) {
   if (OtherRunning) return false;
-  if (std::find(Claimed.begin(), Claimed.end(), name) == Claimed.end()) Claimed.push_back(name);
+  if (std::find(Claimed.begin(), Claimed.end(), Name) == Claimed.end()) Claimed.push_back(Name);
   return true;
 }
 
-bool THeadlessInstance::SignalHolder(const std::string& name) {
-  Signals.push_back(name);
+bool THeadlessInstance::SignalHolder(const std::string& Name) {
+  Signals.push_back(Name);
   return OtherRunning;
 }
 

@@ -23,7 +23,7 @@ class THeadlessWindowSystem;
 class THeadlessContext : public IContextSources {
  public:
   // Neither is owned; both outlive the context (the backend destroys it first).
-  THeadlessContext(THeadlessClock& clock, THeadlessWindowSystem& windows);
+  THeadlessContext(THeadlessClock& SharedClock, THeadlessWindowSystem& SharedWindows);
   // Virtual milliseconds since LastInputMs.
   uint64_t InputIdleMilliseconds() override;
   // An own window active wins; otherwise the other program's window, when it is a program's
@@ -54,16 +54,16 @@ class THeadlessContext : public IContextSources {
   uint64_t Rests = 0;
 
  private:
-  TActivity Asked(const TActivity& a) {
+  TActivity Asked(const TActivity& A) {
     ++Questions;
-    return a;
+    return A;
   }
 };
 
 class THeadlessInstance : public ISingleInstance {
  public:
-  bool Claim(const std::string& name) override;
-  bool SignalHolder(const std::string& name) override;
+  bool Claim(const std::string& Name) override;
+  bool SignalHolder(const std::string& Name) override;
 
   bool OtherRunning = false;          // another copy holds every name
   std::vector<std::string> Claimed;   // names this process holds

@@ -30,8 +30,8 @@ THeadlessFiles::~THeadlessFiles() {
   std::filesystem::remove_all(SandboxRoot, ec);
 }
 
-std::string THeadlessFiles::MapPath(const std::string& path) const {
-  std::string p = path;
+std::string THeadlessFiles::MapPath(const std::string& Path) const {
+  std::string p = Path;
   std::replace(p.begin(), p.end(), '\\', '/');
   // A drive-letter path ("C:/...") lands inside the session's private folder, so a
   // Windows default such as the executable's folder never touches the real disk.
@@ -42,47 +42,47 @@ std::string THeadlessFiles::MapPath(const std::string& path) const {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
-  const std::string reason = std::strerror(error);
-  throw EFileError(what + " \"" + path + "\": " + reason, reason);
+[[noreturn]] void Fail(const std::string& What, const std::string& Path, int Error) {
+  const std::string reason = std::strerror(Error);
+  throw EFileError(What + " \"" + Path + "\": " + reason, reason);
 }
 
 }  // namespace
 
-std::optional<std::string> THeadlessFiles::ReadFileBytes(const std::string& path) {
-  const std::string real = MapPath(path);
-  if (ReadsFail && ::access(real.c_str(), F_OK) == 0) Fail("Cannot read", path, EACCES);
+std::optional<std::string> THeadlessFiles::ReadFileBytes(const std::string& Path) {
+  const std::string real = MapPath(Path);
+  if (ReadsFail && ::access(real.c_str(), F_OK) == 0) Fail("Cannot read", Path, EACCES);
   return posix::ReadFileBytes(real);
 }
 
-void THeadlessFiles::ForceDirectories(const std::string& path) {
-  posix::ForceDirectories(MapPath(path));
+void THeadlessFiles::ForceDirectories(const std::string& Path) {
+  posix::ForceDirectories(MapPath(Path));
 }
 
-void THeadlessFiles::WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  if (WritesFail) Fail("Cannot write", path, EACCES);
+void THeadlessFiles::WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
+  if (WritesFail) Fail("Cannot write", Path, EACCES);
   posix::TWriteSteps steps;
   steps.NextId = [this] { return NextTempId++; };
   steps.BeforeWrite = [&] {
-    if (DiskFull) Fail("Cannot write", path, ENOSPC);
+    if (DiskFull) Fail("Cannot write", Path, ENOSPC);
   };
   steps.BeforeReplace = [this] { return !CrashBeforeReplace; };
-  posix::WriteFileAtomically(MapPath(path), bytes, steps);
-  if (CrashBeforeReplace) throw EFileError("Write of \"" + path + "\" interrupted before the replace");
+  posix::WriteFileAtomically(MapPath(Path), Bytes, steps);
+  if (CrashBeforeReplace) throw EFileError("Write of \"" + Path + "\" interrupted before the replace");
 }
 
-void THeadlessFiles::AppendFileBytes(const std::string& path, const std::string& bytes) {
-  if (AppendsFail) Fail("Cannot write", path, EACCES);
+void THeadlessFiles::AppendFileBytes(const std::string& Path, const std::string& Bytes) {
+  if (AppendsFail) Fail("Cannot write", Path, EACCES);
   // A full disk takes what room it has left and refuses the rest, as a real one does.
-  const bool full = AppendRoom >= 0 && int64_t(bytes.size()) > AppendRoom;
-  const size_t room = full ? size_t(AppendRoom) : bytes.size();
-  posix::AppendFileBytes(MapPath(path), bytes.substr(0, room));
+  const bool full = AppendRoom >= 0 && int64_t(Bytes.size()) > AppendRoom;
+  const size_t room = full ? size_t(AppendRoom) : Bytes.size();
+  posix::AppendFileBytes(MapPath(Path), Bytes.substr(0, room));
   if (AppendRoom >= 0) AppendRoom -= int64_t(room);
-  if (full) Fail("Cannot write", path, ENOSPC);
+  if (full) Fail("Cannot write", Path, ENOSPC);
 }
 
-bool THeadlessFiles::DeleteFile(const std::string& path) {
-  const std::string real = MapPath(path);
+bool THeadlessFiles::DeleteFile(const std::string& Path) {
+  const std::string real = MapPath(Path);
   if (DeletesFail && ::access(real.c_str(), F_OK) == 0) return false;
   return posix::DeleteFile(real);
 }

@@ -5,29 +5,29 @@
 
 namespace ui::headless {
 
-TKeyFilterHandle THeadlessKeyboard::Install(TKeyFilter filter) {
-  if (Refused || !filter) {
+TKeyFilterHandle THeadlessKeyboard::Install(TKeyFilter Filter) {
+  if (Refused || !Filter) {
     ++Refusals;
     return 0;
   }
   const TKeyFilterHandle h = NextHandle++;
-  Filters.insert(Filters.begin(), TEntry{h, filter});
+  Filters.insert(Filters.begin(), TEntry{h, Filter});
   ++Installs;
   return h;
 }
 
-bool THeadlessKeyboard::Remove(TKeyFilterHandle handle) {
+bool THeadlessKeyboard::Remove(TKeyFilterHandle Handle) {
   auto it = std::find_if(Filters.begin(), Filters.end(),
-                         [&](const TEntry& e) { return e.Handle == handle; });
-  if (handle == 0 || it == Filters.end()) return false;
+                         [&](const TEntry& E) { return E.Handle == Handle; });
+  if (Handle == 0 || it == Filters.end()) return false;
   Filters.erase(it);
   ++Removes;
   return true;
 }
 
-bool THeadlessKeyboard::Press(TKey key, bool alt, bool ctrl) const {
+bool THeadlessKeyboard::Press(TKey Key, bool Alt, bool Ctrl) const {
   for (const TEntry& e : Filters)
-    if (e.Filter(key, alt, ctrl)) return true;
+    if (e.Filter(Key, Alt, Ctrl)) return true;
   return false;
 }
 

@@ -9,10 +9,10 @@ namespace ui::headless {
 
 class THeadlessKeyboard : public IKeyboardFilter {
  public:
-  TKeyFilterHandle Install(TKeyFilter filter) override;
-  bool Remove(TKeyFilterHandle handle) override;
+  TKeyFilterHandle Install(TKeyFilter Filter) override;
+  bool Remove(TKeyFilterHandle Handle) override;
   // One key event through the filters, newest first; true when one swallowed it.
-  bool Press(TKey key, bool alt, bool ctrl) const;
+  bool Press(TKey Key, bool Alt, bool Ctrl) const;
 
   struct TEntry {
     TKeyFilterHandle Handle = 0;

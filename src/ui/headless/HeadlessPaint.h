@@ -10,18 +10,19 @@ namespace ui::headless {
 
 class TRecordingTarget : public TMemoryCanvasTarget {
  public:
-  TRecordingTarget(uint8_t* bgrx, int width, int height, TPoint shift);
-  void SetClip(const TRect& clip) override;
-  void FillRect(const TRect& r, TColor color) override;
-  void Line(int x1, int y1, int x2, int y2, TColor color) override;
-  void Blit(int x, int y, int width, int height, const uint8_t* bgrx, int strideBytes) override;
-  void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
-  void TextRect(const TRect& box, const std::string& text, const TFont& font,
-                const TTextStyle& style) override;
+  TRecordingTarget(uint8_t* Bgrx, int Width, int Height, TPoint Shift);
+  void SetClip(const TRect& Clip) override;
+  void FillRect(const TRect& R, TColor Color) override;
+  void Line(int X1, int Y1, int X2, int Y2, TColor Color) override;
+  void Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx, int StrideBytes) override;
+  void TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) override;
+  void TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
+                const TTextStyle& Style) override;
+  uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) override;
   std::vector<TTextRecord> TakeTexts() { return std::move(texts_); }
 
  private:
-  void Record(TTextRecord rec, const TSize& extent);
+  void Record(TTextRecord Rec, const TSize& Extent);
   TPoint shift_;
   TRect rawClip_{};  // unshifted
   std::vector<TTextRecord> texts_;
@@ -35,16 +36,16 @@ class TRecordingTarget : public TMemoryCanvasTarget {
 // cut by a repaint, or is drawn twice over the same background shows in the pixels.
 class TScreenTarget : public TMemoryCanvasTarget {
  public:
-  TScreenTarget(uint8_t* bgrx, int width, int height);
-  void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
-  void TextRect(const TRect& box, const std::string& text, const TFont& font,
-                const TTextStyle& style) override;
+  TScreenTarget(uint8_t* Bgrx, int Width, int Height);
+  void TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) override;
+  void TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
+                const TTextStyle& Style) override;
 
  private:
-  void Stamp(TPoint pos, const std::string& text, const TFont& font, bool rtl, const TRect* within);
+  void Stamp(TPoint Pos, const std::string& Text, const TFont& Font, bool Rtl, const TRect* Within);
 };
 
 // Where a text of this extent lands in box under style (the fixed metrics' placement).
-TPoint PlaceText(const TRect& box, TSize extent, const TTextStyle& style);
+TPoint PlaceText(const TRect& Box, TSize Extent, const TTextStyle& Style);
 
 }  // namespace ui::headless

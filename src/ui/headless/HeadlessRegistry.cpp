@@ -6,42 +6,42 @@ namespace ui::headless {
 
 namespace {
 
-std::string Trimmed(const std::string& path) {
-  size_t b = path.find_first_not_of('\\'), e = path.find_last_not_of('\\');
+std::string Trimmed(const std::string& Path) {
+  size_t b = Path.find_first_not_of('\\'), e = Path.find_last_not_of('\\');
   if (b == std::string::npos) return "";
-  return path.substr(b, e - b + 1);
+  return Path.substr(b, e - b + 1);
 }
 
 // Registry paths compare without case and without outer separators.
-std::string KeyId(const std::string& path) { return Lower(Trimmed(path)); }
+std::string KeyId(const std::string& Path) { return Lower(Trimmed(Path)); }
 
 class THeadlessKey : public IRegistryKey {
  public:
-  THeadlessKey(THeadlessRegistry& registry, std::string id, bool write)
-      : registry_(registry), id_(std::move(id)), write_(write) {}
-  bool ValueExists(const std::string& name) override {
+  THeadlessKey(THeadlessRegistry& Registry, std::string Id, bool Write)
+      : registry_(Registry), id_(std::move(Id)), write_(Write) {}
+  bool ValueExists(const std::string& Name) override {
     TRegKey* k = Key();
-    return k && k->Values.count(Lower(name)) != 0;
+    return k && k->Values.count(Lower(Name)) != 0;
   }
-  std::optional<std::string> ReadString(const std::string& name) override {
+  std::optional<std::string> ReadString(const std::string& Name) override {
     TRegKey* k = Key();
     if (!k) return std::nullopt;
-    auto it = k->Values.find(Lower(name));
+    auto it = k->Values.find(Lower(Name));
     if (it == k->Values.end()) return std::nullopt;
     return it->second.Data;
   }
-  void WriteString(const std::string& name, const std::string& value) override {
+  void WriteString(const std::string& Name, const std::string& Value) override {
     TRegKey* k = Key();
     if (!write_ || !k || registry_.WritesFail)
-      throw ERegistryException("Failed to set data for '" + name + "'");
-    auto it = k->Values.find(Lower(name));
-    if (it == k->Values.end()) k->Values[Lower(name)] = TRegValue{name, value};
-    else it->second.Data = value;
+      throw ERegistryException("Failed to set data for '" + Name + "'");
+    auto it = k->Values.find(Lower(Name));
+    if (it == k->Values.end()) k->Values[Lower(Name)] = TRegValue{Name, Value};
+    else it->second.Data = Value;
   }
-  bool DeleteValue(const std::string& name) override {
+  bool DeleteValue(const std::string& Name) override {
     TRegKey* k = Key();
     if (!write_ || !k) return false;
-    auto it = k->Values.find(Lower(name));
+    auto it = k->Values.find(Lower(Name));
     if (it == k->Values.end() || registry_.DeletesFail) return false;
     k->Values.erase(it);
     return true;
@@ -64,15 +64,15 @@ THeadlessRegistry::THeadlessRegistry() {
       TRegKey{"Software\\Microsoft\\Windows\\CurrentVersion\\Run", {}};
 }
 
-std::unique_ptr<IRegistryKey> THeadlessRegistry::OpenKey(const std::string& path, bool write,
-                                                         bool canCreate) {
+std::unique_ptr<IRegistryKey> THeadlessRegistry::OpenKey(const std::string& Path, bool Write,
+                                                         bool CanCreate) {
   if (OpenFails) return nullptr;
-  const std::string id = KeyId(path);
+  const std::string id = KeyId(Path);
   if (Keys.find(id) == Keys.end()) {
-    if (!(write && canCreate)) return nullptr;
-    Keys[id] = TRegKey{Trimmed(path), {}};
+    if (!(Write && CanCreate)) return nullptr;
+    Keys[id] = TRegKey{Trimmed(Path), {}};
   }
-  return std::make_unique<THeadlessKey>(*this, id, write);
+  return std::make_unique<THeadlessKey>(*this, id, Write);
 }
 
 }  // namespace ui::headless

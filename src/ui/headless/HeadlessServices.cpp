@@ -6,9 +6,9 @@
 
 namespace ui::headless {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+std::string Lower(std::string S) {
+  for (char& c : S) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return S;
 }
 
 THeadlessClock::THeadlessClock() : StartDate(EncodeDateTime(2026, 1, 5, 9, 0, 0, 0)) {}
@@ -17,30 +17,30 @@ TDateTime THeadlessClock::Now() {
   return StartDate + double(ElapsedMs) / (kSecondsPerDay * 1000.0) + WallOffset;
 }
 
-THeadlessEnvironment::THeadlessEnvironment(const std::string& localAppData) {
-  if (localAppData.empty()) return;
-  Env["LOCALAPPDATA"] = localAppData;
-  AppDataFolder = localAppData;
+THeadlessEnvironment::THeadlessEnvironment(const std::string& LocalAppData) {
+  if (LocalAppData.empty()) return;
+  Env["LOCALAPPDATA"] = LocalAppData;
+  AppDataFolder = LocalAppData;
 }
 
-std::string THeadlessEnvironment::GetEnvironmentVariable(const std::string& name) {
+std::string THeadlessEnvironment::GetEnvironmentVariable(const std::string& Name) {
   // Windows looks environment names up without regard to case.
   for (const auto& [k, v] : Env)
-    if (Lower(k) == Lower(name)) return v;
+    if (Lower(k) == Lower(Name)) return v;
   return "";
 }
 
-bool THeadlessShell::OpenDocument(const std::string& path) {
+bool THeadlessShell::OpenDocument(const std::string& Path) {
   if (UrlFails || !Files) return false;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(Files->MapPath(path), ec)) return false;
-  Documents.push_back(path);
+  if (!std::filesystem::is_regular_file(Files->MapPath(Path), ec)) return false;
+  Documents.push_back(Path);
   return true;
 }
 
-bool THeadlessShell::OpenURL(const std::string& url) {
+bool THeadlessShell::OpenURL(const std::string& Url) {
   if (UrlFails) return false;
-  Urls.push_back(url);
+  Urls.push_back(Url);
   return true;
 }
 

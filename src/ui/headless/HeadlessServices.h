@@ -12,7 +12,7 @@
 namespace ui::headless {
 
 // ASCII lower case: environment and registry names compare without case, as on Windows.
-std::string Lower(std::string s);
+std::string Lower(std::string S);
 
 // Virtual time: ticks move only when the test advances them; the wall clock moves with
 // them and also jumps on its own. Local time is UTC plus UtcOffset (one hour at first, as
@@ -38,13 +38,13 @@ class THeadlessFiles : public IFileSystem {
   ~THeadlessFiles() override;  // and removes it with everything in it
   THeadlessFiles(const THeadlessFiles&) = delete;
   THeadlessFiles& operator=(const THeadlessFiles&) = delete;
-  std::optional<std::string> ReadFileBytes(const std::string& path) override;
-  void ForceDirectories(const std::string& path) override;
-  void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
-  void AppendFileBytes(const std::string& path, const std::string& bytes) override;
-  bool DeleteFile(const std::string& path) override;
+  std::optional<std::string> ReadFileBytes(const std::string& Path) override;
+  void ForceDirectories(const std::string& Path) override;
+  void WriteFileAtomically(const std::string& Path, const std::string& Bytes) override;
+  void AppendFileBytes(const std::string& Path, const std::string& Bytes) override;
+  bool DeleteFile(const std::string& Path) override;
 
-  std::string MapPath(const std::string& path) const;  // a Windows-style path to a real one
+  std::string MapPath(const std::string& Path) const;  // a Windows-style path to a real one
 
   std::string SandboxRoot;  // the private folder; "" if it could not be made
   bool ReadsFail = false, WritesFail = false, CrashBeforeReplace = false, DeletesFail = false;
@@ -58,8 +58,8 @@ class THeadlessFiles : public IFileSystem {
 
 class THeadlessEnvironment : public IEnvironment {
  public:
-  explicit THeadlessEnvironment(const std::string& localAppData);
-  std::string GetEnvironmentVariable(const std::string& name) override;
+  explicit THeadlessEnvironment(const std::string& LocalAppData);
+  std::string GetEnvironmentVariable(const std::string& Name) override;
   std::string LocalAppDataFolder() override { return AppDataFolder; }
   std::string UserConfigFolder() override { return ConfigFolder; }
   std::string ExecutablePath() override { return ExePath; }
@@ -75,8 +75,8 @@ class THeadlessEnvironment : public IEnvironment {
 class THeadlessShell : public IShell {
  public:
   void MessageBeep() override { ++Beeps; }
-  bool OpenURL(const std::string& url) override;
-  bool OpenDocument(const std::string& path) override;
+  bool OpenURL(const std::string& Url) override;
+  bool OpenDocument(const std::string& Path) override;
 
   int Beeps = 0;
   std::vector<std::string> Urls;
@@ -97,7 +97,7 @@ struct TRegKey {
 class THeadlessRegistry : public IRegistry {
  public:
   THeadlessRegistry();  // the per-user Run key, empty
-  std::unique_ptr<IRegistryKey> OpenKey(const std::string& path, bool write, bool canCreate) override;
+  std::unique_ptr<IRegistryKey> OpenKey(const std::string& Path, bool Write, bool CanCreate) override;
 
   std::map<std::string, TRegKey> Keys;  // by lower-case path without outer '\'
   bool WritesFail = false, DeletesFail = false, OpenFails = false;

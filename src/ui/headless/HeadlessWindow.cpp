@@ -7,9 +7,9 @@
 
 namespace ui::headless {
 
-THeadlessWindow::THeadlessWindow(THeadlessWindowSystem& system, TForm& form, const TWindowParams& params)
-    : System(system), Form(form), Caption(params.Caption), Style(params.Style), Outer(params.Bounds),
-      HasIcon(params.Icon != nullptr) {
+THeadlessWindow::THeadlessWindow(THeadlessWindowSystem& OwnerSystem, TForm& OwnerForm, const TWindowParams& Params)
+    : System(OwnerSystem), Form(OwnerForm), Caption(Params.Caption), Style(Params.Style), Outer(Params.Bounds),
+      HasIcon(Params.Icon != nullptr) {
   System.WindowList.push_back(this);
 }
 
@@ -19,8 +19,8 @@ THeadlessWindow::~THeadlessWindow() {
   if (System.ActiveWin == this) System.ActiveWin = nullptr;
 }
 
-void THeadlessWindow::SetClientSize(TSize client) {
-  Outer = ui::Bounds(Outer.Left, Outer.Top, client.Width, client.Height);
+void THeadlessWindow::SetClientSize(TSize Client) {
+  Outer = ui::Bounds(Outer.Left, Outer.Top, Client.Width, Client.Height);
 }
 
 bool THeadlessWindow::IsActive() const { return System.ActiveWin == this; }
@@ -39,10 +39,10 @@ void THeadlessWindow::CentreOnFirstShow() {
   Centered = true;
 }
 
-void THeadlessWindow::Show(TWindowState state) {
+void THeadlessWindow::Show(TWindowState State) {
   CentreOnFirstShow();
   Visible = true;
-  Minimized = state == wsMinimized;
+  Minimized = State == wsMinimized;
   if (Minimized) {
     if (System.ActiveWin == this) System.SetActive(nullptr);
   } else {

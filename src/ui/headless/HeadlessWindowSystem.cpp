@@ -8,13 +8,13 @@ namespace {
 
 class THeadlessTimer : public ITimerImpl {
  public:
-  THeadlessTimer(THeadlessWindowSystem& system, uint64_t id) : system_(system), id_(id) {}
+  THeadlessTimer(THeadlessWindowSystem& System, uint64_t Id) : system_(System), id_(Id) {}
   ~THeadlessTimer() override { system_.Timers.erase(id_); }
-  void Start(uint32_t intervalMs) override {
+  void Start(uint32_t IntervalMs) override {
     TTimerRecord& r = system_.Timers[id_];
-    r.Running = intervalMs > 0;
-    r.Interval = intervalMs;
-    r.Due = system_.Clock.ElapsedMs + intervalMs;
+    r.Running = IntervalMs > 0;
+    r.Interval = IntervalMs;
+    r.Due = system_.Clock.ElapsedMs + IntervalMs;
   }
   void Stop() override { system_.Timers[id_].Running = false; }
 
@@ -25,7 +25,7 @@ class THeadlessTimer : public ITimerImpl {
 
 class THeadlessTray : public ITrayImpl {
  public:
-  THeadlessTray(THeadlessWindowSystem& system, TTrayIcon& tray) : system_(system), tray_(tray) {
+  THeadlessTray(THeadlessWindowSystem& System, TTrayIcon& Tray) : system_(System), tray_(Tray) {
     system_.TrayIcon = &tray_;
   }
   ~THeadlessTray() override {
@@ -34,8 +34,8 @@ class THeadlessTray : public ITrayImpl {
   void SetIcon(const TRgba16Image&) override {}
   void SetHint(const std::string&) override { ++system_.HintUpdates; }
   void SetVisible(bool) override {}
-  void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override {
-    system_.BalloonList.push_back({title, text, timeoutMs});
+  void ShowBalloon(const std::string& Title, const std::string& Text, uint32_t TimeoutMs) override {
+    system_.BalloonList.push_back({Title, Text, TimeoutMs});
   }
   bool HostPresent() const override { return system_.TrayHost; }
   bool HintReadAnyTime() const override { return system_.TrayHost && system_.TrayHintReadAnyTime; }
@@ -47,28 +47,28 @@ class THeadlessTray : public ITrayImpl {
 
 }  // namespace
 
-THeadlessWindowSystem::THeadlessWindowSystem(THeadlessClock& clock) : Clock(clock) {
+THeadlessWindowSystem::THeadlessWindowSystem(THeadlessClock& SharedClock) : Clock(SharedClock) {
   MonitorList = {TMonitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true, 96}};
 }
 
-std::unique_ptr<INativeWindow> THeadlessWindowSystem::CreateWindow(TForm& form, const TWindowParams& params) {
-  return std::make_unique<THeadlessWindow>(*this, form, params);
+std::unique_ptr<INativeWindow> THeadlessWindowSystem::CreateWindow(TForm& Form, const TWindowParams& Params) {
+  return std::make_unique<THeadlessWindow>(*this, Form, Params);
 }
 
-std::unique_ptr<ITimerImpl> THeadlessWindowSystem::CreateTimer(TTimer& timer) {
+std::unique_ptr<ITimerImpl> THeadlessWindowSystem::CreateTimer(TTimer& Timer) {
   const uint64_t id = NextTimerId++;
   TTimerRecord& r = Timers[id];
-  r.Timer = &timer;
+  r.Timer = &Timer;
   r.Seq = id;
   return std::make_unique<THeadlessTimer>(*this, id);
 }
 
-std::unique_ptr<ITrayImpl> THeadlessWindowSystem::CreateTray(TTrayIcon& tray) {
-  return std::make_unique<THeadlessTray>(*this, tray);
+std::unique_ptr<ITrayImpl> THeadlessWindowSystem::CreateTray(TTrayIcon& Tray) {
+  return std::make_unique<THeadlessTray>(*this, Tray);
 }
 
-THeadlessWindow* THeadlessWindowSystem::WindowOf(const TForm& form) const {
-  return dynamic_cast<THeadlessWindow*>(form.Native());
+THeadlessWindow* THeadlessWindowSystem::WindowOf(const TForm& Form) const {
+  return dynamic_cast<THeadlessWindow*>(Form.Native());
 }
 
 void THeadlessWindowSystem::RunPendingReleases() {
@@ -78,19 +78,19 @@ void THeadlessWindowSystem::RunPendingReleases() {
   }
 }
 
-void THeadlessWindowSystem::SetActive(THeadlessWindow* w) {
+void THeadlessWindowSystem::SetActive(THeadlessWindow* W) {
   THeadlessWindow* was = ActiveWin;
-  if (was == w) return;
-  ActiveWin = w;
+  if (was == W) return;
+  ActiveWin = W;
   if (was) {
     was->Form.HandleFocusChanged(false);
     was->Form.HandleDeactivated();
   }
   // A handler above may have activated another window already.
-  if (w && ActiveWin == w) w->Form.HandleFocusChanged(true);
+  if (W && ActiveWin == W) W->Form.HandleFocusChanged(true);
 }
 
-void THeadlessWindowSystem::AdvanceTo(uint64_t targetMs) {
+void THeadlessWindowSystem::AdvanceTo(uint64_t TargetMs) {
   RunPendingReleases();
   if (TimeChangePending) {
     // As the system's message about the clock waits in the queue until the program runs.
@@ -108,7 +108,7 @@ void THeadlessWindowSystem::AdvanceTo(uint64_t targetMs) {
     uint64_t bestId = 0;
     const TTimerRecord* best = nullptr;
     for (const auto& [id, r] : Timers) {
-      if (!r.Running || r.Due > targetMs) continue;
+      if (!r.Running || r.Due > TargetMs) continue;
       if (!best || r.Due < best->Due) best = &r, bestId = id;
     }
     if (!best) break;
@@ -121,7 +121,7 @@ void THeadlessWindowSystem::AdvanceTo(uint64_t targetMs) {
     timer->HandleTick();
     RunPendingReleases();
   }
-  Clock.ElapsedMs = targetMs;
+  Clock.ElapsedMs = TargetMs;
   RunPendingReleases();
 }
 

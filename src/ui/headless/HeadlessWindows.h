@@ -26,27 +26,27 @@ struct TTimerRecord {
 
 class THeadlessWindowSystem : public IWindowSystem {
  public:
-  explicit THeadlessWindowSystem(THeadlessClock& clock);  // the clock is not owned
+  explicit THeadlessWindowSystem(THeadlessClock& SharedClock);  // the clock is not owned
 
-  std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) override;
-  std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
-  std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& Form, const TWindowParams& Params) override;
+  std::unique_ptr<ITimerImpl> CreateTimer(TTimer& Timer) override;
+  std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& Tray) override;
   void RunMessageLoop() override {}
   void QuitMessageLoop() override { QuitRequested = true; }
   void PostReleases() override { ReleasesPosted = true; }
-  void SetApplicationTitle(const std::string& title) override { AppTitle = title; }
+  void SetApplicationTitle(const std::string& Title) override { AppTitle = Title; }
   void SetApplicationIcon(const TRgba16Image&) override { AppIconSet = true; }
-  void ReportError(const std::string& message, bool rightToLeft) override {
-    Errors.push_back(message);
-    ErrorsRightToLeft.push_back(rightToLeft);
+  void ReportError(const std::string& Message, bool RightToLeft) override {
+    Errors.push_back(Message);
+    ErrorsRightToLeft.push_back(RightToLeft);
   }
-  void ShowMessage(const std::string& message, bool rightToLeft) override {
-    Messages.push_back(message);
-    MessagesRightToLeft.push_back(rightToLeft);
+  void ShowMessage(const std::string& Message, bool RightToLeft) override {
+    Messages.push_back(Message);
+    MessagesRightToLeft.push_back(RightToLeft);
   }
-  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
+  bool Confirm(const std::string& Message, const std::string& Yes, const std::string& No,
                bool) override {
-    Confirms.push_back(message + "|" + yes + "|" + no);
+    Confirms.push_back(Message + "|" + Yes + "|" + No);
     return ConfirmAnswer;
   }
   int PixelsPerInch() override { return Ppi; }
@@ -55,12 +55,12 @@ class THeadlessWindowSystem : public IWindowSystem {
   TDisplaySettings DisplaySettings() override { return Display; }
 
   void RunPendingReleases();
-  // Makes w (or no window) the active one, telling both forms of the change of focus; the
+  // Makes W (or no window) the active one, telling both forms of the change of focus; the
   // window that was active hears that it no longer is.
-  void SetActive(THeadlessWindow* w);
-  // Moves virtual time to targetMs, firing due timers in order (see Session::Advance).
-  void AdvanceTo(uint64_t targetMs);
-  THeadlessWindow* WindowOf(const TForm& form) const;
+  void SetActive(THeadlessWindow* W);
+  // Moves virtual time to TargetMs, firing due timers in order (see Session::Advance).
+  void AdvanceTo(uint64_t TargetMs);
+  THeadlessWindow* WindowOf(const TForm& Form) const;
 
   THeadlessClock& Clock;
 
@@ -105,16 +105,16 @@ class THeadlessWindowSystem : public IWindowSystem {
 // A form's window in memory: everything a test may ask about it.
 class THeadlessWindow : public INativeWindow {
  public:
-  THeadlessWindow(THeadlessWindowSystem& system, TForm& form, const TWindowParams& params);
+  THeadlessWindow(THeadlessWindowSystem& OwnerSystem, TForm& OwnerForm, const TWindowParams& Params);
   ~THeadlessWindow() override;
-  void SetCaption(const std::string& text) override { Caption = text; }
-  void ApplyStyle(const TWindowStyle& style) override { Style = style; }
-  void SetBounds(const TRect& outer) override { Outer = outer; }
-  void SetClientSize(TSize client) override;
+  void SetCaption(const std::string& Text) override { Caption = Text; }
+  void ApplyStyle(const TWindowStyle& NewStyle) override { Style = NewStyle; }
+  void SetBounds(const TRect& NewOuter) override { Outer = NewOuter; }
+  void SetClientSize(TSize Client) override;
   TRect Bounds() const override { return Outer; }
   TSize ClientSize() const override { return {Outer.Width(), Outer.Height()}; }
   void SetIcon(const TRgba16Image&) override { HasIcon = true; }
-  void Show(TWindowState state) override;
+  void Show(TWindowState State) override;
   void Hide() override;
   void ShowOnTop() override;
   void BringToFront() override;
@@ -127,13 +127,13 @@ class THeadlessWindow : public INativeWindow {
     ++FullInvalidations;
     PendingWhole = true;
   }
-  void InvalidateRect(const TRect& r, bool erase) override {
-    RectInvalidations.push_back(r);
-    RectInvalidationErase.push_back(erase);
-    PendingRects.push_back(r);
+  void InvalidateRect(const TRect& R, bool Erase) override {
+    RectInvalidations.push_back(R);
+    RectInvalidationErase.push_back(Erase);
+    PendingRects.push_back(R);
   }
   void KeyboardCuesShown() override { CuesShown = true; }
-  void NotifyAccessible(TAccEvent event, TAccId id) override { AccEvents.push_back({event, id}); }
+  void NotifyAccessible(TAccEvent Event, TAccId Id) override { AccEvents.push_back({Event, Id}); }
 
   void Activate();
   void CentreOnFirstShow();

@@ -32,8 +32,8 @@ struct Session::Impl {
 namespace {
 bool g_sessionAlive = false;
 
-uint32_t ButtonFlag(TMouseButton b) {
-  switch (b) {
+uint32_t ButtonFlag(TMouseButton B) {
+  switch (B) {
     case mbLeft: return ssLeft;
     case mbRight: return ssRight;
     case mbMiddle: return ssMiddle;
@@ -43,9 +43,9 @@ uint32_t ButtonFlag(TMouseButton b) {
 
 // Makes a part, remembering where it is for the session before the backend takes it.
 template <class T, class... Args>
-std::unique_ptr<T> Made(T*& seen, Args&&... args) {
-  auto part = std::make_unique<T>(std::forward<Args>(args)...);
-  seen = part.get();
+std::unique_ptr<T> Made(T*& Seen, Args&&... Values) {
+  auto part = std::make_unique<T>(std::forward<Args>(Values)...);
+  Seen = part.get();
   return part;
 }
 }  // namespace
@@ -81,19 +81,19 @@ Session::~Session() {
 
 // --- clock -------------------------------------------------------------------------------
 
-void Session::Advance(uint32_t ms) { impl_->Windows->AdvanceTo(impl_->Clock->ElapsedMs + ms); }
-void Session::JumpWallClock(double seconds) {
-  impl_->Clock->WallOffset += seconds / kSecondsPerDay;
+void Session::Advance(uint32_t Ms) { impl_->Windows->AdvanceTo(impl_->Clock->ElapsedMs + Ms); }
+void Session::JumpWallClock(double Seconds) {
+  impl_->Clock->WallOffset += Seconds / kSecondsPerDay;
   impl_->Windows->TimeChangePending = true;
 }
-void Session::SetNow(TDateTime now) { impl_->Clock->WallOffset += now - impl_->Clock->Now(); }
+void Session::SetNow(TDateTime Now) { impl_->Clock->WallOffset += Now - impl_->Clock->Now(); }
 TDateTime Session::Now() const { return impl_->Clock->Now(); }
 TDateTime Session::UtcNow() const { return impl_->Clock->UtcNow(); }
 uint64_t Session::Ticks() const { return impl_->Clock->ElapsedMs; }
 int Session::TimerTicks() const { return impl_->Windows->TicksFired; }
-void Session::SetUtcOffset(double seconds) {
+void Session::SetUtcOffset(double Seconds) {
   THeadlessClock& c = *impl_->Clock;
-  const TDateTime offset = seconds / kSecondsPerDay;
+  const TDateTime offset = Seconds / kSecondsPerDay;
   c.WallOffset += offset - c.UtcOffset;  // local moves, UTC stays
   c.UtcOffset = offset;
   impl_->Windows->TimeChangePending = true;  // the system announces the change of local time
@@ -101,9 +101,9 @@ void Session::SetUtcOffset(double seconds) {
 
 // --- screen ------------------------------------------------------------------------------
 
-void Session::SetPixelsPerInch(int ppi) { impl_->Windows->Ppi = ppi; }
-void Session::SetMonitors(const std::vector<TMonitor>& monitors) {
-  impl_->Windows->MonitorList = monitors;
+void Session::SetPixelsPerInch(int Ppi) { impl_->Windows->Ppi = Ppi; }
+void Session::SetMonitors(const std::vector<TMonitor>& Monitors) {
+  impl_->Windows->MonitorList = Monitors;
   impl_->Windows->MonitorsChangePending = true;
 }
 
@@ -115,15 +115,15 @@ std::vector<TForm*> Session::Windows() const {
   return out;
 }
 
-TWindowInfo Session::Info(const TForm& form) const {
+TWindowInfo Session::Info(const TForm& Form) const {
   TWindowInfo info;
-  THeadlessWindow* w = impl_->Windows->WindowOf(form);
+  THeadlessWindow* w = impl_->Windows->WindowOf(Form);
   if (!w) {
-    info.Bounds = form.BoundsRect();
-    info.Client = {form.ClientWidth(), form.ClientHeight()};
-    info.Caption = form.Caption();
-    info.Topmost = form.Style().Topmost();
-    info.HasIcon = form.Icon() != nullptr;
+    info.Bounds = Form.BoundsRect();
+    info.Client = {Form.ClientWidth(), Form.ClientHeight()};
+    info.Caption = Form.Caption();
+    info.Topmost = Form.Style().Topmost();
+    info.HasIcon = Form.Icon() != nullptr;
     return info;
   }
   info.Visible = w->Visible;
@@ -144,21 +144,21 @@ TWindowInfo Session::Info(const TForm& form) const {
   return info;
 }
 
-void Session::ClearInvalidations(TForm& form) {
-  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) {
+void Session::ClearInvalidations(TForm& Form) {
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(Form)) {
     w->FullInvalidations = 0;
     w->RectInvalidations.clear();
     w->RectInvalidationErase.clear();
   }
 }
 
-void Session::Activate(TForm* form) {
-  if (!form) {
+void Session::Activate(TForm* Form) {
+  if (!Form) {
     impl_->Windows->SetActive(nullptr);
     impl_->Windows->RunPendingReleases();
     return;
   }
-  if (THeadlessWindow* w = impl_->Windows->WindowOf(*form)) w->Activate();
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(*Form)) w->Activate();
 }
 
 TForm* Session::ActiveWindow() const {
@@ -169,94 +169,94 @@ TForm* Session::ActiveWindow() const {
 
 void Session::UserInput() { impl_->Input(); }
 
-void Session::MouseDown(TForm& form, TPoint p, TMouseButton b, TShiftState s) {
+void Session::MouseDown(TForm& Form, TPoint P, TMouseButton B, TShiftState S) {
   impl_->Input();
-  impl_->Windows->ButtonsHeld |= ButtonFlag(b);
-  form.HandleMouseDown(b, s | impl_->Windows->ButtonsHeld, p);
+  impl_->Windows->ButtonsHeld |= ButtonFlag(B);
+  Form.HandleMouseDown(B, S | impl_->Windows->ButtonsHeld, P);
   impl_->Windows->RunPendingReleases();
 }
 
-void Session::MouseUp(TForm& form, TPoint p, TMouseButton b, TShiftState s) {
+void Session::MouseUp(TForm& Form, TPoint P, TMouseButton B, TShiftState S) {
   impl_->Input();
-  impl_->Windows->ButtonsHeld &= ~ButtonFlag(b);
-  form.HandleMouseUp(b, s | impl_->Windows->ButtonsHeld, p);
+  impl_->Windows->ButtonsHeld &= ~ButtonFlag(B);
+  Form.HandleMouseUp(B, S | impl_->Windows->ButtonsHeld, P);
   impl_->Windows->RunPendingReleases();
 }
 
-void Session::MouseMove(TForm& form, TPoint p, TShiftState s) {
+void Session::MouseMove(TForm& Form, TPoint P, TShiftState S) {
   impl_->Input();
-  form.HandleMouseMove(s | impl_->Windows->ButtonsHeld, p);
+  Form.HandleMouseMove(S | impl_->Windows->ButtonsHeld, P);
   impl_->Windows->RunPendingReleases();
 }
 
-void Session::Click(TForm& form, TPoint p) {
-  MouseMove(form, p);
-  MouseDown(form, p);
-  MouseUp(form, p);
+void Session::Click(TForm& Form, TPoint P) {
+  MouseMove(Form, P);
+  MouseDown(Form, P);
+  MouseUp(Form, P);
 }
 
-void Session::Wheel(TForm& form, TPoint p, int delta, TShiftState s) {
+void Session::Wheel(TForm& Form, TPoint P, int Delta, TShiftState S) {
   impl_->Input();
-  form.HandleMouseWheel(s | impl_->Windows->ButtonsHeld, delta, p);
+  Form.HandleMouseWheel(S | impl_->Windows->ButtonsHeld, Delta, P);
   impl_->Windows->RunPendingReleases();
 }
 
-void Session::MouseLeaveWindow(TForm& form) {
-  form.HandleMouseLeaveWindow();
+void Session::MouseLeaveWindow(TForm& Form) {
+  Form.HandleMouseLeaveWindow();
   impl_->Windows->RunPendingReleases();
 }
 
-bool Session::KeyDown(TForm& form, TKey key, TShiftState s) {
+bool Session::KeyDown(TForm& Form, TKey Key, TShiftState S) {
   impl_->Input();
-  const bool consumed = form.HandleKeyDown(key, s);
+  const bool consumed = Form.HandleKeyDown(Key, S);
   // Alt+F4 that nobody consumed becomes a close request, as the system's default does.
-  if (!consumed && key == kKeyF4 && (s & ssAlt)) form.HandleCloseRequest();
+  if (!consumed && Key == kKeyF4 && (S & ssAlt)) Form.HandleCloseRequest();
   impl_->Windows->RunPendingReleases();
   return consumed;
 }
 
-void Session::LoseCapture(TForm& form) {
-  form.HandleCaptureLost();
+void Session::LoseCapture(TForm& Form) {
+  Form.HandleCaptureLost();
   impl_->Windows->RunPendingReleases();
 }
 
-void Session::RequestClose(TForm& form) {
-  form.HandleCloseRequest();
+void Session::RequestClose(TForm& Form) {
+  Form.HandleCloseRequest();
   impl_->Windows->RunPendingReleases();
 }
 
-void Session::UserMinimize(TForm& form) {
-  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) w->Minimize();
-  form.HandleMinimized();
+void Session::UserMinimize(TForm& Form) {
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(Form)) w->Minimize();
+  Form.HandleMinimized();
   impl_->Windows->RunPendingReleases();
 }
 
 // --- painting ----------------------------------------------------------------------------
 
-TPaintResult Session::PaintRect(TForm& form, const TRect& r) {
+TPaintResult Session::PaintRect(TForm& Form, const TRect& R) {
   TPaintResult out;
-  out.Width = std::max(r.Width(), 0);
-  out.Height = std::max(r.Height(), 0);
+  out.Width = std::max(R.Width(), 0);
+  out.Height = std::max(R.Height(), 0);
   out.Pixels.assign(size_t(out.Width) * out.Height * 4, 0);
   for (size_t i = 3; i < out.Pixels.size(); i += 4) out.Pixels[i] = 255;
-  TRecordingTarget target(out.Pixels.data(), out.Width, out.Height, {r.Left, r.Top});
-  form.HandlePaint(target, r);
+  TRecordingTarget target(out.Pixels.data(), out.Width, out.Height, {R.Left, R.Top});
+  Form.HandlePaint(target, R);
   out.Texts = target.TakeTexts();
   impl_->Windows->RunPendingReleases();
   return out;
 }
 
-TPaintResult Session::Paint(TForm& form) { return PaintRect(form, form.ClientRect()); }
+TPaintResult Session::Paint(TForm& Form) { return PaintRect(Form, Form.ClientRect()); }
 
-TPaintResult Session::PaintControl(TControl& control) {
-  if (!control.Parent()) return {};
-  return PaintRect(*control.Parent(), control.BoundsRect());
+TPaintResult Session::PaintControl(TControl& Control) {
+  if (!Control.Parent()) return {};
+  return PaintRect(*Control.Parent(), Control.BoundsRect());
 }
 
 // --- the screen ------------------------------------------------------------------------------
 
-void Session::Present(TForm& form) {
-  THeadlessWindow* w = impl_->Windows->WindowOf(form);
+void Session::Present(TForm& Form) {
+  THeadlessWindow* w = impl_->Windows->WindowOf(Form);
   if (!w) return;
   const TSize size = w->ClientSize();
   if (!(w->ScreenSize == size)) {
@@ -273,14 +273,14 @@ void Session::Present(TForm& form) {
     const TRect update = r.Intersect(client);
     if (update.IsEmpty()) continue;
     TScreenTarget target(w->ScreenPixels.data(), size.Width, size.Height);
-    form.HandlePaint(target, update);
+    Form.HandlePaint(target, update);
   }
   impl_->Windows->RunPendingReleases();
 }
 
-TPaintResult Session::Screen(const TForm& form) const {
+TPaintResult Session::Screen(const TForm& Form) const {
   TPaintResult out;
-  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) {
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(Form)) {
     out.Width = w->ScreenSize.Width;
     out.Height = w->ScreenSize.Height;
     out.Pixels = w->ScreenPixels;
@@ -288,45 +288,45 @@ TPaintResult Session::Screen(const TForm& form) const {
   return out;
 }
 
-TPaintResult Session::PaintScreen(TForm& form) {
+TPaintResult Session::PaintScreen(TForm& Form) {
   TPaintResult out;
-  out.Width = std::max(form.ClientWidth(), 0);
-  out.Height = std::max(form.ClientHeight(), 0);
+  out.Width = std::max(Form.ClientWidth(), 0);
+  out.Height = std::max(Form.ClientHeight(), 0);
   out.Pixels.assign(size_t(out.Width) * out.Height * 4, 0);
   for (size_t i = 3; i < out.Pixels.size(); i += 4) out.Pixels[i] = 255;
   TScreenTarget target(out.Pixels.data(), out.Width, out.Height);
-  form.HandlePaint(target, form.ClientRect());
+  Form.HandlePaint(target, Form.ClientRect());
   impl_->Windows->RunPendingReleases();
   return out;
 }
 
 // --- accessibility and display settings ---------------------------------------------------
 
-const TAccNode* TAccNode::Find(const std::string& name) const {
-  if (Info.Name == name) return this;
+const TAccNode* TAccNode::Find(const std::string& Name) const {
+  if (Info.Name == Name) return this;
   for (const TAccNode& c : Children)
-    if (const TAccNode* f = c.Find(name)) return f;
+    if (const TAccNode* f = c.Find(Name)) return f;
   return nullptr;
 }
 
 namespace {
-TAccNode BuildNode(const TForm& form, TAccId id) {
+TAccNode BuildNode(const TForm& Form, TAccId Id) {
   TAccNode node;
-  node.Id = id;
-  if (auto info = form.DescribeAccessible(id)) node.Info = *info;
-  for (TAccId child : form.AccessibleChildren(id)) node.Children.push_back(BuildNode(form, child));
+  node.Id = Id;
+  if (auto info = Form.DescribeAccessible(Id)) node.Info = *info;
+  for (TAccId child : Form.AccessibleChildren(Id)) node.Children.push_back(BuildNode(Form, child));
   return node;
 }
 }  // namespace
 
-TAccNode Session::AccessibleTree(const TForm& form) const { return BuildNode(form, kAccSelf); }
+TAccNode Session::AccessibleTree(const TForm& Form) const { return BuildNode(Form, kAccSelf); }
 
-void Session::ClearAccessibleEvents(TForm& form) {
-  if (THeadlessWindow* w = impl_->Windows->WindowOf(form)) w->AccEvents.clear();
+void Session::ClearAccessibleEvents(TForm& Form) {
+  if (THeadlessWindow* w = impl_->Windows->WindowOf(Form)) w->AccEvents.clear();
 }
 
-void Session::SetDisplaySettings(const TDisplaySettings& settings) {
-  impl_->Windows->Display = settings;
+void Session::SetDisplaySettings(const TDisplaySettings& Settings) {
+  impl_->Windows->Display = Settings;
   const std::vector<THeadlessWindow*> windows = impl_->Windows->WindowList;
   for (THeadlessWindow* w : windows) w->Form.HandleDisplayChange();
   impl_->Windows->RunPendingReleases();
@@ -357,12 +357,12 @@ std::vector<Session::TMenuEntry> Session::TrayMenu() const {
   return out;
 }
 
-void Session::ChooseTrayMenuItem(int index) {
+void Session::ChooseTrayMenuItem(int Index) {
   TTrayIcon* t = impl_->Windows->TrayIcon;
   if (!t || !t->Visible() || !t->PopUpMenu) return;
   const auto& items = t->PopUpMenu->Items();
-  if (index < 0 || size_t(index) >= items.size() || items[size_t(index)]->IsSeparator()) return;
-  items[size_t(index)]->HandleClick();
+  if (Index < 0 || size_t(Index) >= items.size() || items[size_t(Index)]->IsSeparator()) return;
+  items[size_t(Index)]->HandleClick();
   impl_->Windows->RunPendingReleases();
 }
 
@@ -370,26 +370,26 @@ void Session::ChooseTrayMenuItem(int index) {
 
 int Session::Beeps() const { return impl_->Shell->Beeps; }
 const std::vector<std::string>& Session::OpenedUrls() const { return impl_->Shell->Urls; }
-void Session::SetOpenUrlFails(bool fails) { impl_->Shell->UrlFails = fails; }
+void Session::SetOpenUrlFails(bool Fails) { impl_->Shell->UrlFails = Fails; }
 const std::vector<std::string>& Session::OpenedDocuments() const { return impl_->Shell->Documents; }
 const std::vector<std::string>& Session::Confirmations() const { return impl_->Windows->Confirms; }
-void Session::SetConfirmAnswer(bool yes) { impl_->Windows->ConfirmAnswer = yes; }
+void Session::SetConfirmAnswer(bool Yes) { impl_->Windows->ConfirmAnswer = Yes; }
 
-void Session::SetEnv(const std::string& name, const std::string& value) {
+void Session::SetEnv(const std::string& Name, const std::string& Value) {
   auto& env = impl_->Environment->Env;
   for (auto it = env.begin(); it != env.end();)
-    it = Lower(it->first) == Lower(name) ? env.erase(it) : std::next(it);
-  if (!value.empty()) env[name] = value;
+    it = Lower(it->first) == Lower(Name) ? env.erase(it) : std::next(it);
+  if (!Value.empty()) env[Name] = Value;
 }
 
-void Session::SetLocalAppData(const std::string& folder) { impl_->Environment->AppDataFolder = folder; }
-void Session::SetExecutablePath(const std::string& path) { impl_->Environment->ExePath = path; }
-void Session::SetCommandLine(const std::vector<std::string>& args) { impl_->Environment->Args = args; }
-void Session::SetUserConfigFolder(const std::string& folder) {
-  impl_->Environment->ConfigFolder = folder;
+void Session::SetLocalAppData(const std::string& Folder) { impl_->Environment->AppDataFolder = Folder; }
+void Session::SetExecutablePath(const std::string& Path) { impl_->Environment->ExePath = Path; }
+void Session::SetCommandLine(const std::vector<std::string>& Values) { impl_->Environment->Args = Values; }
+void Session::SetUserConfigFolder(const std::string& Folder) {
+  impl_->Environment->ConfigFolder = Folder;
 }
-void Session::SetTrayHostPresent(bool present) { impl_->Windows->TrayHost = present; }
-void Session::SetTrayHintReadAnyTime(bool anyTime) { impl_->Windows->TrayHintReadAnyTime = anyTime; }
+void Session::SetTrayHostPresent(bool Present) { impl_->Windows->TrayHost = Present; }
+void Session::SetTrayHintReadAnyTime(bool AnyTime) { impl_->Windows->TrayHintReadAnyTime = AnyTime; }
 
 std::map<std::string, std::map<std::string, std::string>> Session::RegistryKeys() const {
   std::map<std::string, std::map<std::string, std::string>> out;
@@ -400,51 +400,51 @@ std::map<std::string, std::map<std::string, std::string>> Session::RegistryKeys(
   return out;
 }
 
-std::optional<std::string> Session::RegistryValue(const std::string& key, const std::string& name) const {
+std::optional<std::string> Session::RegistryValue(const std::string& Key, const std::string& Name) const {
   TRegistry reg;
   // Reading from the test bypasses the failure switches.
   THeadlessRegistry& r = *impl_->Registry;
   const bool fails = r.OpenFails;
   r.OpenFails = false;
-  const bool open = reg.OpenKeyReadOnly(key);
+  const bool open = reg.OpenKeyReadOnly(Key);
   r.OpenFails = fails;
   if (!open) return std::nullopt;
-  return reg.ReadString(name);
+  return reg.ReadString(Name);
 }
 
-void Session::SetRegistryValue(const std::string& key, const std::string& name, const std::string& data) {
+void Session::SetRegistryValue(const std::string& Key, const std::string& Name, const std::string& Data) {
   THeadlessRegistry& r = *impl_->Registry;
   const bool openFails = r.OpenFails, writesFail = r.WritesFail;
   r.OpenFails = r.WritesFail = false;
   TRegistry reg;
-  reg.OpenKey(key, true);
-  reg.WriteString(name, data);
+  reg.OpenKey(Key, true);
+  reg.WriteString(Name, Data);
   r.OpenFails = openFails;
   r.WritesFail = writesFail;
 }
 
-void Session::SetRegistryWritesFail(bool fail) { impl_->Registry->WritesFail = fail; }
-void Session::SetRegistryDeletesFail(bool fail) { impl_->Registry->DeletesFail = fail; }
-void Session::SetRegistryOpenFails(bool fail) { impl_->Registry->OpenFails = fail; }
+void Session::SetRegistryWritesFail(bool Fail) { impl_->Registry->WritesFail = Fail; }
+void Session::SetRegistryDeletesFail(bool Fail) { impl_->Registry->DeletesFail = Fail; }
+void Session::SetRegistryOpenFails(bool Fail) { impl_->Registry->OpenFails = Fail; }
 
 bool Session::KeyFilterInstalled() const { return !impl_->Keyboard->Filters.empty(); }
 int Session::KeyFilterInstallCount() const { return impl_->Keyboard->Installs; }
 int Session::KeyFilterRemoveCount() const { return impl_->Keyboard->Removes; }
 int Session::KeyFilterRefusedCount() const { return impl_->Keyboard->Refusals; }
-void Session::SetKeyFilterRefused(bool refuse) { impl_->Keyboard->Refused = refuse; }
-bool Session::FilterKey(TKey key, bool alt, bool ctrl) {
+void Session::SetKeyFilterRefused(bool Refuse) { impl_->Keyboard->Refused = Refuse; }
+bool Session::FilterKey(TKey Key, bool Alt, bool Ctrl) {
   impl_->Input();
-  return impl_->Keyboard->Press(key, alt, ctrl);
+  return impl_->Keyboard->Press(Key, Alt, Ctrl);
 }
 
-void Session::SetFileWritesFail(bool fail) { impl_->Files->WritesFail = fail; }
-void Session::SetCrashBeforeReplace(bool crash) { impl_->Files->CrashBeforeReplace = crash; }
-void Session::SetFileDeletesFail(bool fail) { impl_->Files->DeletesFail = fail; }
+void Session::SetFileWritesFail(bool Fail) { impl_->Files->WritesFail = Fail; }
+void Session::SetCrashBeforeReplace(bool Crash) { impl_->Files->CrashBeforeReplace = Crash; }
+void Session::SetFileDeletesFail(bool Fail) { impl_->Files->DeletesFail = Fail; }
 
-void Session::SetFileReadsFail(bool fail) { impl_->Files->ReadsFail = fail; }
-void Session::SetFileDiskFull(bool full) { impl_->Files->DiskFull = full; }
-void Session::SetFileAppendsFail(bool fail) { impl_->Files->AppendsFail = fail; }
-void Session::SetAppendRoom(int64_t bytes) { impl_->Files->AppendRoom = bytes; }
+void Session::SetFileReadsFail(bool Fail) { impl_->Files->ReadsFail = Fail; }
+void Session::SetFileDiskFull(bool Full) { impl_->Files->DiskFull = Full; }
+void Session::SetFileAppendsFail(bool Fail) { impl_->Files->AppendsFail = Fail; }
+void Session::SetAppendRoom(int64_t Bytes) { impl_->Files->AppendRoom = Bytes; }
 
 const std::vector<std::string>& Session::Errors() const { return impl_->Windows->Errors; }
 const std::vector<bool>& Session::ErrorsRightToLeft() const {
@@ -457,31 +457,31 @@ const std::vector<bool>& Session::MessagesRightToLeft() const {
 
 // --- context sources ---------------------------------------------------------------------
 
-void Session::SetForegroundWindow(const TRect& bounds, TForegroundKind kind) {
+void Session::SetForegroundWindow(const TRect& Bounds, TForegroundKind Kind) {
   impl_->Windows->ActiveWin = nullptr;
-  impl_->Context->Foreground = bounds;
-  impl_->Context->ForegroundKind = kind;
+  impl_->Context->Foreground = Bounds;
+  impl_->Context->ForegroundKind = Kind;
 }
 void Session::ClearForeground() { impl_->Context->Foreground.reset(); }
-void Session::SetNotificationState(TNotificationState state) { impl_->Context->Notification = state; }
-void Session::SetCaptureUse(const std::string& device, const std::string& program, uint64_t start,
-                            uint64_t stop) {
-  impl_->Context->CaptureStore[device + "\\" + program] = {start, stop};
+void Session::SetNotificationState(TNotificationState State) { impl_->Context->Notification = State; }
+void Session::SetCaptureUse(const std::string& Device, const std::string& Program, uint64_t Start,
+                            uint64_t Stop) {
+  impl_->Context->CaptureStore[Device + "\\" + Program] = {Start, Stop};
 }
-void Session::ClearCaptureUse(const std::string& device, const std::string& program) {
-  impl_->Context->CaptureStore.erase(device + "\\" + program);
+void Session::ClearCaptureUse(const std::string& Device, const std::string& Program) {
+  impl_->Context->CaptureStore.erase(Device + "\\" + Program);
 }
 
-void Session::SetMicrophone(const TActivity& a) { impl_->Context->Microphone = a; }
-void Session::SetCamera(const TActivity& a) { impl_->Context->Camera = a; }
-void Session::SetDoNotDisturb(const TActivity& a) { impl_->Context->DoNotDisturb = a; }
-void Session::SetIdleInhibit(const TActivity& a) { impl_->Context->IdleInhibit = a; }
+void Session::SetMicrophone(const TActivity& A) { impl_->Context->Microphone = A; }
+void Session::SetCamera(const TActivity& A) { impl_->Context->Camera = A; }
+void Session::SetDoNotDisturb(const TActivity& A) { impl_->Context->DoNotDisturb = A; }
+void Session::SetIdleInhibit(const TActivity& A) { impl_->Context->IdleInhibit = A; }
 uint64_t Session::ContextQuestions() const { return impl_->Context->Questions; }
 uint64_t Session::ContextRests() const { return impl_->Context->Rests; }
 
 // --- single instance ---------------------------------------------------------------------
 
-void Session::SetOtherInstanceRunning(bool running) { impl_->Instance->OtherRunning = running; }
+void Session::SetOtherInstanceRunning(bool Running) { impl_->Instance->OtherRunning = Running; }
 const std::vector<std::string>& Session::InstanceClaims() const { return impl_->Instance->Claimed; }
 const std::vector<std::string>& Session::InstanceSignals() const { return impl_->Instance->Signals; }
 void Session::RequestFromLaterInstance() {

@@ -22,8 +22,8 @@ struct TAccessibleRoot {
 };
 
 // The answer to WM_GETOBJECT for OBJID_CLIENT (0 when COM refuses).
-LRESULT AccessibleClientResult(const std::shared_ptr<TAccessibleRoot>& root, WPARAM wParam);
+LRESULT AccessibleClientResult(const std::shared_ptr<TAccessibleRoot>& Root, WPARAM WParam);
 // The platform's event for a change in the tree.
-void RaiseAccessibleEvent(HWND window, TAccEvent event, TAccId id);
+void RaiseAccessibleEvent(HWND Window, TAccEvent Event, TAccId Id);
 
 }  // namespace ui::win32

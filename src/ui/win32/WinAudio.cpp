@@ -17,10 +17,10 @@
 
 namespace ui::win32 {
 
-void LogSourceFailure(bool& logged, const std::string& what) {
-  if (logged) return;
-  logged = true;
-  const std::string line = "Lullwick: " + what + "\n";
+void LogSourceFailure(bool& Logged, const std::string& What) {
+  if (Logged) return;
+  Logged = true;
+  const std::string line = "Lullwick: " + What + "\n";
   OutputDebugStringW(Widen(line).c_str());
   // A program of the windows subsystem has a standard error only when its starter gave it one.
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
@@ -43,12 +43,12 @@ class TComRef {
  public:
   TComRef() = default;
   ~TComRef() { reset(); }
-  TComRef(TComRef&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-  TComRef& operator=(TComRef&& o) noexcept {
-    if (this != &o) {
+  TComRef(TComRef&& O) noexcept : p_(O.p_) { O.p_ = nullptr; }
+  TComRef& operator=(TComRef&& O) noexcept {
+    if (this != &O) {
       reset();
-      p_ = o.p_;
-      o.p_ = nullptr;
+      p_ = O.p_;
+      O.p_ = nullptr;
     }
     return *this;
   }
@@ -76,14 +76,14 @@ class TSessionWatcher final : public IAudioSessionNotification, public IAudioSes
  public:
   bool TakeChanged() { return changed_.exchange(false); }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(IAudioSessionNotification))
-      *out = static_cast<IAudioSessionNotification*>(this);
-    else if (riid == __uuidof(IAudioSessionEvents))
-      *out = static_cast<IAudioSessionEvents*>(this);
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Riid, void** Out) override {
+    if (!Out) return E_POINTER;
+    if (Riid == __uuidof(IUnknown) || Riid == __uuidof(IAudioSessionNotification))
+      *Out = static_cast<IAudioSessionNotification*>(this);
+    else if (Riid == __uuidof(IAudioSessionEvents))
+      *Out = static_cast<IAudioSessionEvents*>(this);
     else {
-      *out = nullptr;
+      *Out = nullptr;
       return E_NOINTERFACE;
     }
     AddRef();
@@ -116,15 +116,15 @@ class TSessionWatcher final : public IAudioSessionNotification, public IAudioSes
   std::atomic<bool> changed_{true};
 };
 
-std::string FileNameOf(const std::wstring& path) {
-  std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+std::string FileNameOf(const std::wstring& Path) {
+  std::wstring name = Path.substr(Path.find_last_of(L"\\/") + 1);
   if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".exe") == 0) name.resize(name.size() - 4);
   return Narrow(name);
 }
 
 // The file description of the process's executable ("Firefox"), else its file name.
-std::string ProcessName(DWORD pid) {
-  TFile process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+std::string ProcessName(DWORD Pid) {
+  TFile process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, Pid));
   if (!process) return {};
   wchar_t path[MAX_PATH * 2];
   DWORD len = DWORD(std::size(path));
@@ -179,17 +179,17 @@ struct TCaptureSessions::Impl {
     opened = watched = read = false;
   }
 
-  bool Open(std::string& why) {
+  bool Open(std::string& Why) {
     HRESULT hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
                                   __uuidof(IMMDeviceEnumerator), devices.put_void());
     if (FAILED(hr)) {
-      why = "no audio device enumerator (" + SystemMessage(DWORD(hr)) + ")";
+      Why = "no audio device enumerator (" + SystemMessage(DWORD(hr)) + ")";
       return false;
     }
     TComRef<IMMDeviceCollection> endpoints;
     hr = devices->EnumAudioEndpoints(eCapture, DEVICE_STATE_ACTIVE, endpoints.put());
     if (FAILED(hr)) {
-      why = "the capture endpoints cannot be listed (" + SystemMessage(DWORD(hr)) + ")";
+      Why = "the capture endpoints cannot be listed (" + SystemMessage(DWORD(hr)) + ")";
       return false;
     }
     UINT count = 0;
@@ -214,7 +214,7 @@ struct TCaptureSessions::Impl {
   }
 
   // The sessions, or a failure (why says it) when no endpoint would list them.
-  TActivity Enumerate(std::string& why) {
+  TActivity Enumerate(std::string& Why) {
     for (TComRef<IAudioSessionControl>& s : heard) s->UnregisterAudioSessionNotification(watcher);
     heard.clear();
     TActivity found;
@@ -254,7 +254,7 @@ struct TCaptureSessions::Impl {
       }
     }
     if (!listed) {
-      why = "the capture endpoints list no sessions (" + SystemMessage(DWORD(refused)) + ")";
+      Why = "the capture endpoints list no sessions (" + SystemMessage(DWORD(refused)) + ")";
       return {false, "", true};
     }
     return found;

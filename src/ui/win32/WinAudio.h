@@ -10,7 +10,7 @@ namespace ui::win32 {
 
 // Logs a source's failure to the debugger's log (and stderr where there is one), once until
 // the source works again; logged is the source's flag.
-void LogSourceFailure(bool& logged, const std::string& what);
+void LogSourceFailure(bool& Logged, const std::string& What);
 
 class TCaptureSessions {
  public:

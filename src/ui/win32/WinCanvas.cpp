@@ -9,10 +9,10 @@
 
 namespace ui::win32 {
 
-static COLORREF ToColorRef(TColor c) { return COLORREF(c & 0xFFFFFF); }  // same byte order
+static COLORREF ToColorRef(TColor C) { return COLORREF(C & 0xFFFFFF); }  // same byte order
 
-TGdiCanvasTarget::TGdiCanvasTarget(HDC dc, TFontCache& fonts)
-    : dc_(dc), fonts_(fonts), savedState_(SaveDC(dc)) {
+TGdiCanvasTarget::TGdiCanvasTarget(HDC Dc, TFontCache& Fonts)
+    : dc_(Dc), fonts_(Fonts), savedState_(SaveDC(Dc)) {
   SetBkMode(dc_, TRANSPARENT);
   SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   SelectObject(dc_, GetStockObject(DC_PEN));
@@ -24,51 +24,51 @@ TGdiCanvasTarget::~TGdiCanvasTarget() {
   if (savedState_) RestoreDC(dc_, savedState_);
 }
 
-void TGdiCanvasTarget::SetClip(const TRect& clip) {
+void TGdiCanvasTarget::SetClip(const TRect& Clip) {
   SelectClipRgn(dc_, nullptr);
-  IntersectClipRect(dc_, clip.Left, clip.Top, clip.Right, clip.Bottom);
+  IntersectClipRect(dc_, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
 }
 
-void TGdiCanvasTarget::FillRect(const TRect& r, TColor color) {
-  if (r.IsEmpty()) return;
-  SetDCBrushColor(dc_, ToColorRef(color));
-  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+void TGdiCanvasTarget::FillRect(const TRect& R, TColor Color) {
+  if (R.IsEmpty()) return;
+  SetDCBrushColor(dc_, ToColorRef(Color));
+  RECT rc{R.Left, R.Top, R.Right, R.Bottom};
   ::FillRect(dc_, &rc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void TGdiCanvasTarget::Line(int x1, int y1, int x2, int y2, TColor color) {
+void TGdiCanvasTarget::Line(int X1, int Y1, int X2, int Y2, TColor Color) {
   // A cosmetic one-pixel pen; LineTo leaves the end point undrawn, as the contract asks.
-  SetDCPenColor(dc_, ToColorRef(color));
-  MoveToEx(dc_, x1, y1, nullptr);
-  LineTo(dc_, x2, y2);
+  SetDCPenColor(dc_, ToColorRef(Color));
+  MoveToEx(dc_, X1, Y1, nullptr);
+  LineTo(dc_, X2, Y2);
 }
 
-void TGdiCanvasTarget::Blit(int x, int y, int width, int height, const uint8_t* bgrx,
-                            int strideBytes) {
-  if (width <= 0 || height <= 0 || !bgrx) return;
-  const uint8_t* bits = bgrx;
-  int rowPixels = strideBytes / 4;
-  if (strideBytes % 4 != 0 || rowPixels < width) {
-    scratch_.resize(size_t(width) * 4 * size_t(height));
-    for (int row = 0; row < height; ++row)
-      std::memcpy(&scratch_[size_t(row) * width * 4], bgrx + ptrdiff_t(row) * strideBytes,
-                  size_t(width) * 4);
+void TGdiCanvasTarget::Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx,
+                            int StrideBytes) {
+  if (Width <= 0 || Height <= 0 || !Bgrx) return;
+  const uint8_t* bits = Bgrx;
+  int rowPixels = StrideBytes / 4;
+  if (StrideBytes % 4 != 0 || rowPixels < Width) {
+    scratch_.resize(size_t(Width) * 4 * size_t(Height));
+    for (int row = 0; row < Height; ++row)
+      std::memcpy(&scratch_[size_t(row) * Width * 4], Bgrx + ptrdiff_t(row) * StrideBytes,
+                  size_t(Width) * 4);
     bits = scratch_.data();
-    rowPixels = width;
+    rowPixels = Width;
   }
-  const BITMAPINFO bmi = TopDownBgrxInfo(rowPixels, height);
-  SetDIBitsToDevice(dc_, x, y, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), bits, &bmi,
+  const BITMAPINFO bmi = TopDownBgrxInfo(rowPixels, Height);
+  SetDIBitsToDevice(dc_, X, Y, DWORD(Width), DWORD(Height), 0, 0, 0, UINT(Height), bits, &bmi,
                     DIB_RGB_COLORS);
 }
 
-void TGdiCanvasTarget::UseFont(const TFont& font) {
-  SelectObject(dc_, fonts_.Get(font));
-  SetTextColor(dc_, ToColorRef(font.Color));
+void TGdiCanvasTarget::UseFont(const TFont& Font) {
+  SelectObject(dc_, fonts_.Get(Font));
+  SetTextColor(dc_, ToColorRef(Font.Color));
 }
 
-TSize TGdiCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
-  UseFont(font);
-  std::wstring w = Widen(text);
+TSize TGdiCanvasTarget::TextExtent(const std::string& Text, const TFont& Font) {
+  UseFont(Font);
+  std::wstring w = Widen(Text);
   SIZE size{};
   if (w.empty()) {
     TEXTMETRICW tm{};
@@ -82,68 +82,68 @@ TSize TGdiCanvasTarget::TextExtent(const std::string& text, const TFont& font) {
   return {int(size.cx), int(size.cy)};
 }
 
-void TGdiCanvasTarget::TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) {
-  std::wstring w = Widen(text);
+void TGdiCanvasTarget::TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) {
+  std::wstring w = Widen(Text);
   if (w.empty()) return;
-  UseFont(font);
-  ExtTextOutW(dc_, x, y, rtl ? ETO_RTLREADING : 0, nullptr, w.c_str(), UINT(w.size()), nullptr);
+  UseFont(Font);
+  ExtTextOutW(dc_, X, Y, Rtl ? ETO_RTLREADING : 0, nullptr, w.c_str(), UINT(w.size()), nullptr);
 }
 
-UINT TGdiCanvasTarget::DrawTextFlags(const TTextStyle& style) {
+UINT TGdiCanvasTarget::DrawTextFlags(const TTextStyle& Style) {
   UINT flags = 0;
-  switch (style.Alignment) {
+  switch (Style.Alignment) {
     case taLeftJustify: flags |= DT_LEFT; break;
     case taRightJustify: flags |= DT_RIGHT; break;
     case taCenter: flags |= DT_CENTER; break;
   }
-  if (style.SingleLine) {
+  if (Style.SingleLine) {
     flags |= DT_SINGLELINE;
-    if (style.Layout == tlCenter) flags |= DT_VCENTER;
-    if (style.Layout == tlBottom) flags |= DT_BOTTOM;
+    if (Style.Layout == tlCenter) flags |= DT_VCENTER;
+    if (Style.Layout == tlBottom) flags |= DT_BOTTOM;
   }
-  if (!style.Clipping) flags |= DT_NOCLIP;
-  if (!style.ShowPrefix) flags |= DT_NOPREFIX;
-  if (style.RightToLeft) flags |= DT_RTLREADING;
-  if (style.Wordbreak && !style.SingleLine) flags |= DT_WORDBREAK;
-  if (style.ExpandTabs) flags |= DT_EXPANDTABS;
-  if (style.EndEllipsis) flags |= DT_END_ELLIPSIS;
+  if (!Style.Clipping) flags |= DT_NOCLIP;
+  if (!Style.ShowPrefix) flags |= DT_NOPREFIX;
+  if (Style.RightToLeft) flags |= DT_RTLREADING;
+  if (Style.Wordbreak && !Style.SingleLine) flags |= DT_WORDBREAK;
+  if (Style.ExpandTabs) flags |= DT_EXPANDTABS;
+  if (Style.EndEllipsis) flags |= DT_END_ELLIPSIS;
   return flags;
 }
 
-void TGdiCanvasTarget::TextRect(const TRect& box, const std::string& text, const TFont& font,
-                                const TTextStyle& style) {
-  std::wstring w = Widen(text);
+void TGdiCanvasTarget::TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
+                                const TTextStyle& Style) {
+  std::wstring w = Widen(Text);
   if (w.empty()) return;
-  UseFont(font);
-  if (NeedsShaping(w) && !style.Wordbreak && !style.EndEllipsis && !style.ExpandTabs &&
-      w.find_first_of(style.ShowPrefix ? L"\r\n&" : L"\r\n") == std::wstring::npos) {
+  UseFont(Font);
+  if (NeedsShaping(w) && !Style.Wordbreak && !Style.EndEllipsis && !Style.ExpandTabs &&
+      w.find_first_of(Style.ShowPrefix ? L"\r\n&" : L"\r\n") == std::wstring::npos) {
     // One line of shaped text is placed by its shaped width: DrawTextW may align by the
     // letters' isolated widths, which puts joined text off centre or short of the edge.
-    if (std::optional<int> shaped = ShapedWidth(dc_, w, style.RightToLeft)) {
+    if (std::optional<int> shaped = ShapedWidth(dc_, w, Style.RightToLeft)) {
       TEXTMETRICW tm{};
       GetTextMetricsW(dc_, &tm);
       int width = *shaped, height = int(tm.tmHeight);
-      int x = style.Alignment == taLeftJustify    ? box.Left
-              : style.Alignment == taRightJustify ? box.Right - width
-                                                  : box.Left + (box.Width() - width) / 2;
-      int y = style.Layout == tlTop      ? box.Top
-              : style.Layout == tlBottom ? box.Bottom - height
-                                         : box.Top + (box.Height() - height) / 2;
-      RECT clip{box.Left, box.Top, box.Right, box.Bottom};
-      UINT options = (style.RightToLeft ? ETO_RTLREADING : 0) | (style.Clipping ? ETO_CLIPPED : 0);
+      int x = Style.Alignment == taLeftJustify    ? Box.Left
+              : Style.Alignment == taRightJustify ? Box.Right - width
+                                                  : Box.Left + (Box.Width() - width) / 2;
+      int y = Style.Layout == tlTop      ? Box.Top
+              : Style.Layout == tlBottom ? Box.Bottom - height
+                                         : Box.Top + (Box.Height() - height) / 2;
+      RECT clip{Box.Left, Box.Top, Box.Right, Box.Bottom};
+      UINT options = (Style.RightToLeft ? ETO_RTLREADING : 0) | (Style.Clipping ? ETO_CLIPPED : 0);
       ExtTextOutW(dc_, x, y, options, &clip, w.c_str(), UINT(w.size()), nullptr);
       return;
     }
   }
-  UINT flags = DrawTextFlags(style);
-  RECT rc{box.Left, box.Top, box.Right, box.Bottom};
-  if (!style.SingleLine && style.Layout != tlTop) {
+  UINT flags = DrawTextFlags(Style);
+  RECT rc{Box.Left, Box.Top, Box.Right, Box.Bottom};
+  if (!Style.SingleLine && Style.Layout != tlTop) {
     // DrawTextW centres vertically only single lines: measure the block and place it.
     RECT calc = rc;
     DrawTextW(dc_, w.c_str(), int(w.size()), &calc, flags | DT_CALCRECT);
     int h = calc.bottom - calc.top;
-    int room = box.Height() - h;
-    rc.top += style.Layout == tlCenter ? room / 2 : room;
+    int room = Box.Height() - h;
+    rc.top += Style.Layout == tlCenter ? room / 2 : room;
   }
   DrawTextW(dc_, w.c_str(), int(w.size()), &rc, flags);
 }
@@ -152,19 +152,19 @@ void TGdiCanvasTarget::TextRect(const TRect& box, const std::string& text, const
 
 namespace ui::win32 {
 
-TWin32MemoryTarget::TWin32MemoryTarget(uint8_t* bgrx, int width, int height, TFontCache& fonts)
-    : TMemoryCanvasTarget(bgrx, width, height), fonts_(fonts) {}
+TWin32MemoryTarget::TWin32MemoryTarget(uint8_t* Bgrx, int Width, int Height, TFontCache& Fonts)
+    : TMemoryCanvasTarget(Bgrx, Width, Height), fonts_(Fonts) {}
 
-TSize TWin32MemoryTarget::TextExtent(const std::string& text, const TFont& font) {
+TSize TWin32MemoryTarget::TextExtent(const std::string& Text, const TFont& Font) {
   // Bitmaps are made for every custom-drawn paint and most never measure text: the DC
   // comes with the first measurement.
   if (!dc_) {
     dc_.reset(CreateCompatibleDC(nullptr));
     if (dc_) fonts_.SettleDc(dc_.get());
   }
-  if (!dc_) return TMemoryCanvasTarget::TextExtent(text, font);
+  if (!dc_) return TMemoryCanvasTarget::TextExtent(Text, Font);
   TGdiCanvasTarget measure(dc_.get(), fonts_);
-  return measure.TextExtent(text, font);
+  return measure.TextExtent(Text, Font);
 }
 
 }  // namespace ui::win32

@@ -13,11 +13,11 @@ namespace ui::win32 {
 
 // The header of a 32-bit BGRX bitmap of width x rows pixels stored top row first, as every
 // pixel buffer of the program is.
-inline BITMAPINFO TopDownBgrxInfo(int width, int rows) {
+inline BITMAPINFO TopDownBgrxInfo(int Width, int Rows) {
   BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = -rows;
+  bmi.bmiHeader.biWidth = Width;
+  bmi.bmiHeader.biHeight = -Rows;
   bmi.bmiHeader.biPlanes = 1;
   bmi.bmiHeader.biBitCount = 32;
   bmi.bmiHeader.biCompression = BI_RGB;
@@ -26,21 +26,21 @@ inline BITMAPINFO TopDownBgrxInfo(int width, int rows) {
 
 class TGdiCanvasTarget : public ICanvasTarget {
  public:
-  TGdiCanvasTarget(HDC dc, TFontCache& fonts);  // both not owned
+  TGdiCanvasTarget(HDC Dc, TFontCache& Fonts);  // both not owned
   ~TGdiCanvasTarget() override;
 
-  void SetClip(const TRect& clip) override;
-  void FillRect(const TRect& r, TColor color) override;
-  void Line(int x1, int y1, int x2, int y2, TColor color) override;
-  void Blit(int x, int y, int width, int height, const uint8_t* bgrx, int strideBytes) override;
-  TSize TextExtent(const std::string& text, const TFont& font) override;
-  void TextOut(int x, int y, const std::string& text, const TFont& font, bool rtl) override;
-  void TextRect(const TRect& box, const std::string& text, const TFont& font,
-                const TTextStyle& style) override;
+  void SetClip(const TRect& Clip) override;
+  void FillRect(const TRect& R, TColor Color) override;
+  void Line(int X1, int Y1, int X2, int Y2, TColor Color) override;
+  void Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx, int StrideBytes) override;
+  TSize TextExtent(const std::string& Text, const TFont& Font) override;
+  void TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) override;
+  void TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
+                const TTextStyle& Style) override;
 
  private:
-  static UINT DrawTextFlags(const TTextStyle& style);  // DrawTextW's flags for a style
-  void UseFont(const TFont& font);
+  static UINT DrawTextFlags(const TTextStyle& Style);  // DrawTextW's flags for a style
+  void UseFont(const TFont& Font);
 
   HDC dc_;
   TFontCache& fonts_;
@@ -56,8 +56,8 @@ namespace ui::win32 {
 // caller's buffer through the software rasterizer, text is measured with the real fonts.
 class TWin32MemoryTarget : public TMemoryCanvasTarget {
  public:
-  TWin32MemoryTarget(uint8_t* bgrx, int width, int height, TFontCache& fonts);
-  TSize TextExtent(const std::string& text, const TFont& font) override;
+  TWin32MemoryTarget(uint8_t* Bgrx, int Width, int Height, TFontCache& Fonts);
+  TSize TextExtent(const std::string& Text, const TFont& Font) override;
 
  private:
   TFontCache& fonts_;  // not owned

@@ -33,48 +33,48 @@ constexpr const wchar_t* kStoreDevices[] = {
 constexpr uint64_t kWatchedReadMs = 60000;
 constexpr uint64_t kUnwatchedReadMs = 3000;
 
-uint64_t QwordValue(HKEY key, const wchar_t* name) {
+uint64_t QwordValue(HKEY Key, const wchar_t* Name) {
   uint64_t v = 0;
   DWORD size = sizeof(v);
-  if (RegGetValueW(key, nullptr, name, RRF_RT_REG_QWORD, nullptr, &v, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(Key, nullptr, Name, RRF_RT_REG_QWORD, nullptr, &v, &size) != ERROR_SUCCESS)
     return 0;
   return v;
 }
 
 constexpr const char* kStoreDeviceNames[] = {"microphone", "webcam"};
 
-// Whether the subkey of parent at index i records a use in progress; the subkey's name
+// Whether the subkey of parent at index I records a use in progress; the subkey's name
 // goes to name, the use's start stamp to start.
-bool SubkeyInUse(HKEY parent, DWORD i, std::wstring& name, bool& more, uint64_t& start) {
+bool SubkeyInUse(HKEY Parent, DWORD I, std::wstring& Name, bool& More, uint64_t& Start) {
   wchar_t buf[512];
   DWORD len = DWORD(std::size(buf));
-  const LSTATUS r = RegEnumKeyExW(parent, i, buf, &len, nullptr, nullptr, nullptr, nullptr);
-  more = r == ERROR_SUCCESS || r == ERROR_MORE_DATA;
+  const LSTATUS r = RegEnumKeyExW(Parent, I, buf, &len, nullptr, nullptr, nullptr, nullptr);
+  More = r == ERROR_SUCCESS || r == ERROR_MORE_DATA;
   if (r != ERROR_SUCCESS) return false;
-  name.assign(buf, len);
+  Name.assign(buf, len);
   HKEY raw = nullptr;
-  if (RegOpenKeyExW(parent, buf, 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(Parent, buf, 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS) return false;
   TRegKey sub(raw);
-  start = QwordValue(sub.get(), L"LastUsedTimeStart");
-  return CaptureUseInProgress(start, QwordValue(sub.get(), L"LastUsedTimeStop"));
+  Start = QwordValue(sub.get(), L"LastUsedTimeStart");
+  return CaptureUseInProgress(Start, QwordValue(sub.get(), L"LastUsedTimeStop"));
 }
 
 // The uses in progress below one device's key, the non-packaged programs included.
-void DeviceUses(HKEY device, const char* deviceName, std::vector<TCaptureRecord>& uses) {
+void DeviceUses(HKEY Device, const char* DeviceName, std::vector<TCaptureRecord>& Uses) {
   std::wstring name;
   bool more = true;
   uint64_t start = 0;
   for (DWORD i = 0; more; ++i) {
-    if (SubkeyInUse(device, i, name, more, start)) uses.push_back({deviceName, Narrow(name), start});
+    if (SubkeyInUse(Device, i, name, more, start)) Uses.push_back({DeviceName, Narrow(name), start});
     if (!more || _wcsicmp(name.c_str(), L"NonPackaged") != 0) continue;
     HKEY raw = nullptr;
-    if (RegOpenKeyExW(device, name.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) continue;
+    if (RegOpenKeyExW(Device, name.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) continue;
     TRegKey programs(raw);
     std::wstring program;
     bool morePrograms = true;
     for (DWORD j = 0; morePrograms; ++j)
       if (SubkeyInUse(programs.get(), j, program, morePrograms, start))
-        uses.push_back({deviceName, Narrow(program), start});
+        Uses.push_back({DeviceName, Narrow(program), start});
   }
 }
 

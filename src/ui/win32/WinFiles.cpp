@@ -18,88 +18,88 @@ namespace {
 
 class TWin32FileSystem : public IFileSystem {
  public:
-  std::optional<std::string> ReadFileBytes(const std::string& path) override;
-  void ForceDirectories(const std::string& path) override;
-  void WriteFileAtomically(const std::string& path, const std::string& bytes) override;
-  void AppendFileBytes(const std::string& path, const std::string& bytes) override;
-  bool DeleteFile(const std::string& path) override;
+  std::optional<std::string> ReadFileBytes(const std::string& Path) override;
+  void ForceDirectories(const std::string& Path) override;
+  void WriteFileAtomically(const std::string& Path, const std::string& Bytes) override;
+  void AppendFileBytes(const std::string& Path, const std::string& Bytes) override;
+  bool DeleteFile(const std::string& Path) override;
 };
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, DWORD error) {
-  const std::string reason = SystemMessage(error);
-  throw EFileError(what + " \"" + path + "\": " + reason, reason);
+[[noreturn]] void Fail(const std::string& What, const std::string& Path, DWORD Error) {
+  const std::string reason = SystemMessage(Error);
+  throw EFileError(What + " \"" + Path + "\": " + reason, reason);
 }
 
 // The folder part of a path ('\' or '/' separated); empty when there is none.
-std::wstring FolderOf(const std::wstring& path) {
-  size_t cut = path.find_last_of(L"\\/");
+std::wstring FolderOf(const std::wstring& Path) {
+  size_t cut = Path.find_last_of(L"\\/");
   if (cut == std::wstring::npos) return {};
-  return path.substr(0, cut);
+  return Path.substr(0, cut);
 }
 
-std::wstring NameOf(const std::wstring& path) {
-  size_t cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? path : path.substr(cut + 1);
+std::wstring NameOf(const std::wstring& Path) {
+  size_t cut = Path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? Path : Path.substr(cut + 1);
 }
 
-bool IsFolder(const std::wstring& path) {
-  DWORD a = GetFileAttributesW(path.c_str());
+bool IsFolder(const std::wstring& Path) {
+  DWORD a = GetFileAttributesW(Path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsHex(wchar_t c) {
-  return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+bool IsHex(wchar_t C) {
+  return (C >= L'0' && C <= L'9') || (C >= L'a' && C <= L'f') || (C >= L'A' && C <= L'F');
 }
 
-bool SameText(std::wstring_view a, std::wstring_view b) {
-  return CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
+bool SameText(std::wstring_view A, std::wstring_view B) {
+  return CompareStringOrdinal(A.data(), int(A.size()), B.data(), int(B.size()), TRUE) == CSTR_EQUAL;
 }
 
-bool AllHex(std::wstring_view s) {
-  for (wchar_t c : s)
+bool AllHex(std::wstring_view S) {
+  for (wchar_t c : S)
     if (!IsHex(c)) return false;
   return true;
 }
 
 // The temporary files this backend makes for a target: the toolkit's (TempFileName) now,
 // and "lw<1 to 4 hex digits>.tmp" from GetTempFileNameW in earlier versions.
-bool IsOwnTempName(std::wstring_view entry, std::wstring_view name) {
-  if (IsTempFileFor(Narrow(std::wstring(entry)), Narrow(std::wstring(name)), true)) return true;
+bool IsOwnTempName(std::wstring_view Entry, std::wstring_view Name) {
+  if (IsTempFileFor(Narrow(std::wstring(Entry)), Narrow(std::wstring(Name)), true)) return true;
   constexpr std::wstring_view kExt = L".tmp";
-  if (entry.size() <= kExt.size() || !SameText(entry.substr(entry.size() - kExt.size()), kExt))
+  if (Entry.size() <= kExt.size() || !SameText(Entry.substr(Entry.size() - kExt.size()), kExt))
     return false;
-  const std::wstring_view stem = entry.substr(0, entry.size() - kExt.size());
+  const std::wstring_view stem = Entry.substr(0, Entry.size() - kExt.size());
   return stem.size() >= 3 && stem.size() <= 6 && SameText(stem.substr(0, 2), L"lw") &&
          AllHex(stem.substr(2));
 }
 
 // Removes the leftovers of interrupted writes of name in folder. A temporary file that
 // another write (a second copy of the program) still holds open cannot be deleted and stays.
-void RemoveStaleTempFiles(const std::wstring& folder, const std::wstring& name) {
-  const std::wstring base = folder.empty() ? std::wstring(L".") : folder;
+void RemoveStaleTempFiles(const std::wstring& Folder, const std::wstring& Name) {
+  const std::wstring base = Folder.empty() ? std::wstring(L".") : Folder;
   WIN32_FIND_DATAW found{};
   HANDLE find = FindFirstFileExW((base + L"\\*.tmp").c_str(), FindExInfoBasic, &found,
                                  FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (IsOwnTempName(found.cFileName, name)) DeleteFileW((base + L"\\" + found.cFileName).c_str());
+    if (IsOwnTempName(found.cFileName, Name)) DeleteFileW((base + L"\\" + found.cFileName).c_str());
   } while (FindNextFileW(find, &found));
   FindClose(find);
 }
 
 // Writes every byte (in chunks WriteFile takes) and flushes them to the disk; throws
 // EFileError naming path on the first failure.
-void WriteAllAndFlush(HANDLE file, const std::string& bytes, const std::string& path) {
+void WriteAllAndFlush(HANDLE File, const std::string& Bytes, const std::string& Path) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = DWORD(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
+  while (done < Bytes.size()) {
+    DWORD chunk = DWORD(Bytes.size() - done > 0x40000000 ? 0x40000000 : Bytes.size() - done);
     DWORD wrote = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
-      Fail("Cannot write", path, GetLastError());
+    if (!WriteFile(File, Bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+      Fail("Cannot write", Path, GetLastError());
     done += wrote;
   }
-  if (!FlushFileBuffers(file)) Fail("Cannot write", path, GetLastError());
+  if (!FlushFileBuffers(File)) Fail("Cannot write", Path, GetLastError());
 }
 
 // A temporary file being written, open without sharing (so that another copy's clean-up
@@ -108,7 +108,7 @@ void WriteAllAndFlush(HANDLE file, const std::string& bytes, const std::string& 
 // leave it behind.
 class TTempFile {
  public:
-  TTempFile(TFile file, std::wstring path) : file_(std::move(file)), path_(std::move(path)) {}
+  TTempFile(TFile File, std::wstring Path) : file_(std::move(File)), path_(std::move(Path)) {}
   ~TTempFile() {
     file_.reset();
     if (!path_.empty()) DeleteFileW(path_.c_str());
@@ -126,8 +126,8 @@ class TTempFile {
 
 }  // namespace
 
-std::optional<std::string> TWin32FileSystem::ReadFileBytes(const std::string& path) {
-  TFile f(FileOrNull(CreateFileW(Widen(path).c_str(), GENERIC_READ,
+std::optional<std::string> TWin32FileSystem::ReadFileBytes(const std::string& Path) {
+  TFile f(FileOrNull(CreateFileW(Widen(Path).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!f) {
@@ -135,17 +135,17 @@ std::optional<std::string> TWin32FileSystem::ReadFileBytes(const std::string& pa
     // Only these mean "no such file"; a lock, a denial or a folder in its place is a file
     // that exists and could not be read.
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return std::nullopt;
-    Fail("Cannot read", path, e);
+    Fail("Cannot read", Path, e);
   }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(f.get(), &size)) Fail("Cannot read", path, GetLastError());
-  if (size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) Fail("Cannot read", path, ERROR_FILE_TOO_LARGE);
+  if (!GetFileSizeEx(f.get(), &size)) Fail("Cannot read", Path, GetLastError());
+  if (size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) Fail("Cannot read", Path, ERROR_FILE_TOO_LARGE);
   std::string bytes(size_t(size.QuadPart), '\0');
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;
     if (!ReadFile(f.get(), bytes.data() + done, DWORD(bytes.size() - done), &got, nullptr))
-      Fail("Cannot read", path, GetLastError());
+      Fail("Cannot read", Path, GetLastError());
     if (got == 0) break;  // the file shrank while we read
     done += got;
   }
@@ -153,8 +153,8 @@ std::optional<std::string> TWin32FileSystem::ReadFileBytes(const std::string& pa
   return bytes;
 }
 
-void TWin32FileSystem::ForceDirectories(const std::string& path) {
-  std::wstring w = Widen(path);
+void TWin32FileSystem::ForceDirectories(const std::string& Path) {
+  std::wstring w = Widen(Path);
   while (!w.empty() && (w.back() == L'\\' || w.back() == L'/')) w.pop_back();
   if (w.empty() || IsFolder(w)) return;
   std::wstring parent = FolderOf(w);
@@ -165,12 +165,12 @@ void TWin32FileSystem::ForceDirectories(const std::string& path) {
   if (!CreateDirectoryW(w.c_str(), nullptr)) {
     DWORD e = GetLastError();
     if (e == ERROR_ALREADY_EXISTS && IsFolder(w)) return;
-    Fail("Cannot create the folder", path, e);
+    Fail("Cannot create the folder", Path, e);
   }
 }
 
-void TWin32FileSystem::WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  const std::wstring target = Widen(path);
+void TWin32FileSystem::WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
+  const std::wstring target = Widen(Path);
   const std::wstring folder = FolderOf(target);
   const std::wstring name = NameOf(target);
   RemoveStaleTempFiles(folder, name);
@@ -188,27 +188,27 @@ void TWin32FileSystem::WriteFileAtomically(const std::string& path, const std::s
                                      FILE_ATTRIBUTE_NORMAL, nullptr)));
     if (!f && GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  if (!f) Fail("Cannot write", path, GetLastError());
+  if (!f) Fail("Cannot write", Path, GetLastError());
   TTempFile tempFile(std::move(f), temp);
-  WriteAllAndFlush(tempFile.Handle(), bytes, path);
+  WriteAllAndFlush(tempFile.Handle(), Bytes, Path);
   tempFile.Close();
   if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    Fail("Cannot replace", path, GetLastError());
+    Fail("Cannot replace", Path, GetLastError());
   tempFile.Committed();
 }
 
-void TWin32FileSystem::AppendFileBytes(const std::string& path, const std::string& bytes) {
+void TWin32FileSystem::AppendFileBytes(const std::string& Path, const std::string& Bytes) {
   // Append-only access: the system puts every write at the end of the file, whatever other
   // writers do, and this handle can change nothing that is already there.
-  TFile f(FileOrNull(CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+  TFile f(FileOrNull(CreateFileW(Widen(Path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
-  if (!f) Fail("Cannot write", path, GetLastError());
-  WriteAllAndFlush(f.get(), bytes, path);
+  if (!f) Fail("Cannot write", Path, GetLastError());
+  WriteAllAndFlush(f.get(), Bytes, Path);
 }
 
-bool TWin32FileSystem::DeleteFile(const std::string& path) {
-  const std::wstring w = Widen(path);
+bool TWin32FileSystem::DeleteFile(const std::string& Path) {
+  const std::wstring w = Widen(Path);
   if (::DeleteFileW(w.c_str())) return true;
   const DWORD e = GetLastError();
   return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;

@@ -11,8 +11,8 @@ TFontCache::TFontCache() {
   if (face_.empty()) face_ = L"Segoe UI";
 }
 
-static BYTE QualityOf(TFontQuality q) {
-  switch (q) {
+static BYTE QualityOf(TFontQuality Q) {
+  switch (Q) {
     case fqAntialiased: return ANTIALIASED_QUALITY;
     case fqNonAntialiased: return NONANTIALIASED_QUALITY;
     case fqCleartype: return CLEARTYPE_QUALITY;
@@ -21,21 +21,21 @@ static BYTE QualityOf(TFontQuality q) {
   return DEFAULT_QUALITY;
 }
 
-HFONT TFontCache::Get(const TFont& font) {
-  int height = PixelHeight(font);
-  auto key = std::make_tuple(height, int(font.Style), int(font.Quality));
+HFONT TFontCache::Get(const TFont& Font) {
+  int height = PixelHeight(Font);
+  auto key = std::make_tuple(height, int(Font.Style), int(Font.Quality));
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
 
   LOGFONTW lf{};
   lf.lfHeight = -height;  // negative: the character height, not the cell height
-  lf.lfWeight = (font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = (font.Style & fsItalic) ? TRUE : FALSE;
-  lf.lfUnderline = (font.Style & fsUnderline) ? TRUE : FALSE;
+  lf.lfWeight = (Font.Style & fsBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = (Font.Style & fsItalic) ? TRUE : FALSE;
+  lf.lfUnderline = (Font.Style & fsUnderline) ? TRUE : FALSE;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = QualityOf(font.Quality);
+  lf.lfQuality = QualityOf(Font.Quality);
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   wcsncpy(lf.lfFaceName, face_.c_str(), LF_FACESIZE - 1);
   TFontHandle created(CreateFontIndirectW(&lf));
@@ -45,10 +45,10 @@ HFONT TFontCache::Get(const TFont& font) {
   return h;
 }
 
-void TFontCache::SettleDc(HDC dc) {
+void TFontCache::SettleDc(HDC Dc) {
   TFont font;
   font.Quality = fqAntialiased;
-  SelectObject(dc, Get(font));
+  SelectObject(Dc, Get(font));
 }
 
 }  // namespace ui::win32

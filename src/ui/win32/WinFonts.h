@@ -15,13 +15,13 @@ namespace ui::win32 {
 class TFontCache {
  public:
   TFontCache();
-  HFONT Get(const TFont& font);  // never null: falls back to the stock GUI font
+  HFONT Get(const TFont& Font);  // never null: falls back to the stock GUI font
   const std::wstring& Face() const { return face_; }
   // Selects an antialiased font into a memory DC for good, so that each paint's RestoreDC
   // selects it again rather than the DC's stock font: under Wine, selecting a font of the
   // default quality into a screen-compatible DC reads the X resources each time (from
   // disk, where the X server has none).
-  void SettleDc(HDC dc);
+  void SettleDc(HDC Dc);
 
  private:
   std::wstring face_;

@@ -11,11 +11,11 @@ template <typename H, auto Close>
 class TUnique {
  public:
   TUnique() = default;
-  explicit TUnique(H h) : h_(h) {}
+  explicit TUnique(H Handle) : h_(Handle) {}
   ~TUnique() { reset(); }
-  TUnique(TUnique&& o) noexcept : h_(std::exchange(o.h_, Invalid)) {}
-  TUnique& operator=(TUnique&& o) noexcept {
-    if (this != &o) { reset(); h_ = std::exchange(o.h_, Invalid); }
+  TUnique(TUnique&& O) noexcept : h_(std::exchange(O.h_, Invalid)) {}
+  TUnique& operator=(TUnique&& O) noexcept {
+    if (this != &O) { reset(); h_ = std::exchange(O.h_, Invalid); }
     return *this;
   }
   TUnique(const TUnique&) = delete;
@@ -24,9 +24,9 @@ class TUnique {
   H get() const { return h_; }
   explicit operator bool() const { return h_ != Invalid; }
   H release() { return std::exchange(h_, Invalid); }
-  void reset(H h = Invalid) {
+  void reset(H Handle = Invalid) {
     if (h_ != Invalid) Close(h_);
-    h_ = h;
+    h_ = Handle;
   }
 
  private:
@@ -34,16 +34,16 @@ class TUnique {
   H h_ = Invalid;
 };
 
-inline void CloseWindowHandle(HWND h) { DestroyWindow(h); }
-inline void CloseGdiObject(HGDIOBJ h) { DeleteObject(h); }
-inline void CloseDc(HDC h) { DeleteDC(h); }
-inline void CloseRegKey(HKEY h) { RegCloseKey(h); }
-inline void CloseHook(HHOOK h) { UnhookWindowsHookEx(h); }
-inline void CloseIcon(HICON h) { DestroyIcon(h); }
-inline void CloseMenu(HMENU h) { DestroyMenu(h); }
-inline void CloseKernelHandle(HANDLE h) { CloseHandle(h); }
-inline void FreeLocal(void* p) { LocalFree(p); }
-inline void FreeCoTask(void* p) { CoTaskMemFree(p); }
+inline void CloseWindowHandle(HWND Handle) { DestroyWindow(Handle); }
+inline void CloseGdiObject(HGDIOBJ Handle) { DeleteObject(Handle); }
+inline void CloseDc(HDC Handle) { DeleteDC(Handle); }
+inline void CloseRegKey(HKEY Handle) { RegCloseKey(Handle); }
+inline void CloseHook(HHOOK Handle) { UnhookWindowsHookEx(Handle); }
+inline void CloseIcon(HICON Handle) { DestroyIcon(Handle); }
+inline void CloseMenu(HMENU Handle) { DestroyMenu(Handle); }
+inline void CloseKernelHandle(HANDLE Handle) { CloseHandle(Handle); }
+inline void FreeLocal(void* P) { LocalFree(P); }
+inline void FreeCoTask(void* P) { CoTaskMemFree(P); }
 
 using TWindow = TUnique<HWND, CloseWindowHandle>;
 using TGdiObject = TUnique<HGDIOBJ, CloseGdiObject>;
@@ -56,14 +56,14 @@ using TIconHandle = TUnique<HICON, CloseIcon>;
 using TMenuHandle = TUnique<HMENU, CloseMenu>;
 using TFile = TUnique<HANDLE, CloseKernelHandle>;
 // CreateFileW reports failure as INVALID_HANDLE_VALUE, not null.
-inline HANDLE FileOrNull(HANDLE h) { return h == INVALID_HANDLE_VALUE ? nullptr : h; }
+inline HANDLE FileOrNull(HANDLE Handle) { return Handle == INVALID_HANDLE_VALUE ? nullptr : Handle; }
 using TLocalMemory = TUnique<void*, FreeLocal>;
 using TCoTaskMemory = TUnique<void*, FreeCoTask>;
 
 // A screen DC borrowed with GetDC and given back with ReleaseDC.
 class TWindowDc {
  public:
-  explicit TWindowDc(HWND w) : w_(w), dc_(GetDC(w)) {}
+  explicit TWindowDc(HWND W) : w_(W), dc_(GetDC(W)) {}
   ~TWindowDc() { if (dc_) ReleaseDC(w_, dc_); }
   TWindowDc(const TWindowDc&) = delete;
   TWindowDc& operator=(const TWindowDc&) = delete;
@@ -77,7 +77,7 @@ class TWindowDc {
 // Selects an object into a DC for one scope and puts the previous one back.
 class TSelected {
  public:
-  TSelected(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
+  TSelected(HDC Dc, HGDIOBJ Obj) : dc_(Dc), old_(SelectObject(Dc, Obj)) {}
   ~TSelected() { if (old_) SelectObject(dc_, old_); }
   TSelected(const TSelected&) = delete;
   TSelected& operator=(const TSelected&) = delete;

@@ -9,6 +9,6 @@ namespace ui::win32 {
 
 // An icon of size x size pixels (the image is area-averaged to that size when it differs);
 // null when the image is empty or the system refuses.
-TIconHandle MakeIcon(const TRgba16Image& image, int size);
+TIconHandle MakeIcon(const TRgba16Image& Image, int Size);
 
 }  // namespace ui::win32

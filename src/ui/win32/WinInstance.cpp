@@ -19,16 +19,16 @@ namespace {
 constexpr int kFindAttempts = 50;
 constexpr DWORD kFindPauseMs = 100;
 
-UINT RequestMessage(const std::string& name) {
-  return RegisterWindowMessageW((Widen(name) + L".Instance").c_str());
+UINT RequestMessage(const std::string& Name) {
+  return RegisterWindowMessageW((Widen(Name) + L".Instance").c_str());
 }
 
 class TWin32Instance : public ISingleInstance {
  public:
-  bool Claim(const std::string& name) override {
+  bool Claim(const std::string& Name) override {
     if (mutex_) return true;
     SetLastError(ERROR_SUCCESS);
-    HANDLE h = CreateMutexW(nullptr, FALSE, (L"Local\\" + Widen(name) + L".Instance").c_str());
+    HANDLE h = CreateMutexW(nullptr, FALSE, (L"Local\\" + Widen(Name) + L".Instance").c_str());
     const DWORD error = GetLastError();
     if (!h) {
       // Refused access: another process made it with rights of its own (an elevated copy).
@@ -41,15 +41,15 @@ class TWin32Instance : public ISingleInstance {
     }
     mutex_.reset(h);
     // The helper window is made now, so that a copy started a moment later finds it.
-    const UINT msg = RequestMessage(name);
+    const UINT msg = RequestMessage(Name);
     if (msg != 0) Win32().ListenForInstanceRequests(msg);
     return true;
   }
 
-  bool SignalHolder(const std::string& name) override {
-    const UINT msg = RequestMessage(name);
+  bool SignalHolder(const std::string& Name) override {
+    const UINT msg = RequestMessage(Name);
     if (msg == 0) return false;
-    const std::wstring helperClass = Widen(name) + L".Helper";
+    const std::wstring helperClass = Widen(Name) + L".Helper";
     for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
       if (attempt > 0) Sleep(kFindPauseMs);
       // Another process's helper: this one may have a helper of the same class itself.

@@ -12,15 +12,15 @@ namespace {
 
 class TWin32RegistryKey : public IRegistryKey {
  public:
-  explicit TWin32RegistryKey(HKEY key) : key_(key) {}
+  explicit TWin32RegistryKey(HKEY Key) : key_(Key) {}
 
-  bool ValueExists(const std::string& name) override {
-    return RegQueryValueExW(key_.get(), Widen(name).c_str(), nullptr, nullptr, nullptr, nullptr) ==
+  bool ValueExists(const std::string& Name) override {
+    return RegQueryValueExW(key_.get(), Widen(Name).c_str(), nullptr, nullptr, nullptr, nullptr) ==
            ERROR_SUCCESS;
   }
 
-  std::optional<std::string> ReadString(const std::string& name) override {
-    std::wstring wname = Widen(name);
+  std::optional<std::string> ReadString(const std::string& Name) override {
+    std::wstring wname = Widen(Name);
     std::wstring buf(64, L'\0');
     for (int attempt = 0; attempt < 8; ++attempt) {
       DWORD type = 0, bytes = DWORD(buf.size() * sizeof(wchar_t));
@@ -39,18 +39,18 @@ class TWin32RegistryKey : public IRegistryKey {
     return std::nullopt;
   }
 
-  void WriteString(const std::string& name, const std::string& value) override {
-    std::wstring v = Widen(value);
-    LSTATUS r = RegSetValueExW(key_.get(), Widen(name).c_str(), 0, REG_SZ,
+  void WriteString(const std::string& Name, const std::string& Value) override {
+    std::wstring v = Widen(Value);
+    LSTATUS r = RegSetValueExW(key_.get(), Widen(Name).c_str(), 0, REG_SZ,
                                reinterpret_cast<const BYTE*>(v.c_str()),
                                DWORD((v.size() + 1) * sizeof(wchar_t)));
     if (r != ERROR_SUCCESS)
-      throw ERegistryException("Cannot write the registry value \"" + name + "\": " +
+      throw ERegistryException("Cannot write the registry value \"" + Name + "\": " +
                                SystemMessage(DWORD(r)));
   }
 
-  bool DeleteValue(const std::string& name) override {
-    LSTATUS r = RegDeleteValueW(key_.get(), Widen(name).c_str());
+  bool DeleteValue(const std::string& Name) override {
+    LSTATUS r = RegDeleteValueW(key_.get(), Widen(Name).c_str());
     return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;  // gone either way
   }
 
@@ -60,21 +60,21 @@ class TWin32RegistryKey : public IRegistryKey {
 
 class TWin32Registry : public IRegistry {
  public:
-  std::unique_ptr<IRegistryKey> OpenKey(const std::string& path, bool write, bool canCreate) override;
+  std::unique_ptr<IRegistryKey> OpenKey(const std::string& Path, bool Write, bool CanCreate) override;
 };
 
 }  // namespace
 
-std::unique_ptr<IRegistryKey> TWin32Registry::OpenKey(const std::string& path, bool write,
-                                                      bool canCreate) {
-  std::wstring w = Widen(path);
+std::unique_ptr<IRegistryKey> TWin32Registry::OpenKey(const std::string& Path, bool Write,
+                                                      bool CanCreate) {
+  std::wstring w = Widen(Path);
   HKEY key = nullptr;
   LSTATUS r;
-  if (write && canCreate) {
+  if (Write && CanCreate) {
     r = RegCreateKeyExW(HKEY_CURRENT_USER, w.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
   } else {
-    r = RegOpenKeyExW(HKEY_CURRENT_USER, w.c_str(), 0, write ? KEY_READ | KEY_WRITE : KEY_READ, &key);
+    r = RegOpenKeyExW(HKEY_CURRENT_USER, w.c_str(), 0, Write ? KEY_READ | KEY_WRITE : KEY_READ, &key);
   }
   if (r != ERROR_SUCCESS || !key) return nullptr;
   return std::make_unique<TWin32RegistryKey>(key);

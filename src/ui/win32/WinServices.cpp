@@ -35,12 +35,12 @@ class TWin32Clock : public IClock {
     const uint64_t steps = (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
     return double(steps / 10000) / (kSecondsPerDay * 1000.0) - 109205.0;
   }
-  std::string FormatTimeOfDay(TDateTime local) override;
+  std::string FormatTimeOfDay(TDateTime Local) override;
 };
 
 class TWin32Environment : public IEnvironment {
  public:
-  std::string GetEnvironmentVariable(const std::string& name) override;
+  std::string GetEnvironmentVariable(const std::string& Name) override;
   std::string LocalAppDataFolder() override;
   std::string ExecutablePath() override;
   std::vector<std::string> CommandLineArgs() override;
@@ -49,14 +49,14 @@ class TWin32Environment : public IEnvironment {
 class TWin32Shell : public IShell {
  public:
   void MessageBeep() override { ::MessageBeep(0); }
-  bool OpenURL(const std::string& url) override;
-  bool OpenDocument(const std::string& path) override;
+  bool OpenURL(const std::string& Url) override;
+  bool OpenDocument(const std::string& Path) override;
 };
 
 }  // namespace
 
-std::string TWin32Clock::FormatTimeOfDay(TDateTime local) {
-  const TTimeOfDay t = TimeOfDayOf(local);
+std::string TWin32Clock::FormatTimeOfDay(TDateTime Local) {
+  const TTimeOfDay t = TimeOfDayOf(Local);
   SYSTEMTIME st{};
   st.wYear = 2000;  // a valid date; only the time of day is formatted
   st.wMonth = 1;
@@ -65,30 +65,30 @@ std::string TWin32Clock::FormatTimeOfDay(TDateTime local) {
   st.wMinute = WORD(t.Minute);
   wchar_t buf[64];
   const int n = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, buf, 64);
-  if (n <= 1) return FormatTimeOfDay24(local);
+  if (n <= 1) return FormatTimeOfDay24(Local);
   return Narrow(std::wstring_view(buf, size_t(n - 1)));
 }
 
-bool TWin32Shell::OpenURL(const std::string& url) {
-  if (!ui::IsWebAddress(url)) return false;
-  HINSTANCE r = ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool TWin32Shell::OpenURL(const std::string& Url) {
+  if (!ui::IsWebAddress(Url)) return false;
+  HINSTANCE r = ShellExecuteW(nullptr, nullptr, Widen(Url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(r) > 32;
 }
 
-bool TWin32Shell::OpenDocument(const std::string& path) {
+bool TWin32Shell::OpenDocument(const std::string& Path) {
   // The path alone, with no parameters, opened by its type's own verb: nothing in it is
   // read as a command line, and only an existing file of a plain document's type is asked.
-  const std::wstring w = Widen(path);
+  const std::wstring w = Widen(Path);
   const DWORD attributes = GetFileAttributesW(w.c_str());
-  if (!ui::IsPlainDocument(path) || attributes == INVALID_FILE_ATTRIBUTES ||
+  if (!ui::IsPlainDocument(Path) || attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return false;
   HINSTANCE r = ShellExecuteW(nullptr, L"open", w.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(r) > 32;
 }
 
-std::string TWin32Environment::GetEnvironmentVariable(const std::string& name) {
-  std::wstring wname = Widen(name);
+std::string TWin32Environment::GetEnvironmentVariable(const std::string& Name) {
+  std::wstring wname = Widen(Name);
   std::wstring buf(256, L'\0');
   for (;;) {
     DWORD n = GetEnvironmentVariableW(wname.c_str(), buf.data(), DWORD(buf.size()));

@@ -35,23 +35,23 @@ const TUniscribe& Uniscribe() {
 
 }  // namespace
 
-bool NeedsShaping(const std::wstring& text) {
-  for (wchar_t c : text) {
+bool NeedsShaping(const std::wstring& Text) {
+  for (wchar_t c : Text) {
     if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
       return true;
   }
   return false;
 }
 
-std::optional<int> ShapedWidth(HDC dc, const std::wstring& text, bool rtl) {
+std::optional<int> ShapedWidth(HDC Dc, const std::wstring& Text, bool Rtl) {
   const TUniscribe& u = Uniscribe();
-  if (!u.Ready() || text.empty()) return std::nullopt;
+  if (!u.Ready() || Text.empty()) return std::nullopt;
   SCRIPT_STRING_ANALYSIS ssa = nullptr;
   SCRIPT_STATE state{};
-  state.uBidiLevel = rtl ? 1 : 0;
-  int n = int(text.size());
-  HRESULT hr = u.analyse(dc, text.c_str(), n, n * 3 / 2 + 16, -1,
-                         SSA_GLYPHS | SSA_FALLBACK | (rtl ? SSA_RTL : 0), 0, nullptr, &state,
+  state.uBidiLevel = Rtl ? 1 : 0;
+  int n = int(Text.size());
+  HRESULT hr = u.analyse(Dc, Text.c_str(), n, n * 3 / 2 + 16, -1,
+                         SSA_GLYPHS | SSA_FALLBACK | (Rtl ? SSA_RTL : 0), 0, nullptr, &state,
                          nullptr, nullptr, nullptr, &ssa);
   if (FAILED(hr) || !ssa) return std::nullopt;
   const SIZE* size = u.size(ssa);

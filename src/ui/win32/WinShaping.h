@@ -10,9 +10,9 @@
 namespace ui::win32 {
 
 // Whether the text has characters of a script that joins or reorders (right-to-left scripts).
-bool NeedsShaping(const std::wstring& text);
+bool NeedsShaping(const std::wstring& Text);
 // The shaped advance width of the text in the DC's current font; none when Uniscribe is
 // not available or refuses.
-std::optional<int> ShapedWidth(HDC dc, const std::wstring& text, bool rtl);
+std::optional<int> ShapedWidth(HDC Dc, const std::wstring& Text, bool Rtl);
 
 }  // namespace ui::win32

@@ -7,9 +7,9 @@
 
 namespace ui::win32 {
 
-std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view utf16);
+std::wstring Widen(std::string_view Utf8);
+std::string Narrow(std::wstring_view Utf16);
 // The system's message for a Win32 error code, without the trailing line break.
-std::string SystemMessage(DWORD error);
+std::string SystemMessage(DWORD Error);
 
 }  // namespace ui::win32

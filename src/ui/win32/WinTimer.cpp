@@ -6,12 +6,12 @@
 
 namespace ui::win32 {
 
-TWin32Timer::TWin32Timer(TTimer& timer) : id_(Win32().AddTimer(&timer)) {}
+TWin32Timer::TWin32Timer(TTimer& Timer) : id_(Win32().AddTimer(&Timer)) {}
 
 TWin32Timer::~TWin32Timer() { Win32().RemoveTimer(id_); }
 
-void TWin32Timer::Start(uint32_t intervalMs) {
-  Win32().StartTimer(id_, intervalMs < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : intervalMs, tolerance_);
+void TWin32Timer::Start(uint32_t IntervalMs) {
+  Win32().StartTimer(id_, IntervalMs < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : IntervalMs, tolerance_);
 }
 
 void TWin32Timer::Stop() { Win32().StopTimer(id_); }

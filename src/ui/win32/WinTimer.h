@@ -10,11 +10,11 @@ namespace ui::win32 {
 
 class TWin32Timer : public ITimerImpl {
  public:
-  explicit TWin32Timer(TTimer& timer);
+  explicit TWin32Timer(TTimer& Timer);
   ~TWin32Timer() override;
-  void Start(uint32_t intervalMs) override;
+  void Start(uint32_t IntervalMs) override;
   void Stop() override;
-  void SetTolerance(uint32_t ms) override { tolerance_ = ms; }
+  void SetTolerance(uint32_t Ms) override { tolerance_ = Ms; }
 
  private:
   UINT id_;

@@ -19,18 +19,18 @@ namespace {
 
 // Copies text into a fixed shell buffer, cut at a whole UTF-16 character.
 template <size_t N>
-void CopyField(wchar_t (&dst)[N], const std::wstring& src) {
-  size_t n = src.size() < N - 1 ? src.size() : N - 1;
-  if (n > 0 && n < src.size() && src[n - 1] >= 0xD800 && src[n - 1] <= 0xDBFF) --n;
-  wmemcpy(dst, src.data(), n);
-  dst[n] = L'\0';
+void CopyField(wchar_t (&Dst)[N], const std::wstring& Src) {
+  size_t n = Src.size() < N - 1 ? Src.size() : N - 1;
+  if (n > 0 && n < Src.size() && Src[n - 1] >= 0xD800 && Src[n - 1] <= 0xDBFF) --n;
+  wmemcpy(Dst, Src.data(), n);
+  Dst[n] = L'\0';
 }
 
 }  // namespace
 
-TWin32Tray::TWin32Tray(TTrayIcon& tray) : tray_(tray), id_(Win32().AddTray(this)) {
-  if (tray.HasIcon()) icon_ = MakeIcon(tray.IconImage(), GetSystemMetrics(SM_CXSMICON));
-  hint_ = Widen(tray.Hint());
+TWin32Tray::TWin32Tray(TTrayIcon& Tray) : tray_(Tray), id_(Win32().AddTray(this)) {
+  if (Tray.HasIcon()) icon_ = MakeIcon(Tray.IconImage(), GetSystemMetrics(SM_CXSMICON));
+  hint_ = Widen(Tray.Hint());
 }
 
 TWin32Tray::~TWin32Tray() {
@@ -41,12 +41,12 @@ TWin32Tray::~TWin32Tray() {
   Win32().RemoveTray(id_);
 }
 
-NOTIFYICONDATAW TWin32Tray::Base(UINT flags) const {
+NOTIFYICONDATAW TWin32Tray::Base(UINT Flags) const {
   NOTIFYICONDATAW d{};
   d.cbSize = sizeof(d);
   d.hWnd = Win32().Helper();
   d.uID = id_;
-  d.uFlags = flags;
+  d.uFlags = Flags;
   return d;
 }
 
@@ -62,8 +62,8 @@ void TWin32Tray::Add() {
   Shell_NotifyIconW(NIM_SETVERSION, &d);
 }
 
-void TWin32Tray::SetIcon(const TRgba16Image& icon) {
-  TIconHandle made = MakeIcon(icon, GetSystemMetrics(SM_CXSMICON));
+void TWin32Tray::SetIcon(const TRgba16Image& Icon) {
+  TIconHandle made = MakeIcon(Icon, GetSystemMetrics(SM_CXSMICON));
   if (added_) {
     NOTIFYICONDATAW d = Base(NIF_ICON);
     d.hIcon = made ? made.get() : LoadIconW(nullptr, IDI_APPLICATION);
@@ -72,30 +72,30 @@ void TWin32Tray::SetIcon(const TRgba16Image& icon) {
   icon_ = std::move(made);  // the shell keeps its own copy
 }
 
-void TWin32Tray::SetHint(const std::string& text) {
-  hint_ = Widen(text);
+void TWin32Tray::SetHint(const std::string& Text) {
+  hint_ = Widen(Text);
   if (!added_) return;
   NOTIFYICONDATAW d = Base(NIF_TIP | NIF_SHOWTIP);
   CopyField(d.szTip, hint_);
   Shell_NotifyIconW(NIM_MODIFY, &d);
 }
 
-void TWin32Tray::SetVisible(bool visible) {
-  if (visible && !added_) {
+void TWin32Tray::SetVisible(bool Visible) {
+  if (Visible && !added_) {
     Add();
-  } else if (!visible && added_) {
+  } else if (!Visible && added_) {
     NOTIFYICONDATAW d = Base(0);
     Shell_NotifyIconW(NIM_DELETE, &d);
     added_ = false;
   }
 }
 
-void TWin32Tray::ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) {
+void TWin32Tray::ShowBalloon(const std::string& Title, const std::string& Text, uint32_t TimeoutMs) {
   if (!added_) return;
   NOTIFYICONDATAW d = Base(NIF_INFO);
-  CopyField(d.szInfoTitle, Widen(title));
-  CopyField(d.szInfo, Widen(text));
-  d.uTimeout = timeoutMs;
+  CopyField(d.szInfoTitle, Widen(Title));
+  CopyField(d.szInfo, Widen(Text));
+  d.uTimeout = TimeoutMs;
   d.dwInfoFlags = NIIF_NONE;
   Shell_NotifyIconW(NIM_MODIFY, &d);
 }
@@ -106,8 +106,8 @@ void TWin32Tray::OnShellRestarted() {
   Add();
 }
 
-void TWin32Tray::OnNotify(UINT event) {
-  switch (event) {
+void TWin32Tray::OnNotify(UINT Event) {
+  switch (Event) {
     case WM_LBUTTONUP:
       // The NIN_SELECT that follows is this same click.
       selectFollows_ = true;

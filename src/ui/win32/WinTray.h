@@ -13,21 +13,21 @@ namespace ui::win32 {
 
 class TWin32Tray : public ITrayImpl {
  public:
-  explicit TWin32Tray(TTrayIcon& tray);
+  explicit TWin32Tray(TTrayIcon& Tray);
   ~TWin32Tray() override;
 
-  void SetIcon(const TRgba16Image& icon) override;
-  void SetHint(const std::string& text) override;
-  void SetVisible(bool visible) override;
-  void ShowBalloon(const std::string& title, const std::string& text, uint32_t timeoutMs) override;
+  void SetIcon(const TRgba16Image& Icon) override;
+  void SetHint(const std::string& Text) override;
+  void SetVisible(bool Visible) override;
+  void ShowBalloon(const std::string& Title, const std::string& Text, uint32_t TimeoutMs) override;
 
   // From the helper window: a mouse event on the icon (the low word of the callback's
   // lParam), and the shell's restart.
-  void OnNotify(UINT event);
+  void OnNotify(UINT Event);
   void OnShellRestarted();
 
  private:
-  NOTIFYICONDATAW Base(UINT flags) const;
+  NOTIFYICONDATAW Base(UINT Flags) const;
   void Add();
   void OpenMenu();
 

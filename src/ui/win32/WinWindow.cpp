@@ -24,17 +24,17 @@ struct TStyles {
   DWORD style = 0, exStyle = 0;
 };
 
-TStyles StylesOf(const TWindowStyle& form) {
+TStyles StylesOf(const TWindowStyle& Form) {
   TStyles s;
-  TBorderIcons icons = form.BorderIcons;
-  switch (form.BorderStyle) {
+  TBorderIcons icons = Form.BorderIcons;
+  switch (Form.BorderStyle) {
     case bsNone:
       s.style = WS_POPUP | WS_CLIPCHILDREN;
       break;
     case bsSingle:
     case bsSizeable:
       s.style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
-      if (form.BorderStyle == bsSizeable) s.style |= WS_THICKFRAME;
+      if (Form.BorderStyle == bsSizeable) s.style |= WS_THICKFRAME;
       if (icons & biSystemMenu) {
         s.style |= WS_SYSMENU;
         if (icons & biMinimize) s.style |= WS_MINIMIZEBOX;
@@ -42,8 +42,8 @@ TStyles StylesOf(const TWindowStyle& form) {
       }
       break;
   }
-  if (form.Topmost()) s.exStyle |= WS_EX_TOPMOST;
-  switch (form.ShowInTaskBar) {
+  if (Form.Topmost()) s.exStyle |= WS_EX_TOPMOST;
+  switch (Form.ShowInTaskBar) {
     case stNever:
       // A tool window gets no task-bar button. Not an owned window: when an owned window
       // closes, the system activates its owner, and a hidden owner would take the keyboard.
@@ -64,14 +64,14 @@ struct TClasses {
   std::wstring frame, popup;
 };
 
-const TClasses& Classes(WNDPROC proc) {
-  static const TClasses classes = [proc] {
+const TClasses& Classes(WNDPROC Proc) {
+  static const TClasses classes = [Proc] {
     TClasses c{Win32().ClassName(L"Frame"), Win32().ClassName(L"Popup")};
     HINSTANCE inst = GetModuleHandleW(nullptr);
     for (const std::wstring* name : {&c.frame, &c.popup}) {
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof(wc);
-      wc.lpfnWndProc = proc;
+      wc.lpfnWndProc = Proc;
       wc.hInstance = inst;
       wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
       wc.hbrBackground = nullptr;  // the core paints the background itself
@@ -86,19 +86,19 @@ const TClasses& Classes(WNDPROC proc) {
   return classes;
 }
 
-RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
+RECT ToRECT(const TRect& R) { return RECT{R.Left, R.Top, R.Right, R.Bottom}; }
 
 }  // namespace
 
-TSize FrameSizeOf(const TWindowStyle& style, int ppi) {
-  const TStyles s = StylesOf(style);
+TSize FrameSizeOf(const TWindowStyle& Style, int Ppi) {
+  const TStyles s = StylesOf(Style);
   RECT r{0, 0, 0, 0};
   // The frame's metrics at a given density exist from Windows 10 1607 on; before that (and
   // under an older Wine) the system's own density is the only one.
   using TAdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
   static const auto adjustForDpi = reinterpret_cast<TAdjustForDpi>(reinterpret_cast<void (*)()>(
       GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-  const BOOL ok = adjustForDpi ? adjustForDpi(&r, s.style, FALSE, s.exStyle, UINT(ppi))
+  const BOOL ok = adjustForDpi ? adjustForDpi(&r, s.style, FALSE, s.exStyle, UINT(Ppi))
                                : AdjustWindowRectEx(&r, s.style, FALSE, s.exStyle);
   if (!ok) return {};
   return {int(r.right - r.left), int(r.bottom - r.top)};
@@ -106,21 +106,21 @@ TSize FrameSizeOf(const TWindowStyle& style, int ppi) {
 
 // --- band buffer ---
 
-HDC TBandBuffer::Prepare(HDC reference, int width) {
-  if (width <= 0) return nullptr;
-  if (dc_ && width <= width_) return dc_.get();
+HDC TBandBuffer::Prepare(HDC Reference, int Width) {
+  if (Width <= 0) return nullptr;
+  if (dc_ && Width <= width_) return dc_.get();
   Reset();
-  const int rows = std::max(1, kBytes / (width * 4));
-  const BITMAPINFO bmi = TopDownBgrxInfo(width, rows);
+  const int rows = std::max(1, kBytes / (Width * 4));
+  const BITMAPINFO bmi = TopDownBgrxInfo(Width, rows);
   void* bits = nullptr;
-  TMemoryDc dc(CreateCompatibleDC(reference));
-  TBitmapHandle bmp(CreateDIBSection(reference, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  TMemoryDc dc(CreateCompatibleDC(Reference));
+  TBitmapHandle bmp(CreateDIBSection(Reference, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!dc || !bmp) return nullptr;
   oldBitmap_ = SelectObject(dc.get(), bmp.get());
   Win32().Fonts().SettleDc(dc.get());
   dc_ = std::move(dc);
   bitmap_ = std::move(bmp);
-  width_ = width;
+  width_ = Width;
   rows_ = rows;
   return dc_.get();
 }
@@ -136,16 +136,16 @@ void TBandBuffer::Reset() {
 
 // --- creation and properties ---
 
-TWin32Window::TWin32Window(TForm& form, const TWindowParams& params) : form_(form), style_(params.Style) {
+TWin32Window::TWin32Window(TForm& Form, const TWindowParams& Params) : form_(Form), style_(Params.Style) {
   const TClasses& classes = Classes(&TWin32Window::WndProc);
   TStyles s = StylesOf(style_);
-  const TRect& b = params.Bounds;
-  std::wstring caption = Widen(params.Caption);
+  const TRect& b = Params.Bounds;
+  std::wstring caption = Widen(Params.Caption);
   const std::wstring& windowClass = style_.BorderStyle == bsNone ? classes.popup : classes.frame;
   hwnd_ = CreateWindowExW(s.exStyle, windowClass.c_str(), caption.c_str(), s.style, b.Left, b.Top,
                           b.Width(), b.Height(), nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
-  if (params.Icon) SetIcon(*params.Icon);
+  if (Params.Icon) SetIcon(*Params.Icon);
   else UseApplicationIcon();
   // The class keeps a DC for each window: taken once here, it stays the window's until the
   // window goes, so no paint asks the system for one.
@@ -170,8 +170,8 @@ TWin32Window::~TWin32Window() {
   }
 }
 
-void TWin32Window::SetCaption(const std::string& text) {
-  SetWindowTextW(hwnd_, Widen(text).c_str());
+void TWin32Window::SetCaption(const std::string& Text) {
+  SetWindowTextW(hwnd_, Widen(Text).c_str());
 }
 
 namespace {
@@ -180,10 +180,10 @@ namespace {
 constexpr UINT kExtraSysCommand = 0x0010;
 }  // namespace
 
-void TWin32Window::SetSystemMenuCommand(const std::string& caption) {
+void TWin32Window::SetSystemMenuCommand(const std::string& Caption) {
   HMENU menu = GetSystemMenu(hwnd_, FALSE);  // the window's own copy, destroyed with it
   if (!menu) return;
-  if (caption.empty()) {
+  if (Caption.empty()) {
     if (systemMenuExtra_) {
       DeleteMenu(menu, kExtraSysCommand, MF_BYCOMMAND);
       const int count = GetMenuItemCount(menu);
@@ -192,7 +192,7 @@ void TWin32Window::SetSystemMenuCommand(const std::string& caption) {
     }
     return;
   }
-  const std::wstring text = Widen(caption);
+  const std::wstring text = Widen(Caption);
   if (systemMenuExtra_) {
     ModifyMenuW(menu, kExtraSysCommand, MF_BYCOMMAND | MF_STRING, kExtraSysCommand, text.c_str());
   } else if (AppendMenuW(menu, MF_SEPARATOR, 0, nullptr) &&
@@ -201,9 +201,9 @@ void TWin32Window::SetSystemMenuCommand(const std::string& caption) {
   }
 }
 
-void TWin32Window::ApplyStyle(const TWindowStyle& style) {
-  const bool keepFrame = style_.KeepsFrame(style);
-  style_ = style;
+void TWin32Window::ApplyStyle(const TWindowStyle& Style) {
+  const bool keepFrame = style_.KeepsFrame(Style);
+  style_ = Style;
   if (keepFrame) return;
   TStyles s = StylesOf(style_);
   DWORD visible = GetWindowLongPtrW(hwnd_, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
@@ -214,19 +214,19 @@ void TWin32Window::ApplyStyle(const TWindowStyle& style) {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void TWin32Window::SetBounds(const TRect& outer) {
-  SetWindowPos(hwnd_, nullptr, outer.Left, outer.Top, outer.Width(), outer.Height(),
+void TWin32Window::SetBounds(const TRect& Outer) {
+  SetWindowPos(hwnd_, nullptr, Outer.Left, Outer.Top, Outer.Width(), Outer.Height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TWin32Window::SetClientSize(TSize client) {
+void TWin32Window::SetClientSize(TSize Client) {
   // The frame's thickness is whatever the window has now: outer minus client.
   RECT w{}, c{};
   GetWindowRect(hwnd_, &w);
   GetClientRect(hwnd_, &c);
   int fw = (w.right - w.left) - (c.right - c.left);
   int fh = (w.bottom - w.top) - (c.bottom - c.top);
-  SetWindowPos(hwnd_, nullptr, 0, 0, client.Width + fw, client.Height + fh,
+  SetWindowPos(hwnd_, nullptr, 0, 0, Client.Width + fw, Client.Height + fh,
                SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
@@ -242,9 +242,9 @@ TSize TWin32Window::ClientSize() const {
   return {int(c.right - c.left), int(c.bottom - c.top)};
 }
 
-void TWin32Window::SetIcon(const TRgba16Image& icon) {
-  TIconHandle big = MakeIcon(icon, GetSystemMetrics(SM_CXICON));
-  TIconHandle small = MakeIcon(icon, GetSystemMetrics(SM_CXSMICON));
+void TWin32Window::SetIcon(const TRgba16Image& Icon) {
+  TIconHandle big = MakeIcon(Icon, GetSystemMetrics(SM_CXICON));
+  TIconHandle small = MakeIcon(Icon, GetSystemMetrics(SM_CXSMICON));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, LPARAM(big.get()));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, LPARAM(small.get()));
   // The window now shows the new icons; the old ones may go.
@@ -261,16 +261,16 @@ void TWin32Window::UseApplicationIcon() {
 
 // --- showing ---
 
-void TWin32Window::Show(TWindowState state) {
+void TWin32Window::Show(TWindowState State) {
   if (!shownOnce_ && style_.Position == poScreenCenter) {
     const TRect b = Bounds();
     if (const std::optional<TPoint> at = ScreenCentre(Win32().Monitors(), {b.Width(), b.Height()}))
       SetWindowPos(hwnd_, nullptr, at->X, at->Y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   shownOnce_ = true;
-  int cmd = state == wsMinimized ? SW_SHOWMINIMIZED : state == wsMaximized ? SW_SHOWMAXIMIZED
+  int cmd = State == wsMinimized ? SW_SHOWMINIMIZED : State == wsMaximized ? SW_SHOWMAXIMIZED
                                                                            : SW_SHOW;
-  if (state == wsNormal && IsIconic(hwnd_)) cmd = SW_RESTORE;
+  if (State == wsNormal && IsIconic(hwnd_)) cmd = SW_RESTORE;
   ShowWindow(hwnd_, cmd);
   ReportBounds();
 }
@@ -322,10 +322,10 @@ void TWin32Window::Invalidate() {
   ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void TWin32Window::InvalidateRect(const TRect& r, bool erase) {
-  if (r.IsEmpty() || !hwnd_) return;
-  pending_.push_back(r);
-  pendingErase_ = pendingErase_ || erase;
+void TWin32Window::InvalidateRect(const TRect& R, bool Erase) {
+  if (R.IsEmpty() || !hwnd_) return;
+  pending_.push_back(R);
+  pendingErase_ = pendingErase_ || Erase;
   Win32().InvalidationPending();
 }
 
@@ -361,8 +361,8 @@ void TWin32Window::KeyboardCuesShown() {
   if (hwnd_) SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
-void TWin32Window::NotifyAccessible(TAccEvent event, TAccId id) {
-  if (hwnd_ && created_ && !destroying_) RaiseAccessibleEvent(hwnd_, event, id);
+void TWin32Window::NotifyAccessible(TAccEvent Event, TAccId Id) {
+  if (hwnd_ && created_ && !destroying_) RaiseAccessibleEvent(hwnd_, Event, Id);
 }
 
 // --- messages ---
@@ -378,12 +378,12 @@ namespace {
 // region (the update region within the visible one, in screen coordinates) by the toolkit's
 // rule (UpdateRectangles), cut to the paint's bounding rectangle; that rectangle alone when
 // the region cannot be read.
-std::vector<TRect> PaintRectangles(HWND hwnd, HDC dc, const RECT& bounds) {
-  const TRect box{int(bounds.left), int(bounds.top), int(bounds.right), int(bounds.bottom)};
+std::vector<TRect> PaintRectangles(HWND Hwnd, HDC Dc, const RECT& Bounds) {
+  const TRect box{int(Bounds.left), int(Bounds.top), int(Bounds.right), int(Bounds.bottom)};
   TGdiObject region(CreateRectRgn(0, 0, 0, 0));
-  if (!region || GetRandomRgn(dc, static_cast<HRGN>(region.get()), SYSRGN) != 1) return {box};
+  if (!region || GetRandomRgn(Dc, static_cast<HRGN>(region.get()), SYSRGN) != 1) return {box};
   POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
+  ClientToScreen(Hwnd, &origin);
   OffsetRgn(static_cast<HRGN>(region.get()), -origin.x, -origin.y);
   const DWORD size = GetRegionData(static_cast<HRGN>(region.get()), 0, nullptr);
   if (size == 0) return {box};
@@ -413,33 +413,33 @@ void TWin32Window::Paint() {
   EndPaint(hwnd_, &ps);
 }
 
-void TWin32Window::PaintDirect(HDC dc, const TRect& r) {
-  TGdiCanvasTarget target(dc, Win32().Fonts());
-  target.SetClip(r);
-  form_.HandlePaint(target, r);
+void TWin32Window::PaintDirect(HDC Dc, const TRect& R) {
+  TGdiCanvasTarget target(Dc, Win32().Fonts());
+  target.SetClip(R);
+  form_.HandlePaint(target, R);
 }
 
-bool PaintThroughBand(HDC dc, const TRect& r, TForm& form) {
+bool PaintThroughBand(HDC Dc, const TRect& R, TForm& Form) {
   TBandBuffer& buffer = Win32().BandBuffer();
-  HDC mem = buffer.Prepare(dc, r.Width());
+  HDC mem = buffer.Prepare(Dc, R.Width());
   if (!mem) return false;
-  for (int top = r.Top; top < r.Bottom; top += buffer.Rows()) {
-    const TRect band{r.Left, top, r.Right, std::min(top + buffer.Rows(), r.Bottom)};
+  for (int top = R.Top; top < R.Bottom; top += buffer.Rows()) {
+    const TRect band{R.Left, top, R.Right, std::min(top + buffer.Rows(), R.Bottom)};
     // The band's client coordinates land at the buffer's top-left corner.
     SetViewportOrgEx(mem, -band.Left, -band.Top, nullptr);
     {
       TGdiCanvasTarget target(mem, Win32().Fonts());
       target.SetClip(band);
-      form.HandlePaint(target, band);
+      Form.HandlePaint(target, band);
     }
-    BitBlt(dc, band.Left, band.Top, band.Width(), band.Height(), mem, band.Left, band.Top, SRCCOPY);
+    BitBlt(Dc, band.Left, band.Top, band.Width(), band.Height(), mem, band.Left, band.Top, SRCCOPY);
   }
   SetViewportOrgEx(mem, 0, 0, nullptr);
   return true;
 }
 
-void TWin32Window::PaintBuffered(HDC dc, const TRect& r) {
-  if (!PaintThroughBand(dc, r, form_)) PaintDirect(dc, r);
+void TWin32Window::PaintBuffered(HDC Dc, const TRect& R) {
+  if (!PaintThroughBand(Dc, R, form_)) PaintDirect(Dc, R);
 }
 
 TShiftState TWin32Window::KeyShift() const {
@@ -450,32 +450,32 @@ TShiftState TWin32Window::KeyShift() const {
   return s;
 }
 
-TShiftState TWin32Window::MouseShift(WPARAM keys) const {
+TShiftState TWin32Window::MouseShift(WPARAM Keys) const {
   TShiftState s = 0;
-  if (keys & MK_SHIFT) s |= ssShift;
-  if (keys & MK_CONTROL) s |= ssCtrl;
+  if (Keys & MK_SHIFT) s |= ssShift;
+  if (Keys & MK_CONTROL) s |= ssCtrl;
   if (GetKeyState(VK_MENU) & 0x8000) s |= ssAlt;
-  if (keys & MK_LBUTTON) s |= ssLeft;
-  if (keys & MK_RBUTTON) s |= ssRight;
-  if (keys & MK_MBUTTON) s |= ssMiddle;
+  if (Keys & MK_LBUTTON) s |= ssLeft;
+  if (Keys & MK_RBUTTON) s |= ssRight;
+  if (Keys & MK_MBUTTON) s |= ssMiddle;
   return s;
 }
 
-void TWin32Window::ButtonDown(TMouseButton b, WPARAM wParam, LPARAM lParam) {
+void TWin32Window::ButtonDown(TMouseButton B, WPARAM WParam, LPARAM LParam) {
   // Capture keeps the moves and the release coming while the button is held outside.
   if (buttonsDown_++ == 0) SetCapture(hwnd_);
-  form_.HandleMouseDown(b, MouseShift(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  form_.HandleMouseDown(B, MouseShift(WParam), {GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)});
 }
 
-void TWin32Window::ButtonUp(TMouseButton b, WPARAM wParam, LPARAM lParam) {
-  TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+void TWin32Window::ButtonUp(TMouseButton B, WPARAM WParam, LPARAM LParam) {
+  TPoint p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
   if (buttonsDown_ > 0 && --buttonsDown_ == 0 && GetCapture() == hwnd_) {
     // Our own release of the capture is not a loss of it: the release goes on below.
     releasingCapture_ = true;
     ReleaseCapture();
     releasingCapture_ = false;
   }
-  form_.HandleMouseUp(b, MouseShift(wParam), p);
+  form_.HandleMouseUp(B, MouseShift(WParam), p);
   // Released outside: no move will follow here, so the pointer has left.
   if (buttonsDown_ == 0 && !form_.ClientRect().Contains(p)) {
     trackingLeave_ = false;
@@ -483,8 +483,8 @@ void TWin32Window::ButtonUp(TMouseButton b, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void TWin32Window::UpdateHint(TPoint client) {
-  std::wstring hint = Widen(form_.HintAt(client));
+void TWin32Window::UpdateHint(TPoint Client) {
+  std::wstring hint = Widen(form_.HintAt(Client));
   if (hint == hintText_) return;
   hintText_ = hint;
   if (!tooltip_) {
@@ -514,24 +514,24 @@ void TWin32Window::UpdateHint(TPoint client) {
   SendMessageW(tooltip_.get(), TTM_ACTIVATE, hintText_.empty() ? FALSE : TRUE, 0);
 }
 
-LRESULT CALLBACK TWin32Window::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+LRESULT CALLBACK TWin32Window::WndProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(LParam);
     auto* self = static_cast<TWin32Window*>(cs->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, LONG_PTR(self));
+    self->hwnd_ = Hwnd;
+    SetWindowLongPtrW(Hwnd, GWLP_USERDATA, LONG_PTR(self));
   }
-  auto* self = reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  auto* self = reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(Hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(Hwnd, Msg, WParam, LParam);
   // No exception may unwind through the system's frames.
   LRESULT result = 0;
-  RunGuarded([&] { result = self->OnMessage(msg, wParam, lParam); });
+  RunGuarded([&] { result = self->OnMessage(Msg, WParam, LParam); });
   Win32().FlushInvalidations();
   return result;
 }
 
-LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
+LRESULT TWin32Window::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  switch (Msg) {
     case WM_ERASEBKGND:
       return 1;  // the paint covers the background itself
     case WM_PAINT:
@@ -542,16 +542,16 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       form_.HandleCloseRequest();  // the core decides; it may hide, keep or end
       return 0;
     case WM_ACTIVATE:
-      active_ = LOWORD(wParam) != WA_INACTIVE;
+      active_ = LOWORD(WParam) != WA_INACTIVE;
       if (!active_) form_.HandleDeactivated();
       break;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == kExtraSysCommand && systemMenuExtra_) {
+      if ((WParam & 0xFFF0) == kExtraSysCommand && systemMenuExtra_) {
         form_.HandleSystemMenuCommand();
         return 0;
       }
-      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-        LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);
+      if ((WParam & 0xFFF0) == SC_MINIMIZE) {
+        LRESULT r = DefWindowProcW(hwnd_, Msg, WParam, LParam);
         form_.HandleMinimized();
         return r;
       }
@@ -559,8 +559,8 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
       TShiftState shift = KeyShift();
-      if (lParam & (LPARAM(1) << 30)) shift |= ssRepeat;  // the key was already down
-      swallowChar_ = form_.HandleKeyDown(TKey(wParam), shift);
+      if (LParam & (LPARAM(1) << 30)) shift |= ssRepeat;  // the key was already down
+      swallowChar_ = form_.HandleKeyDown(TKey(WParam), shift);
       // A consumed system key must not reach DefWindowProc, which would turn Alt+F4 into a
       // close and Alt+Space into the system menu.
       if (swallowChar_) return 0;
@@ -573,16 +573,16 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_LBUTTONDOWN: ButtonDown(mbLeft, wParam, lParam); return 0;
-    case WM_RBUTTONDOWN: ButtonDown(mbRight, wParam, lParam); return 0;
-    case WM_MBUTTONDOWN: ButtonDown(mbMiddle, wParam, lParam); return 0;
-    case WM_LBUTTONUP: ButtonUp(mbLeft, wParam, lParam); return 0;
-    case WM_RBUTTONUP: ButtonUp(mbRight, wParam, lParam); break;  // DefWindowProc: WM_CONTEXTMENU
-    case WM_MBUTTONUP: ButtonUp(mbMiddle, wParam, lParam); return 0;
+    case WM_LBUTTONDOWN: ButtonDown(mbLeft, WParam, LParam); return 0;
+    case WM_RBUTTONDOWN: ButtonDown(mbRight, WParam, LParam); return 0;
+    case WM_MBUTTONDOWN: ButtonDown(mbMiddle, WParam, LParam); return 0;
+    case WM_LBUTTONUP: ButtonUp(mbLeft, WParam, LParam); return 0;
+    case WM_RBUTTONUP: ButtonUp(mbRight, WParam, LParam); break;  // DefWindowProc: WM_CONTEXTMENU
+    case WM_MBUTTONUP: ButtonUp(mbMiddle, WParam, LParam); return 0;
     case WM_CAPTURECHANGED:
       // Another window took the mouse (a modal box opening, a drag elsewhere): the press
       // ends here and for the toolkit, so no later press goes to the control that held it.
-      if (HWND(lParam) != hwnd_ && !releasingCapture_) {
+      if (HWND(LParam) != hwnd_ && !releasingCapture_) {
         buttonsDown_ = 0;
         form_.HandleCaptureLost();
       }
@@ -601,8 +601,8 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         TrackMouseEvent(&tracked);
         SendMessageW(left, WM_MOUSELEAVE, 0, 0);
       }
-      TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      form_.HandleMouseMove(MouseShift(wParam), p);
+      TPoint p{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};
+      form_.HandleMouseMove(MouseShift(WParam), p);
       // Leaving the window matters only to a hovered control (its hover look goes). Under
       // Wine a window tracked for its leave has the pointer polled two or three times a
       // second, so it is tracked only while a control is hovered.
@@ -623,14 +623,14 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (buttonsDown_ == 0) form_.HandleMouseLeaveWindow();
       return 0;
     case WM_MOUSEWHEEL: {
-      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates
+      POINT pt{GET_X_LPARAM(LParam), GET_Y_LPARAM(LParam)};  // screen coordinates
       ScreenToClient(hwnd_, &pt);
-      form_.HandleMouseWheel(MouseShift(GET_KEYSTATE_WPARAM(wParam)), GET_WHEEL_DELTA_WPARAM(wParam),
+      form_.HandleMouseWheel(MouseShift(GET_KEYSTATE_WPARAM(WParam)), GET_WHEEL_DELTA_WPARAM(WParam),
                              {int(pt.x), int(pt.y)});
       return 0;
     }
     case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT) {
+      if (LOWORD(LParam) == HTCLIENT) {
         POINT pt{};
         GetCursorPos(&pt);
         ScreenToClient(hwnd_, &pt);
@@ -640,7 +640,7 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_WINDOWPOSCHANGED: {
-      auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+      auto* wp = reinterpret_cast<const WINDOWPOS*>(LParam);
       if (!(wp->flags & SWP_NOSIZE) || !(wp->flags & SWP_NOMOVE)) ReportBounds();
       break;  // DefWindowProc sends WM_SIZE and WM_MOVE
     }
@@ -651,20 +651,20 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       form_.HandleFocusChanged(false);
       return 0;
     case WM_UPDATEUISTATE: {
-      const LRESULT r = DefWindowProcW(hwnd_, msg, wParam, lParam);
+      const LRESULT r = DefWindowProcW(hwnd_, Msg, WParam, LParam);
       const LRESULT state = SendMessageW(hwnd_, WM_QUERYUISTATE, 0, 0);
       form_.HandleKeyboardCues(!(state & UISF_HIDEFOCUS));
       return r;
     }
     case WM_GETOBJECT:
       // Only the client area is ours; the frame, title bar and the rest stay the system's.
-      if (LONG(lParam) == LONG(OBJID_CLIENT) && accessible_)
-        if (LRESULT r = AccessibleClientResult(accessible_, wParam)) return r;
+      if (LONG(LParam) == LONG(OBJID_CLIENT) && accessible_)
+        if (LRESULT r = AccessibleClientResult(accessible_, WParam)) return r;
       break;
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
-      if (msg == WM_SETTINGCHANGE && wParam == SPI_SETWORKAREA) Win32().MonitorsChanged();
+      if (Msg == WM_SETTINGCHANGE && WParam == SPI_SETWORKAREA) Win32().MonitorsChanged();
       Win32().RefreshDisplaySettings();
       form_.HandleDisplayChange();
       break;
@@ -687,7 +687,7 @@ LRESULT TWin32Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+  return DefWindowProcW(hwnd_, Msg, WParam, LParam);
 }
 
 }  // namespace ui::win32

@@ -24,7 +24,7 @@ class TBandBuffer {
   static constexpr int kBytes = 1 << 20;
   ~TBandBuffer() { Reset(); }
   // A DC whose bitmap holds at least width pixels a row; null when the system refuses.
-  HDC Prepare(HDC reference, int width);
+  HDC Prepare(HDC Reference, int Width);
   int Rows() const { return rows_; }  // rows a band may have
   void Reset();
 
@@ -35,28 +35,28 @@ class TBandBuffer {
   int width_ = 0, rows_ = 0;
 };
 
-// Outer minus client size of a window of this style at ppi pixels per inch.
-TSize FrameSizeOf(const TWindowStyle& style, int ppi);
+// Outer minus client size of a window of this style at Ppi pixels per inch.
+TSize FrameSizeOf(const TWindowStyle& Style, int Ppi);
 
-// Paints the client rectangle r of form onto dc (client coordinates) through the window
+// Paints the client rectangle R of form onto Dc (client coordinates) through the window
 // system's band buffer, band by band: what a double-buffered window's paint does for each
 // rectangle of its update region. False when the buffer cannot be made.
-bool PaintThroughBand(HDC dc, const TRect& r, TForm& form);
+bool PaintThroughBand(HDC Dc, const TRect& R, TForm& Form);
 
 class TWin32Window : public INativeWindow {
  public:
   // Creates the window (hidden); throws when refused.
-  TWin32Window(TForm& form, const TWindowParams& params);
+  TWin32Window(TForm& Form, const TWindowParams& Params);
   ~TWin32Window() override;
 
-  void SetCaption(const std::string& text) override;
-  void ApplyStyle(const TWindowStyle& style) override;
-  void SetBounds(const TRect& outer) override;
-  void SetClientSize(TSize client) override;
+  void SetCaption(const std::string& Text) override;
+  void ApplyStyle(const TWindowStyle& Style) override;
+  void SetBounds(const TRect& Outer) override;
+  void SetClientSize(TSize Client) override;
   TRect Bounds() const override;
   TSize ClientSize() const override;
-  void SetIcon(const TRgba16Image& icon) override;
-  void Show(TWindowState state) override;
+  void SetIcon(const TRgba16Image& Icon) override;
+  void Show(TWindowState State) override;
   void Hide() override;
   void ShowOnTop() override;
   void BringToFront() override;
@@ -68,34 +68,34 @@ class TWin32Window : public INativeWindow {
   void Invalidate() override;
   // Parts asked for while a message or a timer's tick is handled are kept and painted when
   // it is done (FlushInvalidation), all at once and in the frame the form shows then.
-  void InvalidateRect(const TRect& r, bool erase) override;
+  void InvalidateRect(const TRect& R, bool Erase) override;
   // Paints the parts kept since the last flush: straight onto the window's own DC through
   // the band buffer for a double-buffered window on the screen, else as the system's update
   // region (WM_PAINT).
   void FlushInvalidation();
   bool InvalidationPending() const { return !pending_.empty(); }
   void KeyboardCuesShown() override;
-  void NotifyAccessible(TAccEvent event, TAccId id) override;
-  void SetSystemMenuCommand(const std::string& caption) override;
+  void NotifyAccessible(TAccEvent Event, TAccId Id) override;
+  void SetSystemMenuCommand(const std::string& Caption) override;
 
   HWND Handle() const { return hwnd_; }
   // Shows the application's icon unless the form has one of its own.
   void UseApplicationIcon();
 
  private:
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK WndProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+  LRESULT OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
   void Paint();
   // One rectangle of the update (client coordinates), through the band buffer.
-  void PaintBuffered(HDC dc, const TRect& r);
-  void PaintDirect(HDC dc, const TRect& r);
+  void PaintBuffered(HDC Dc, const TRect& R);
+  void PaintDirect(HDC Dc, const TRect& R);
   void ReportBounds();
-  void UpdateHint(TPoint client);
+  void UpdateHint(TPoint Client);
   void ForceForeground();
   TShiftState KeyShift() const;
-  TShiftState MouseShift(WPARAM keys) const;
-  void ButtonDown(TMouseButton b, WPARAM wParam, LPARAM lParam);
-  void ButtonUp(TMouseButton b, WPARAM wParam, LPARAM lParam);
+  TShiftState MouseShift(WPARAM Keys) const;
+  void ButtonDown(TMouseButton B, WPARAM WParam, LPARAM LParam);
+  void ButtonUp(TMouseButton B, WPARAM WParam, LPARAM LParam);
 
   TForm& form_;              // not owned; it owns this
   TWindowStyle style_;

@@ -44,7 +44,7 @@ int SystemPixelsPerInch() {
 }
 
 // GetDpiForMonitor lives in shcore, which older systems lack.
-int MonitorPixelsPerInch(HMONITOR monitor, int fallback) {
+int MonitorPixelsPerInch(HMONITOR Monitor, int Fallback) {
   static auto getDpi = []() {
     using TGetDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
     HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -53,8 +53,8 @@ int MonitorPixelsPerInch(HMONITOR monitor, int fallback) {
                   : nullptr;
   }();
   UINT x = 0, y = 0;
-  if (getDpi && getDpi(monitor, 0 /* effective */, &x, &y) == S_OK && y > 0) return int(y);
-  return fallback;
+  if (getDpi && getDpi(Monitor, 0 /* effective */, &x, &y) == S_OK && y > 0) return int(y);
+  return Fallback;
 }
 
 // The system timer that carries the toolkit's timer queue; toolkit ids count up from 1.
@@ -126,11 +126,11 @@ void TWin32WindowSystem::RefreshDisplaySettings() {
   display_ = d;
 }
 
-std::wstring TWin32WindowSystem::ClassName(const wchar_t* kind) {
+std::wstring TWin32WindowSystem::ClassName(const wchar_t* Kind) {
   if (classPrefix_.empty()) {
     classPrefix_ = Application && !Application->Name.empty() ? Widen(Application->Name) : L"App";
   }
-  return classPrefix_ + L"." + kind;
+  return classPrefix_ + L"." + Kind;
 }
 
 HWND TWin32WindowSystem::Helper() {
@@ -168,41 +168,41 @@ TBandBuffer& TWin32WindowSystem::BandBuffer() {
   return *bandBuffer_;
 }
 
-std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& form, const TWindowParams& params) {
-  return std::make_unique<TWin32Window>(form, params);
+std::unique_ptr<INativeWindow> TWin32WindowSystem::CreateWindow(TForm& Form, const TWindowParams& Params) {
+  return std::make_unique<TWin32Window>(Form, Params);
 }
 
-std::unique_ptr<ITimerImpl> TWin32WindowSystem::CreateTimer(TTimer& timer) {
-  return std::make_unique<TWin32Timer>(timer);
+std::unique_ptr<ITimerImpl> TWin32WindowSystem::CreateTimer(TTimer& Timer) {
+  return std::make_unique<TWin32Timer>(Timer);
 }
 
-std::unique_ptr<ITrayImpl> TWin32WindowSystem::CreateTray(TTrayIcon& tray) {
-  return std::make_unique<TWin32Tray>(tray);
+std::unique_ptr<ITrayImpl> TWin32WindowSystem::CreateTray(TTrayIcon& Tray) {
+  return std::make_unique<TWin32Tray>(Tray);
 }
 
-std::unique_ptr<ICanvasTarget> TWin32WindowSystem::CreateMemoryTarget(uint8_t* bgrx, int width,
-                                                                      int height) {
-  return std::make_unique<TWin32MemoryTarget>(bgrx, width, height, fonts_);
+std::unique_ptr<ICanvasTarget> TWin32WindowSystem::CreateMemoryTarget(uint8_t* Bgrx, int Width,
+                                                                      int Height) {
+  return std::make_unique<TWin32MemoryTarget>(Bgrx, Width, Height, fonts_);
 }
 
-UINT TWin32WindowSystem::AddTimer(TTimer* timer) {
+UINT TWin32WindowSystem::AddTimer(TTimer* Timer) {
   UINT id = nextTimerId_++;
-  timers_[id] = timer;
+  timers_[id] = Timer;
   return id;
 }
 
-void TWin32WindowSystem::RemoveTimer(UINT id) {
-  StopTimer(id);
-  timers_.erase(id);
+void TWin32WindowSystem::RemoveTimer(UINT Id) {
+  StopTimer(Id);
+  timers_.erase(Id);
 }
 
-void TWin32WindowSystem::StartTimer(UINT id, uint32_t intervalMs, uint32_t toleranceMs) {
-  timerQueue_.Arm(id, SteadyMs(), intervalMs, toleranceMs);
+void TWin32WindowSystem::StartTimer(UINT Id, uint32_t IntervalMs, uint32_t ToleranceMs) {
+  timerQueue_.Arm(Id, SteadyMs(), IntervalMs, ToleranceMs);
   ArmQueueTimer();
 }
 
-void TWin32WindowSystem::StopTimer(UINT id) {
-  timerQueue_.Disarm(id);
+void TWin32WindowSystem::StopTimer(UINT Id) {
+  timerQueue_.Disarm(Id);
   if (helper_) ArmQueueTimer();  // a stop never makes the helper
 }
 
@@ -253,16 +253,16 @@ void TWin32WindowSystem::FlushInvalidations() {
   for (TWin32Window* w : windows_) w->FlushInvalidation();
 }
 
-UINT TWin32WindowSystem::AddTray(TWin32Tray* tray) {
+UINT TWin32WindowSystem::AddTray(TWin32Tray* Tray) {
   UINT id = nextTrayId_++;
-  trays_[id] = tray;
+  trays_[id] = Tray;
   return id;
 }
 
-void TWin32WindowSystem::RemoveTray(UINT id) { trays_.erase(id); }
+void TWin32WindowSystem::RemoveTray(UINT Id) { trays_.erase(Id); }
 
-TWin32Tray* TWin32WindowSystem::FindTray(UINT id) const {
-  auto it = trays_.find(id);
+TWin32Tray* TWin32WindowSystem::FindTray(UINT Id) const {
+  auto it = trays_.find(Id);
   return it == trays_.end() ? nullptr : it->second;
 }
 
@@ -282,15 +282,15 @@ void TWin32WindowSystem::PostReleases() {
   releasesPosted_ = PostMessageW(Helper(), kMsgReleases, 0, 0) != FALSE;
 }
 
-void TWin32WindowSystem::SetApplicationTitle(const std::string& title) {
-  if (helper_) SetWindowTextW(helper_.get(), Widen(title).c_str());
+void TWin32WindowSystem::SetApplicationTitle(const std::string& Title) {
+  if (helper_) SetWindowTextW(helper_.get(), Widen(Title).c_str());
 }
 
-void TWin32WindowSystem::SetApplicationIcon(const TRgba16Image& icon) {
+void TWin32WindowSystem::SetApplicationIcon(const TRgba16Image& Icon) {
   // The old icons are destroyed only once no window shows them any more.
   TIconHandle oldBig = std::move(appIconBig_), oldSmall = std::move(appIconSmall_);
-  appIconBig_ = MakeIcon(icon, GetSystemMetrics(SM_CXICON));
-  appIconSmall_ = MakeIcon(icon, GetSystemMetrics(SM_CXSMICON));
+  appIconBig_ = MakeIcon(Icon, GetSystemMetrics(SM_CXICON));
+  appIconSmall_ = MakeIcon(Icon, GetSystemMetrics(SM_CXSMICON));
   if (helper_) {
     SendMessageW(helper_.get(), WM_SETICON, ICON_BIG, LPARAM(appIconBig_.get()));
     SendMessageW(helper_.get(), WM_SETICON, ICON_SMALL, LPARAM(appIconSmall_.get()));
@@ -305,8 +305,8 @@ namespace {
 // be shown: it opens mirrored as a whole, and no window the modal loop makes is touched.
 class TMirrorNextDialog {
  public:
-  explicit TMirrorNextDialog(bool active) {
-    if (!active || hook_ || !GetProcessDefaultLayout(&saved_)) return;
+  explicit TMirrorNextDialog(bool Active) {
+    if (!Active || hook_ || !GetProcessDefaultLayout(&saved_)) return;
     hook_ = SetWindowsHookExW(WH_CBT, &Proc, nullptr, GetCurrentThreadId());
     if (hook_) SetProcessDefaultLayout(LAYOUT_RTL);
   }
@@ -321,9 +321,9 @@ class TMirrorNextDialog {
     UnhookWindowsHookEx(hook_);
     hook_ = nullptr;
   }
-  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
-    const LRESULT next = CallNextHookEx(nullptr, code, wParam, lParam);
-    if (code == HCBT_ACTIVATE) Restore();
+  static LRESULT CALLBACK Proc(int Code, WPARAM WParam, LPARAM LParam) {
+    const LRESULT next = CallNextHookEx(nullptr, Code, WParam, LParam);
+    if (Code == HCBT_ACTIVATE) Restore();
     return next;
   }
   static inline HHOOK hook_ = nullptr;  // set only while a box is being opened
@@ -332,37 +332,37 @@ class TMirrorNextDialog {
 
 // Right to left: the box mirrored, its text in right-to-left reading order (mirroring
 // already puts it on the right, where MB_RIGHT would move it back to the left).
-UINT DirectionFlags(bool rightToLeft) { return rightToLeft ? MB_RTLREADING : 0; }
+UINT DirectionFlags(bool RightToLeft) { return RightToLeft ? MB_RTLREADING : 0; }
 
-void MessageBoxOf(const std::string& message, bool rightToLeft, UINT icon) {
+void MessageBoxOf(const std::string& Message, bool RightToLeft, UINT Icon) {
   HWND owner = GetActiveWindow();
   const std::string title = Application ? Application->Title() : std::string();
-  TMirrorNextDialog mirror(rightToLeft);
-  MessageBoxW(owner, Widen(message).c_str(), Widen(title).c_str(),
-              MB_OK | icon | DirectionFlags(rightToLeft));
+  TMirrorNextDialog mirror(RightToLeft);
+  MessageBoxW(owner, Widen(Message).c_str(), Widen(title).c_str(),
+              MB_OK | Icon | DirectionFlags(RightToLeft));
 }
 }  // namespace
 
-void TWin32WindowSystem::ReportError(const std::string& message, bool rightToLeft) {
-  MessageBoxOf(message, rightToLeft, MB_ICONERROR);
+void TWin32WindowSystem::ReportError(const std::string& Message, bool RightToLeft) {
+  MessageBoxOf(Message, RightToLeft, MB_ICONERROR);
 }
 
-void TWin32WindowSystem::ShowMessage(const std::string& message, bool rightToLeft) {
-  MessageBoxOf(message, rightToLeft, MB_ICONINFORMATION);
+void TWin32WindowSystem::ShowMessage(const std::string& Message, bool RightToLeft) {
+  MessageBoxOf(Message, RightToLeft, MB_ICONINFORMATION);
 }
 
-bool TWin32WindowSystem::Confirm(const std::string& message, const std::string& yes,
-                                 const std::string& no, bool rightToLeft) {
+bool TWin32WindowSystem::Confirm(const std::string& Message, const std::string& Yes,
+                                 const std::string& No, bool RightToLeft) {
   // A task dialog carries the two answers in the interface's language; where it is not
   // available, a message box asks with the system's own Yes and No.
   HWND owner = GetActiveWindow();
   const std::wstring title = Widen(Application ? Application->Title() : std::string());
-  const std::wstring text = Widen(message), yesText = Widen(yes), noText = Widen(no);
+  const std::wstring text = Widen(Message), yesText = Widen(Yes), noText = Widen(No);
   const TASKDIALOG_BUTTON buttons[] = {{IDYES, yesText.c_str()}, {IDNO, noText.c_str()}};
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof(config);
   config.hwndParent = owner;
-  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | (rightToLeft ? TDF_RTL_LAYOUT : 0);
+  config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | (RightToLeft ? TDF_RTL_LAYOUT : 0);
   config.pszWindowTitle = title.c_str();
   config.pszMainIcon = TD_WARNING_ICON;
   config.pszContent = text.c_str();
@@ -371,17 +371,17 @@ bool TWin32WindowSystem::Confirm(const std::string& message, const std::string& 
   config.nDefaultButton = IDNO;
   int chosen = 0;
   if (SUCCEEDED(TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return chosen == IDYES;
-  TMirrorNextDialog mirror(rightToLeft);
+  TMirrorNextDialog mirror(RightToLeft);
   return MessageBoxW(owner, text.c_str(), title.c_str(),
-                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | DirectionFlags(rightToLeft)) == IDYES;
+                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | DirectionFlags(RightToLeft)) == IDYES;
 }
 
-void TWin32WindowSystem::ListenForInstanceRequests(UINT msg) {
-  instanceRequest_ = msg;
+void TWin32WindowSystem::ListenForInstanceRequests(UINT Msg) {
+  instanceRequest_ = Msg;
   Helper();
 }
 
-TSize TWin32WindowSystem::FrameSize(const TWindowStyle& style) { return FrameSizeOf(style, systemPpi_); }
+TSize TWin32WindowSystem::FrameSize(const TWindowStyle& Style) { return FrameSizeOf(Style, systemPpi_); }
 
 std::vector<TMonitor> TWin32WindowSystem::Monitors() {
   if (monitorsRead_) return monitors_;
@@ -391,18 +391,18 @@ std::vector<TMonitor> TWin32WindowSystem::Monitors() {
   } collect{{}, systemPpi_};
   EnumDisplayMonitors(
       nullptr, nullptr,
-      [](HMONITOR m, HDC, LPRECT, LPARAM data) -> BOOL {
-        auto& c = *reinterpret_cast<TCollect*>(data);
+      [](HMONITOR M, HDC, LPRECT, LPARAM Data) -> BOOL {
+        auto& c = *reinterpret_cast<TCollect*>(Data);
         MONITORINFO mi{};
         mi.cbSize = sizeof(mi);
-        if (!GetMonitorInfoW(m, &mi)) return TRUE;
+        if (!GetMonitorInfoW(M, &mi)) return TRUE;
         TMonitor mon;
         mon.BoundsRect = {int(mi.rcMonitor.left), int(mi.rcMonitor.top), int(mi.rcMonitor.right),
                           int(mi.rcMonitor.bottom)};
         mon.WorkareaRect = {int(mi.rcWork.left), int(mi.rcWork.top), int(mi.rcWork.right),
                             int(mi.rcWork.bottom)};
         mon.Primary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
-        mon.PixelsPerInch = MonitorPixelsPerInch(m, c.ppi);
+        mon.PixelsPerInch = MonitorPixelsPerInch(M, c.ppi);
         c.list.push_back(mon);
         return TRUE;
       },
@@ -421,20 +421,20 @@ std::vector<TMonitor> TWin32WindowSystem::Monitors() {
   return monitors_;
 }
 
-LRESULT CALLBACK TWin32WindowSystem::HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TWin32WindowSystem::HelperProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   // Messages sent while CreateWindowExW has not returned yet find helper_ still empty.
-  if (!gSystem || gSystem->helper_.get() != hwnd) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (!gSystem || gSystem->helper_.get() != Hwnd) return DefWindowProcW(Hwnd, Msg, WParam, LParam);
   // No exception may unwind through the system's frames.
   LRESULT result = 0;
-  RunGuarded([&] { result = gSystem->OnHelperMessage(msg, wParam, lParam); });
+  RunGuarded([&] { result = gSystem->OnHelperMessage(Msg, WParam, LParam); });
   return result;
 }
 
-LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TWin32WindowSystem::OnHelperMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
   HWND h = helper_.get();
-  switch (msg) {
+  switch (Msg) {
     case WM_TIMER:
-      if (wParam == kQueueTimerId) ServeTimers();
+      if (WParam == kQueueTimerId) ServeTimers();
       return 0;
     case kMsgReleases:
       releasesPosted_ = false;
@@ -442,7 +442,7 @@ LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lPar
       return 0;
     case kMsgTray: {
       // Version 4: the event in the low word, the icon's id in the high word.
-      UINT event = LOWORD(lParam), id = HIWORD(lParam);
+      UINT event = LOWORD(LParam), id = HIWORD(LParam);
       if (TWin32Tray* tray = FindTray(id)) tray->OnNotify(event);
       return 0;
     }
@@ -454,27 +454,27 @@ LRESULT TWin32WindowSystem::OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lPar
       if (Application) Application->HandleMonitorsChange();
       return 0;
     case WM_SETTINGCHANGE:
-      if (wParam == SPI_SETWORKAREA) MonitorsChanged();  // a task bar moved or resized
+      if (WParam == SPI_SETWORKAREA) MonitorsChanged();  // a task bar moved or resized
       break;
     case WM_POWERBROADCAST:
       // Back from sleep or hibernation: the clock has moved on without a tick.
-      if ((wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) && Application)
+      if ((WParam == PBT_APMRESUMEAUTOMATIC || WParam == PBT_APMRESUMESUSPEND) && Application)
         Application->HandleTimeChange();
       return TRUE;
     case WM_CLOSE:
       return 0;  // the helper lives as long as the backend
     default:
-      if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+      if (Msg == taskbarCreated_ && taskbarCreated_ != 0) {
         for (auto& [id, tray] : trays_) tray->OnShellRestarted();
         return 0;
       }
-      if (msg == instanceRequest_ && instanceRequest_ != 0) {
+      if (Msg == instanceRequest_ && instanceRequest_ != 0) {
         if (Application) Application->HandleInstanceRequest();
         return 0;
       }
       break;
   }
-  return DefWindowProcW(h, msg, wParam, lParam);
+  return DefWindowProcW(h, Msg, WParam, LParam);
 }
 
 }  // namespace ui::win32

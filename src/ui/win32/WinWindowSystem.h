@@ -30,23 +30,23 @@ class TWin32WindowSystem : public IWindowSystem {
   TWin32WindowSystem();
   ~TWin32WindowSystem() override;
 
-  std::unique_ptr<INativeWindow> CreateWindow(TForm& form, const TWindowParams& params) override;
-  std::unique_ptr<ITimerImpl> CreateTimer(TTimer& timer) override;
-  std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& tray) override;
-  std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* bgrx, int width, int height) override;
+  std::unique_ptr<INativeWindow> CreateWindow(TForm& Form, const TWindowParams& Params) override;
+  std::unique_ptr<ITimerImpl> CreateTimer(TTimer& Timer) override;
+  std::unique_ptr<ITrayImpl> CreateTray(TTrayIcon& Tray) override;
+  std::unique_ptr<ICanvasTarget> CreateMemoryTarget(uint8_t* Bgrx, int Width, int Height) override;
 
   void RunMessageLoop() override;
   void QuitMessageLoop() override;
   void PostReleases() override;
-  void SetApplicationTitle(const std::string& title) override;
-  void SetApplicationIcon(const TRgba16Image& icon) override;
-  void ReportError(const std::string& message, bool rightToLeft) override;
-  void ShowMessage(const std::string& message, bool rightToLeft) override;
-  bool Confirm(const std::string& message, const std::string& yes, const std::string& no,
-               bool rightToLeft) override;
+  void SetApplicationTitle(const std::string& Title) override;
+  void SetApplicationIcon(const TRgba16Image& Icon) override;
+  void ReportError(const std::string& Message, bool RightToLeft) override;
+  void ShowMessage(const std::string& Message, bool RightToLeft) override;
+  bool Confirm(const std::string& Message, const std::string& Yes, const std::string& No,
+               bool RightToLeft) override;
 
   int PixelsPerInch() override { return systemPpi_; }
-  TSize FrameSize(const TWindowStyle& style) override;
+  TSize FrameSize(const TWindowStyle& Style) override;
   std::vector<TMonitor> Monitors() override;
   TDisplaySettings DisplaySettings() override { return display_; }
   // Reads high contrast, keyboard cues and the system colours again (on WM_SETTINGCHANGE).
@@ -62,7 +62,7 @@ class TWin32WindowSystem : public IWindowSystem {
   HWND Helper();
   // "<application name>.<kind>": the window classes are named after the program, so that
   // another process can find its windows. Fixed at the first call.
-  std::wstring ClassName(const wchar_t* kind);
+  std::wstring ClassName(const wchar_t* Kind);
   TFontCache& Fonts() { return fonts_; }
   TBandBuffer& BandBuffer();  // the off-screen rows of every double-buffered paint
   HICON AppIconBig() const { return appIconBig_.get(); }
@@ -70,25 +70,25 @@ class TWin32WindowSystem : public IWindowSystem {
   // Every toolkit timer is an entry of one queue, served by a single system timer on the
   // helper window: timers due close together tick in one wake-up of the program, under
   // systems that coalesce timers (Windows 8 on) and those that do not alike.
-  UINT AddTimer(TTimer* timer);       // a fresh timer id
-  void RemoveTimer(UINT id);          // stops the timer and forgets the id
-  void StartTimer(UINT id, uint32_t intervalMs, uint32_t toleranceMs);  // from now on
-  void StopTimer(UINT id);
-  UINT AddTray(TWin32Tray* tray);     // a fresh tray icon id
-  void RemoveTray(UINT id);
-  TWin32Tray* FindTray(UINT id) const;  // null once that icon is gone
+  UINT AddTimer(TTimer* Timer);       // a fresh timer id
+  void RemoveTimer(UINT Id);          // stops the timer and forgets the id
+  void StartTimer(UINT Id, uint32_t IntervalMs, uint32_t ToleranceMs);  // from now on
+  void StopTimer(UINT Id);
+  UINT AddTray(TWin32Tray* Tray);     // a fresh tray icon id
+  void RemoveTray(UINT Id);
+  TWin32Tray* FindTray(UINT Id) const;  // null once that icon is gone
   // From now on the helper window (made here if need be) passes the registered message
-  // msg on to Application->HandleInstanceRequest.
-  void ListenForInstanceRequests(UINT msg);
-  void AddWindow(TWin32Window* w) { windows_.insert(w); }
-  void RemoveWindow(TWin32Window* w) { windows_.erase(w); }
+  // Msg on to Application->HandleInstanceRequest.
+  void ListenForInstanceRequests(UINT Msg);
+  void AddWindow(TWin32Window* W) { windows_.insert(W); }
+  void RemoveWindow(TWin32Window* W) { windows_.erase(W); }
   // A window kept parts to repaint; FlushInvalidations paints every window's.
   void InvalidationPending() { invalidationsPending_ = true; }
   void FlushInvalidations();
 
  private:
-  static LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT OnHelperMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK HelperProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+  LRESULT OnHelperMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
   void ServeTimers();
   void ArmQueueTimer();  // the system timer for the queue's next wake-up
 

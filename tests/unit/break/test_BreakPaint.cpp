@@ -289,7 +289,8 @@ TEST_F(BreakPaintTest, CachesAreBuiltOncePerClientSize) {
   session.Paint(*w);
   EXPECT_EQ(w->CacheWidth, 1920);
   EXPECT_EQ(w->CacheHeight, 1080);
-  EXPECT_EQ(w->RingBase->Width(), 550);
+  EXPECT_EQ(w->RingBase->Width(), 275);  // the tile's left half
+  EXPECT_EQ(w->RingBase->Height(), 550);
   EXPECT_EQ(w->RingRect, (ui::TRect{685, 220, 1235, 770}));
 }
 

@@ -284,6 +284,47 @@ TEST_P(RingRender, FastBaseMatchesThePlainFill) {
   }
 }
 
+// What the break window keeps: the tile's left half alone. Its fill is the plain fill's
+// left half, and the renderer reading the right half as its mirror image draws the
+// reference's frames, whole and in rectangles on either side of the middle column and
+// across it, the moving end's cap on the right half included.
+TEST_P(RingRender, TheLeftHalfAloneDrawsTheSameFrames) {
+  for (const auto& size : {std::pair{1920, 1080}, std::pair{1280, 1024}, std::pair{301, 199}}) {
+    const TTile t = MakeTile(size.first, size.second);
+    const int S = t.G.S, side = 2 * S;
+    TAAImage half(S, side), plain(side, side);
+    FillRingBase(half, t.G.R, t.G.T, S, t.G.RingRect.Top, size.second);
+    FillRingBaseReference(plain, t.G.R, t.G.T, S, t.G.RingRect.Top, size.second);
+    for (int y = 0; y < side; ++y)
+      ASSERT_EQ(std::memcmp(half.Pixels() + size_t(y) * S * 4, plain.Pixels() + size_t(y) * side * 4, size_t(S) * 4), 0)
+          << "the half tile's row " << y << ", window " << size.first << " x " << size.second;
+    TRingRenderer fast;
+    fast.Prepare(half, t.G.R, t.G.T, t.G.G, S);
+    ASSERT_TRUE(fast.Prepared());
+    const std::vector<ui::TRect> rects = {{0, 0, side, side},         {S - 3, 0, S + 5, side},
+                                          {S, S - 40, side, S + 40},  {S + 1, 0, S + 2, side},
+                                          {S - 1, 7, S + 1, side - 7}, {side - 9, S - 20, side, S + 20}};
+    std::vector<double> fractions = EdgeFractions();
+    for (double f : {0.1, 0.2, 0.3, 0.4, 0.45, 0.6, 0.9}) fractions.push_back(f);
+    TAAImage ref(side, side), out(side, side);
+    for (double f : fractions) {
+      RenderRingReference(plain, ref, t.G.R, t.G.T, t.G.G, S, f);
+      fast.Render(half, out, f);
+      ASSERT_EQ(std::memcmp(ref.Pixels(), out.Pixels(), size_t(side) * side * 4), 0)
+          << "whole frame, window " << size.first << " x " << size.second << ", fraction " << f;
+      for (const ui::TRect& r : rects) {
+        std::vector<uint8_t> buffer(size_t(r.Width()) * r.Height() * 4, 0xA5);
+        fast.RenderRect(half, {buffer.data(), ptrdiff_t(r.Width()) * 4, r}, f);
+        for (int y = r.Top; y < r.Bottom; ++y)
+          ASSERT_EQ(std::memcmp(buffer.data() + size_t(y - r.Top) * r.Width() * 4,
+                                ref.Pixels() + (size_t(y) * side + r.Left) * 4, size_t(r.Width()) * 4), 0)
+              << "window " << size.first << " x " << size.second << ", fraction " << f << ", rectangle "
+              << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ", row " << y;
+      }
+    }
+  }
+}
+
 TEST_P(RingRender, RenderWithoutMatchingPreparationStillDrawsTheRing) {
   // A renderer prepared for another tile falls back to the plain rendering.
   const TTile small = MakeTile(300, 200), big = MakeTile(1366, 768);
