@@ -78,10 +78,6 @@ class TX11Presenter {
   void Put(GtkWidget* Toplevel, const TPaintBlock& Block);
   // Sends what Put queued.
   void Flush(GtkWidget* Toplevel);
-  // Sends what Put queued once the repaints of this moment are done: the windows of a
-  // break repaint at the same moments, and their parts go to the server in one write
-  // (which wakes it once) rather than one write a window.
-  void FlushSoon();
   // Gives the arena back to the system (a later Reserve makes it again), once the server
   // has read it.
   void Release();
@@ -112,7 +108,6 @@ class TX11Presenter {
   int shmId_ = -1;
   size_t used_ = 0;           // bytes of the arena handed out since the last Settle
   bool unread_ = false;       // blocks were put that the server may not have read yet
-  unsigned flushSource_ = 0;   // the idle callback FlushSoon added, while it waits
   void* formatDisplay_ = nullptr;  // not owned: the display wideFormat_ was read for
   bool wideFormat_ = false;        // its depth-24 pixels take four bytes in an image
   static inline uint64_t partsPut_ = 0;  // only the GTK thread puts
