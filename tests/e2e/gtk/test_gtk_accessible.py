@@ -11,6 +11,7 @@ voice), in both languages.
 import contextlib
 import fcntl
 import json
+import os
 import re
 import shutil
 import subprocess
@@ -132,6 +133,11 @@ def orca_turn():
             except BlockingIOError:
                 return False
         lw.wait_until(taken, 900, "another test run's screen reader to end", interval=0.5)
+        # A run that takes no turn (an older copy of these tests) may have one going still:
+        # replacing it would end that run's case.
+        lw.wait_until(lambda: subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                             capture_output=True).returncode != 0,
+                      900, "another screen reader of this user to end", interval=0.5)
         yield
 
 
@@ -320,13 +326,16 @@ class AccessibleTest(unittest.TestCase):
                  r"متوقف مؤقتًا، يتبقى 4\d:\d\d")):
             with self.subTest(language or "en"):
                 s, window = self.start(f"gtk-orca-{language or 'en'}", language)
-                try:
-                    said = orca_says(s, window, keys)
-                except OrcaEndedEarly:
-                    # Replaced by an Orca that another run on this machine started without
-                    # taking its turn: once more, from a fresh start.
-                    s, window = self.start(f"gtk-orca-{language or 'en'}-again", language)
-                    said = orca_says(s, window, keys)
+                for attempt in range(3):
+                    try:
+                        said = orca_says(s, window, keys)
+                        break
+                    except OrcaEndedEarly:
+                        # Replaced by an Orca that another run on this machine started
+                        # without taking its turn: again, from a fresh start.
+                        if attempt == 2:
+                            raise
+                        s, window = self.start(f"gtk-orca-{language or 'en'}-{attempt + 2}", language)
                 (s.shots / "orca-said.txt").write_text("\n".join(said), encoding="utf-8")
                 at = 0
                 for utterance in want:  # in this order, other words between them allowed
