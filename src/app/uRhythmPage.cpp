@@ -21,8 +21,7 @@ constexpr int32_t kFirstEyeBreakMinutes = 20;
 
 TStr TRhythmPage::Title() const { return sPageRhythm; }
 
-void TRhythmPage::Build(TRhythmForm& Form) {
-  Form_ = &Form;
+void TRhythmPage::Make(TRhythmForm& Form) {
   LongHeading = Form.MakeLabel(kMuted, 8, true);
   LongToggle = Form.MakeToggle();
   LongEveryLabel = Form.MakeLabel(kText, 10, false);

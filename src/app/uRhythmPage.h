@@ -8,7 +8,6 @@
 class TRhythmPage : public TWindowPage {
  public:
   TStr Title() const override;
-  void Build(TRhythmForm& Form) override;
   void ApplyLanguage() override;
   void Layout(const ui::TRect& Area) override;
   std::vector<ui::TControl*> Controls() const override;
@@ -37,8 +36,10 @@ class TRhythmPage : public TWindowPage {
   ui::TLabel* ToLabel = nullptr;
   TStepper* ToStepper = nullptr;
 
+ protected:
+  void Make(TRhythmForm& Form) override;
+
  private:
   void Changed(ui::TObject* Sender);
-  TRhythmForm* Form_ = nullptr;  // not owned: the window that owns the controls
   bool Showing_ = false;  // Refresh is setting the controls: their changes are not the user's
 };
