@@ -266,7 +266,7 @@ void BM_BreakTickIntoWindowBuffer(benchmark::State& state) {
 // Argument 2 picks the path:
 //   0  the window's parts painted into a window-sized buffer, then each part's rows copied
 //      into the request (what XPutImage does: Xlib copies the image into its buffer)
-//   1  each part painted a block of rows at a time into one 256 KB arena the X server reads
+//   1  each part painted a block of rows at a time into one 512 KB arena the X server reads
 //      itself (MIT-SHM): nothing is copied, no window-sized buffer exists
 // Counters: the bytes that reach the server, the buffer memory the path keeps, and the
 // frame beside a memcpy of the ring tile.
@@ -281,7 +281,7 @@ void BM_BreakTickUpload(benchmark::State& state) {
   w->Show();
   session.Present(*w);  // the first frame, whole
   TTile t = MakeTile(W, H);
-  constexpr size_t kArena = size_t(256) << 10;
+  constexpr size_t kArena = size_t(512) << 10;
   std::vector<uint8_t> window(blocks ? 0 : size_t(W) * H * 4), arena(blocks ? kArena : 0), request;
   size_t used = 0, sent = 0;
   int k = 0, frames = 0;
