@@ -5,7 +5,9 @@
 // frames, each beside a memcpy of the ring tile
 // measured in the same run (counter "x_memcpy": the frame's time over the memcpy's). The
 // window's own frame is measured on each vector path of the pixel loops (the label says
-// which); the rest run on the widest the processor has.
+// which); the rest run on the widest the processor has. The moving end's cap, the costliest
+// part of a tick, is measured on each path beside the plain rendering of the same
+// rectangle instead (counter "x_reference").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
