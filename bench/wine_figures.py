@@ -22,13 +22,15 @@ they run), then that break (Lullwick's own; Workrave's rest break; Safe Eyes' "t
 break"); shown idle (the settings window open) and the first frame of a break from its Break
 now button, as the time from the click to both break windows painted. A peer's break counts
 only where its windows covered both monitors and a screenshot was taken; otherwise its row
-says not measured. The do-nothing program then opens a plain full-screen window on each
-monitor: its growth is the platform's own cost of covering the screens (Wine's window
-surfaces), the floor under a break's memory. Last, Wine's server calls during a break are
-counted (WINEDEBUG=+server) and given per frame.
+says not measured, beside a screenshot of what it showed instead. The do-nothing program
+then opens a plain full-screen window on each monitor: its growth is the platform's own
+cost of covering the screens (Wine's window surfaces), the floor under a break's memory.
+Last, Wine's server calls during a break are counted (WINEDEBUG=+server) and given per
+frame: the program's own, and those of the prefix's other processes.
 
-Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--no-peers]
-Build the windows preset first (scripts/run or cmake --build --preset windows).
+Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--no-peers] [--build DIR]
+Build the windows preset first (scripts/run or cmake --build --preset windows); --build
+measures the Lullwick.exe and DoNothing.exe of another folder (an earlier build kept aside).
 """
 
 import argparse
@@ -202,13 +204,51 @@ def ring_moved(a, b, monitor):
     return changed
 
 
+def _log_sizes(s):
+    return {log: log.stat().st_size for log in s.shots.glob("*.log")}
+
+
+def _server_log(s, before):
+    """(the log the prefix's wineserver writes its trace to, the offset where the counted
+    program's part of it starts). The trace is the server's own output: it goes where the
+    program that started the server (the first of the prefix, DoNothing.exe) sends its
+    output, and it begins when a program asking for it (WINEDEBUG=+server) connects."""
+    for log in sorted(s.shots.glob("*.log")):
+        start = before.get(log, 0)
+        with open(log, "rb") as f:
+            f.seek(start)
+            at = f.read().find(b"init_first_thread() = 0 { pid=")
+        if at >= 0:
+            return log, start
+    raise lw.HarnessError("no wineserver trace in the session's logs")
+
+
+def _program_threads(text):
+    """The thread ids of the process whose start the trace text begins with: its first
+    thread and every thread one of them made in its own process."""
+    first = re.search(r"^([0-9a-f]{4}): init_first_thread\(\) = 0 \{ pid=", text, re.M)
+    threads = {first.group(1)} if first else set()
+    asked = set()
+    for mt in re.finditer(r"^([0-9a-f]{4}): new_thread\((?: process=(\w+))?|^([0-9a-f]{4}): new_thread\(\) = 0 \{ tid=([0-9a-f]{4})",
+                          text, re.M):
+        if mt.group(1):
+            if mt.group(1) in threads and mt.group(2) == "ffffffff":
+                asked.add(mt.group(1))
+        elif mt.group(3) in asked:
+            asked.discard(mt.group(3))
+            threads.add(mt.group(4))
+    return threads
+
+
 def run_lullwick_shown(s, shown, count_seconds):
     """The settings window open for the shown idle phase; then its Break now button and the
     time until both break windows are painted. With count_seconds, the program runs with
-    Wine's server calls logged, and those of count_seconds of the break are counted."""
+    Wine's server calls logged, and those of count_seconds of the break are counted: (the
+    program's own, every other process's of the prefix (explorer.exe and the services))."""
     wait_programs_gone(s, "Lullwick.exe")
     write_config(s, "WorkMinutes=120\r\n")
     env = {"WINEDEBUG": "+server"} if count_seconds else None
+    before = _log_sizes(s)
     program = s.start_program(WINDOWS_BUILD / "Lullwick.exe", env=env)
     main = s.wait_window(TITLE)
     wait_settled(10)
@@ -224,17 +264,21 @@ def run_lullwick_shown(s, shown, count_seconds):
     first_frame = time.monotonic() - clicked
     calls = None
     if count_seconds:
-        log = s.shots / "Lullwick.log"
         wait_settled(5)
+        log, start = _server_log(s, before)
         size0 = log.stat().st_size
         time.sleep(count_seconds)
         size1 = log.stat().st_size
         with open(log, "rb") as f:
-            f.seek(size0)
-            chunk = f.read(size1 - size0).decode("latin-1")
-        # Each call as Wine logs it: "<thread>: <request>( ...".
+            f.seek(start)
+            text = f.read(size1 - start).decode("latin-1")
+        threads = _program_threads(text)
+        chunk = text[size0 - start:]
         # Each call as Wine logs it, "<thread>: <request>( ... )"; its reply reads "<request>() = ...".
-        calls = collections.Counter(mt.group(1) for mt in re.finditer(r"^[0-9a-f]{4}: (\w+)\((?!.*\) = )", chunk, re.M))
+        own, others = collections.Counter(), collections.Counter()
+        for mt in re.finditer(r"^([0-9a-f]{4}): (\w+)\((?!.*\) = )", chunk, re.M):
+            (own if mt.group(1) in threads else others)[mt.group(2)] += 1
+        calls = own, others
     program.stop()
     return idle, first_frame, calls
 
@@ -321,7 +365,9 @@ def run_peer(s, name, command, pid_of, take_break, idle, on_break, prepare=None)
             take_break(env, pid)
             lw.wait_until(lambda: covers_every_monitor(s), 30, f"{name}'s break on both monitors", 0.5)
         except (lw.HarnessError, subprocess.TimeoutExpired):
-            return hidden, None, None
+            # What it showed instead, for the report: the row says not measured.
+            s.screenshot(f"{name}-no-cover")
+            return hidden, None, sorted(s.shots.glob(f"*-{name}-no-cover.png"))[-1]
         wait_settled(5)
         s.screenshot(f"{name}-break")
         shot = sorted(s.shots.glob(f"*-{name}-break.png"))[-1]
@@ -352,13 +398,17 @@ def run_safeeyes(s, idle, on_break):
 # --- the report -----------------------------------------------------------------------------
 
 def main():
+    global WINDOWS_BUILD
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--idle", type=float, default=120, help="seconds of hidden idle")
     parser.add_argument("--shown", type=float, default=60, help="seconds of shown idle")
     parser.add_argument("--break", dest="on_break", type=float, default=60, help="seconds of break")
     parser.add_argument("--count", type=float, default=10, help="seconds of a break whose server calls are counted (0: none)")
     parser.add_argument("--no-peers", action="store_true", help="Lullwick and DoNothing only")
+    parser.add_argument("--build", type=Path, default=WINDOWS_BUILD,
+                        help="folder holding Lullwick.exe and DoNothing.exe (default: the windows preset's)")
     args = parser.parse_args()
+    WINDOWS_BUILD = args.build.resolve()
     for exe in ("Lullwick.exe", "DoNothing.exe"):
         if not (WINDOWS_BUILD / exe).is_file():
             sys.exit(f"{WINDOWS_BUILD / exe} is missing: build the windows preset first")
@@ -437,18 +487,24 @@ def main():
     print("ring animating: " + ", ".join(f"{n} sampled pixels changed in 2 s on monitor {i + 1}"
                                          for i, n in enumerate(moved)))
     if calls is not None:
-        total = sum(calls.values())
+        own, others = calls
         # Frames a second of this break (both windows share the grid): the fewest, a power of
         # two up to eight, that keep the larger ring's end within 2.5 px a frame.
         w, h = lw.MONITORS[0][:2]
         speed, fps = 2 * math.pi * round(min(w, h) * 0.21) / 300, 1
         while fps < 8 and speed / fps > 2.5:
             fps *= 2
-        print(f"Wine server calls in {args.count:g} s of a break: {total} ({total / args.count:.1f} a second, "
-              f"{total / args.count / fps:.1f} per frame at {fps:g} frames a second); most: "
-              + ", ".join(f"{k} {v}" for k, v in calls.most_common(8)))
+        for label, counted in (("Lullwick.exe's", own), ("the prefix's other processes' (explorer.exe, services)", others)):
+            total = sum(counted.values())
+            print(f"Wine server calls of {label} in {args.count:g} s of a break: {total} ({total / args.count:.1f} a second, "
+                  f"{total / args.count / fps:.1f} per frame at {fps:g} frames a second); most: "
+                  + ", ".join(f"{k} {v}" for k, v in counted.most_common(8)))
     for name, shot in shots.items():
-        print(f"{name}'s break on screen: {shot if shot else 'not seen'}")
+        if rows[name].get("no break"):
+            print(f"{name}'s break: no window covered both monitors within 30 s of asking for it; "
+                  f"the screen then: {shot}")
+        else:
+            print(f"{name}'s break on screen: {shot}")
 
 
 if __name__ == "__main__":

@@ -152,20 +152,6 @@ inline TPair RoundChannel(TPair A) {
   const __m128d shift = _mm_set1_pd(4503599627370496.0);  // 2^52, as the scalar RoundChannel
   return TPair(_mm_sub_pd(_mm_add_pd(A.v, shift), shift));
 }
-
-// ShadePixel for two neighbouring pixels of one row, both reached by the ring (the caller
-// has made sure), at distances Dist with one colour.
-inline void ShadePixelPair(uint8_t* Out, const uint8_t* Base, TPair Dist, ui::TColor Colour,
-                           double Half, double G) {
-  const TCoverage<TPair> c = CoverageAt(Dist, Half, G);
-  const int bgr[3] = {ui::BlueOf(Colour), ui::GreenOf(Colour), ui::RedOf(Colour)};
-  uint8_t px[8];
-  std::memcpy(px, Base, 8);
-  for (int k = 0; k < 3; ++k) {
-    ShadeChannel(TPair(px[k], px[4 + k]), TPair(bgr[k]), c).ToBytes(px[k], px[4 + k]);
-  }
-  std::memcpy(Out, px, 8);
-}
 #endif
 
 }  // namespace ring

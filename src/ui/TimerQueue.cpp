@@ -2,6 +2,7 @@
 #include "ui/TimerQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -20,14 +21,25 @@ std::optional<TTimerQueue::TWake> TTimerQueue::NextWake() const {
     if (first || e.Due + e.Tolerance < latest) latest = e.Due + e.Tolerance;
     first = false;
   }
-  double at = 0;
+  double at = 0, period = 0;
   first = true;
   for (const auto& [id, e] : Entries_)
-    if (e.Due <= latest && (first || e.Due > at)) {
+    if (e.Due <= latest && (first || e.Due > at || (e.Due == at && e.Period < period))) {
       at = e.Due;
+      period = e.Period;
       first = false;
     }
-  return TWake{at, latest};
+  return TWake{at, latest, period};
+}
+
+std::optional<TTimerQueue::TSystemTimer> TTimerQueue::SystemTimer(double Now, double NextTick) const {
+  const std::optional<TWake> wake = NextWake();
+  if (!wake) return std::nullopt;
+  const double late = std::min(wake->Latest, wake->At + kShareMs);
+  if (NextTick > 0 && NextTick >= wake->At && NextTick <= late) return TSystemTimer{true, 0};
+  if (wake->Period > 0 && Now + wake->Period >= wake->At && Now + wake->Period <= late)
+    return TSystemTimer{false, wake->Period};
+  return TSystemTimer{false, std::max(std::ceil(wake->At - Now), 1.0)};
 }
 
 std::vector<uint32_t> TTimerQueue::TakeDue(double Now) {

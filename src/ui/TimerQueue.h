@@ -24,10 +24,24 @@ class TTimerQueue {
   struct TWake {
     double At = 0;      // the wake-up: the latest due time it can serve
     double Latest = 0;  // the latest moment the wake-up may come (At <= Latest)
+    double Period = 0;  // the period of the timer due at At (the shortest, of several)
   };
   // The next wake-up: no later than the earliest timer's deadline, and as late as the
   // timers due before that deadline allow, so that they all come at once. Never early.
   std::optional<TWake> NextWake() const;
+
+  // The repeating system timer of a backend that serves the queue with one: whether the
+  // one running, next due at NextTick (0: none runs), serves the next wake-up as it is, and
+  // otherwise the interval to set at Now. A tick that comes at the wake-up or at most
+  // kShareMs after it (within its latest) serves. A new interval is the wake-up's timer's
+  // period where its first tick comes that soon after the wake-up as well: the ticks then
+  // keep to that timer's beat (frames at a steady rate) without the system timer being
+  // set again at each; else the wait until the wake-up. Nothing when no timer runs.
+  struct TSystemTimer {
+    bool Keep = false;
+    double IntervalMs = 0;  // when not kept: at least 1
+  };
+  std::optional<TSystemTimer> SystemTimer(double Now, double NextTick) const;
 
   // The timers due at Now, earliest first (ties in id order); each moves on to its next
   // due time after Now on its own beat, so that a late wake-up does not shift it.

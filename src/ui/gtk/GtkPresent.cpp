@@ -221,28 +221,14 @@ void TX11Presenter::Put(GtkWidget* Toplevel, const TPaintBlock& Block) {
   }
   gdk_x11_display_error_trap_pop_ignored(gd);
 #else
-  (void)toplevel;
-  (void)block;
+  (void)Toplevel;
+  (void)Block;
 #endif
 }
 
 void TX11Presenter::Flush(GtkWidget* Toplevel) {
   GdkWindow* w = Toplevel ? gtk_widget_get_window(Toplevel) : nullptr;
   if (w) gdk_display_flush(gdk_window_get_display(w));
-}
-
-void TX11Presenter::FlushSoon() {
-  if (flushSource_) return;
-  // After every repaint at GTK's repaint priority has run (GDK's own event source usually
-  // sends the requests first, when it next looks for events).
-  flushSource_ = g_idle_add_full(GDK_PRIORITY_REDRAW + 1, +[](gpointer) -> gboolean {
-    TX11Presenter& self = Shared();
-    self.flushSource_ = 0;
-#ifdef GDK_WINDOWING_X11
-    if (self.display_) XFlush(static_cast<Display*>(self.display_));
-#endif
-    return G_SOURCE_REMOVE;
-  }, nullptr, nullptr);
 }
 
 bool TX11Presenter::Usable(GtkWidget* Toplevel, GtkWidget* Area) {
@@ -284,8 +270,8 @@ bool TX11Presenter::Usable(GtkWidget* Toplevel, GtkWidget* Area) {
   }
   return self.wideFormat_;
 #else
-  (void)toplevel;
-  (void)area;
+  (void)Toplevel;
+  (void)Area;
   return false;
 #endif
 }
@@ -315,9 +301,9 @@ bool TX11Presenter::ReadBack(GtkWidget* Toplevel, int Width, int Height, std::ve
   XDestroyImage(image);
   return plain;
 #else
-  (void)toplevel;
-  (void)width;
-  (void)height;
+  (void)Toplevel;
+  (void)Width;
+  (void)Height;
   return false;
 #endif
 }

@@ -54,10 +54,11 @@ class TBlockSurface {
 class TX11Presenter {
  public:
   // The arena's size: a frame's parts (the ring's end and the digits, about 190 KB on a
-  // 1080p break window), or 34 rows of a 1920-pixel window. Filling it costs one round trip
-  // (the server must have read the blocks before they are written again): one every second
-  // or so of a break on two monitors.
-  static constexpr size_t kBytes = size_t(256) << 10;
+  // 1080p break window) twice over, or 68 rows of a 1920-pixel window. Filling it costs one
+  // round trip (the server must have read the blocks before they are written again): about
+  // one a second in a break on two monitors (a smaller arena saves its memory but wakes the
+  // program and the server more often).
+  static constexpr size_t kBytes = size_t(512) << 10;
 
   // The process's one presenter.
   static TX11Presenter& Shared();
@@ -78,10 +79,6 @@ class TX11Presenter {
   void Put(GtkWidget* Toplevel, const TPaintBlock& Block);
   // Sends what Put queued.
   void Flush(GtkWidget* Toplevel);
-  // Sends what Put queued once the repaints of this moment are done: the windows of a
-  // break repaint at the same moments, and their parts go to the server in one write
-  // (which wakes it once) rather than one write a window.
-  void FlushSoon();
   // Gives the arena back to the system (a later Reserve makes it again), once the server
   // has read it.
   void Release();
@@ -112,7 +109,6 @@ class TX11Presenter {
   int shmId_ = -1;
   size_t used_ = 0;           // bytes of the arena handed out since the last Settle
   bool unread_ = false;       // blocks were put that the server may not have read yet
-  unsigned flushSource_ = 0;   // the idle callback FlushSoon added, while it waits
   void* formatDisplay_ = nullptr;  // not owned: the display wideFormat_ was read for
   bool wideFormat_ = false;        // its depth-24 pixels take four bytes in an image
   static inline uint64_t partsPut_ = 0;  // only the GTK thread puts

@@ -66,7 +66,7 @@ bool IsX11(GtkWindow* Window) {
 #ifdef GDK_WINDOWING_X11
   return GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(Window)));
 #else
-  (void)window;
+  (void)Window;
   return false;
 #endif
 }
@@ -433,7 +433,9 @@ void TGtkWindow::PresentPending() {
       top += block.Rows;
     }
   }
-  presenter.FlushSoon();
+  // No flush here: GDK's event source sends what is queued when the main loop next looks
+  // for events, before it sleeps, so the parts every window put at this moment go to the
+  // server in one write (which wakes it once), not one write a window.
 }
 
 void TGtkWindow::QueueDraw(const TRect& R) {

@@ -147,10 +147,10 @@ TWin32Window::TWin32Window(TForm& Form, const TWindowParams& Params) : form_(For
   if (!hwnd_) throw std::runtime_error("Cannot create a window: " + SystemMessage(GetLastError()));
   if (Params.Icon) SetIcon(*Params.Icon);
   else UseApplicationIcon();
-  {
-    TWindowDc own(hwnd_);
-    if (own.get()) Win32().Fonts().SettleDc(own.get());
-  }
+  // The class keeps a DC for each window: taken once here, it stays the window's until the
+  // window goes, so no paint asks the system for one.
+  ownDc_ = GetDC(hwnd_);
+  if (ownDc_) Win32().Fonts().SettleDc(ownDc_);
   accessible_ = std::make_shared<TAccessibleRoot>(TAccessibleRoot{&form_, hwnd_});
   Win32().AddWindow(this);
   created_ = true;
@@ -161,7 +161,10 @@ TWin32Window::~TWin32Window() {
   if (accessible_) accessible_->Form = nullptr;  // objects still held answer "disconnected"
   destroying_ = true;
   tooltip_.reset();
+  pending_.clear();
   if (hwnd_) {
+    if (ownDc_) ReleaseDC(hwnd_, ownDc_);
+    ownDc_ = nullptr;
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
@@ -313,11 +316,44 @@ bool TWin32Window::IsVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
 bool TWin32Window::IsActive() const { return active_; }
 bool TWin32Window::IsMinimized() const { return IsIconic(hwnd_) != FALSE; }
 
-void TWin32Window::Invalidate() { ::InvalidateRect(hwnd_, nullptr, FALSE); }
+void TWin32Window::Invalidate() {
+  pending_.clear();  // the whole window comes through WM_PAINT
+  pendingErase_ = false;
+  ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
 
 void TWin32Window::InvalidateRect(const TRect& R, bool Erase) {
-  RECT rc = ToRECT(R);
-  ::InvalidateRect(hwnd_, &rc, Erase ? TRUE : FALSE);
+  if (R.IsEmpty() || !hwnd_) return;
+  pending_.push_back(R);
+  pendingErase_ = pendingErase_ || Erase;
+  Win32().InvalidationPending();
+}
+
+void TWin32Window::FlushInvalidation() {
+  if (pending_.empty()) return;
+  std::vector<TRect> parts;
+  parts.swap(pending_);
+  const bool erase = pendingErase_;
+  pendingErase_ = false;
+  if (!hwnd_ || destroying_) return;
+  // A double-buffered window on the screen paints what it asked for at once, through the
+  // band buffer onto its own DC: no update region, no WM_PAINT, and under Wine none of the
+  // server calls that come with them (the region handed over and read back, the paint's DC
+  // and its visible region). The DC's drawing is clipped to what is visible; what another
+  // window covers, or what is not on the screen yet, the system asks for as WM_PAINT when
+  // it shows.
+  if (style_.DoubleBuffered && paintedOnce_ && ownDc_ && IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
+    RECT c{};
+    GetClientRect(hwnd_, &c);
+    bool painted = true;
+    for (const TRect& r : UpdateRectangles(parts, {int(c.left), int(c.top), int(c.right), int(c.bottom)}))
+      painted = PaintThroughBand(ownDc_, r, form_) && painted;
+    if (painted) return;
+  }
+  for (const TRect& r : parts) {
+    RECT rc = ToRECT(r);
+    ::InvalidateRect(hwnd_, &rc, erase ? TRUE : FALSE);
+  }
 }
 
 void TWin32Window::KeyboardCuesShown() {
@@ -490,6 +526,7 @@ LRESULT CALLBACK TWin32Window::WndProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARA
   // No exception may unwind through the system's frames.
   LRESULT result = 0;
   RunGuarded([&] { result = self->OnMessage(Msg, WParam, LParam); });
+  Win32().FlushInvalidations();
   return result;
 }
 
@@ -499,6 +536,7 @@ LRESULT TWin32Window::OnMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
       return 1;  // the paint covers the background itself
     case WM_PAINT:
       Paint();
+      paintedOnce_ = true;
       return 0;
     case WM_CLOSE:
       form_.HandleCloseRequest();  // the core decides; it may hide, keep or end

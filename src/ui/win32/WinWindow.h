@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/BackendWindows.h"
 #include "ui/win32/WinAccessible.h"
@@ -65,7 +66,14 @@ class TWin32Window : public INativeWindow {
   bool IsActive() const override;
   bool IsMinimized() const override;
   void Invalidate() override;
+  // Parts asked for while a message or a timer's tick is handled are kept and painted when
+  // it is done (FlushInvalidation), all at once and in the frame the form shows then.
   void InvalidateRect(const TRect& R, bool Erase) override;
+  // Paints the parts kept since the last flush: straight onto the window's own DC through
+  // the band buffer for a double-buffered window on the screen, else as the system's update
+  // region (WM_PAINT).
+  void FlushInvalidation();
+  bool InvalidationPending() const { return !pending_.empty(); }
   void KeyboardCuesShown() override;
   void NotifyAccessible(TAccEvent Event, TAccId Id) override;
   void SetSystemMenuCommand(const std::string& Caption) override;
@@ -92,6 +100,10 @@ class TWin32Window : public INativeWindow {
   TForm& form_;              // not owned; it owns this
   TWindowStyle style_;
   HWND hwnd_ = nullptr;      // owned: destroyed by the destructor
+  HDC ownDc_ = nullptr;      // the window's own DC (CS_OWNDC): valid as long as the window
+  std::vector<TRect> pending_;  // parts asked for and not painted yet (client coordinates)
+  bool pendingErase_ = false;
+  bool paintedOnce_ = false;    // a WM_PAINT has put the window on the screen
   bool destroying_ = false;  // our own DestroyWindow is running
   bool systemMenuExtra_ = false;  // the extra command and its separator are in the system menu
   bool created_ = false;     // creation finished: bound changes reach the form from then on

@@ -207,25 +207,25 @@ void TWin32WindowSystem::StopTimer(UINT Id) {
 }
 
 void TWin32WindowSystem::ArmQueueTimer() {
-  const std::optional<TTimerQueue::TWake> wake = timerQueue_.NextWake();
-  if (!wake) {
+  const double now = SteadyMs();
+  // The system timer repeats on its own beat: while its next tick serves the wake-up
+  // wanted, nothing is asked of the system (each change is a round trip to the window
+  // server under Wine).
+  const std::optional<TTimerQueue::TSystemTimer> timer = timerQueue_.SystemTimer(now, nativeInterval_ != 0 ? nativeNext_ : 0);
+  if (!timer) {
     if (nativeInterval_ != 0 && helper_) KillTimer(helper_.get(), kQueueTimerId);
     nativeInterval_ = 0;
     return;
   }
-  // The system timer repeats on its own beat: while its next tick is the wake-up wanted, or
-  // at most a couple of milliseconds after it (a periodic timer set again to its own beat,
-  // frames twice a second), nothing is asked of the system.
-  constexpr double kKeepMs = 2;
-  if (nativeInterval_ != 0 && nativeNext_ >= wake->At && nativeNext_ <= wake->At + kKeepMs) return;
-  const double now = SteadyMs();
-  const double wait = std::ceil(std::max(wake->At - now, 0.0));
+  if (timer->Keep) return;
+  const double wait = timer->IntervalMs;
   const UINT interval = wait < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : UINT(std::min(wait, 2147483647.0));
   HWND h = Helper();
   // Where the system coalesces timers, the wake-up may also share one with other programs,
   // as late as the queue allows.
+  const std::optional<TTimerQueue::TWake> wake = timerQueue_.NextWake();
   if (TSetCoalescableTimer coalescable = CoalescableTimer())
-    coalescable(h, kQueueTimerId, interval, nullptr, ULONG(std::max(wake->Latest - wake->At, 0.0)));
+    coalescable(h, kQueueTimerId, interval, nullptr, ULONG(std::max(wake->Latest - (now + interval), 0.0)));
   else
     SetTimer(h, kQueueTimerId, interval, nullptr);
   nativeInterval_ = interval;
@@ -243,6 +243,14 @@ void TWin32WindowSystem::ServeTimers() {
     if (it != timers_.end()) it->second->HandleTick();
   }
   ArmQueueTimer();
+  // The frames every break window asked for in this wake-up.
+  FlushInvalidations();
+}
+
+void TWin32WindowSystem::FlushInvalidations() {
+  if (!invalidationsPending_) return;
+  invalidationsPending_ = false;
+  for (TWin32Window* w : windows_) w->FlushInvalidation();
 }
 
 UINT TWin32WindowSystem::AddTray(TWin32Tray* Tray) {
@@ -263,6 +271,7 @@ void TWin32WindowSystem::RunMessageLoop() {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+    FlushInvalidations();  // whatever a message of another window (the tray's) asked for
   }
 }
 

@@ -82,6 +82,9 @@ class TWin32WindowSystem : public IWindowSystem {
   void ListenForInstanceRequests(UINT Msg);
   void AddWindow(TWin32Window* W) { windows_.insert(W); }
   void RemoveWindow(TWin32Window* W) { windows_.erase(W); }
+  // A window kept parts to repaint; FlushInvalidations paints every window's.
+  void InvalidationPending() { invalidationsPending_ = true; }
+  void FlushInvalidations();
 
  private:
   static LRESULT CALLBACK HelperProc(HWND Hwnd, UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -110,6 +113,7 @@ class TWin32WindowSystem : public IWindowSystem {
   UINT nextTrayId_ = 1;
   std::map<UINT, TWin32Tray*> trays_;   // not owned
   std::set<TWin32Window*> windows_;     // not owned: every form's native window
+  bool invalidationsPending_ = false;
 };
 
 TWin32WindowSystem& Win32();  // the installed window system

@@ -1,7 +1,8 @@
 // Break windows on the real Win32 paint path, checked against a whole repaint (the run is
-// PaintCheckRun.h's). Every frame reaches the screen as the program's frames do: the
-// window's update region, painted rectangle by rectangle through the band buffer (eight
-// frames a second at this pace). Each window's screen is read back from the window's DC,
+// PaintCheckRun.h's). Every frame reaches the screen as the program's frames do: the parts
+// it asks for, painted at the end of the wake-up rectangle by rectangle through the band
+// buffer onto the window's own DC, and what the system asks for as WM_PAINT (eight frames a
+// second at this pace). Each window's screen is read back from the window's DC,
 // and the same frame is painted whole, in two halves (each a partial paint, so it draws the
 // frame on screen rather than a new one), through the same band buffer onto a memory DC.
 //
@@ -68,7 +69,14 @@ class TWinScreen : public paintcheck::IScreen {
                          win32::PaintThroughBand(whole.Dc, {0, H / 2, W, H}, form);
     return painted ? whole.Words() : std::vector<uint32_t>{};
   }
-  void Flush(TBreakForm& form) override { UpdateWindow(Find(form)); }
+  // A frame's parts reach the screen at the end of the wake-up that asked for them; the run
+  // reads from inside a timer's tick, which may have come in the same wake-up as a frame's
+  // (its parts kept, the screen one frame behind): they are painted first, as that end
+  // would, and then whatever the system still has for WM_PAINT.
+  void Flush(TBreakForm& form) override {
+    if (auto* w = static_cast<win32::TWin32Window*>(form.Native())) w->FlushInvalidation();
+    UpdateWindow(Find(form));
+  }
 
  private:
   // A form's window is found by its place: the one whose rectangle is the form's bounds.

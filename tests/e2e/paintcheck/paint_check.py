@@ -1,5 +1,6 @@
 """Break windows on the Win32 paint path: LullwickPaintCheck.exe paints a break's frames on
-both monitors as the program does (update regions, the band buffer), then compares each
+both monitors as the program does (each frame's parts painted at the end of its wake-up
+through the band buffer, WM_PAINT for what the system asks), then compares each
 window's screen with the same frame painted whole onto a memory DC. The screens must match
 pixel for pixel after many frames, with the ring having moved on screen.
 """

@@ -76,3 +76,68 @@ TEST(TimerQueue, NothingEarlyAndPeriodsKeepTheirBeat) {
   EXPECT_TRUE(q.Empty());
   EXPECT_FALSE(q.NextWake());
 }
+
+TEST(TimerQueue, SystemTimerRule) {
+  struct Case {
+    const char* name;
+    double now, nextTick;  // nextTick 0: no system timer runs
+    bool keep;
+    double interval;
+  };
+  // One frame clock every 500 ms, due at 500.
+  const Case cases[] = {
+      {"none runs: the wait", 30, 0, false, 470},
+      {"a tick at the wake-up is kept", 30, 500, true, 0},
+      {"a tick a few ms after it is kept", 30, 505, true, 0},
+      {"a tick beyond the shared margin is not", 30, 530, false, 470},
+      {"an early tick is not", 30, 499, false, 470},
+      {"soon after a frame: the period, its first tick a few ms late", 3, 0, false, 500},
+      {"as soon as a tick beyond the shared margin", 3, 530, false, 500},
+  };
+  for (const Case& c : cases) {
+    TTimerQueue q;
+    q.Arm(1, 0, 500, 0);
+    const auto t = q.SystemTimer(c.now, c.nextTick);
+    ASSERT_TRUE(t) << c.name;
+    EXPECT_EQ(t->Keep, c.keep) << c.name;
+    if (!c.keep) {
+      EXPECT_DOUBLE_EQ(t->IntervalMs, c.interval) << c.name;
+    }
+  }
+  EXPECT_FALSE(TTimerQueue().SystemTimer(0, 0));
+}
+
+TEST(TimerQueue, ARepeatingSystemTimerKeepsToTheFramesBeat) {
+  // A break's two windows' frames and the ticker, served by one repeating system timer as
+  // the Windows backend serves them, each wake-up's handlers taking 3 ms: the system timer
+  // is set a few times, not at every frame, and no wake-up comes early or too late.
+  TTimerQueue q;
+  q.Arm(1, 0, 500, 0);
+  q.Arm(2, 0.3, 500, 0);
+  q.Arm(3, 120, 1000, 500);
+  double next = 0, interval = 0;
+  int sets = 0, wakes = 0;
+  auto arm = [&](double now) {
+    const auto t = q.SystemTimer(now, interval != 0 ? next : 0);
+    ASSERT_TRUE(t);
+    if (t->Keep) return;
+    ++sets;
+    interval = t->IntervalMs;
+    next = now + interval;
+  };
+  arm(0.5);
+  while (next < 10000) {
+    const double tick = next;
+    const auto w = q.NextWake();
+    ASSERT_TRUE(w);
+    EXPECT_GE(tick, w->At);
+    EXPECT_LE(tick, w->Latest);
+    EXPECT_FALSE(q.TakeDue(tick).empty());
+    ++wakes;
+    const double now = tick + 3;
+    while (next <= now) next += interval;
+    arm(now);
+  }
+  EXPECT_EQ(wakes, 19);  // 500.5, 1000.5, ... 9500.5
+  EXPECT_LE(sets, 3);
+}
