@@ -1,3 +1,4 @@
+// The parts both custom-drawn windows are made of: density, fonts and the shared controls.
 #include "app/uFormParts.h"
 
 #include <algorithm>
