@@ -9,9 +9,8 @@ per program and phase:
   CPU       time on a processor over the phase, as % of one core: every thread of the
             program's processes, exited ones included (bench/measuring.py)
   servers'  the extra CPU the program makes its servers spend (the X server: Xephyr and the
-  extra     Xvfb under it, and the window manager or its stand-in; wineserver and
-            explorer.exe under Wine) over what they spend while the do-nothing program runs
-            alone for as long
+  extra     Xvfb under it; wineserver and explorer.exe under Wine) over what they spend while
+            the do-nothing program runs alone for as long
   wake-ups  voluntary context switches per second, all threads: each is the program going to
             sleep and being woken again (under Wine most are its server calls)
   memory    RSS and PSS at the end of the phase; the break's is the growth over the same
@@ -30,10 +29,8 @@ Last, Wine's server calls during a break are counted (WINEDEBUG=+server) and giv
 frame: the program's own, and those of the prefix's other processes.
 
 Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--no-peers] [--build DIR]
-                             [--wm openbox]
 Build the windows preset first (scripts/run or cmake --build --preset windows); --build
-measures the Lullwick.exe and DoNothing.exe of another folder (an earlier build kept aside);
---wm openbox runs a real window manager on the display (the peers' breaks may need one).
+measures the Lullwick.exe and DoNothing.exe of another folder (an earlier build kept aside).
 """
 
 import argparse
@@ -72,11 +69,8 @@ def _environ(pid):
 
 
 def server_pids(s):
-    """(the X server processes of the session and its window manager (openbox, or the
-    window-state stand-in), this prefix's wineserver and explorer.exe)"""
+    """(the X server processes of the session, this prefix's wineserver and explorer.exe)"""
     x = [s.display._xephyr.pid, s.display._xvfb.pid]
-    if s.display._wmstate is not None:
-        x.append(s.display._wmstate.pid)
     wine = []
     mark = f"WINEPREFIX={s.prefix}".encode()
     for entry in os.listdir("/proc"):
@@ -411,8 +405,6 @@ def main():
     parser.add_argument("--break", dest="on_break", type=float, default=60, help="seconds of break")
     parser.add_argument("--count", type=float, default=10, help="seconds of a break whose server calls are counted (0: none)")
     parser.add_argument("--no-peers", action="store_true", help="Lullwick and DoNothing only")
-    parser.add_argument("--wm", choices=["openbox"], default=None,
-                        help="a real window manager on the display (default: none, as the e2e tests)")
     parser.add_argument("--build", type=Path, default=WINDOWS_BUILD,
                         help="folder holding Lullwick.exe and DoNothing.exe (default: the windows preset's)")
     args = parser.parse_args()
@@ -423,7 +415,7 @@ def main():
 
     rows = {}
     shots = {}
-    with lw.Session("wine-figures", wm=args.wm) as s:
+    with lw.Session("wine-figures") as s:
         print("measuring DoNothing.exe ...", file=sys.stderr)
         hidden, covered = run_do_nothing(s, args.idle, args.on_break)
         base_idle = hidden  # the servers' own cost per second of a program doing nothing
@@ -461,7 +453,7 @@ def main():
                 cells.append("-" if ph is None else fn(rows[n], ph))
         print(f"| {label} | " + " | ".join(cells) + " |")
     print(f"Wine figures: {args.idle:g} s hidden idle, {args.shown:g} s shown idle, "
-          f"{args.on_break:g} s of a 5-minute break; window manager: {args.wm or 'none'}; monitors "
+          f"{args.on_break:g} s of a 5-minute break; monitors "
           + ", ".join(f"{w}x{h}" for w, h, _, _ in lw.MONITORS) + "; CPU in % of one core")
     print("| | " + " | ".join(n if n != "do-nothing" else "do-nothing (break: its full-screen windows)"
                               for n in names) + " |")
