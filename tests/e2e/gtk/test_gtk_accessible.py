@@ -8,10 +8,13 @@ says for the same keys (its own record of its speech, through speech-dispatcher'
 voice), in both languages.
 """
 
+import contextlib
+import fcntl
 import json
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 import unittest
 from pathlib import Path
@@ -109,41 +112,68 @@ class Listener:
                 lw._stop_process(self.proc)
 
 
+# Orca started with --replace ends every other Orca of the same user on the machine (with
+# SIGKILL), and one started without it refuses to run beside another: the e2e runs on one
+# machine take turns with this lock.
+ORCA_LOCK = Path(tempfile.gettempdir()) / "lullwick-e2e-orca.lock"
+
+
+class OrcaEndedEarly(Exception):
+    """Orca ended before it was asked to: another Orca of this user replaced it."""
+
+
+@contextlib.contextmanager
+def orca_turn():
+    with open(ORCA_LOCK, "w") as lock:
+        def taken():
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return True
+            except BlockingIOError:
+                return False
+        lw.wait_until(taken, 900, "another test run's screen reader to end", interval=0.5)
+        yield
+
+
 def orca_says(s, window, keys):
     """What Orca speaks while the window gets keys, one utterance per item."""
     voices = s.root / "config" / "speech-dispatcher"
     voices.mkdir(parents=True, exist_ok=True)
     (voices / "speechd.conf").write_text('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n')
     record = s.shots / "orca-debug.txt"
-    log = open(s.shots / "orca.log", "wb")
-    orca = subprocess.Popen(["orca", "--replace", f"--debug-file={record}"], env=s.env(), stdout=log,
-                            stderr=subprocess.STDOUT, start_new_session=True)
-    log.close()
-
-    try:
-        # Orca is listening once it is on the bus itself; it writes its record as it ends.
-        lw.wait_until(lambda: s.atspi("tree", "orca").returncode == 0, 60, "Orca on the bus")
-        time.sleep(2)
-        window.click(200, 80)  # the status card: the window active, no control focused
-        time.sleep(1.5)
-        for k in keys:
-            s.xdotool("key", k)
-            time.sleep(1.0)  # Orca reads each change before the next key
-        # On a loaded machine Orca may still be working through the events: until its
-        # record has stopped growing for a while.
-        sizes = []
-
-        def settled():
-            sizes.append(record.stat().st_size if record.is_file() else 0)
-            return len(sizes) > 6 and len(set(sizes[-6:])) == 1
-        lw.wait_until(settled, 90, "Orca to finish reading", interval=0.5)
-    finally:
-        subprocess.run(["orca", "--quit"], env=s.env(), timeout=30, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with orca_turn():
+        log = open(s.shots / "orca.log", "wb")
+        orca = subprocess.Popen(["orca", "--replace", f"--debug-file={record}"], env=s.env(), stdout=log,
+                                stderr=subprocess.STDOUT, start_new_session=True)
+        log.close()
+        ended_early = None
         try:
-            orca.wait(timeout=30)  # it writes out the rest of its record as it ends
-        except subprocess.TimeoutExpired:
-            lw._stop_process(orca)
+            # Orca is listening once it is on the bus itself; it writes its record as it ends.
+            lw.wait_until(lambda: s.atspi("tree", "orca").returncode == 0, 60, "Orca on the bus")
+            time.sleep(2)
+            window.click(200, 80)  # the status card: the window active, no control focused
+            time.sleep(1.5)
+            for k in keys:
+                s.xdotool("key", k)
+                time.sleep(1.0)  # Orca reads each change before the next key
+            # On a loaded machine Orca may still be working through the events: until its
+            # record has stopped growing for a while.
+            sizes = []
+
+            def settled():
+                sizes.append(record.stat().st_size if record.is_file() else 0)
+                return len(sizes) > 6 and len(set(sizes[-6:])) == 1
+            lw.wait_until(settled, 90, "Orca to finish reading", interval=0.5)
+        finally:
+            ended_early = orca.poll()
+            subprocess.run(["orca", "--quit"], env=s.env(), timeout=30, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                orca.wait(timeout=30)  # it writes out the rest of its record as it ends
+            except subprocess.TimeoutExpired:
+                lw._stop_process(orca)
+    if ended_early is not None:
+        raise OrcaEndedEarly(f"Orca ended by itself with {ended_early} before it was asked to")
     text = record.read_text("utf-8", "replace") if record.is_file() else ""
     return re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{", text)
 
@@ -290,7 +320,13 @@ class AccessibleTest(unittest.TestCase):
                  r"متوقف مؤقتًا، يتبقى 4\d:\d\d")):
             with self.subTest(language or "en"):
                 s, window = self.start(f"gtk-orca-{language or 'en'}", language)
-                said = orca_says(s, window, keys)
+                try:
+                    said = orca_says(s, window, keys)
+                except OrcaEndedEarly:
+                    # Replaced by an Orca that another run on this machine started without
+                    # taking its turn: once more, from a fresh start.
+                    s, window = self.start(f"gtk-orca-{language or 'en'}-again", language)
+                    said = orca_says(s, window, keys)
                 (s.shots / "orca-said.txt").write_text("\n".join(said), encoding="utf-8")
                 at = 0
                 for utterance in want:  # in this order, other words between them allowed
