@@ -5,7 +5,9 @@
 // frames, each beside a memcpy of the ring tile
 // measured in the same run (counter "x_memcpy": the frame's time over the memcpy's). The
 // window's own frame is measured on each vector path of the pixel loops (the label says
-// which); the rest run on the widest the processor has.
+// which); the rest run on the widest the processor has. The moving end's cap, the costliest
+// part of a tick, is measured on each path beside the plain rendering of the same
+// rectangle instead (counter "x_reference").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -266,7 +268,7 @@ void BM_BreakTickIntoWindowBuffer(benchmark::State& state) {
 // Argument 2 picks the path:
 //   0  the window's parts painted into a window-sized buffer, then each part's rows copied
 //      into the request (what XPutImage does: Xlib copies the image into its buffer)
-//   1  each part painted a block of rows at a time into one 256 KB arena the X server reads
+//   1  each part painted a block of rows at a time into one 512 KB arena the X server reads
 //      itself (MIT-SHM): nothing is copied, no window-sized buffer exists
 // Counters: the bytes that reach the server, the buffer memory the path keeps, and the
 // frame beside a memcpy of the ring tile.
@@ -281,7 +283,7 @@ void BM_BreakTickUpload(benchmark::State& state) {
   w->Show();
   session.Present(*w);  // the first frame, whole
   TTile t = MakeTile(W, H);
-  constexpr size_t kArena = size_t(256) << 10;
+  constexpr size_t kArena = size_t(512) << 10;
   std::vector<uint8_t> window(blocks ? 0 : size_t(W) * H * 4), arena(blocks ? kArena : 0), request;
   size_t used = 0, sent = 0;
   int k = 0, frames = 0;

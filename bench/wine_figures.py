@@ -9,8 +9,9 @@ per program and phase:
   CPU       time on a processor over the phase, as % of one core: every thread of the
             program's processes, exited ones included (bench/measuring.py)
   servers'  the extra CPU the program makes its servers spend (the X server: Xephyr and the
-  extra     Xvfb under it; wineserver and explorer.exe under Wine) over what they spend while
-            the do-nothing program runs alone for as long
+  extra     Xvfb under it, and the window-state stand-in the e2e display runs in place of a
+            window manager; wineserver and explorer.exe under Wine) over what they spend
+            while the do-nothing program runs alone for as long
   wake-ups  voluntary context switches per second, all threads: each is the program going to
             sleep and being woken again (under Wine most are its server calls)
   memory    RSS and PSS at the end of the phase; the break's is the growth over the same
@@ -69,8 +70,11 @@ def _environ(pid):
 
 
 def server_pids(s):
-    """(the X server processes of the session, this prefix's wineserver and explorer.exe)"""
+    """(the X server processes of the session and the display's window-state stand-in,
+    this prefix's wineserver and explorer.exe)"""
     x = [s.display._xephyr.pid, s.display._xvfb.pid]
+    if s.display._wmstate is not None:
+        x.append(s.display._wmstate.pid)
     wine = []
     mark = f"WINEPREFIX={s.prefix}".encode()
     for entry in os.listdir("/proc"):

@@ -15,7 +15,7 @@
 namespace {
 
 TStr DayName(int Weekday) { return TStr(sMonday + (Weekday - 1)); }
-TStr DayShort(int Weekday) { return TStr(sMonShort + (Weekday - 1)); }
+TStr DayShort(int Weekday) { return TStr(sDayMon + (Weekday - 1)); }
 
 // The share of the day's breaks that were taken; days without breaks but with time at the
 // screen get a faint tint, so that they do not read as days away.

@@ -13,8 +13,7 @@ THistoryPage::~THistoryPage() {
 
 TStr THistoryPage::Title() const { return sPageHistory; }
 
-void THistoryPage::Build(TRhythmForm& Form) {
-  Form_ = &Form;
+void THistoryPage::Make(TRhythmForm& Form) {
   TMainForm& main = Form.Main();
   KeepToggle = Form.MakeToggle();
   KeepToggle->OnChange = [this](ui::TObject*) { Form_->Main().SetKeepHistory(KeepToggle->Checked()); };
@@ -81,6 +80,6 @@ void THistoryPage::Refresh() {
   OpenButton->SetEnabled(keep);
 }
 
-void THistoryPage::Shown(bool Shown) {
-  if (Shown) Refresh();
+void THistoryPage::Shown(bool Chosen) {
+  if (Chosen) Refresh();
 }

@@ -9,12 +9,11 @@ class THistoryPage : public TWindowPage {
  public:
   ~THistoryPage() override;
   TStr Title() const override;
-  void Build(TRhythmForm& Form) override;
   void ApplyLanguage() override;
   void Layout(const ui::TRect& Area) override;
   std::vector<ui::TControl*> Controls() const override;
   void Refresh() override;
-  void Shown(bool Shown) override;
+  void Shown(bool Chosen) override;
 
   // The page's controls; owned by the form as components.
   TToggle* KeepToggle = nullptr;
@@ -23,6 +22,6 @@ class THistoryPage : public TWindowPage {
   TFlatButton* OpenButton = nullptr;
   TFlatButton* ClearButton = nullptr;
 
- private:
-  TRhythmForm* Form_ = nullptr;  // not owned: the window that owns the controls
+ protected:
+  void Make(TRhythmForm& Form) override;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/uCycle.h"
+#include "app/uFormParts.h"
 #include "app/uHistoryRecorder.h"
 #include "app/uRhythmForm.h"
 #include "app/uSettings.h"
@@ -23,12 +24,6 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Forms.h"
 #include "ui/Menus.h"
-
-// The density the settings window is laid out for (pixels per inch, 96 = 100 %): the
-// screen's own, or when the window (design client size at 96 dpi, plus the frame) would not
-// fit the work area at it, the largest density from 96 up that fits; 96 when none does. A
-// screen below 96 dpi keeps its own. Pure.
-int FittingPixelsPerInch(int ScreenPpi, ui::TSize Design, ui::TSize Frame, const ui::TRect& WorkArea);
 
 // Everything the status card shows: two equal faces draw the same card.
 struct TStatusCardFace {

@@ -21,29 +21,11 @@ constexpr ui::TColor kDivider = palette::kSurface;
 
 namespace {
 constexpr ui::TSize kDesignClient{420, 668};  // the client area at 96 dpi
-
-int ScaleAt(int V, int Ppi) { return Ppi == 96 ? V : int(ui::MulDivRound(V, Ppi, 96)); }
 }  // namespace
 
-int FittingPixelsPerInch(int ScreenPpi, ui::TSize Design, ui::TSize Frame, const ui::TRect& WorkArea) {
-  auto fits = [&](int Ppi) {
-    return ScaleAt(Design.Width, Ppi) + Frame.Width <= WorkArea.Width() &&
-           ScaleAt(Design.Height, Ppi) + Frame.Height <= WorkArea.Height();
-  };
-  if (ScreenPpi <= 96 || fits(ScreenPpi)) return ScreenPpi;
-  int ppi = ScreenPpi - 1;
-  while (ppi > 96 && !fits(ppi)) --ppi;
-  return ppi;
-}
+int TMainForm::Scale(int V) const { return ScaleDesign(V, ScalePpi_); }
 
-int TMainForm::Scale(int V) const { return ScaleAt(V, ScalePpi_); }
-
-void TMainForm::SetFontPoints(ui::TFont& Target, int SizePt) const {
-  Target.Size = SizePt;
-  // At the screen's own density the platform converts points itself; scaled down to fit,
-  // the height follows the layout instead, or the texts would outgrow their boxes.
-  Target.Height = ScalePpi_ == ui::Screen->PixelsPerInch() ? 0 : int(ui::MulDivRound(SizePt, ScalePpi_, 72));
-}
+void TMainForm::SetFontPoints(ui::TFont& Target, int SizePt) const { SetFontPointsAt(Target, SizePt, ScalePpi_); }
 
 ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
   auto* l = new ui::TLabel(this);
@@ -52,34 +34,17 @@ ui::TLabel* TMainForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
 }
 
 void TMainForm::SetUpLabel(ui::TLabel* L, ui::TColor Color, int SizePt, bool Bold) {
-  L->SetParent(this);
-  L->Layout = ui::tlCenter;
-  L->WordWrap = false;
-  L->ParentFont = false;
-  L->Font = Font;
-  SetFontPoints(L->Font, SizePt);
-  L->Font.Color = Color;
-  L->Font.Style = Bold ? ui::fsBold : 0;
+  SetUpFormLabel(*this, L, Color, SizePt, ScalePpi_, Bold);
 }
 
 TStepper* TMainForm::MakeStepper(int32_t TSettings::*Field) {
   const TSettingRow& row = SettingRowOf(Field);
-  auto* s = new TStepper(this);
-  s->SetParent(this);
-  s->MinValue = row.Min;
-  s->MaxValue = row.Max;
-  s->Step = row.Step;
-  s->BackColor = kWindowBack;
+  TStepper* s = MakeFormStepper(*this, row, row.Min);
   StepperFields_.push_back({s, Field});
   return s;
 }
 
-TToggle* TMainForm::MakeToggle() {
-  auto* t = new TToggle(this);
-  t->SetParent(this);
-  t->BackColor = kWindowBack;
-  return t;
-}
+TToggle* TMainForm::MakeToggle() { return MakeFormToggle(*this); }
 
 TFlatButton* TMainForm::MakeButton(TFlatButtonStyle Style, ui::TNotifyEvent OnClick) {
   auto* b = new TFlatButton(this);
@@ -105,15 +70,9 @@ void TMainForm::BuildControls() {
   SetPosition(ui::poScreenCenter);
   SetColor(kWindowBack);
   SetDoubleBuffered(true);  // the card repaints four times a second
-  // Too tall or wide for the work area of the monitor it opens on (the primary one, where
-  // poScreenCenter puts it), the window is laid out at the largest density that fits.
-  const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
-  auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& M) { return M.Primary; });
-  if (home == monitors.end()) home = monitors.begin();
-  const int screenPpi = ui::Screen->PixelsPerInch();
-  ScalePpi_ = home == monitors.end()
-                  ? screenPpi
-                  : FittingPixelsPerInch(screenPpi, kDesignClient, FrameSize(), home->WorkareaRect);
+  // Too tall or wide for the work area of the monitor it opens on, the window is laid out at
+  // the largest density that fits.
+  ScalePpi_ = WindowPixelsPerInch(*this, kDesignClient);
   SetFontPoints(Font, 10);
   Font.Color = kText;
   SetClientSize(Scale(kDesignClient.Width), Scale(kDesignClient.Height));

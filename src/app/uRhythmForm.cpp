@@ -33,14 +33,8 @@ TRhythmForm::TRhythmForm(TMainForm& Main) : ui::TForm(&Main), Main_(Main) {
   Pages_ = MakeWindowPages(Main);
   // Laid out like the settings window: at the screen's density, or the largest that fits
   // the work area of the monitor it opens on.
-  const std::vector<ui::TMonitor> monitors = ui::Screen->Monitors();
-  auto home = std::find_if(monitors.begin(), monitors.end(), [](const ui::TMonitor& M) { return M.Primary; });
-  if (home == monitors.end()) home = monitors.begin();
-  const int screenPpi = ui::Screen->PixelsPerInch();
   const ui::TSize design = DesignClient(Pages_.size());
-  ScalePpi_ = home == monitors.end()
-                  ? screenPpi
-                  : FittingPixelsPerInch(screenPpi, design, FrameSize(), home->WorkareaRect);
+  ScalePpi_ = WindowPixelsPerInch(*this, design);
   SetFontPoints(Font, 10);
   Font.Color = kText;
   SetClientSize(Scale(design.Width), Scale(design.Height));
@@ -63,46 +57,23 @@ TRhythmForm::~TRhythmForm() {
   DestroyComponents();
 }
 
-int TRhythmForm::Scale(int V) const {
-  return ScalePpi_ == 96 ? V : int(ui::MulDivRound(V, ScalePpi_, 96));
-}
+int TRhythmForm::Scale(int V) const { return ScaleDesign(V, ScalePpi_); }
 
-void TRhythmForm::SetFontPoints(ui::TFont& F, int SizePt) const {
-  F.Size = SizePt;
-  F.Height = ScalePpi_ == ui::Screen->PixelsPerInch() ? 0 : int(ui::MulDivRound(SizePt, ScalePpi_, 72));
-}
+void TRhythmForm::SetFontPoints(ui::TFont& Target, int SizePt) const { SetFontPointsAt(Target, SizePt, ScalePpi_); }
 
 ui::TLabel* TRhythmForm::MakeLabel(ui::TColor Color, int SizePt, bool Bold) {
   auto* l = new ui::TLabel(this);
-  l->SetParent(this);
-  l->Layout = ui::tlCenter;
-  l->WordWrap = false;
-  l->ParentFont = false;
-  l->Font = Font;
-  SetFontPoints(l->Font, SizePt);
-  l->Font.Color = TInks::Current()(Color);
-  l->Font.Style = Bold ? ui::fsBold : 0;
+  SetUpFormLabel(*this, l, TInks::Current()(Color), SizePt, ScalePpi_, Bold);
   Labels_.push_back({l, Color});
   return l;
 }
 
 TStepper* TRhythmForm::MakeStepper(int32_t TSettings::*Field) {
   const TSettingRow& row = SettingRowOf(Field);
-  auto* s = new TStepper(this);
-  s->SetParent(this);
-  s->MinValue = std::max(row.Min, row.OnMin);  // off is the switch beside it, not a value
-  s->MaxValue = row.Max;
-  s->Step = row.Step;
-  s->BackColor = kWindowBack;
-  return s;
+  return MakeFormStepper(*this, row, std::max(row.Min, row.OnMin));  // off is the switch beside it, not a value
 }
 
-TToggle* TRhythmForm::MakeToggle() {
-  auto* t = new TToggle(this);
-  t->SetParent(this);
-  t->BackColor = kWindowBack;
-  return t;
-}
+TToggle* TRhythmForm::MakeToggle() { return MakeFormToggle(*this); }
 
 ui::TShape* TRhythmForm::MakeDivider() {
   auto* d = new ui::TShape(this);

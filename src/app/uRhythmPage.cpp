@@ -17,25 +17,15 @@ constexpr ui::TColor kMuted = palette::kTextFaint;
 // classic rhythm of four work periods and a long rest.
 constexpr int32_t kFirstLongBreakEvery = 4;
 constexpr int32_t kFirstEyeBreakMinutes = 20;
+constexpr int kLabelWidth = 200, kStepperWidth = 160;  // a stepper's row, in design pixels
 }  // namespace
 
 TStr TRhythmPage::Title() const { return sPageRhythm; }
 
-void TRhythmPage::Build(TRhythmForm& Form) {
-  Form_ = &Form;
-  LongHeading = Form.MakeLabel(kMuted, 8, true);
-  LongToggle = Form.MakeToggle();
-  LongEveryLabel = Form.MakeLabel(kText, 10, false);
-  LongEveryStepper = Form.MakeStepper(&TSettings::LongBreakEvery);
-  LongLengthLabel = Form.MakeLabel(kText, 10, false);
-  LongLengthStepper = Form.MakeStepper(&TSettings::LongBreakMinutes);
+void TRhythmPage::Make(TRhythmForm& Form) {
+  MakeSection(Form, Long, &TSettings::LongBreakEvery, &TSettings::LongBreakMinutes);
   Divider1 = Form.MakeDivider();
-  EyeHeading = Form.MakeLabel(kMuted, 8, true);
-  EyeToggle = Form.MakeToggle();
-  EyeEveryLabel = Form.MakeLabel(kText, 10, false);
-  EyeEveryStepper = Form.MakeStepper(&TSettings::EyeBreakMinutes);
-  EyeLengthLabel = Form.MakeLabel(kText, 10, false);
-  EyeLengthStepper = Form.MakeStepper(&TSettings::EyeBreakSeconds);
+  MakeSection(Form, Eye, &TSettings::EyeBreakMinutes, &TSettings::EyeBreakSeconds);
   Divider2 = Form.MakeDivider();
   HoursHeading = Form.MakeLabel(kMuted, 8, true);
   HoursToggle = Form.MakeToggle();
@@ -57,26 +47,60 @@ void TRhythmPage::Build(TRhythmForm& Form) {
   }
   // The labels beside the steppers name them (ApplyLanguage): read as texts of their own as
   // well, each name would be read twice.
-  for (ui::TLabel* l : {LongEveryLabel, LongLengthLabel, EyeEveryLabel, EyeLengthLabel, FromLabel, ToLabel})
+  for (ui::TLabel* l : {Long.EveryLabel, Long.LengthLabel, Eye.EveryLabel, Eye.LengthLabel, FromLabel, ToLabel})
     l->OnDescribe = [](ui::TAccessibleInfo& Info) { Info.Role = ui::arNone; };
   Refresh();  // the values first, then the handlers: showing them changes nothing
   auto changed = [this](ui::TObject* S) { Changed(S); };
-  for (TToggle* t : {LongToggle, EyeToggle, HoursToggle}) t->OnChange = changed;
-  for (TStepper* s : {LongEveryStepper, LongLengthStepper, EyeEveryStepper, EyeLengthStepper,
+  for (TToggle* t : {Long.Toggle, Eye.Toggle, HoursToggle}) t->OnChange = changed;
+  for (TStepper* s : {Long.EveryStepper, Long.LengthStepper, Eye.EveryStepper, Eye.LengthStepper,
                       FromStepper, ToStepper})
     s->OnChange = changed;
   Days->OnChange = changed;
 }
 
+void TRhythmPage::MakeSection(TRhythmForm& Form, TBreakSection& Section, int32_t TSettings::*Every,
+                              int32_t TSettings::*Length) {
+  Section.Heading = Form.MakeLabel(kMuted, 8, true);
+  Section.Toggle = Form.MakeToggle();
+  Section.EveryLabel = Form.MakeLabel(kText, 10, false);
+  Section.EveryStepper = Form.MakeStepper(Every);
+  Section.LengthLabel = Form.MakeLabel(kText, 10, false);
+  Section.LengthStepper = Form.MakeStepper(Length);
+}
+
+void TRhythmPage::PlaceSection(const TBreakSection& Section, int X, int Y, int W) {
+  const int stepX = X + W - kStepperWidth;
+  TRhythmForm& f = *Form_;
+  f.PlaceLabel(Section.Heading, X, Y, W, 20);
+  f.PlaceControl(Section.Toggle, X, Y + 24, W, 30);
+  f.PlaceLabel(Section.EveryLabel, X, Y + 58, kLabelWidth, 38);
+  f.PlaceControl(Section.EveryStepper, stepX, Y + 58, kStepperWidth, 38);
+  f.PlaceLabel(Section.LengthLabel, X, Y + 102, kLabelWidth, 38);
+  f.PlaceControl(Section.LengthStepper, stepX, Y + 102, kStepperWidth, 38);
+}
+
+void TRhythmPage::ShowSection(const TBreakSection& Section, int32_t Every, int32_t Length, int32_t FirstEvery) {
+  Section.Toggle->SetChecked(Every > 0);
+  if (Every > 0) Section.EveryStepper->SetValue(Every);
+  else if (Section.EveryStepper->Value() < Section.EveryStepper->MinValue)
+    Section.EveryStepper->SetValue(FirstEvery);
+  Section.LengthStepper->SetValue(Length);
+}
+
+void TRhythmPage::NameSection(const TBreakSection& Section, TStr Heading, TStr Toggle, TStr Every,
+                              TStr Length) {
+  Section.Heading->SetCaption(Tr(Heading));
+  Section.Toggle->SetCaption(Tr(Toggle));
+  Section.EveryLabel->SetCaption(Tr(Every));
+  Section.LengthLabel->SetCaption(Tr(Length));
+  // Each stepper is called by the label beside it.
+  Section.EveryStepper->AccessibleName = Tr(Every);
+  Section.LengthStepper->AccessibleName = Tr(Length);
+}
+
 void TRhythmPage::ApplyLanguage() {
-  LongHeading->SetCaption(Tr(sLongBreaks));
-  LongToggle->SetCaption(Tr(sLongBreakToggle));
-  LongEveryLabel->SetCaption(Tr(sLongEvery));
-  LongLengthLabel->SetCaption(Tr(sLongLength));
-  EyeHeading->SetCaption(Tr(sEyeBreaks));
-  EyeToggle->SetCaption(Tr(sEyeToggle));
-  EyeEveryLabel->SetCaption(Tr(sEyeEvery));
-  EyeLengthLabel->SetCaption(Tr(sEyeLength));
+  NameSection(Long, sLongBreaks, sLongBreakToggle, sLongEvery, sLongLength);
+  NameSection(Eye, sEyeBreaks, sEyeToggle, sEyeEvery, sEyeLength);
   HoursHeading->SetCaption(Tr(sWorkHoursHeading));
   HoursToggle->SetCaption(Tr(sWorkHoursToggle));
   FromLabel->SetCaption(Tr(sWorkFrom));
@@ -85,15 +109,12 @@ void TRhythmPage::ApplyLanguage() {
   for (int d = 1; d <= 7; ++d) names.push_back(WeekdayShortName(d));
   Days->SetNames(names);
   const std::string minutes = Form_->Main().MinutesUnit();
-  LongEveryStepper->SetSuffix(Tr(sBreaksUnit));
-  LongLengthStepper->SetSuffix(minutes);
-  EyeEveryStepper->SetSuffix(minutes);
-  EyeLengthStepper->SetSuffix(Tr(sSec));
-  // Each stepper and the day row is called by the label beside it.
-  LongEveryStepper->AccessibleName = Tr(sLongEvery);
-  LongLengthStepper->AccessibleName = Tr(sLongLength);
-  EyeEveryStepper->AccessibleName = Tr(sEyeEvery);
-  EyeLengthStepper->AccessibleName = Tr(sEyeLength);
+  Long.EveryStepper->SetSuffix(Tr(sBreaksUnit));
+  Long.LengthStepper->SetSuffix(minutes);
+  Eye.EveryStepper->SetSuffix(minutes);
+  Eye.LengthStepper->SetSuffix(Tr(sSec));
+  // Each stepper and the day row is called by the label beside it (the sections' steppers
+  // too: NameSection).
   FromStepper->AccessibleName = Tr(sWorkFrom);
   ToStepper->AccessibleName = Tr(sWorkTo);
   Days->AccessibleName = Tr(sWorkDays);
@@ -102,21 +123,11 @@ void TRhythmPage::ApplyLanguage() {
 
 void TRhythmPage::Layout(const ui::TRect& A) {
   const int x = A.Left, w = A.Width(), y = A.Top;
-  const int labelW = 200, stepX = x + w - 160, stepW = 160;
+  const int labelW = kLabelWidth, stepX = x + w - kStepperWidth, stepW = kStepperWidth;
   TRhythmForm& f = *Form_;
-  f.PlaceLabel(LongHeading, x, y, w, 20);
-  f.PlaceControl(LongToggle, x, y + 24, w, 30);
-  f.PlaceLabel(LongEveryLabel, x, y + 58, labelW, 38);
-  f.PlaceControl(LongEveryStepper, stepX, y + 58, stepW, 38);
-  f.PlaceLabel(LongLengthLabel, x, y + 102, labelW, 38);
-  f.PlaceControl(LongLengthStepper, stepX, y + 102, stepW, 38);
+  PlaceSection(Long, x, y, w);
   f.PlaceControl(Divider1, x, y + 152, w, 1);
-  f.PlaceLabel(EyeHeading, x, y + 162, w, 20);
-  f.PlaceControl(EyeToggle, x, y + 186, w, 30);
-  f.PlaceLabel(EyeEveryLabel, x, y + 220, labelW, 38);
-  f.PlaceControl(EyeEveryStepper, stepX, y + 220, stepW, 38);
-  f.PlaceLabel(EyeLengthLabel, x, y + 264, labelW, 38);
-  f.PlaceControl(EyeLengthStepper, stepX, y + 264, stepW, 38);
+  PlaceSection(Eye, x, y + 162, w);
   f.PlaceControl(Divider2, x, y + 314, w, 1);
   f.PlaceLabel(HoursHeading, x, y + 324, w, 20);
   f.PlaceControl(HoursToggle, x, y + 348, w, 30);
@@ -128,25 +139,17 @@ void TRhythmPage::Layout(const ui::TRect& A) {
 }
 
 std::vector<ui::TControl*> TRhythmPage::Controls() const {
-  return {LongHeading, LongToggle, LongEveryLabel, LongEveryStepper, LongLengthLabel,
-          LongLengthStepper, Divider1, EyeHeading, EyeToggle, EyeEveryLabel, EyeEveryStepper,
-          EyeLengthLabel, EyeLengthStepper, Divider2, HoursHeading, HoursToggle, Days,
+  return {Long.Heading, Long.Toggle, Long.EveryLabel, Long.EveryStepper, Long.LengthLabel,
+          Long.LengthStepper, Divider1, Eye.Heading, Eye.Toggle, Eye.EveryLabel, Eye.EveryStepper,
+          Eye.LengthLabel, Eye.LengthStepper, Divider2, HoursHeading, HoursToggle, Days,
           FromLabel, FromStepper, ToLabel, ToStepper};
 }
 
 void TRhythmPage::Refresh() {
   const TSettings& s = Form_->Main().Settings();
   Showing_ = true;
-  LongToggle->SetChecked(s.LongBreakEvery > 0);
-  if (s.LongBreakEvery > 0) LongEveryStepper->SetValue(s.LongBreakEvery);
-  else if (LongEveryStepper->Value() < LongEveryStepper->MinValue)
-    LongEveryStepper->SetValue(kFirstLongBreakEvery);
-  LongLengthStepper->SetValue(s.LongBreakMinutes);
-  EyeToggle->SetChecked(s.EyeBreakMinutes > 0);
-  if (s.EyeBreakMinutes > 0) EyeEveryStepper->SetValue(s.EyeBreakMinutes);
-  else if (EyeEveryStepper->Value() < EyeEveryStepper->MinValue)
-    EyeEveryStepper->SetValue(kFirstEyeBreakMinutes);
-  EyeLengthStepper->SetValue(s.EyeBreakSeconds);
+  ShowSection(Long, s.LongBreakEvery, s.LongBreakMinutes, kFirstLongBreakEvery);
+  ShowSection(Eye, s.EyeBreakMinutes, s.EyeBreakSeconds, kFirstEyeBreakMinutes);
   HoursToggle->SetChecked(s.WorkHours);
   Days->SetDays(uint8_t(s.WorkDays));
   FromStepper->SetValue(s.WorkFrom);
@@ -157,10 +160,10 @@ void TRhythmPage::Refresh() {
 void TRhythmPage::Changed(ui::TObject*) {
   if (Showing_) return;
   TSettings next = Form_->Main().Settings();
-  next.LongBreakEvery = LongToggle->Checked() ? LongEveryStepper->Value() : 0;
-  next.LongBreakMinutes = LongLengthStepper->Value();
-  next.EyeBreakMinutes = EyeToggle->Checked() ? EyeEveryStepper->Value() : 0;
-  next.EyeBreakSeconds = EyeLengthStepper->Value();
+  next.LongBreakEvery = Long.Toggle->Checked() ? Long.EveryStepper->Value() : 0;
+  next.LongBreakMinutes = Long.LengthStepper->Value();
+  next.EyeBreakMinutes = Eye.Toggle->Checked() ? Eye.EveryStepper->Value() : 0;
+  next.EyeBreakSeconds = Eye.LengthStepper->Value();
   next.WorkHours = HoursToggle->Checked();
   next.WorkDays = Days->Days();
   next.WorkFrom = FromStepper->Value();

@@ -21,10 +21,12 @@ class TWindowPage {
   virtual ~TWindowPage() = default;
   // The segment's text, in the current language (an identifier of uLang).
   virtual TStr Title() const = 0;
-  // Makes the page's controls on Form, owned by Form as components (new X(&Form), then
-  // SetParent(&Form)), with Form's helpers (MakeLabel, MakeStepper...). Called once, before
-  // the first ApplyLanguage.
-  virtual void Build(TRhythmForm& Form) = 0;
+  // Makes the page's controls on Form (Make) and keeps Form for the page's later calls.
+  // Called once, before the first ApplyLanguage.
+  void Build(TRhythmForm& Form) {
+    Form_ = &Form;
+    Make(Form);
+  }
   // Every text of the page and every direction-dependent flag of its controls; called at
   // start and after each language change, before Layout.
   virtual void ApplyLanguage() {}
@@ -38,7 +40,13 @@ class TWindowPage {
   // TMainForm::Settings()). Called while the window exists, shown or not.
   virtual void Refresh() {}
   // The page was chosen (true) or left (false).
-  virtual void Shown(bool /*Shown*/) {}
+  virtual void Shown(bool /*Chosen*/) {}
+
+ protected:
+  // Makes the page's controls on Form, owned by Form as components (new X(&Form), then
+  // SetParent(&Form)), with Form's helpers (MakeLabel, MakeStepper...).
+  virtual void Make(TRhythmForm& Form) = 0;
+  TRhythmForm* Form_ = nullptr;  // not owned: the window that owns the page's controls
 };
 
 // Every page of the window, in the order of the selector (uRhythmPages.cpp).

@@ -190,8 +190,12 @@ TBreakTextBoxes TBreakForm::TextBoxesOn(ui::TCanvas& C, const TBreakFace& Face) 
     TPlacedDigits d;
     d.Countdown = Face.Countdown;
     d.Box = ui::Bounds(CX - Wd / 2, CY - Hd / 2 - Hd / 10, Wd, Hd);
-    // Bold glyphs of this size overhang their advance a little on either side.
-    d.Ink = Inflate(d.Box, Hd / 6 + 2, Hd / 6 + 2);
+    // Where the canvas knows what the glyphs cover, that box with a pixel or two to spare
+    // (the digits fill only the middle of their line); else room for bold glyphs of this
+    // size to overhang their advance on either side.
+    ui::TRect ink;
+    if (C.TextInk(digits, ink) && !ink.IsEmpty()) d.Ink = Inflate(ink.Offset(d.Box.Left, d.Box.Top), 2, 2);
+    else d.Ink = Inflate(d.Box, Hd / 6 + 2, Hd / 6 + 2);
     Digits_[1] = Digits_[0];
     Digits_[0] = d;
     placed = &Digits_[0];

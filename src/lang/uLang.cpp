@@ -152,13 +152,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "Friday",  // sFriday
     "Saturday",  // sSaturday
     "Sunday",  // sSunday
-    "Mon",  // sMonShort
-    "Tue",  // sTueShort
-    "Wed",  // sWedShort
-    "Thu",  // sThuShort
-    "Fri",  // sFriShort
-    "Sat",  // sSatShort
-    "Sun",  // sSunShort
     "%s a day at the screen",  // sPerDay
     "%s at the screen, %s–%s",  // sDayScreen
     "Usage: %s [--minimized] [--demo]",  // sUsage
@@ -321,13 +314,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "E premte",  // sFriday
     "E shtunë",  // sSaturday
     "E diel",  // sSunday
-    "Hën",  // sMonShort
-    "Mar",  // sTueShort
-    "Mër",  // sWedShort
-    "Enj",  // sThuShort
-    "Pre",  // sFriShort
-    "Sht",  // sSatShort
-    "Die",  // sSunShort
     "%s në ditë para ekranit",  // sPerDay
     "%s para ekranit, %s–%s",  // sDayScreen
     "Përdorimi: %s [--minimized] [--demo]",  // sUsage
@@ -490,13 +476,6 @@ const char* const LanguageStrings[kLanguageCount * kStrCount] = {
     "الجمعة",  // sFriday
     "السبت",  // sSaturday
     "الأحد",  // sSunday
-    "الاثنين",  // sMonShort
-    "الثلاثاء",  // sTueShort
-    "الأربعاء",  // sWedShort
-    "الخميس",  // sThuShort
-    "الجمعة",  // sFriShort
-    "السبت",  // sSatShort
-    "الأحد",  // sSunShort
     "%s يوميًا أمام الشاشة",  // sPerDay
     "%s أمام الشاشة، %s–%s",  // sDayScreen
     "الاستخدام: %s [--minimized] [--demo]",  // sUsage

@@ -32,6 +32,15 @@ class ICanvasTarget {
   // them in place rather than blitting a copy: the first byte is Area's top-left pixel, rows
   // Stride bytes apart, the fourth byte of each pixel free. Null where the target keeps no
   // pixels a paint may write (a device context) or Area is not wholly inside the clip.
+  // The box a text's glyphs cover, antialiased edges included, from the top-left corner
+  // TextOut draws it at; false where the target cannot tell (the caller then allows for
+  // overhangs around the text's extent).
+  virtual bool TextInk(const std::string& Text, const TFont& Font, TRect& Ink) {
+    (void)Text;
+    (void)Font;
+    Ink = {};
+    return false;
+  }
   virtual uint8_t* PixelsFor(const TRect& Area, ptrdiff_t& Stride) {
     (void)Area;
     Stride = 0;

@@ -95,6 +95,14 @@ TSize TCanvas::TextExtent(const std::string& Text) {
   return detail::IdleCanvas(measurer, Font).TextExtent(Text);
 }
 
+bool TCanvas::TextInk(const std::string& Text, TRect& Ink) {
+  Ink = {};
+  if (Target_) return Target_->TextInk(Text, Resolved(Font), Ink);
+  if (!HasBackend()) return false;
+  std::unique_ptr<TCanvas> measurer;
+  return detail::IdleCanvas(measurer, Font).TextInk(Text, Ink);
+}
+
 void TCanvas::TextRect(const TRect& R, const std::string& Text, const TTextStyle& Style) {
   if (!Target_) return;
   Target_->SetClip(Clip_);

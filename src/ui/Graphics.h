@@ -52,6 +52,9 @@ class TCanvas {
   int TextWidth(const std::string& Text);
   int TextHeight(const std::string& Text);
   TSize TextExtent(const std::string& Text);
+  // The box Text's glyphs cover in the current font, from the corner TextOut puts at
+  // (0, 0); false where the target cannot tell.
+  bool TextInk(const std::string& Text, TRect& Ink);
   // Text laid out in R by style (alignment, vertical layout, reading direction...).
   void TextRect(const TRect& R, const std::string& Text, const TTextStyle& Style);
 

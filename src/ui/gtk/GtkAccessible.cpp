@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/Forms.h"
@@ -505,17 +507,24 @@ void ElementClassInit(gpointer Klass, gpointer) {
   atk->get_attributes = Guarded<ElementAttributes>;
 }
 
+// An element type: derived from Parent (LwAccElement's class and instance sizes), with the
+// interfaces given, each with its init function.
+GType RegisterElementType(GType Parent, const char* Name, GClassInitFunc ClassInit,
+                          GInstanceInitFunc InstanceInit,
+                          std::initializer_list<std::pair<GType, GInterfaceInitFunc>> Interfaces) {
+  const GType t = g_type_register_static_simple(Parent, Name, sizeof(LwAccElementClass), ClassInit,
+                                                sizeof(LwAccElement), InstanceInit, GTypeFlags(0));
+  for (const auto& [iface, init] : Interfaces) {
+    const GInterfaceInfo info{init, nullptr, nullptr};
+    g_type_add_interface_static(t, iface, &info);
+  }
+  return t;
+}
+
 GType ElementType() {
-  static const GType type = [] {
-    const GType t = g_type_register_static_simple(ATK_TYPE_OBJECT, "LullwickAccessible",
-                                                  sizeof(LwAccElementClass), ElementClassInit,
-                                                  sizeof(LwAccElement), ElementInit, GTypeFlags(0));
-    const GInterfaceInfo component{ComponentInit, nullptr, nullptr};
-    const GInterfaceInfo action{ActionInit, nullptr, nullptr};
-    g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &component);
-    g_type_add_interface_static(t, ATK_TYPE_ACTION, &action);
-    return t;
-  }();
+  static const GType type =
+      RegisterElementType(ATK_TYPE_OBJECT, "LullwickAccessible", ElementClassInit, ElementInit,
+                          {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_ACTION, ActionInit}});
   return type;
 }
 
@@ -572,16 +581,8 @@ void ValueInit(gpointer Iface, gpointer) {
 }
 
 GType SpinType() {
-  static const GType type = [] {
-    const GType t = g_type_register_static_simple(ElementType(), "LullwickAccessibleSpin",
-                                                  sizeof(LwAccElementClass), nullptr,
-                                                  sizeof(LwAccElement), nullptr, GTypeFlags(0));
-    const GInterfaceInfo value{ValueInit, nullptr, nullptr};
-    const GInterfaceInfo text{TextInit, nullptr, nullptr};
-    g_type_add_interface_static(t, ATK_TYPE_VALUE, &value);
-    g_type_add_interface_static(t, ATK_TYPE_TEXT, &text);
-    return t;
-  }();
+  static const GType type = RegisterElementType(ElementType(), "LullwickAccessibleSpin", nullptr, nullptr,
+                                                {{ATK_TYPE_VALUE, ValueInit}, {ATK_TYPE_TEXT, TextInit}});
   return type;
 }
 
@@ -654,14 +655,8 @@ void TextInit(gpointer Iface, gpointer) {
 }
 
 GType TextType() {
-  static const GType type = [] {
-    const GType t = g_type_register_static_simple(ElementType(), "LullwickAccessibleText",
-                                                  sizeof(LwAccElementClass), nullptr,
-                                                  sizeof(LwAccElement), nullptr, GTypeFlags(0));
-    const GInterfaceInfo text{TextInit, nullptr, nullptr};
-    g_type_add_interface_static(t, ATK_TYPE_TEXT, &text);
-    return t;
-  }();
+  static const GType type =
+      RegisterElementType(ElementType(), "LullwickAccessibleText", nullptr, nullptr, {{ATK_TYPE_TEXT, TextInit}});
   return type;
 }
 

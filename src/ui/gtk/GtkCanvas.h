@@ -21,6 +21,10 @@ class TGtkCanvasTarget : public TMemoryCanvasTarget {
   void Line(int X1, int Y1, int X2, int Y2, TColor Color) override;
   void Blit(int X, int Y, int Width, int Height, const uint8_t* Bgrx, int StrideBytes) override;
   TSize TextExtent(const std::string& Text, const TFont& Font) override;
+  bool TextInk(const std::string& Text, const TFont& Font, TRect& Ink) override {
+    Ink = text_.Ink(Text, Font);
+    return true;
+  }
   void TextOut(int X, int Y, const std::string& Text, const TFont& Font, bool Rtl) override;
   void TextRect(const TRect& Box, const std::string& Text, const TFont& Font,
                 const TTextStyle& Style) override;
@@ -45,6 +49,10 @@ class TGtkMemoryTarget : public TMemoryCanvasTarget {
       : TMemoryCanvasTarget(Bgrx, Width, Height), text_(Text) {}
   TSize TextExtent(const std::string& Text, const TFont& Font) override {
     return text_.Extent(Text, Font);
+  }
+  bool TextInk(const std::string& Text, const TFont& Font, TRect& Ink) override {
+    Ink = text_.Ink(Text, Font);
+    return true;
   }
 
  private:

@@ -54,10 +54,11 @@ class TBlockSurface {
 class TX11Presenter {
  public:
   // The arena's size: a frame's parts (the ring's end and the digits, about 190 KB on a
-  // 1080p break window), or 34 rows of a 1920-pixel window. Filling it costs one round trip
-  // (the server must have read the blocks before they are written again): one every second
-  // or so of a break on two monitors.
-  static constexpr size_t kBytes = size_t(256) << 10;
+  // 1080p break window) twice over, or 68 rows of a 1920-pixel window. Filling it costs one
+  // round trip (the server must have read the blocks before they are written again): about
+  // one a second in a break on two monitors (a smaller arena saves its memory but wakes the
+  // program and the server more often).
+  static constexpr size_t kBytes = size_t(512) << 10;
 
   // The process's one presenter.
   static TX11Presenter& Shared();

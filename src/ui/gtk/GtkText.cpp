@@ -135,6 +135,14 @@ TSize TTextEngine::Extent(const std::string& Text, const TFont& Font) {
   return {logical.width, logical.height};
 }
 
+TRect TTextEngine::Ink(const std::string& Text, const TFont& Font) {
+  // The same layout Draw takes for the text (left to right, one line), so no new shaping.
+  PangoLayout* layout = Layout(Text, Font, false, 0, false, true, PANGO_ALIGN_LEFT);
+  PangoRectangle ink{};
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);  // rounded outwards to whole pixels
+  return {ink.x, ink.y, ink.x + ink.width, ink.y + ink.height};
+}
+
 void TTextEngine::Draw(cairo_t* Cr, int X, int Y, const std::string& Text, const TFont& Font,
                        bool Rtl) {
   if (Text.empty()) return;

@@ -34,6 +34,8 @@ class TTextEngine {
   const std::string& Family() const { return family_; }
   // The extent of one line (or of the wrapped block for width > 0) of text in font.
   TSize Extent(const std::string& Text, const TFont& Font);
+  // The box one line of text's glyphs cover, from the corner Draw puts at (x, y).
+  TRect Ink(const std::string& Text, const TFont& Font);
   // Transparent text with its top-left corner at (X, Y) on Cr (device pixels, no transform).
   void Draw(cairo_t* Cr, int X, int Y, const std::string& Text, const TFont& Font, bool Rtl);
   // Text laid out in box by style; clip is the paint's clip (device pixels).

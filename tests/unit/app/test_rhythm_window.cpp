@@ -54,13 +54,13 @@ TEST_F(RhythmWindow, TheKeyboardAloneSwitchesOptionsOnAndEveryChangeIsSaved) {
   Key(ui::kKeyTab);
   EXPECT_EQ(w.FocusedControl(), w.PageSelector);
   Key(ui::kKeyTab);
-  EXPECT_EQ(w.FocusedControl(), p.LongToggle);
+  EXPECT_EQ(w.FocusedControl(), p.Long.Toggle);
   EXPECT_TRUE(w.KeyboardCuesShown());
   Key(ui::kKeySpace);
   EXPECT_EQ(form->Settings().LongBreakEvery, 4);  // every fourth break when first on
   EXPECT_EQ(CfgRhythm(), "[Rhythm]\r\nLongBreakEvery=4\r\n");
   Key(ui::kKeyTab);
-  EXPECT_EQ(w.FocusedControl(), p.LongEveryStepper);
+  EXPECT_EQ(w.FocusedControl(), p.Long.EveryStepper);
   Key(ui::kKeyUp);
   EXPECT_EQ(form->Settings().LongBreakEvery, 5);
   Key(ui::kKeyHome);
@@ -86,10 +86,10 @@ TEST_F(RhythmWindow, TheKeyboardAloneSwitchesOptionsOnAndEveryChangeIsSaved) {
             "[Rhythm]\r\nLongBreakEvery=2\r\nWorkHours=1\r\nWorkDays=123457\r\n"
             "WorkFrom=08:45\r\nWorkTo=19:15\r\n");
   // Switched off, the values wait in the controls and the file says off.
-  p.LongToggle->SetFocus();
+  p.Long.Toggle->SetFocus();
   Key(ui::kKeySpace);
   EXPECT_EQ(form->Settings().LongBreakEvery, 0);
-  EXPECT_EQ(p.LongEveryStepper->Value(), 2);
+  EXPECT_EQ(p.Long.EveryStepper->Value(), 2);
   EXPECT_NE(CfgRhythm().find("LongBreakEvery=0"), std::string::npos);
   Key(ui::kKeySpace);
   EXPECT_EQ(form->Settings().LongBreakEvery, 2);
@@ -122,16 +122,16 @@ TEST_F(RhythmWindow, MirroredInArabicAndScaledAt150Percent) {
   TRhythmForm& w = Open();
   EXPECT_EQ(w.ClientWidth(), 630);  // 420 design pixels at 150 %
   TRhythmPage& p = Page();
-  EXPECT_EQ(p.LongEveryStepper->BoundsRect(), (ui::TRect{354, 189, 594, 246}));
-  EXPECT_LT(p.LongEveryLabel->Left(), p.LongEveryStepper->Left());
+  EXPECT_EQ(p.Long.EveryStepper->BoundsRect(), (ui::TRect{354, 189, 594, 246}));
+  EXPECT_LT(p.Long.EveryLabel->Left(), p.Long.EveryStepper->Left());
   // The language changes in the settings window: this one follows at once.
   CurrentLanguage = lgArabic;
   form->ApplyLanguage();
   EXPECT_EQ(w.Caption(), Tr(sRhythmTitle));
-  EXPECT_EQ(p.LongEveryStepper->BoundsRect(), (ui::TRect{36, 189, 276, 246}));
-  EXPECT_GT(p.LongEveryLabel->Left(), p.LongEveryStepper->Left());
-  EXPECT_EQ(p.LongEveryLabel->Alignment, ui::taRightJustify);
-  EXPECT_TRUE(p.LongToggle->RightToLeft);
+  EXPECT_EQ(p.Long.EveryStepper->BoundsRect(), (ui::TRect{36, 189, 276, 246}));
+  EXPECT_GT(p.Long.EveryLabel->Left(), p.Long.EveryStepper->Left());
+  EXPECT_EQ(p.Long.EveryLabel->Alignment, ui::taRightJustify);
+  EXPECT_TRUE(p.Long.Toggle->RightToLeft);
   EXPECT_TRUE(p.Days->RightToLeft);
   EXPECT_GT(p.Days->DayRect(0).Left, p.Days->DayRect(6).Left);  // Monday on the right
   EXPECT_EQ(p.Days->Names()[0], "الاثنين");
@@ -139,8 +139,8 @@ TEST_F(RhythmWindow, MirroredInArabicAndScaledAt150Percent) {
   const std::vector<ui::TControl*> order = w.TabOrder();
   ASSERT_GE(order.size(), 3u);
   EXPECT_EQ(order[0], w.PageSelector);
-  EXPECT_EQ(order[1], p.LongToggle);
-  EXPECT_EQ(order[2], p.LongEveryStepper);
+  EXPECT_EQ(order[1], p.Long.Toggle);
+  EXPECT_EQ(order[2], p.Long.EveryStepper);
 }
 
 TEST_F(RhythmWindow, TheAccessibleTreeNamesEveryControl) {
@@ -219,10 +219,10 @@ TEST_F(RhythmWindow, HighContrastRecoloursItsTexts) {
   hc.HighContrast = true;
   session.SetDisplaySettings(hc);
   EXPECT_EQ(w.Color(), hc.Colors.Window);
-  EXPECT_EQ(Page().LongEveryLabel->Font.Color, hc.Colors.WindowText);
+  EXPECT_EQ(Page().Long.EveryLabel->Font.Color, hc.Colors.WindowText);
   session.SetDisplaySettings({});
   EXPECT_EQ(w.Color(), palette::kBackground);
-  EXPECT_EQ(Page().LongEveryLabel->Font.Color, palette::kText);
+  EXPECT_EQ(Page().Long.EveryLabel->Font.Color, palette::kText);
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ TEST_F(RhythmWindow, ThePageTabsReadRightToLeftInArabic) {
   session.Click(w, {left.Left + left.Width() / 2, left.Top + left.Height() / 2});
   EXPECT_EQ(w.PageIndex(), 1);  // the left tab is the second page
   EXPECT_TRUE(w.Pages()[1]->Controls().front()->Visible());
-  EXPECT_FALSE(Page().LongToggle->Visible());
+  EXPECT_FALSE(Page().Long.Toggle->Visible());
 }
 
 }  // namespace
