@@ -205,18 +205,10 @@ class TAccessibleObject final : public TCounted<IAccessible> {
     return Text(info.Description, Out);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT Child, VARIANT* Out) override {
-    if (!Out) return E_POINTER;
-    TAccessibleInfo info;
-    if (HRESULT hr = Describe(Child, info); hr != S_OK) return hr;
-    SetId(Out, RoleOf(info.Role));
-    return S_OK;
+    return DescribedNumber(Child, Out, [](const TAccessibleInfo& Info) { return RoleOf(Info.Role); });
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT Child, VARIANT* Out) override {
-    if (!Out) return E_POINTER;
-    TAccessibleInfo info;
-    if (HRESULT hr = Describe(Child, info); hr != S_OK) return hr;
-    SetId(Out, StatesOf(info.State));
-    return S_OK;
+    return DescribedNumber(Child, Out, [](const TAccessibleInfo& Info) { return StatesOf(Info.State); });
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* Out) override { return Text({}, Out); }
   HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* File, VARIANT, long* Topic) override {
@@ -352,6 +344,15 @@ class TAccessibleObject final : public TCounted<IAccessible> {
     TAccId id;
     if (HRESULT hr = Resolve(Child, id); hr != S_OK) return hr;
     Info = *Form().DescribeAccessible(id);
+    return S_OK;
+  }
+  // Out gets the number Of gives for Child's description (a role, the states).
+  template <class Fn>
+  HRESULT DescribedNumber(const VARIANT& Child, VARIANT* Out, Fn Of) const {
+    if (!Out) return E_POINTER;
+    TAccessibleInfo info;
+    if (HRESULT hr = Describe(Child, info); hr != S_OK) return hr;
+    SetId(Out, Of(info));
     return S_OK;
   }
 
