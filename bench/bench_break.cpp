@@ -102,6 +102,14 @@ void BM_RenderRingReference(benchmark::State& state) {
   state.SetLabel(Label(W, H, f));
 }
 
+// The view of one rectangle of a tile-sized image, as a paint hands the renderer.
+TTileView RectView(TAAImage& Image, const ui::TRect& Area) {
+  TTileView view = TileView(Image);
+  view.Area = Area;
+  view.Pixels = Image.Pixels() + (size_t(Area.Top) * Image.Width() + Area.Left) * 4;
+  return view;
+}
+
 // A whole frame drawn from the caches, whatever the surface held before.
 void BM_RenderRingFast(benchmark::State& state) {
   const int W = kSizes[state.range(0)][0], H = kSizes[state.range(0)][1];
@@ -127,10 +135,7 @@ void BM_RenderRingDamage(benchmark::State& state) {
   int k = 0;
   RunBesideMemcpy(state, *t.Base, *t.Out, [&] {
     const double from = (k & 1) ? f : f - step, to = (k++ & 1) ? f - step : f;
-    TTileView view = TileView(*t.Out);
-    view.Area = fast.Damage(from, to);
-    view.Pixels = t.Out->Pixels() + (size_t(view.Area.Top) * t.Out->Width() + view.Area.Left) * 4;
-    fast.RenderRect(*t.Base, view, to);
+    fast.RenderRect(*t.Base, RectView(*t.Out, fast.Damage(from, to)), to);
   });
   state.SetLabel(Label(W, H, f));
 }
@@ -153,10 +158,7 @@ void BM_RingFreeCap(benchmark::State& state) {
   TRingRenderer fast;
   fast.Prepare(*t.Base, t.G.R, t.G.T, t.G.G, t.G.S);
   const double step = 0.1 / 300;
-  const ui::TRect area = fast.Damage(f - step, f);
-  TTileView view = TileView(*t.Out);
-  view.Area = area;
-  view.Pixels = t.Out->Pixels() + (size_t(area.Top) * t.Out->Width() + area.Left) * 4;
+  const TTileView view = RectView(*t.Out, fast.Damage(f - step, f));
   int k = 0;
   auto frame = [&](bool plain) {
     const double to = (k++ & 1) ? f - step : f;
@@ -180,7 +182,7 @@ void BM_RingFreeCap(benchmark::State& state) {
   state.counters["frame_us"] = per * 1e6;
   state.counters["reference_us"] = plain * 1e6;
   state.counters["x_reference"] = per / plain;
-  state.counters["pixels"] = double(area.Width()) * area.Height();
+  state.counters["pixels"] = double(view.Area.Width()) * view.Area.Height();
   state.SetLabel(Label(W, H, f));
 }
 

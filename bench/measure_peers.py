@@ -39,21 +39,6 @@ import lwharness as lw  # noqa: E402
 import measuring as m  # noqa: E402
 
 
-def covers_every_monitor(s):
-    """Whether each monitor lies inside some visible window (not the root)."""
-    boxes = []
-    for xid in s.visible_windows():
-        try:
-            boxes.append(lw.Window(s, xid, "").geometry())
-        except lw.HarnessError:
-            continue  # gone meanwhile
-    root = (0, 0, max(x + w for w, h, x, y in s.monitors), max(y + h for w, h, x, y in s.monitors))
-    def inside(mon):
-        w, h, x, y = mon
-        return any(bx <= x and by <= y and bx + bw >= x + w and by + bh >= y + h
-                   for bx, by, bw, bh in boxes if (bx, by, bw, bh) != root)
-    return all(inside(mon) for mon in s.monitors)
-
 
 class Phase:
     def __init__(self, program, server, load0, load1, rss, pss):
@@ -91,7 +76,7 @@ class Peer:
                 if self.take_break:
                     self.take_break(s, pid)
                     try:
-                        lw.wait_until(lambda: covers_every_monitor(s), 30, "a break on every monitor", 0.5)
+                        lw.wait_until(lambda: m.covers_every_monitor(s, s.monitors), 30, "a break on every monitor", 0.5)
                         time.sleep(3)  # the first paints and animations started
                         self.shown = s.screenshot("break")
                         self.shown_path = sorted(s.shots.glob("*-break.png"))[-1]

@@ -245,3 +245,22 @@ def workrave_rest_break(env, run):
 def run_quietly(command, env, timeout=30):
     subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    timeout=timeout, check=False)
+
+
+def covers_every_monitor(session, monitors):
+    """Whether each monitor (width, height, x, y) lies inside some visible window of the
+    session's display. The root, and a window the size of the whole screen (Wine's desktop
+    window), cover nothing."""
+    import lwharness as lw  # the scripts put tests/e2e on the path before importing this
+    boxes = []
+    for xid in session.visible_windows():
+        try:
+            boxes.append(lw.Window(session, xid, "").geometry())
+        except lw.HarnessError:
+            continue  # gone meanwhile
+    whole = (0, 0, max(x + w for w, h, x, y in monitors), max(y + h for w, h, x, y in monitors))
+    def inside(mon):
+        w, h, x, y = mon
+        return any(bx <= x and by <= y and bx + bw >= x + w and by + bh >= y + h
+                   for bx, by, bw, bh in boxes if (bx, by, bw, bh) != whole)
+    return all(inside(mon) for mon in monitors)

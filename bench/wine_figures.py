@@ -341,22 +341,6 @@ def _peer_desktop(display, command, prepare=None):
             lw._stop_process(bus)
 
 
-def covers_every_monitor(s):
-    """Whether each monitor lies inside some visible window."""
-    boxes = []
-    for xid in s.visible_windows():
-        try:
-            boxes.append(lw.Window(s, xid, "").geometry())
-        except lw.HarnessError:
-            continue
-    # The root, and Wine's desktop window the size of the whole screen, cover nothing.
-    whole = (0, 0, max(x + w for w, h, x, y in lw.MONITORS), max(y + h for w, h, x, y in lw.MONITORS))
-    def inside(mon):
-        w, h, x, y = mon
-        return any(bx <= x and by <= y and bx + bw >= x + w and by + bh >= y + h
-                   for bx, by, bw, bh in boxes if (bx, by, bw, bh) != whole)
-    return all(inside(mon) for mon in lw.MONITORS)
-
 
 def run_peer(s, name, command, pid_of, take_break, idle, on_break, prepare=None):
     """(hidden idle, break or None when its break was not seen on both monitors, screenshot)"""
@@ -367,7 +351,7 @@ def run_peer(s, name, command, pid_of, take_break, idle, on_break, prepare=None)
         hidden.native = True
         try:
             take_break(env, pid)
-            lw.wait_until(lambda: covers_every_monitor(s), 30, f"{name}'s break on both monitors", 0.5)
+            lw.wait_until(lambda: m.covers_every_monitor(s, lw.MONITORS), 30, f"{name}'s break on both monitors", 0.5)
         except (lw.HarnessError, subprocess.TimeoutExpired):
             # What it showed instead, for the report: the row says not measured.
             s.screenshot(f"{name}-no-cover")
