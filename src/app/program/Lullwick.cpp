@@ -2,8 +2,7 @@
 // windows carry the name), makes sure it is the only copy of the session, makes the
 // settings window its main form and runs the message loop until Quit. The application owns
 // and finally destroys the main form.
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "app/uConsole.h"
 #include "app/uInstance.h"
@@ -31,8 +30,13 @@ namespace {
 TLang ConsoleLanguageFor(const std::string& Locale, const std::string& ConfigFolder) {
   std::string text;
   if (!ConfigFolder.empty()) {
-    std::ifstream file(ConfigSettingsFilePath(ConfigFolder), std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // C stdio rather than a file stream: a stream would link the standard library's whole
+    // locale machinery into the executable (about 700 KB of code in the Windows build).
+    if (std::FILE* file = std::fopen(ConfigSettingsFilePath(ConfigFolder).c_str(), "rb")) {
+      char chunk[4096];
+      for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
+      std::fclose(file);
+    }
   }
   return ConsoleLanguage(Locale, text);
 }
