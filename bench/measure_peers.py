@@ -56,6 +56,7 @@ class Peer:
         self.follow = follow_children
         self.idle = self.brk = None
         self.shown = None   # the screenshot proving the break, when there is one
+        self.shown_path = None  # its file; without a break, the screen's when it was asked for
         self.error = None
 
     WAITS = 4  # the phase boundaries every program meets
@@ -82,6 +83,8 @@ class Peer:
                         self.shown_path = sorted(s.shots.glob("*-break.png"))[-1]
                     except lw.HarnessError:
                         self.shown = None
+                        s.screenshot("no-cover")  # what it showed instead, for the report
+                        self.shown_path = sorted(s.shots.glob("*-no-cover.png"))[-1]
                 meet()
                 self.brk = self._phase(s, pid, brk)
                 meet()
@@ -145,6 +148,16 @@ def floor_break(s, pid):
     os.kill(pid, signal.SIGUSR1)
 
 
+def run_side_by_side(peers, idle, brk):
+    """Every peer on its own desktop at the same time, phase for phase."""
+    barrier = threading.Barrier(len(peers), timeout=idle + brk + 300)
+    threads = [threading.Thread(target=p.run, args=(barrier, idle, brk)) for p in peers]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+
+
 def main():
     exe, floor, deb = sys.argv[1], sys.argv[2], sys.argv[3]
     idle = float(sys.argv[4]) if len(sys.argv) > 4 else 120
@@ -157,12 +170,7 @@ def main():
               Peer("safeeyes", safeeyes_start, safeeyes_break),
               Peer("gtk-floor", start_program([floor]), floor_break),
               Peer("do-nothing", start_program([floor]))]
-    barrier = threading.Barrier(len(peers), timeout=idle + brk + 300)
-    threads = [threading.Thread(target=p.run, args=(barrier, idle, brk)) for p in peers]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    run_side_by_side(peers, idle, brk)
 
     base = peers[-1]
     print(f"Native figures: {idle:g} s hidden idle, then {brk:g} s of a 5-minute break; monitors "
@@ -207,7 +215,8 @@ def main():
           f"{base.idle.load[0]:.1f}-{base.idle.load[1]:.1f}, break {base.brk.load[0]:.1f}-{base.brk.load[1]:.1f}")
     for p in shown:
         if p.take_break:
-            print(f"{p.name}'s break on screen: " + (str(p.shown_path) if p.shown else "not shown"))
+            print(f"{p.name}'s break on screen: " + (str(p.shown_path) if p.shown else
+                                                     f"not shown; the screen then: {p.shown_path}"))
     print(f"{Path(deb).name}: {os.path.getsize(deb)} bytes")
 
 

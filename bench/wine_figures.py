@@ -1,17 +1,21 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """What Lullwick.exe costs under Wine, measured in one run beside a program that does nothing
 (DoNothing.exe, built by the windows preset) and, where they are installed, beside Workrave's
 and Safe Eyes' full-screen breaks (native programs, run as black boxes).
 
-Everything runs on the end-to-end harness's virtual two-monitor display (1920x1080 and
-1280x1024, no window manager) in a private Wine prefix, one program after another. Figures,
+Lullwick.exe and DoNothing.exe run on the end-to-end harness's virtual two-monitor display
+(1920x1080 and 1280x1024, no window manager) in a private Wine prefix, one program after
+another. The peers then run as the native figures run them (bench/measure_peers.py): each on
+a two-monitor desktop of its own with openbox, beside a native do-nothing program (the GTK
+floor's program without its covers) whose X server is their baseline, all at once. Figures,
 per program and phase:
   CPU       time on a processor over the phase, as % of one core: every thread of the
             program's processes, exited ones included (bench/measuring.py)
   servers'  the extra CPU the program makes its servers spend (the X server: Xephyr and the
   extra     Xvfb under it, and the window-state stand-in the e2e display runs in place of a
             window manager; wineserver and explorer.exe under Wine) over what they spend
-            while the do-nothing program runs alone for as long
+            while the do-nothing program runs alone for as long (a peer: its desktop's X
+            server over the native do-nothing program's in the same phase)
   wake-ups  voluntary context switches per second, all threads: each is the program going to
             sleep and being woken again (under Wine most are its server calls)
   memory    RSS and PSS at the end of the phase; the break's is the growth over the same
@@ -29,21 +33,20 @@ cost of covering the screens (Wine's window surfaces), the floor under a break's
 Last, Wine's server calls during a break are counted (WINEDEBUG=+server) and given per
 frame: the program's own, and those of the prefix's other processes.
 
-Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--no-peers] [--build DIR]
-Build the windows preset first (scripts/run or cmake --build --preset windows); --build
-measures the Lullwick.exe and DoNothing.exe of another folder (an earlier build kept aside).
+Usage: bench/wine_figures.py [--idle 120] [--shown 60] [--break 60] [--count 10] [--no-peers]
+                             [--build DIR] [--floor PROGRAM]
+Build the windows preset first (scripts/run or cmake --build --preset windows), and the
+linux-gtk preset for the peers' baseline; --build measures the Lullwick.exe and
+DoNothing.exe of another folder (an earlier build kept aside).
 """
 
 import argparse
 import collections
-import contextlib
 import math
 import os
 import re
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
@@ -51,9 +54,11 @@ ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 sys.path.insert(0, str(ROOT / "bench"))
 import lwharness as lw  # noqa: E402
+import measure_peers as mp  # noqa: E402
 import measuring as m  # noqa: E402
 
 WINDOWS_BUILD = ROOT / "build" / "windows"
+NATIVE_FLOOR = ROOT / "build" / "linux-gtk" / "bench" / "gtk" / "lullwick-gtk-floor"
 TITLE = "Lullwick"
 BREAK = "Break time"
 BREAK_NOW = (160, 552)  # the Break now button, client pixels of the 96-dpi settings window
@@ -121,14 +126,11 @@ class Phase:
         wines.stop()
         self.load1 = m.load_average()
         self.cpu, self.wakeups = program.percent(), program.wakeups()
-        self.native = False  # a native peer: only the X server counts for it (run_peer)
         self.x, self.wine = xs.percent(), (wines.percent() if wine else 0.0)
         self.rss, self.pss = m.memory_kb(m.tree(pid))
         self.base = None  # the do-nothing program's phase over as long
 
     def extra(self):
-        if self.native:
-            return self.x - self.base.x
         return (self.x - self.base.x) + (self.wine - self.base.wine)
 
 
@@ -288,99 +290,50 @@ def run_lullwick_shown(s, shown, count_seconds):
 
 
 # --- the peers, native -----------------------------------------------------------------------
+# Native programs on the Wine display see one monitor (Xephyr's Xinerama carries no RandR
+# outputs for GTK) and Workrave's cover needs its settings store, so the peers run as the
+# native figures run them (bench/measure_peers.py): each on a two-monitor desktop of its own
+# with openbox, beside a native do-nothing program on another for the X server's baseline,
+# all at once, phase for phase.
 
-def _peer_env(display, home):
-    env = dict(os.environ)
-    env.update({"DISPLAY": display, "HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"),
-                "XDG_DATA_HOME": str(home / ".local/share"), "XDG_CACHE_HOME": str(home / ".cache"),
-                "XDG_RUNTIME_DIR": str(home / "runtime"), "NO_AT_BRIDGE": "1"})
-    (home / "runtime").mkdir(mode=0o700, exist_ok=True)
-    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-    return env
+class NativePhase:
+    """A native peer's phase in this report's terms: its servers' extra is its own desktop's X
+    server over the native do-nothing program's in the same phase."""
 
+    def __init__(self, ph, base):
+        self.cpu, self.wakeups = ph.program.percent(), ph.program.wakeups()
+        self.x, self.wine = ph.server.percent(), 0.0
+        self.rss, self.pss = ph.rss, ph.pss
+        self.load0, self.load1 = ph.load
+        self.base_x = base.server.percent()
 
-def _start_bus(env):
-    """A private session bus for one peer; returns (process, address)."""
-    proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                            env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                            start_new_session=True)
-    address = proc.stdout.readline().decode().strip()
-    if not address:
-        lw._stop_process(proc)
-        raise lw.HarnessError("dbus-daemon gave no address")
-    return proc, address
+    def extra(self):
+        return self.x - self.base_x
 
 
-def _find_pid(parent, name, timeout=60):
-    """The descendant of parent (or parent itself) whose command is name."""
-    def found():
-        for p in [parent] + m.children(parent):
-            if Path(m._read(f"/proc/{p}/comm").strip()).name.startswith(name[:15]):
-                return p
-        return None
-    return lw.wait_until(found, timeout, f"the {name} process")
-
-
-@contextlib.contextmanager
-def _peer_desktop(display, command, prepare=None):
-    """A peer started with command in a home and session bus of its own on display; yields
-    (process, env) and stops both afterwards."""
-    with tempfile.TemporaryDirectory() as tmp:
-        env = _peer_env(display, Path(tmp))
-        bus, address = _start_bus(env)
-        env["DBUS_SESSION_BUS_ADDRESS"] = address
-        proc = None
-        try:
-            if prepare:
-                prepare(env)
-            proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, start_new_session=True)
-            yield proc, env
-        finally:
-            lw._stop_process(proc)
-            lw._stop_process(bus)
-
-
-
-def run_peer(s, name, command, pid_of, take_break, idle, on_break, prepare=None):
-    """(hidden idle, break or None when its break was not seen on both monitors, screenshot)"""
-    with _peer_desktop(s.display.display, command, prepare) as (proc, env):
-        pid = pid_of(proc)
-        wait_settled(15)
-        hidden = Phase(s, pid, idle)
-        hidden.native = True
-        try:
-            take_break(env, pid)
-            lw.wait_until(lambda: m.covers_every_monitor(s, lw.MONITORS), 30, f"{name}'s break on both monitors", 0.5)
-        except (lw.HarnessError, subprocess.TimeoutExpired):
-            # What it showed instead, for the report: the row says not measured.
-            s.screenshot(f"{name}-no-cover")
-            return hidden, None, sorted(s.shots.glob(f"*-{name}-no-cover.png"))[-1]
-        wait_settled(5)
-        s.screenshot(f"{name}-break")
-        shot = sorted(s.shots.glob(f"*-{name}-break.png"))[-1]
-        brk = Phase(s, pid, on_break)
-        brk.native = True
-        return hidden, brk, shot
-
-
-def run_workrave(s, idle, on_break):
-    if not shutil.which("workrave"):
-        return None
-    run = lambda cmd, env: m.run_quietly(cmd, env)
-    return run_peer(s, "workrave", ["workrave"], lambda proc: _find_pid(proc.pid, "workrave"),
-                    lambda env, pid: m.workrave_rest_break(env, run), idle, on_break,
-                    prepare=lambda env: m.workrave_settings(env, run))
-
-
-def run_safeeyes(s, idle, on_break):
-    if not shutil.which("safeeyes"):
-        return None
-    def take_break(env, pid):
-        subprocess.run(m.in_network_of(pid, ["safeeyes", "--take-break"]), env=env, timeout=30,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    return run_peer(s, "safeeyes", m.own_network(["safeeyes"]), lambda proc: proc.pid, take_break,
-                    idle, on_break, prepare=lambda env: m.safeeyes_config(env["XDG_CONFIG_HOME"]))
+def run_native_peers(idle, on_break, floor):
+    """{peer name: (hidden idle, break or None when it was not seen on both monitors,
+    screenshot of its break or of what it showed instead)} for the installed peers."""
+    peers = []
+    if shutil.which("workrave"):
+        peers.append(mp.Peer("Workrave", mp.start_program(["/usr/bin/workrave"], mp.workrave_prepare),
+                             mp.workrave_break))
+    if shutil.which("safeeyes"):
+        peers.append(mp.Peer("Safe Eyes", mp.safeeyes_start, mp.safeeyes_break))
+    if not peers:
+        return {}
+    base = mp.Peer("do-nothing (native)", mp.start_program([str(floor)]))
+    mp.run_side_by_side(peers + [base], idle, on_break)
+    if base.error:
+        raise lw.HarnessError(f"the native do-nothing program failed: {base.error}")
+    out = {}
+    for p in peers:
+        if p.error:
+            print(f"{p.name}: failed: {p.error}", file=sys.stderr)
+            continue
+        brk = NativePhase(p.brk, base.brk) if p.shown else None
+        out[p.name] = (NativePhase(p.idle, base.idle), brk, p.shown_path)
+    return out
 
 
 # --- the report -----------------------------------------------------------------------------
@@ -393,6 +346,8 @@ def main():
     parser.add_argument("--break", dest="on_break", type=float, default=60, help="seconds of break")
     parser.add_argument("--count", type=float, default=10, help="seconds of a break whose server calls are counted (0: none)")
     parser.add_argument("--no-peers", action="store_true", help="Lullwick and DoNothing only")
+    parser.add_argument("--floor", type=Path, default=NATIVE_FLOOR,
+                        help="the native do-nothing program, the peers' X server baseline (default: the linux-gtk preset's)")
     parser.add_argument("--build", type=Path, default=WINDOWS_BUILD,
                         help="folder holding Lullwick.exe and DoNothing.exe (default: the windows preset's)")
     args = parser.parse_args()
@@ -400,6 +355,8 @@ def main():
     for exe in ("Lullwick.exe", "DoNothing.exe"):
         if not (WINDOWS_BUILD / exe).is_file():
             sys.exit(f"{WINDOWS_BUILD / exe} is missing: build the windows preset first")
+    if not args.no_peers and not args.floor.is_file():
+        sys.exit(f"{args.floor} is missing: build the linux-gtk preset first (or give --no-peers)")
 
     rows = {}
     shots = {}
@@ -418,13 +375,11 @@ def main():
         if args.count > 0:
             print("counting Lullwick.exe's server calls in a break ...", file=sys.stderr)
             _, _, calls = run_lullwick_shown(s, args.shown, args.count)
-        if not args.no_peers:
-            for name, run in (("Workrave", run_workrave), ("Safe Eyes", run_safeeyes)):
-                print(f"measuring {name} ...", file=sys.stderr)
-                r = run(s, args.idle, args.on_break)
-                if r:
-                    rows[name] = {"hidden": r[0], "break": r[1], "no break": r[1] is None}
-                    shots[name] = r[2]
+    if not args.no_peers:  # once the Wine display is gone
+        print("measuring the peers on native desktops ...", file=sys.stderr)
+        for name, (hidden, brk, shot) in run_native_peers(args.idle, args.on_break, args.floor).items():
+            rows[name] = {"hidden": hidden, "break": brk, "no break": brk is None}
+            shots[name] = shot
     for r in rows.values():
         for ph in r.values():
             if isinstance(ph, Phase):
