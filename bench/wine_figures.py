@@ -13,9 +13,10 @@ per program and phase:
             program's processes, exited ones included (bench/measuring.py)
   servers'  the extra CPU the program makes its servers spend (the X server: Xephyr and the
   extra     Xvfb under it, and the window-state stand-in the e2e display runs in place of a
-            window manager; wineserver and explorer.exe under Wine) over what they spend
-            while the do-nothing program runs alone for as long (a peer: its desktop's X
-            server over the native do-nothing program's in the same phase)
+            window manager; wineserver and explorer.exe under Wine) over what the same
+            servers of a second prefix, on a display of its own where DoNothing.exe waits
+            the whole run, spend over the same seconds (a peer: its desktop's X server over
+            the native do-nothing program's in the same phase)
   wake-ups  voluntary context switches per second, all threads: each is the program going to
             sleep and being woken again (under Wine most are its server calls)
   memory    RSS and PSS at the end of the phase; the break's is the growth over the same
@@ -111,27 +112,56 @@ def wait_programs_gone(s, name, timeout=60):
     lw.wait_until(gone, timeout, f"{name} to end")
 
 
+class Baseline:
+    """A second Wine prefix on a display of its own, where DoNothing.exe only waits for the
+    whole run: its servers' CPU over the very seconds of each measured phase is that phase's
+    baseline. wineserver wakes itself 60 times a second whatever runs, and what that costs
+    wanders (0.23 to 0.45 % of a core over a few minutes here), while two wineservers running
+    at once stay within about 0.02 % of each other."""
+
+    def __init__(self):
+        self.session = lw.Session("wine-figures-baseline")
+
+    def __enter__(self):
+        s = self.session.__enter__()
+        self.program = s.start_program(WINDOWS_BUILD / "DoNothing.exe")
+        lw.wait_until(lambda: s.find_windows("DoNothing", visible_only=False), lw.START_TIMEOUT,
+                      "the baseline DoNothing.exe's window")
+        return self
+
+    def __exit__(self, *exc):
+        self.program.stop()
+        return self.session.__exit__(*exc)
+
+    def clocks(self):
+        """(its X server's clock, its wineserver's and explorer.exe's), started."""
+        x, wine = server_pids(self.session)
+        return m.CpuClock(x).start(), m.CpuClock(wine).start()
+
+
+BASELINE = None  # the run's Baseline (main)
+
+
 class Phase:
-    """One measured stretch: the program's CPU and wake-ups, its servers' CPU, its memory and
-    the load at the end."""
+    """One measured stretch: the program's CPU and wake-ups, its servers' CPU and the
+    baseline prefix's over the same seconds, its memory and the load at the start and end."""
 
     def __init__(self, s, pid, seconds):
         self.load0 = m.load_average()
         program = m.CpuClock([pid], follow_children=True).start()
         x, wine = server_pids(s)
-        xs, wines = m.CpuClock(x).start(), m.CpuClock(wine).start()
+        clocks = [m.CpuClock(x).start(), m.CpuClock(wine).start(), *BASELINE.clocks()]
         time.sleep(seconds)
         program.stop()
-        xs.stop()
-        wines.stop()
+        for c in clocks:
+            c.stop()
         self.load1 = m.load_average()
         self.cpu, self.wakeups = program.percent(), program.wakeups()
-        self.x, self.wine = xs.percent(), (wines.percent() if wine else 0.0)
+        self.x, self.wine, self.base_x, self.base_wine = (c.percent() for c in clocks)
         self.rss, self.pss = m.memory_kb(m.tree(pid))
-        self.base = None  # the do-nothing program's phase over as long
 
     def extra(self):
-        return (self.x - self.base.x) + (self.wine - self.base.wine)
+        return (self.x - self.base_x) + (self.wine - self.base_wine)
 
 
 class Memory:
@@ -148,8 +178,8 @@ def wait_settled(seconds):
 # --- Lullwick and the do-nothing program under Wine -----------------------------------------
 
 def run_do_nothing(s, idle, on_break):
-    """The do-nothing program's idle phase (every server figure's baseline) and then the
-    platform's floor for a break: the same process once its plain full-screen windows (one
+    """The do-nothing program's idle phase (its servers' extra over the baseline prefix's is
+    the measurement's own error, about zero) and then the platform's floor for a break: the same process once its plain full-screen windows (one
     per monitor) are open and painted, measured as long as a break."""
     exe = WINDOWS_BUILD / "DoNothing.exe"
     settle = 30  # the fresh prefix's own start-up (wineserver, explorer.exe) is over by then
@@ -339,7 +369,7 @@ def run_native_peers(idle, on_break, floor):
 # --- the report -----------------------------------------------------------------------------
 
 def main():
-    global WINDOWS_BUILD
+    global WINDOWS_BUILD, BASELINE
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--idle", type=float, default=120, help="seconds of hidden idle")
     parser.add_argument("--shown", type=float, default=60, help="seconds of shown idle")
@@ -360,10 +390,9 @@ def main():
 
     rows = {}
     shots = {}
-    with lw.Session("wine-figures") as s:
+    with Baseline() as BASELINE, lw.Session("wine-figures") as s:
         print("measuring DoNothing.exe ...", file=sys.stderr)
         hidden, covered = run_do_nothing(s, args.idle, args.on_break)
-        base_idle = hidden  # the servers' own cost per second of a program doing nothing
         rows["do-nothing"] = {"hidden": hidden, "break": covered}
         print("measuring Lullwick.exe hidden and on a break ...", file=sys.stderr)
         hidden, brk, moved = run_lullwick_hidden_and_break(s, args.idle, args.on_break)
@@ -380,11 +409,6 @@ def main():
         for name, (hidden, brk, shot) in run_native_peers(args.idle, args.on_break, args.floor).items():
             rows[name] = {"hidden": hidden, "break": brk, "no break": brk is None}
             shots[name] = shot
-    for r in rows.values():
-        for ph in r.values():
-            if isinstance(ph, Phase):
-                ph.base = base_idle
-
     names = list(rows)
     def line(label, key, fn):
         cells = []
@@ -403,6 +427,7 @@ def main():
     print("|---|" + "---|" * len(names))
     line("break CPU, program", "break", lambda r, p: f"{p.cpu:.3f} %")
     line("break, servers' extra (X, wineserver, explorer.exe)", "break", lambda r, p: f"{p.extra():+.3f} %")
+    line("break, of which the X server's", "break", lambda r, p: f"{p.x - p.base_x:+.3f} %")
     line("break, program + servers' extra", "break", lambda r, p: f"{p.cpu + p.extra():.3f} %")
     line("break wake-ups", "break", lambda r, p: f"{p.wakeups:.1f} /s")
     line("break memory over hidden idle, RSS / PSS", "break",
@@ -416,7 +441,11 @@ def main():
     line("shown idle CPU, program", "shown", lambda r, p: f"{p.cpu:.3f} %")
     line("shown idle, servers' extra", "shown", lambda r, p: f"{p.extra():+.3f} %")
     line("shown idle wake-ups", "shown", lambda r, p: f"{p.wakeups:.2f} /s")
-    print(f"servers while the do-nothing program idles: X {base_idle.x:.3f} %, wineserver and explorer.exe {base_idle.wine:.3f} %")
+    wine_phases = [ph for n in ("do-nothing", "Lullwick") for ph in rows[n].values() if isinstance(ph, Phase)]
+    print("the baseline prefix's servers over the same seconds (its DoNothing.exe waiting): X "
+          f"{min(p.base_x for p in wine_phases):.3f}-{max(p.base_x for p in wine_phases):.3f} %, "
+          f"wineserver and explorer.exe {min(p.base_wine for p in wine_phases):.3f}-"
+          f"{max(p.base_wine for p in wine_phases):.3f} %")
     lull, floor = rows["Lullwick"], rows["do-nothing"]
     over = ((lull["break"].rss - lull["hidden"].rss) - (floor["break"].rss - floor["hidden"].rss)) / 1024
     print(f"Lullwick's break memory over the platform's floor (a plain full-screen window per "
