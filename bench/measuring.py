@@ -14,7 +14,6 @@ import contextlib
 import json
 import os
 import shutil
-import subprocess
 import threading
 import time
 from pathlib import Path
@@ -240,11 +239,6 @@ def workrave_rest_break(env, run):
     """Its own command for a rest break now, on its session-bus interface."""
     run(["gdbus", "call", "--session", "--dest", "org.workrave.Workrave", "--object-path",
          "/org/workrave/Workrave/UI", "--method", "org.workrave.ControlInterface.RestBreak"], env)
-
-
-def run_quietly(command, env, timeout=30):
-    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   timeout=timeout, check=False)
 
 
 def covers_every_monitor(session, monitors):

@@ -164,13 +164,6 @@ class Phase:
         return (self.x - self.base_x) + (self.wine - self.base_wine)
 
 
-class Memory:
-    """RSS and PSS of a process now, in the fields a Phase has."""
-
-    def __init__(self, pid):
-        self.rss, self.pss = m.memory_kb(m.tree(pid))
-
-
 def wait_settled(seconds):
     time.sleep(seconds)
 
@@ -179,8 +172,9 @@ def wait_settled(seconds):
 
 def run_do_nothing(s, idle, on_break):
     """The do-nothing program's idle phase (its servers' extra over the baseline prefix's is
-    the measurement's own error, about zero) and then the platform's floor for a break: the same process once its plain full-screen windows (one
-    per monitor) are open and painted, measured as long as a break."""
+    the measurement's own error, about zero) and then the platform's floor for a break: the
+    same process once its plain full-screen windows (one per monitor) are open and painted,
+    measured as long as a break."""
     exe = WINDOWS_BUILD / "DoNothing.exe"
     settle = 30  # the fresh prefix's own start-up (wineserver, explorer.exe) is over by then
     program = s.start_program(exe, ["--fullscreen", str(int(settle + idle + 3))])
@@ -320,8 +314,8 @@ def run_lullwick_shown(s, shown, count_seconds):
 
 
 # --- the peers, native -----------------------------------------------------------------------
-# Native programs on the Wine display see one monitor (Xephyr's Xinerama carries no RandR
-# outputs for GTK) and Workrave's cover needs its settings store, so the peers run as the
+# On the Wine display GTK sees one monitor the width of the whole screen (Xephyr's Xinerama
+# gives it no RandR outputs), and Workrave's break there is a dialog, so the peers run as the
 # native figures run them (bench/measure_peers.py): each on a two-monitor desktop of its own
 # with openbox, beside a native do-nothing program on another for the X server's baseline,
 # all at once, phase for phase.
@@ -332,7 +326,7 @@ class NativePhase:
 
     def __init__(self, ph, base):
         self.cpu, self.wakeups = ph.program.percent(), ph.program.wakeups()
-        self.x, self.wine = ph.server.percent(), 0.0
+        self.x = ph.server.percent()
         self.rss, self.pss = ph.rss, ph.pss
         self.load0, self.load1 = ph.load
         self.base_x = base.server.percent()

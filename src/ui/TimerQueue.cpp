@@ -36,10 +36,10 @@ std::optional<TTimerQueue::TSystemTimer> TTimerQueue::SystemTimer(double Now, do
   const std::optional<TWake> wake = NextWake();
   if (!wake) return std::nullopt;
   const double late = std::min(wake->Latest, wake->At + kShareMs);
-  if (NextTick > 0 && NextTick >= wake->At && NextTick <= late) return TSystemTimer{true, 0};
+  if (NextTick > 0 && NextTick >= wake->At && NextTick <= late) return TSystemTimer{true, 0, wake->Latest};
   if (wake->Period > 0 && Now + wake->Period >= wake->At && Now + wake->Period <= late)
-    return TSystemTimer{false, wake->Period};
-  return TSystemTimer{false, std::max(std::ceil(wake->At - Now), 1.0)};
+    return TSystemTimer{false, wake->Period, wake->Latest};
+  return TSystemTimer{false, std::max(std::ceil(wake->At - Now), 1.0), wake->Latest};
 }
 
 std::vector<uint32_t> TTimerQueue::TakeDue(double Now) {

@@ -40,6 +40,7 @@ class TTimerQueue {
   struct TSystemTimer {
     bool Keep = false;
     double IntervalMs = 0;  // when not kept: at least 1
+    double Latest = 0;      // the latest moment the wake-up may come (TWake::Latest)
   };
   std::optional<TSystemTimer> SystemTimer(double Now, double NextTick) const;
 

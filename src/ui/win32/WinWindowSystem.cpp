@@ -223,9 +223,8 @@ void TWin32WindowSystem::ArmQueueTimer() {
   HWND h = Helper();
   // Where the system coalesces timers, the wake-up may also share one with other programs,
   // as late as the queue allows.
-  const std::optional<TTimerQueue::TWake> wake = timerQueue_.NextWake();
   if (TSetCoalescableTimer coalescable = CoalescableTimer())
-    coalescable(h, kQueueTimerId, interval, nullptr, ULONG(std::max(wake->Latest - (now + interval), 0.0)));
+    coalescable(h, kQueueTimerId, interval, nullptr, ULONG(std::max(timer->Latest - (now + interval), 0.0)));
   else
     SetTimer(h, kQueueTimerId, interval, nullptr);
   nativeInterval_ = interval;
